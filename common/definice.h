@@ -1,0 +1,211 @@
+// Shared types of the viewer and its process-wide state.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/pamet.h"
+
+// Data-kind code of a sample buffer (0..17). Colour kinds hold interleaved R, G, B samples.
+enum TReprezentaceDat : int32_t {
+  rdU8 = 0,        // unsigned 8-bit
+  rdRGB8 = 1,      // RGB of unsigned 8-bit
+  rdS8 = 2,        // signed 8-bit: the file's bytes unchanged (physical = byte - 128)
+  rdU16 = 3,       // unsigned 16-bit (FITS: sample + 32768)
+  rdRGB16 = 4,     // RGB of unsigned 16-bit
+  rdS16 = 5,       // signed 16-bit, stored with the top bit inverted
+  rdRGBS16 = 6,    // RGB of signed 16-bit, stored with the top bit inverted
+  rdU32 = 7,       // unsigned 32-bit
+  rdS32 = 8,       // signed 32-bit, stored with the top bit inverted
+  rdRGB32 = 9,     // RGB of unsigned 32-bit
+  rdF32 = 10,      // 32-bit float
+  rdRGBF32 = 11,   // RGB of 32-bit float
+  rdS64 = 12,      // signed 64-bit physical values
+  rdU64 = 13,      // unsigned 64-bit
+  rdF64 = 14,      // 64-bit float
+  rdF80 = 15,      // 80-bit extended float (long double on x86-64)
+  rdRawRGB16 = 16, // RGB of unsigned 16-bit from a RAW decode
+  rdRawRGB8 = 17,  // RGB of unsigned 8-bit from a RAW preview
+};
+constexpr int PocetTypuDat = 18;
+
+// Bit-depth class: chooses the slider range and the display mapping range.
+enum TBitovaHloubka : int32_t { bh8 = 0, bh16 = 1, bh32 = 2 };
+
+// Kind of the open file.
+enum TTypOtevrenehoSouboru : int32_t { tosZadny = 0, tosFits = 1, tosRaw = 2, tosSer = 3 };
+
+// The one table of facts per data kind.
+struct TInfoTypu {
+  uint8_t BajtuNaVzorek;  // bytes of one sample (not of one pixel)
+  bool Barevny;           // three interleaved samples per pixel
+  TBitovaHloubka Trida;
+  bool Plovouci;          // floating-point samples
+};
+inline constexpr std::array<TInfoTypu, PocetTypuDat> TabulkaTypu{{
+    {1, false, bh8, false},   // 0
+    {1, true, bh8, false},    // 1
+    {1, false, bh8, false},   // 2
+    {2, false, bh16, false},  // 3
+    {2, true, bh16, false},   // 4
+    {2, false, bh16, false},  // 5
+    {2, true, bh16, false},   // 6
+    {4, false, bh32, false},  // 7
+    {4, false, bh32, false},  // 8
+    {4, true, bh32, false},   // 9
+    {4, false, bh32, true},   // 10
+    {4, true, bh32, true},    // 11
+    {8, false, bh32, false},  // 12
+    {8, false, bh32, false},  // 13
+    {8, false, bh32, true},   // 14
+    {10, false, bh32, true},  // 15
+    {2, true, bh16, false},   // 16
+    {1, true, bh8, false},    // 17
+}};
+constexpr bool PlatnyTyp(int32_t k) { return k >= 0 && k < PocetTypuDat; }
+constexpr const TInfoTypu& InfoTypu(TReprezentaceDat k) { return TabulkaTypu[static_cast<size_t>(k)]; }
+
+// Full range of a bit-depth class: 255, 65535 or 4294967295.
+constexpr uint32_t RozsahTridy(TBitovaHloubka b) {
+  return b == bh8 ? 255u : b == bh16 ? 65535u : 4294967295u;
+}
+
+// What a loader hands back. Only Stav is meaningful when Stav != 0.
+struct TNactenyObraz {
+  TDataBlok Data;  // sample buffer; belongs to the caller once Stav == 0
+  uint8_t Stav = 0;  // 0 loaded, 1 unusable/unsupported, 2 no RAW library, 3 gone, 4 data in extensions
+  uint32_t Sirka = 0;
+  uint32_t Vyska = 0;
+  TReprezentaceDat TypDat = rdU8;
+  bool Barevny = false;
+  double BZero = 0;
+  double BScale = 0;
+  TBitovaHloubka BitovaHloubka = bh8;
+  uint64_t PocetPrvku = 0;  // pixels for FITS (also colour); samples (3 x W x H) for kinds 16, 17
+};
+
+// One file-list entry.
+struct TSoubor {
+  std::string Jmeno;   // file name without the folder (UTF-8 shown, raw bytes kept)
+  double Datum = 0;    // time stamp in days (the sort key by time)
+  uint32_t Index = 0;  // index of the record in StrukturaSeznamu
+};
+
+// A plain RGB32 bitmap shared between the core and the windows: one word 0xFFRRGGBB per pixel,
+// rows padded to a multiple of 4 pixels.
+struct TBitmapa32 {
+  int32_t Sirka = 0;
+  int32_t Vyska = 0;
+  int32_t PixeluNaRadek = 0;  // row stride in pixels (Sirka rounded up to a multiple of 4)
+  std::vector<uint32_t> Pixely;
+
+  void Nastav(int32_t sirka, int32_t vyska) {
+    Sirka = sirka > 0 ? sirka : 0;
+    Vyska = vyska > 0 ? vyska : 0;
+    PixeluNaRadek = (Sirka + 3) & ~3;
+    Pixely.assign(static_cast<size_t>(PixeluNaRadek) * static_cast<size_t>(Vyska), 0xFF000000u);
+  }
+  uint32_t* Radek(int32_t y) { return Pixely.data() + static_cast<size_t>(y) * static_cast<size_t>(PixeluNaRadek); }
+  const uint32_t* Radek(int32_t y) const {
+    return Pixely.data() + static_cast<size_t>(y) * static_cast<size_t>(PixeluNaRadek);
+  }
+  int32_t BajtuNaRadek() const { return PixeluNaRadek * 4; }
+};
+
+// Per-file record. The thumbnail panel belongs to the window and is kept there by record index.
+struct TStrukturaSouboru {
+  int32_t Horni = 0;
+  uint32_t HorniKopie = 0;
+  TBitmapa32 Bitmapa;           // the thumbnail image
+  std::vector<uint16_t> Data;   // reduced thumbnail samples (three per pixel for colour)
+  bool Vybran = false;
+  bool Barevny = false;
+  uint16_t Sirka = 0;
+  uint16_t Vyska = 0;
+  int64_t Velikost = 0;         // pixels (mono) or bytes (colour); <= 0 not read; -1 unreadable
+  uint16_t DolniMez = 0;
+  uint16_t HorniMez = 0;
+  std::array<double, 3> Minimum{};
+  std::array<double, 3> Maximum{};
+  std::array<double, 3> Median{};
+  std::array<bool, 3> MedianZnam{};
+  std::atomic<bool> NahledHotov{false};  // published with release after the fields above
+};
+
+// Colours are $BBGGRR, with the toolkit's system-colour codes.
+using TBarva = uint32_t;
+inline constexpr TBarva clBlack = 0x000000;
+inline constexpr TBarva clDefault = 0x20000000;
+inline constexpr TBarva clWindow = 0x80000005;
+inline constexpr TBarva clWindowText = 0x80000008;
+inline constexpr TBarva clHighlight = 0x8000000D;
+inline constexpr TBarva clBtnFace = 0x8000000F;
+
+// The 43 known extensions, upper case, without the dot: 0..2 FITS, 3..41 camera RAW, 42 SER.
+inline constexpr int PocetPripon = 43;
+inline constexpr int PrvniRawPripona = 3;
+inline constexpr int PosledniRawPripona = 41;
+inline constexpr int SerPripona = 42;
+inline constexpr std::array<const char*, PocetPripon> Pripony{
+    "FIT", "FITS", "FTS", "3FR", "ARI", "ARW", "SRF", "SR2", "BAY", "CRI", "CRW",
+    "CR2", "CR3", "CAP", "IIQ", "EIP", "DCS", "DCR", "DRF", "K25", "KDC", "DNG",
+    "ERF", "FFF", "MEF", "MDC", "MOS", "MRW", "NEF", "NRW", "ORF", "PEF", "PTX",
+    "PXN", "R3D", "RAF", "RAW", "RW2", "RWL", "RWZ", "SRW", "X3F", "SER"};
+
+using TGammaLut = std::array<uint16_t, 65536>;
+// Entry i = trunc((i / 65535) ^ gammaKorekce x 65535), computed in double; entry 0 is 0 and
+// entry 65535 is 65535 for every gamma. gammaKorekce is 1 / gamma.
+void VytvorGammaLut(TGammaLut& lut, float gammaKorekce);
+
+// Process-wide state of the running viewer. Created in main() before the pools and destroyed
+// after every thread is joined. Flags that two threads touch are atomic; everything else is
+// used on the user-interface thread only.
+struct TSdilenyStav {
+  std::atomic<bool> Koncime{false};
+  double PomerDPI = 1.0;
+  uint8_t TypInterpolace = 0;  // 0 off, 1 after a click, 2 after a delay
+  std::string SoucasnyAdresar;  // ends with '/'
+  bool PrepocitavamObraz = false;
+  bool ZobrazNahledy = false;
+  std::vector<TSoubor> VnitrniSeznam;
+  std::vector<TStrukturaSouboru> StrukturaSeznamu;
+  uint64_t SouboryVSeznamu = 0;
+  uint64_t PuvodneVSeznamu = 0;
+  std::atomic<bool> VytvarimNahledy{false};
+  uint16_t RozmerNahledu = 0;
+  TBarva VybranaBarvaPanelu = 0;
+  TBarva ZvyraznenaBarvaPanelu = 0;
+  TBarva VychoziBarvaPanelu = 0;
+  uint8_t JPG_Orientace = 0;
+  std::atomic<bool> Aplikuj_Korekci{false};
+  float Gamma_Korekce = 0;
+  TGammaLut GammaLut{};  // read by workers while Aplikuj_Korekci; rebuilt only with no run active
+  bool PrehravaniPrehravam = false;
+  bool PrehravaniPrehravamSer = false;
+  bool SmerPrehravani = true;
+  bool SmerPrehravaniSer = true;
+  bool PrehravaniOpakuj = false;
+  bool NacitamSoubor = false;
+  uint8_t SouborNelzeNacist = 0;
+  bool MamPuvodniHistogram = false;
+  bool VlastniLimit = false;
+  TBarva DefinovanaBarvaOkna = clWindow;
+  TBarva DefinovanaBarvaTextu = clWindowText;
+  TBarva DefinovanaBarvaUpravy = 0xC8FFFF;
+  TBarva DefinovanaBarvaTextuUpravy = clDefault;
+  TBarva DefinovanaBarvaSmazani = 0xC8C8FF;
+  TBarva DefinovanaBarvaTextuSmazani = clDefault;
+  TBarva DefinovanaBarvaZvyrezneneSipky = clHighlight;
+  TBarva DefinovanaBarvaVychoziSipky = clBlack;
+  int32_t BarevneSchema = 0;
+};
+
+// The one instance; Sdileny() is valid between VytvorSdilenyStav() and ZrusSdilenyStav().
+void VytvorSdilenyStav();
+void ZrusSdilenyStav();
+TSdilenyStav& Sdileny();

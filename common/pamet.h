@@ -1,0 +1,51 @@
+// Sample buffers: one owned block of raw memory.
+//
+// Big blocks come from mmap with transparent huge pages, and the last freed big block is kept
+// for the next allocation that fits, so stepping through files of one size does not pay the
+// page faults of fresh memory for every frame. Allocation failure yields an empty block,
+// never an exception. Thread-safe.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+class TDataBlok {
+ public:
+  TDataBlok() = default;
+  // Allocates `bajtu` bytes (contents undefined); on failure the block stays empty.
+  static TDataBlok Alokuj(size_t bajtu);
+
+  TDataBlok(TDataBlok&& o) noexcept { *this = std::move(o); }
+  TDataBlok& operator=(TDataBlok&& o) noexcept {
+    if (this != &o) {
+      Uvolni();
+      std::swap(data_, o.data_);
+      std::swap(velikost_, o.velikost_);
+      std::swap(kapacita_, o.kapacita_);
+      std::swap(mapovano_, o.mapovano_);
+    }
+    return *this;
+  }
+  TDataBlok(const TDataBlok&) = delete;
+  TDataBlok& operator=(const TDataBlok&) = delete;
+  ~TDataBlok() { Uvolni(); }
+
+  void Uvolni();
+  uint8_t* Data() { return data_; }
+  const uint8_t* Data() const { return data_; }
+  template <class T> T* Jako() { return reinterpret_cast<T*>(data_); }
+  template <class T> const T* Jako() const { return reinterpret_cast<const T*>(data_); }
+  size_t Velikost() const { return velikost_; }
+  bool Prazdny() const { return data_ == nullptr; }
+  explicit operator bool() const { return data_ != nullptr; }
+
+ private:
+  uint8_t* data_ = nullptr;
+  size_t velikost_ = 0;  // bytes asked for
+  size_t kapacita_ = 0;  // bytes mapped
+  bool mapovano_ = false;
+};
+
+// Drops the kept big block (tests, shut-down).
+void UvolniRezervuPameti();

@@ -1,0 +1,64 @@
+#include "common/soubor_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+TCtenySoubor::TCtenySoubor(TCtenySoubor&& o) noexcept { *this = std::move(o); }
+
+TCtenySoubor& TCtenySoubor::operator=(TCtenySoubor&& o) noexcept {
+  if (this != &o) {
+    Zavri();
+    std::swap(fd_, o.fd_);
+    std::swap(velikost_, o.velikost_);
+  }
+  return *this;
+}
+
+TCtenySoubor::Vysledek TCtenySoubor::Otevri(const std::string& cesta) {
+  Zavri();
+  const int fd = ::open(cesta.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? Vysledek::Neexistuje : Vysledek::NelzeOtevrit;
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    ::close(fd);
+    return Vysledek::NelzeOtevrit;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return Vysledek::NeniSoubor;
+  }
+  // Regular files never block; clear the flag so reads behave normally.
+  const int fl = fcntl(fd, F_GETFL);
+  if (fl >= 0) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  fd_ = fd;
+  velikost_ = static_cast<uint64_t>(st.st_size);
+  return Vysledek::Ok;
+}
+
+void TCtenySoubor::Zavri() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  velikost_ = 0;
+}
+
+bool TCtenySoubor::Cti(uint64_t pozice, void* cil, size_t delka) const {
+  if (fd_ < 0) return false;
+  auto* p = static_cast<uint8_t*>(cil);
+  while (delka > 0) {
+    const size_t kus = delka > (1u << 30) ? (1u << 30) : delka;
+    const ssize_t n = ::pread(fd_, p, kus, static_cast<off_t>(pozice));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return false;
+    p += n;
+    pozice += static_cast<uint64_t>(n);
+    delka -= static_cast<size_t>(n);
+  }
+  return true;
+}

@@ -1,0 +1,33 @@
+// Read-only access to image files. Only regular files are image files: the file is opened
+// non-blocking and checked with fstat, so a FIFO or a folder with an image name is refused
+// without blocking. Reads loop until done; a short read is a failure.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class TCtenySoubor {
+ public:
+  enum class Vysledek { Ok, Neexistuje, NeniSoubor, NelzeOtevrit };
+
+  TCtenySoubor() = default;
+  TCtenySoubor(const TCtenySoubor&) = delete;
+  TCtenySoubor& operator=(const TCtenySoubor&) = delete;
+  TCtenySoubor(TCtenySoubor&& o) noexcept;
+  TCtenySoubor& operator=(TCtenySoubor&& o) noexcept;
+  ~TCtenySoubor() { Zavri(); }
+
+  Vysledek Otevri(const std::string& cesta);
+  void Zavri();
+  bool Otevreny() const { return fd_ >= 0; }
+  // Size at open time.
+  uint64_t Velikost() const { return velikost_; }
+  // Reads exactly `delka` bytes at `pozice`; false on error, end of file or a short read.
+  bool Cti(uint64_t pozice, void* cil, size_t delka) const;
+  int Fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+  uint64_t velikost_ = 0;
+};

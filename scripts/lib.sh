@@ -1,0 +1,34 @@
+# Shared by scripts/run and scripts/test: installs what is missing and builds.
+set -euo pipefail
+KELVORA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+KELVORA_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev libgl-dev
+  libfmt-dev libexif-dev libswscale-dev libjpeg62-turbo-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcfitsio-dev
+  libraw20
+  clang libclang-rt-14-dev
+  xvfb xauth
+)
+
+kelvora_install() {
+  local missing=()
+  for p in "${KELVORA_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+# kelvora_build DIR [cmake options...]
+kelvora_build() {
+  local dir="$1"; shift
+  cmake -S "$KELVORA_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" --parallel "$(nproc)"
+}

@@ -1,0 +1,1 @@
+#include "support/fits_writer.h"

@@ -1,0 +1,2 @@
+// placeholder replaced by the FITS writer
+#pragma once
