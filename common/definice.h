@@ -162,6 +162,9 @@ using TGammaLut = std::array<uint16_t, 65536>;
 // entry 65535 is 65535 for every gamma. gammaKorekce is 1 / gamma.
 void VytvorGammaLut(TGammaLut& lut, float gammaKorekce);
 
+// EXIF tag set of the last decoded camera preview (defined with the EXIF reader).
+struct TExifZnacky;
+
 // Process-wide state of the running viewer. Created in main() before the pools and destroyed
 // after every thread is joined. Flags that two threads touch are atomic; everything else is
 // used on the user-interface thread only.
@@ -194,6 +197,7 @@ struct TSdilenyStav {
   uint8_t SouborNelzeNacist = 0;
   bool MamPuvodniHistogram = false;
   bool VlastniLimit = false;
+  std::shared_ptr<TExifZnacky> NactenyExif;  // none until a camera preview with tags was read
   TBarva DefinovanaBarvaOkna = clWindow;
   TBarva DefinovanaBarvaTextu = clWindowText;
   TBarva DefinovanaBarvaUpravy = 0xC8FFFF;

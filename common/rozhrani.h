@@ -12,6 +12,8 @@ class IProgress {
   virtual ~IProgress() = default;
   virtual void FAktualizujPozici(int32_t pozice) = 0;
   virtual void NastavViditelny(bool viditelny) = 0;
+  // Lets the toolkit process pending messages between the steps of a long operation.
+  virtual void ZpracujZpravy() {}
 };
 
 // A two-column key/value table. Rows are numbered from 0 below the title row; duplicate keys
