@@ -1,20 +1,30 @@
+// The program: start-up in its fixed order, the message loop, and the releases at exit.
 #include <QApplication>
-#include <QMainWindow>
+#include <QTimer>
 
 #include "common/definice.h"
-#include "render/fond_vlaken.h"
+#include "ui/okna.h"
 
 int main(int argc, char** argv) {
+  // Modules: the extension table is a constant; the RAW library binding is tried here once
+  // its module is in place.
   VytvorSdilenyStav();
   int vysledek = 0;
   {
     QApplication app(argc, argv);
     QApplication::setStyle("Fusion");
-    QMainWindow okno;
-    okno.setWindowTitle("Kelvora");
-    okno.resize(1024, 700);
-    okno.show();
-    vysledek = QApplication::exec();
+    QApplication::setApplicationDisplayName(QString());
+    {
+      TOkna okna;
+      okna.frm_hlavni->PrvotniSpusteni();
+      okna.frm_hlavni->show();
+      // The desktop's request to open files: the paths given on the command line.
+      QStringList soubory = QApplication::arguments();
+      soubory.removeFirst();
+      if (!soubory.isEmpty())
+        QTimer::singleShot(0, okna.frm_hlavni.get(), [&okna, soubory] { okna.frm_hlavni->DropFiles(soubory); });
+      vysledek = QApplication::exec();
+    }
   }
   ZrusSdilenyStav();
   return vysledek;

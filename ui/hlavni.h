@@ -1,0 +1,341 @@
+// The main window `Tfrm_hlavni`: its controls, the shown image, the load dispatch, the status
+// bar, start-up and shut-down. The class is spread over several files by concern:
+//   hlavni.cpp          the control tree (the window's layout) and its creation
+//   hlavni_start.cpp    first-start initialisation, first show, shut-down, glyphs
+//   hlavni_nacteni.cpp  the load dispatch, its failure routine and the release of the image
+//   hlavni_stav.cpp     the status bar
+//   hlavni_adresar.cpp  files handed to the window, the folder read and the file list's click
+// Everything here runs on the user-interface thread.
+#pragma once
+
+#include <QActionGroup>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "common/UkazatelPrubehu.h"
+#include "common/definice.h"
+#include "ui/ValueSlider.h"
+#include "ui/pohled.h"
+#include "ui/tabulka_parametru.h"
+
+// The image the main window shows. The sample buffer belongs to the window from the moment a
+// reader has filled it until the next load or shut-down.
+struct TStavObrazu {
+  TDataBlok DataObrazu;           // empty for kind 13, which loads without a buffer
+  uint64_t PocetPrvkuObrazu = 0;  // W x H pixels (3 x W x H samples for kinds 16, 17); 0 = no image
+  TReprezentaceDat TypDatObrazu = rdS16;  // 5 before the first image: the class of the sliders' start range
+  TBitovaHloubka BitovaHloubkaObrazu = bh16;
+  TTypOtevrenehoSouboru TypOtevrenehoSouboru = tosZadny;
+  uint32_t SirkaObrazu = 0;
+  uint32_t VyskaObrazu = 0;
+  uint64_t PocetSnimkuSer = 0;
+  uint64_t AktualniSnimekSer = 0;  // 1-based
+  int16_t UhelRotace = 0;          // 0, 90, 180, 270 clockwise
+  bool PrevracenoHorizontalne = false;
+  bool PrevracenoVertikalne = false;
+  bool NactiSouborBezi = false;  // a load (or an automatic stretch) runs: loads and slider handlers idle
+  double CasNacteni = 0;         // milliseconds of the last load, recompute and redraw
+  double CasPrepoctu = 0;
+  double CasPrekresleni = 0;
+};
+
+class Tfrm_hlavni : public QMainWindow {
+  Q_OBJECT
+ public:
+  // FormCreate: builds the controls and computes PomerDPI.
+  explicit Tfrm_hlavni(QWidget* rodic = nullptr);
+  ~Tfrm_hlavni() override;
+
+  // --- start-up and shut-down (hlavni_start.cpp)
+  // First-start initialisation; called once after all ten windows exist.
+  void PrvotniSpusteni();
+  // Refuses (CanClose false) while a load or a render runs, and while a shut-down is already
+  // being carried out; otherwise releases everything, joins the workers and writes the settings.
+  void FormCloseQuery(bool& CanClose);
+  // The shut-down has run to its end.
+  bool Ukonceno() const { return ukonceno_; }
+  // "v." + the digits of the build date.
+  static QString TextVerze();
+  // The open dialog's filters built from the extension table: FITS, RAW, SER, all supported.
+  static QStringList FiltrOtevreni();
+
+  // --- status bar (hlavni_stav.cpp)
+  // Sets a panel's text and fits its width: text advance + round-half-even(50 x PomerDPI).
+  void AktualizujTextPanelu(uint8_t panel, const QString& text);
+  // Sets a panel's text without refitting its width.
+  void NastavTextPanelu(uint8_t panel, const QString& text);
+  QString TextPanelu(uint8_t panel) const;
+  // Panel 5 from CasNacteni, CasPrepoctu and CasPrekresleni.
+  void AktualizujCasoveInformace();
+  // Panel 3 from TypDatObrazu.
+  void ZobrazVPaneluDatovyTypSouboru();
+  // "8 bit celočíselný" and the like for a data kind (any value; unknown kinds give "").
+  static QString TextDatovehoTypu(int32_t typDat);
+  // The failure text of a load status 1..4 ("" for any other).
+  static QString TextChybyNacteni(uint8_t kod);
+
+  // --- load (hlavni_nacteni.cpp)
+  // Loads SoucasnyAdresar + jmeno and shows it; sirka and vyska are SirkaObrazu and VyskaObrazu.
+  void NactiSoubor(const std::string& jmeno, uint32_t& sirka, uint32_t& vyska);
+  void UvolniData(bool iBitmapy);
+
+  // --- folder and file list (hlavni_adresar.cpp)
+  // Files handed to the application (command line, drop): the first one's folder is read and
+  // the file shown.
+  void DropFiles(const QStringList& soubory);
+  // Reads a folder (ending with '/') and selects and loads `jmeno` (or the first file).
+  void NactiAdresar(const std::string& adresar, const std::string& jmeno);
+  void SeznamSouboruClick();
+
+  TStavObrazu Obraz;
+  int32_t IndexAktualnihoSouboru = -1;
+  int16_t PriblizeniProcenta = 100;
+  bool PrepinacHistogramu = true;
+  bool PrepocitatVyrez = false;
+  bool InterpolovatNyni = false;
+  bool Interpolovano = false;
+  bool TazeniPosuvniku = false;
+  bool TazeniNavigace = false;
+  bool KliknoutPoNaplneni = false;
+  bool RaditVzestupne = true;
+  int32_t VyskaHistogramu = 100;
+  std::string KonfSoubor;  // settings file path
+
+  // Bitmaps the window owns (display layout: one word 0xFFRRGGBB per pixel).
+  TBitmapa32 VystupniBitmapa;
+  TBitmapa32 BitmapaVyrezu;
+  TBitmapa32 BitmapaSuperpixelu;
+  TBitmapa32 NavigacniBitmapa;
+  TBitmapa32 BmpHst;
+  TBitmapa32 BmpHstPuvodni;
+  QImage DocasneHodiny;
+
+  // --- controls, by their names in the window's layout
+  // top panel
+  QWidget* pnl_horni;
+  QPushButton* tl_Otevri;
+  QToolButton* tl_znovu_nacti;
+  QRadioButton* rbNazev;
+  QRadioButton* rbCas;
+  QToolButton* tl_Razeni;
+  QPushButton* tl_Nahledy;
+  QPushButton* tl_Priblizeni;
+  QCheckBox* cbSkalovani;
+  QToolButton* tl_rotace_obrazu;
+  QPushButton* tl_Informace;
+  QWidget* pnl_ovl_raw;
+  QRadioButton* rbSurove;
+  QRadioButton* rbNahled;
+  QWidget* pnl_ovl_nah;
+  QRadioButton* rb_Nahledy_spolecne;
+  QRadioButton* rb_Nahledy_individualne;
+  QWidget* pnl_ovl_prehravani;
+  QLabel* Label7;
+  QSpinBox* seProdlevaPrehravani;
+  QToolButton* tl_pre_zpet;
+  QToolButton* tl_pre_spust_zastav;
+  QToolButton* tl_pre_opakuj;
+  QToolButton* tl_pre_smer;
+  QToolButton* tl_Nastaveni;
+  // left panel
+  QWidget* pnl_hlavni;
+  QWidget* pnl_ovladani;
+  QToolButton* Arrow1;
+  QToolButton* Arrow2;
+  QToolButton* Arrow3;
+  QToolButton* Arrow4;
+  ValueSlider* HorniHranice;
+  ValueSlider* SpodniHranice;
+  QLabel* lbl_Horni;
+  QLabel* lbl_Spodni;
+  QPushButton* tl_Limity;
+  QWidget* pnl_histogram;
+  QRadioButton* rbNepamatovat;
+  QRadioButton* rbPamatovat;
+  QRadioButton* rbAutomaticky;
+  QPushButton* tl_AutoHist;
+  QDoubleSpinBox* proMinimum;
+  QDoubleSpinBox* proMaximum;
+  QCheckBox* cbGammaKorekce;
+  QDoubleSpinBox* fseGamma;
+  QCheckBox* cbInverze;
+  QCheckBox* cbSuperpixel;
+  QListWidget* SeznamSouboru;
+  // view
+  QSplitter* Rozdeleni;  // left panel | view | information pane
+  QWidget* Splitter2;    // the handle between the view and the information pane
+  QScrollArea* HlavniScrollBox;
+  TPohled* pbVystup;
+  QLabel* lbl_Souradnice;
+  QWidget* PanelNahledu;
+  QScrollBar* ScrollBar1;
+  QWidget* pnl_ser_prehravani;
+  QToolButton* tl_ser_zacatek;
+  QToolButton* tl_ser_zpet;
+  QToolButton* tl_ser_prehravani;
+  QToolButton* tl_ser_vpred;
+  QToolButton* tl_ser_dopredu;
+  QToolButton* tl_ser_smer;
+  ValueSlider* tb_ser_ukazatel;
+  QLabel* lbl_ser_cislo_snimku;
+  QPushButton* tl_ser_fps;
+  QWidget* pnl_ser_fps;
+  ValueSlider* tb_ser_fps;
+  QLabel* Label8;
+  QPushButton* tl_fps_ok;
+  // information pane
+  QWidget* pnl_Informace;
+  QWidget* pbNavigace;
+  QWidget* pnl_median;
+  QPushButton* tl_median;
+  QLabel* lbl_Min;
+  QLabel* lbl_Max;
+  QLabel* lbl_Median;
+  QLabel* lbl_R;
+  QLabel* lbl_G;
+  QLabel* lbl_B;
+  QLabel* lbl_miR;
+  QLabel* lbl_miG;
+  QLabel* lbl_miB;
+  QLabel* lbl_maR;
+  QLabel* lbl_maG;
+  QLabel* lbl_maB;
+  QLabel* lbl_meR;
+  QLabel* lbl_meG;
+  QLabel* lbl_meB;
+  TTabulkaParametru* vlParametry;
+  QWidget* pnl_Sachovnice;
+  QPushButton* tl_VlastniRazeni;
+  QPushButton* tl_Sachovnice;
+  QWidget* pbSachovnice;
+  // progress strip and status bar
+  QWidget* pnl_ukazatel;
+  TUkazatelPrubehu* Prubeh = nullptr;  // created by PrvotniSpusteni
+  QStatusBar* StavovyRadek;
+  std::array<QLabel*, 6> PaneleStavu;
+  // menus
+  QMenu* kont_vystup;
+  QAction* mi_Skalovani;
+  QAction* mi_Inverze;
+  QAction* mi_SuperpixelCFA;
+  QAction* mi_Autohist;
+  QMenu* MenuItem3;
+  QAction* mi_IntVyp;
+  QAction* mi_IntKlik;
+  QAction* mi_IntAuto;
+  QMenu* MenuItem10;
+  QAction* mi_b_zadny;
+  QAction* mi_b_rggb;
+  QAction* mi_b_grbg;
+  QAction* mi_b_gbrg;
+  QAction* mi_b_bggr;
+  QMenu* MenuItem8;
+  QAction* mi_UlozVyrez;
+  QAction* mi_UlozCelySnimek;
+  QAction* mi_SouradniceVeSnimku;
+  QAction* mi_RezimPrehravani;
+  QAction* mi_Editor;
+  QAction* mi_Smazat;
+  QAction* mi_HromadneMazani;
+  QMenu* kont_priblizeni;
+  QAction* MenuItem1;
+  QAction* MenuItem4;
+  QAction* MenuItem5;
+  QAction* MenuItem6;
+  QAction* MenuItem9;
+  QMenu* kont_limit;
+  QAction* mi_Maximum;
+  QAction* mi_ZadejLimit;
+  QMenu* mi_Kroky;
+  QAction* mi_Krok1;
+  QAction* Mi_krok5;
+  QAction* mi_krok10;
+  QAction* mi_Krok50;
+  QAction* mi_Krok100;
+  QAction* mi_krok500;
+  QAction* mi_Krok1000;
+  QAction* mi_Krok10000;
+  QAction* mi_Krok100000;
+  QAction* mi_Krok1000000;
+  QMenu* kont_rotace_obrazu;
+  QAction* mi_doprava;
+  QAction* mi_doleva;
+  QAction* mi_otoc_180;
+  QAction* mi_horizontalne;
+  QAction* mi_vertikalne;
+  QAction* mi_aplikuj_na_vsechny;
+  QAction* mi_ignoruj_otaceni_z_exifu;
+  QMenu* kont_zobraz;
+  QAction* mi_ZobrazSachovnici;
+  QAction* mi_ZobrazLupu;
+  QAction* mi_Skryj;
+  QMenu* kont_sachovnice;
+  QAction* mi_UlozSachovnici;
+  QMenu* kont_lupa;
+  QAction* mi_UlozSouradniceDoSouboru;
+  QMenu* kont_nastaveni;
+  QAction* mi_JazykCesky;
+  QAction* mi_JazykAnglicky;
+  QMenu* mi_BarevnaSchemata;
+  QAction* mi_VychoziBarevneSchema;
+  QAction* mi_VlastniBarevneSchema;
+  QAction* mi_Upravit_vlastni;
+  QMenu* MenuItem11;
+  QAction* MenuItem13;
+  QAction* MenuItem14;
+  QAction* MenuItem15;
+  QMenu* MenuItem12;
+  std::array<QAction*, 7> KvalityJpeg;  // MenuItem16 ... MenuItem22
+  // timers and the open dialog
+  QTimer* CasovacInterpolace;
+  QTimer* CasovacPrehravani;
+  QFileDialog* dlg_vyber_soubor;
+  // The view's pop-up menu: kont_vystup while the folder holds files, else none.
+  QMenu* MenuPohledu = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
+  // Key preview: sees the key presses of every control of the window first.
+  bool eventFilter(QObject* cil, QEvent* udalost) override;
+
+ private:
+  void VytvorOvladace();
+  void VytvorMenu();
+  void VytvorStavovyRadek();
+  void NactiGlyfy();
+  void FormShow();
+  // Returns true when it consumed the key.
+  bool FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory);
+  void NastavChybuNacteni(uint8_t kod);
+  void NeniCoZobrazit();
+  void UvolniZaznamySouboru();
+  void ZvysPriblizeniProMalyObraz(uint32_t sirka, uint32_t vyska);
+
+  bool zobrazeno_ = false;         // FormShow has run
+  bool reagujNaZmenuVelikosti_ = false;
+  bool zavirani_ = false;          // a shut-down is being carried out
+  bool ukonceno_ = false;
+};

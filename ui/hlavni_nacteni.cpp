@@ -1,0 +1,202 @@
+// The load dispatch: the shown image is released, the file handed to its reader, the sliders,
+// zoom and rotation set for the new image, and the image rendered; a failure shows its text.
+#include <sys/stat.h>
+
+#include <cmath>
+#include <new>
+
+#include "common/pomocne_fce.h"
+#include "ui/hlavni.h"
+#include "ui/jazyk_docasne.h"
+#include "ui/kurzor.h"
+#include "ui/rozsahy_posuvniku.h"
+#include "ui/straz.h"
+
+namespace {
+
+bool Existuje(const std::string& cesta) {
+  struct stat st;
+  return ::stat(cesta.c_str(), &st) == 0;
+}
+
+QString TextRozliseni(uint32_t sirka, uint32_t vyska) {
+  const uint64_t pixelu = static_cast<uint64_t>(sirka) * vyska;
+  return QStringLiteral("%1 %2 × %3 (%4 Mpix)")
+      .arg(QString::fromStdString(STR_ROZLISENI))
+      .arg(sirka)
+      .arg(vyska)
+      .arg(QString::number(static_cast<double>(pixelu) * 0.000001, 'f', 1));
+}
+
+}  // namespace
+
+void Tfrm_hlavni::NactiSoubor(const std::string& jmeno, uint32_t& sirka, uint32_t& vyska) {
+  TSdilenyStav& s = Sdileny();
+  // A load already running (reached again through processEvents), or the window closing.
+  if (Obraz.NactiSouborBezi || s.NacitamSoubor || s.Koncime) return;
+  s.SouborNelzeNacist = 0;
+  TStraz nacitam(s.NacitamSoubor);
+  TStraz bezi(Obraz.NactiSouborBezi);
+  s.JPG_Orientace = 0;
+  NastavPresypaciHodiny(true);
+  if (Prubeh) Prubeh->FAktualizujPozici(0);
+  UvolniData(false);
+
+  const std::string cesta = s.SoucasnyAdresar + jmeno;
+  if (!Existuje(cesta)) {
+    NastavChybuNacteni(3);
+    return;
+  }
+  pnl_ukazatel->show();
+  const TCasovaZnacka start = TedVr();
+  sirka = 0;
+  vyska = 0;
+  uint8_t kod = 0;
+
+  try {
+    TPosuvnikyLimitu posuvniky{*HorniHranice, *SpodniHranice, *tl_Limity, rbNepamatovat->isChecked(),
+                               s.VlastniLimit};
+    if (JeToFit(jmeno)) {
+      if (!s.ZobrazNahledy) {
+        pnl_ser_prehravani->hide();
+        pnl_ser_fps->hide();
+        mi_RezimPrehravani->setEnabled(true);
+        pnl_ovl_prehravani->setEnabled(true);
+        pnl_ovl_raw->setEnabled(true);
+      }
+      Obraz.PocetSnimkuSer = 0;
+      TNactenyObraz vysledek;
+      vysledek.Stav = 1;  // the FITS loader is wired in with its module
+      if (vysledek.Stav != 0) {
+        kod = vysledek.Stav;
+      } else {
+        Obraz.DataObrazu = std::move(vysledek.Data);
+        Obraz.PocetPrvkuObrazu = vysledek.PocetPrvku;
+        Obraz.BitovaHloubkaObrazu = vysledek.BitovaHloubka;
+        sirka = vysledek.Sirka;
+        vyska = vysledek.Vyska;
+        Obraz.TypOtevrenehoSouboru = tosFits;
+        s.MamPuvodniHistogram = false;
+        AktualizujTextPanelu(2, TextRozliseni(sirka, vyska));
+        const TReprezentaceDat novy = vysledek.TypDat;
+        if (InfoTypu(novy).Trida == bh8) {
+          if (posuvniky.Nepamatovat) {
+            SpodniHranice->NastavPozici(0);
+            HorniHranice->NastavPozici(255);
+            SpodniHranice->NastavMaximum(254);
+            HorniHranice->NastavMaximum(255);
+          } else {
+            ZmenTrackbaryNa8BitRozsah(posuvniky, Obraz.TypDatObrazu);
+          }
+          tl_Limity->setText(QString::number(HorniHranice->Maximum(), 'f', 0));
+        } else if (InfoTypu(novy).Trida == bh16) {
+          ZmenTrackbaryNa16BitRozsah(posuvniky, Obraz.TypDatObrazu);
+        } else {
+          ZmenTrackbaryNa32BitRozsah(posuvniky, Obraz.TypDatObrazu);
+        }
+        Obraz.TypDatObrazu = novy;
+        lbl_Horni->setText(QString::number(HorniHranice->Pozice(), 'f', 0));
+        lbl_Spodni->setText(QString::number(SpodniHranice->Pozice(), 'f', 0));
+        ZobrazVPaneluDatovyTypSouboru();
+        mi_Editor->setEnabled(true);
+        mi_HromadneMazani->setEnabled(true);
+      }
+    } else if (JeToSer(jmeno)) {
+      // The SER reader is wired in with its module; until then a SER file cannot be read.
+      mi_Editor->setEnabled(false);
+      mi_HromadneMazani->setEnabled(false);
+      kod = 1;
+    } else if (JeToRaw(jmeno)) {
+      if (!s.ZobrazNahledy) {
+        pnl_ser_prehravani->hide();
+        pnl_ser_fps->hide();
+        mi_RezimPrehravani->setEnabled(true);
+        pnl_ovl_prehravani->setEnabled(true);
+        pnl_ovl_raw->setEnabled(true);
+      }
+      Obraz.PocetSnimkuSer = 0;
+      // Camera files need the RAW library, which is bound with its module.
+      kod = 2;
+    } else {
+      Obraz.TypOtevrenehoSouboru = tosZadny;
+      kod = 1;
+    }
+
+    // Common end, success or failure.
+    if (sirka > 0 && vyska > 0) ZvysPriblizeniProMalyObraz(sirka, vyska);
+    Obraz.CasNacteni = CasVr(start, TedVr());
+    if (kod != 0) {
+      NastavChybuNacteni(kod);
+      bezi.Uvolni();
+    } else {
+      VystupniBitmapa.Nastav(static_cast<int32_t>(sirka), static_cast<int32_t>(vyska));
+    }
+    PrepocitatVyrez = true;
+    Interpolovano = false;
+    if (!(mi_aplikuj_na_vsechny->isChecked() && Obraz.TypOtevrenehoSouboru != tosSer)) {
+      Obraz.UhelRotace = 0;
+      Obraz.PrevracenoHorizontalne = false;
+      Obraz.PrevracenoVertikalne = false;
+    }
+    if (kod == 0) pbVystup->update();
+  } catch (const std::bad_alloc&) {
+    // An image too large for memory is a load failure like any other.
+    Obraz.DataObrazu.Uvolni();
+    Obraz.PocetPrvkuObrazu = 0;
+    NastavChybuNacteni(1);
+  }
+  bezi.Uvolni();
+
+  // Step menu of the limit sliders by the class.
+  const TBitovaHloubka trida = Obraz.BitovaHloubkaObrazu;
+  for (QAction* a : {mi_Krok100, mi_krok500, mi_Krok1000}) a->setVisible(trida != bh8);
+  for (QAction* a : {mi_Krok10000, mi_Krok100000, mi_Krok1000000}) a->setVisible(trida == bh32);
+  const double strop = trida == bh8 ? 50 : trida == bh16 ? 1000 : 0;
+  if (strop > 0 && HorniHranice->Krok() > strop) {
+    HorniHranice->NastavKrok(strop);
+    SpodniHranice->NastavKrok(strop);
+    (trida == bh8 ? mi_Krok50 : mi_Krok1000)->setChecked(true);
+  }
+  pnl_ukazatel->hide();
+  MenuItem10->setEnabled(!InfoTypu(Obraz.TypDatObrazu).Barevny);
+  NastavPresypaciHodiny(false);
+}
+
+void Tfrm_hlavni::ZvysPriblizeniProMalyObraz(uint32_t sirka, uint32_t vyska) {
+  const double m = std::min(sirka, vyska);
+  while (std::trunc(PriblizeniProcenta * 0.01 * m) <= 100) PriblizeniProcenta += 5;
+  tl_Priblizeni->setText(QStringLiteral("%1 %").arg(PriblizeniProcenta));
+}
+
+void Tfrm_hlavni::NastavChybuNacteni(uint8_t kod) {
+  UvolniData(true);
+  NastavPresypaciHodiny(false);
+  AktualizujTextPanelu(2, TextChybyNacteni(kod));
+  AktualizujTextPanelu(3, QString());
+  AktualizujTextPanelu(5, QString());
+  vlParametry->Vyprazdni();
+  lbl_Souradnice->move(0, 0);
+  lbl_Souradnice->clear();
+  lbl_Souradnice->hide();
+  for (QLabel* l : {lbl_miR, lbl_miG, lbl_miB}) l->clear();
+  pnl_median->hide();
+  Sdileny().SouborNelzeNacist = kod;
+  pbVystup->update();
+  pbSachovnice->update();
+  pbNavigace->update();
+  pnl_ukazatel->hide();
+}
+
+void Tfrm_hlavni::UvolniData(bool iBitmapy) {
+  Obraz.DataObrazu.Uvolni();
+  Obraz.PocetPrvkuObrazu = 0;
+  if (iBitmapy) {
+    VystupniBitmapa.Nastav(0, 0);
+    BitmapaSuperpixelu.Nastav(0, 0);
+    BmpHst.Nastav(0, 0);
+    BmpHstPuvodni.Nastav(0, 0);
+    BmpHst.Pixely.shrink_to_fit();
+    BmpHstPuvodni.Pixely.shrink_to_fit();
+  }
+  pnl_histogram->update();
+}

@@ -1,0 +1,112 @@
+// The status bar `StavovyRadek`: six panels, each set through AktualizujTextPanelu.
+#include <QFontMetrics>
+#include <cmath>
+
+#include "ui/hlavni.h"
+#include "ui/jazyk_docasne.h"
+
+namespace {
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Holds the six panels side by side at their own widths. It asks for no width of its own, so
+// long panel texts are cut at the window's edge instead of widening the window.
+class TRadaPanelu : public QWidget {
+ public:
+  using QWidget::QWidget;
+  QSize sizeHint() const override { return {0, minimumHeight()}; }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+  void Rozmisti() {
+    int x = 0;
+    for (QObject* o : children()) {
+      if (auto* w = qobject_cast<QWidget*>(o)) {
+        w->setGeometry(x, 0, w->width(), height());
+        x += w->width() + 2;
+      }
+    }
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override { Rozmisti(); }
+};
+}  // namespace
+
+void Tfrm_hlavni::VytvorStavovyRadek() {
+  StavovyRadek = new QStatusBar(this);
+  StavovyRadek->setObjectName("StavovyRadek");
+  StavovyRadek->setSizeGripEnabled(false);
+  setStatusBar(StavovyRadek);
+  auto* rada = new TRadaPanelu(StavovyRadek);
+  StavovyRadek->addWidget(rada, 1);
+  static constexpr int Sirky[] = {100, 150, 250, 200, 200, 200};
+  for (size_t i = 0; i < PaneleStavu.size(); ++i) {
+    auto* l = new QLabel(rada);
+    l->setObjectName(QStringLiteral("StavovyRadek_%1").arg(i));
+    l->setFixedWidth(Sirky[i]);
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setIndent(3);
+    l->setAlignment(Qt::AlignVCenter | (i == 5 ? Qt::AlignRight : Qt::AlignLeft));
+    PaneleStavu[i] = l;
+  }
+  rada->setMinimumHeight(PaneleStavu[0]->sizeHint().height());
+  rada->Rozmisti();
+}
+
+void Tfrm_hlavni::AktualizujTextPanelu(uint8_t panel, const QString& text) {
+  if (panel >= PaneleStavu.size()) return;
+  QLabel* l = PaneleStavu[panel];
+  l->setText(text);
+  // std::nearbyint rounds halves to even in the default rounding mode.
+  const int pridavek = static_cast<int>(std::nearbyint(50.0 * Sdileny().PomerDPI));
+  l->setFixedWidth(QFontMetrics(l->font()).horizontalAdvance(text) + pridavek);
+  static_cast<TRadaPanelu*>(l->parentWidget())->Rozmisti();
+}
+
+void Tfrm_hlavni::NastavTextPanelu(uint8_t panel, const QString& text) {
+  if (panel < PaneleStavu.size()) PaneleStavu[panel]->setText(text);
+}
+
+QString Tfrm_hlavni::TextPanelu(uint8_t panel) const {
+  return panel < PaneleStavu.size() ? PaneleStavu[panel]->text() : QString();
+}
+
+void Tfrm_hlavni::AktualizujCasoveInformace() {
+  auto ms = [](double v) { return QString::number(v, 'f', 2); };
+  AktualizujTextPanelu(5, QStringLiteral("%1: %2 ms  %3: %4 ms  %5: %6 ms")
+                              .arg(Q(STR_NACTENI), ms(Obraz.CasNacteni), Q(STR_PREPOCET), ms(Obraz.CasPrepoctu),
+                                   Q(STR_PREKRESLENI), ms(Obraz.CasPrekresleni)));
+}
+
+QString Tfrm_hlavni::TextDatovehoTypu(int32_t typDat) {
+  const char* hloubka = nullptr;
+  bool plovouci = false;
+  switch (typDat) {
+    case rdU8: case rdS8: case rdRawRGB8: hloubka = "8 bit "; break;
+    case rdRGB8: hloubka = "8 bit RGB "; break;
+    case rdU16: case rdS16: case rdRawRGB16: hloubka = "16 bit "; break;
+    case rdRGB16: case rdRGBS16: hloubka = "16 bit RGB "; break;
+    case rdU32: case rdS32: hloubka = "32 bit "; break;
+    case rdRGB32: hloubka = "32 bit RGB "; break;
+    case rdF32: hloubka = "32 bit "; plovouci = true; break;
+    case rdRGBF32: hloubka = "32 bit RGB "; plovouci = true; break;
+    case rdS64: case rdU64: hloubka = "64 bit "; break;
+    case rdF64: hloubka = "64 bit "; plovouci = true; break;
+    case rdF80: hloubka = "80 bit "; plovouci = true; break;
+    default: return QString();
+  }
+  return QString::fromLatin1(hloubka) + Q(plovouci ? STR_DESETINNY : STR_CELOCISELNY);
+}
+
+void Tfrm_hlavni::ZobrazVPaneluDatovyTypSouboru() {
+  AktualizujTextPanelu(3, TextDatovehoTypu(Obraz.TypDatObrazu));
+}
+
+QString Tfrm_hlavni::TextChybyNacteni(uint8_t kod) {
+  switch (kod) {
+    case 1: return Q(STR_CHYBA_SOUBORU);
+    case 2: return Q(STR_CHYBI_LIBRAW);
+    case 3: return Q(STR_NELZE_PRECIST);
+    case 4: return Q(STR_SOUBOR_OBSAHUJE_ROZSIRENA_DATA);
+    default: return QString();
+  }
+}

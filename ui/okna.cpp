@@ -1,0 +1,43 @@
+#include "ui/okna.h"
+
+#include <cassert>
+
+namespace {
+TOkna* g_okna = nullptr;
+}
+
+TOkna::TOkna() {
+  assert(!g_okna && "one set of windows at a time");
+  frm_hlavni = std::make_unique<Tfrm_hlavni>();
+  QWidget* h = frm_hlavni.get();
+  // The other windows belong to the main one: centred on it, never in the task bar.
+  frm_limit = std::make_unique<Tfrm_limit>(h);
+  frm_razeni = std::make_unique<Tfrm_razeni>(h);
+  frm_editor = std::make_unique<Tfrm_editor>(h);
+  frm_editace = std::make_unique<Tfrm_editace>(h);
+  frm_dialog = std::make_unique<Tfrm_dialog>(h);
+  frm_nastaveni_ukladani = std::make_unique<Tfrm_nastaveni_ukladani>(h);
+  frm_barevna_schemata = std::make_unique<Tfrm_barevna_schemata>(h);
+  frm_oprogramu = std::make_unique<Tfrm_oprogramu>(h);
+  frm_HromadneMazani = std::make_unique<Tfrm_HromadneMazani>(h);
+  g_okna = this;
+}
+
+TOkna::~TOkna() {
+  g_okna = nullptr;
+  frm_HromadneMazani.reset();
+  frm_oprogramu.reset();
+  frm_barevna_schemata.reset();
+  frm_nastaveni_ukladani.reset();
+  frm_dialog.reset();
+  frm_editace.reset();
+  frm_editor.reset();
+  frm_razeni.reset();
+  frm_limit.reset();
+  frm_hlavni.reset();
+}
+
+TOkna& Okna() {
+  assert(g_okna);
+  return *g_okna;
+}

@@ -1,0 +1,38 @@
+// The ten windows of the viewer, each one instance owned here, created in the order of
+// start-up with the main window first and destroyed in the reverse order. Okna() is valid
+// while an instance exists (one at a time).
+#pragma once
+
+#include <memory>
+
+#include "common/okno_dialog.h"
+#include "ui/hlavni.h"
+#include "ui/okno_barevna_schemata.h"
+#include "ui/okno_editace.h"
+#include "ui/okno_editor.h"
+#include "ui/okno_hromadne_mazani.h"
+#include "ui/okno_limit.h"
+#include "ui/okno_nastaveni_ukladani.h"
+#include "ui/okno_oprogramu.h"
+#include "ui/okno_razeni.h"
+
+class TOkna {
+ public:
+  TOkna();
+  ~TOkna();
+  TOkna(const TOkna&) = delete;
+  TOkna& operator=(const TOkna&) = delete;
+
+  std::unique_ptr<Tfrm_hlavni> frm_hlavni;
+  std::unique_ptr<Tfrm_limit> frm_limit;
+  std::unique_ptr<Tfrm_razeni> frm_razeni;
+  std::unique_ptr<Tfrm_editor> frm_editor;
+  std::unique_ptr<Tfrm_editace> frm_editace;
+  std::unique_ptr<Tfrm_dialog> frm_dialog;
+  std::unique_ptr<Tfrm_nastaveni_ukladani> frm_nastaveni_ukladani;
+  std::unique_ptr<Tfrm_barevna_schemata> frm_barevna_schemata;
+  std::unique_ptr<Tfrm_oprogramu> frm_oprogramu;
+  std::unique_ptr<Tfrm_HromadneMazani> frm_HromadneMazani;
+};
+
+TOkna& Okna();
