@@ -1,0 +1,245 @@
+#include <QAction>
+#include <QTimer>
+#include <cmath>
+
+#include "okno_fixture.h"
+#include "ui/rozsahy_posuvniku.h"
+
+namespace {
+
+using THlavni = TOknoTest;
+
+TEST_F(THlavni, StartsWithVersionPanelFilterGlyphsAndTheTenWindows) {
+  const QString verze = H().TextPanelu(0);
+  ASSERT_EQ(verze.size(), 10);
+  EXPECT_TRUE(verze.startsWith("v."));
+  bool cisla = false;
+  verze.mid(2).toInt(&cisla);
+  EXPECT_TRUE(cisla);
+
+  const QStringList filtr = Tfrm_hlavni::FiltrOtevreni();
+  ASSERT_EQ(filtr.size(), 4);
+  EXPECT_EQ(filtr[0], "FITS (*.fit *.fits *.fts)");
+  EXPECT_TRUE(filtr[1].startsWith("RAW (*.3fr *.ari ") && filtr[1].endsWith(" *.x3f)"));
+  EXPECT_EQ(filtr[2], "SER (*.ser)");
+  EXPECT_EQ(filtr[3].count("*."), 43);
+  EXPECT_EQ(H().dlg_vyber_soubor->selectedNameFilter(), filtr[3]);
+
+  EXPECT_FALSE(H().tl_Nastaveni->icon().isNull());
+  EXPECT_FALSE(H().mi_JazykAnglicky->icon().isNull());
+  EXPECT_FALSE(H().tl_Razeni->icon().isNull());
+  EXPECT_FALSE(H().DocasneHodiny.isNull());
+
+  const char* jmena[] = {"frm_limit", "frm_razeni", "frm_editor", "frm_editace", "frm_dialog",
+                         "frm_nastaveni_ukladani", "frm_barevna_schemata", "frm_oprogramu", "frm_HromadneMazani"};
+  for (const char* j : jmena) EXPECT_NE(H().findChild<QDialog*>(j), nullptr) << j;
+  EXPECT_EQ(H().Prubeh->Maximum(), 100);
+  EXPECT_EQ(Sdileny().RozmerNahledu, 150);
+  EXPECT_TRUE(H().KonfSoubor.ends_with("/.config/kelvora/nastaveni.ini"));
+}
+
+TEST_F(THlavni, PanelWidthIsTextPlusFiftyTimesTheScaleRoundedHalfToEven) {
+  const QFontMetrics fm(H().PaneleStavu[2]->font());
+  const QString text = "Rozlišení 10 × 10 (0.0 Mpix)";
+  for (auto [pomer, pridavek] : {std::pair{1.0, 50}, {1.5, 75}, {1.25, 62}, {1.27, 64}}) {
+    Sdileny().PomerDPI = pomer;
+    H().AktualizujTextPanelu(2, text);
+    EXPECT_EQ(H().PaneleStavu[2]->width(), fm.horizontalAdvance(text) + pridavek) << pomer;
+  }
+}
+
+TEST_F(THlavni, DataTypeTextForEveryKind) {
+  const char* ocekavane[PocetTypuDat] = {
+      "8 bit celočíselný",     "8 bit RGB celočíselný",  "8 bit celočíselný",      "16 bit celočíselný",
+      "16 bit RGB celočíselný", "16 bit celočíselný",     "16 bit RGB celočíselný", "32 bit celočíselný",
+      "32 bit celočíselný",     "32 bit RGB celočíselný", "32 bit desetinný",       "32 bit RGB desetinný",
+      "64 bit celočíselný",     "64 bit celočíselný",     "64 bit desetinný",       "80 bit desetinný",
+      "16 bit celočíselný",     "8 bit celočíselný"};
+  for (int k = 0; k < PocetTypuDat; ++k) {
+    H().Obraz.TypDatObrazu = static_cast<TReprezentaceDat>(k);
+    H().ZobrazVPaneluDatovyTypSouboru();
+    EXPECT_EQ(H().TextPanelu(3).toStdString(), ocekavane[k]) << k;
+  }
+  EXPECT_TRUE(Tfrm_hlavni::TextDatovehoTypu(18).isEmpty());
+}
+
+TEST_F(THlavni, HeaderTableKeepsDuplicateKeysInOrder) {
+  TTabulkaParametru& t = *H().vlParametry;
+  t.PridejRadek("COMMENT", "a");
+  t.PridejRadek("NAXIS", "2");
+  t.PridejRadek("COMMENT", "b");
+  ASSERT_EQ(t.PocetRadku(), 3);
+  EXPECT_EQ(t.Klic(2), "COMMENT");
+  EXPECT_EQ(t.Hodnota(2), "b");
+  EXPECT_EQ(t.Klic(5), "");
+  t.Vyprazdni();
+  EXPECT_EQ(t.PocetRadku(), 0);
+}
+
+TEST_F(THlavni, FolderListsKnownExtensionsAndHandedFileIsSelected) {
+  Zapis("a.fits");
+  Zapis("b.FTS");
+  Zapis("c.txt");
+  Zapis("d.fits.gz");
+  Zapis("e.ser");
+  H().DropFiles({QString::fromStdString(Slozka() + "e.ser"), QString::fromStdString(Slozka() + "a.fits")});
+  EXPECT_EQ(Sdileny().SoucasnyAdresar, Slozka());
+  EXPECT_EQ(Sdileny().SouboryVSeznamu, 3u);
+  EXPECT_EQ(Sdileny().StrukturaSeznamu.size(), 3u);
+  EXPECT_EQ(H().SeznamSouboru->count(), 3);
+  ASSERT_GE(H().SeznamSouboru->currentRow(), 0);
+  EXPECT_EQ(H().SeznamSouboru->currentItem()->text(), "e.ser");
+  EXPECT_EQ(H().IndexAktualnihoSouboru, H().SeznamSouboru->currentRow());
+  EXPECT_TRUE(H().TextPanelu(1).endsWith(": 3"));
+  EXPECT_TRUE(H().windowTitle().endsWith(" - " + QString::fromStdString(Slozka())));
+  EXPECT_EQ(H().MenuPohledu, H().kont_vystup);
+
+  H().DropFiles({});  // an empty hand-over does nothing
+  EXPECT_EQ(Sdileny().SouboryVSeznamu, 3u);
+}
+
+TEST_F(THlavni, EmptyFolderGivesTheEmptyState) {
+  Zapis("x.txt");
+  Otevri("");
+  EXPECT_EQ(Sdileny().SouboryVSeznamu, 0u);
+  EXPECT_TRUE(H().TextPanelu(1).endsWith(": 0"));
+  EXPECT_FALSE(H().HorniHranice->isEnabled());
+  EXPECT_FALSE(H().cbSkalovani->isEnabled());
+  EXPECT_EQ(H().MenuPohledu, nullptr);
+}
+
+// Loads whose file cannot be shown: the status text in panel 2 and in the view, panels 3 and
+// 5 empty, the header table emptied, and the load guards down again.
+TEST_F(THlavni, FailedLoadsShowTheirTextAndClearTheHeader) {
+  Zapis("a.nef");
+  Zapis("b.fits");
+  Zapis("c.ser");
+  struct TPripad {
+    const char* jmeno;
+    bool smazat;
+    uint8_t kod;
+    const char* text;
+  };
+  const TPripad pripady[] = {
+      {"c.ser", false, 1, "Soubor je poškozený nebo má nepodporovaný formát!"},
+      {"a.nef", false, 2, "Nenalezena knihovna LibRAW"},
+      {"b.fits", true, 3, "Soubor nelze načíst"},
+  };
+  Otevri("");
+  for (const TPripad& p : pripady) {
+    H().vlParametry->PridejRadek("KEY", "value");
+    H().AktualizujTextPanelu(3, "x");
+    H().AktualizujTextPanelu(5, "y");
+    if (p.smazat) std::remove((Slozka() + p.jmeno).c_str());
+    H().NactiSoubor(p.jmeno, H().Obraz.SirkaObrazu, H().Obraz.VyskaObrazu);
+    EXPECT_EQ(Sdileny().SouborNelzeNacist, p.kod) << p.jmeno;
+    EXPECT_EQ(H().TextPanelu(2).toStdString(), p.text) << p.jmeno;
+    EXPECT_EQ(H().pbVystup->TextChyby().toStdString(), p.text);
+    EXPECT_TRUE(H().TextPanelu(3).isEmpty());
+    EXPECT_TRUE(H().TextPanelu(5).isEmpty());
+    EXPECT_EQ(H().vlParametry->PocetRadku(), 0);
+    EXPECT_EQ(H().Obraz.PocetPrvkuObrazu, 0u);
+    EXPECT_FALSE(Sdileny().NacitamSoubor);
+    EXPECT_FALSE(H().Obraz.NactiSouborBezi);
+    EXPECT_TRUE(H().pnl_ukazatel->isHidden());
+  }
+}
+
+TEST_F(THlavni, LoadRefusedWhileALoadRuns) {
+  Zapis("a.nef");
+  Otevri("");
+  Sdileny().SouborNelzeNacist = 0;
+  H().Obraz.NactiSouborBezi = true;
+  H().NactiSoubor("a.nef", H().Obraz.SirkaObrazu, H().Obraz.VyskaObrazu);
+  EXPECT_EQ(Sdileny().SouborNelzeNacist, 0);  // nothing happened
+  H().Obraz.NactiSouborBezi = false;
+}
+
+TEST_F(THlavni, CloseIsRefusedWhileALoadOrARenderRuns) {
+  H().show();
+  for (bool TSdilenyStav::*priznak : {&TSdilenyStav::NacitamSoubor, &TSdilenyStav::PrepocitavamObraz}) {
+    Sdileny().*priznak = true;
+    EXPECT_FALSE(H().close());
+    EXPECT_FALSE(H().Ukonceno());
+    EXPECT_FALSE(Sdileny().Koncime);
+    EXPECT_FALSE(H().isHidden());
+    Sdileny().*priznak = false;
+  }
+  EXPECT_TRUE(H().close());
+  EXPECT_TRUE(H().Ukonceno());
+  EXPECT_TRUE(Sdileny().Koncime);
+}
+
+TEST_F(THlavni, ASecondCloseDuringTheFirstReturnsAtOnce) {
+  H().show();
+  bool vnitrniMuze = true;
+  bool vnitrniBylo = false;
+  // Runs while the first close lets pending messages through.
+  QTimer::singleShot(0, &H(), [&] {
+    vnitrniBylo = true;
+    H().FormCloseQuery(vnitrniMuze);
+  });
+  bool muze = false;
+  H().FormCloseQuery(muze);
+  EXPECT_TRUE(vnitrniBylo);
+  EXPECT_FALSE(vnitrniMuze);
+  EXPECT_TRUE(muze);
+  EXPECT_TRUE(H().Ukonceno());
+  bool potom = false;
+  H().FormCloseQuery(potom);  // once shut down, a close is simply accepted
+  EXPECT_TRUE(potom);
+}
+
+TEST_F(THlavni, LoadsAreRefusedOnceTheShutDownStarted) {
+  Zapis("a.nef");
+  Otevri("");
+  bool muze = false;
+  H().FormCloseQuery(muze);
+  ASSERT_TRUE(muze);
+  Sdileny().SouborNelzeNacist = 0;
+  H().NactiSoubor("a.nef", H().Obraz.SirkaObrazu, H().Obraz.VyskaObrazu);
+  EXPECT_EQ(Sdileny().SouborNelzeNacist, 0);
+}
+
+// The limit sliders brought into the class of a new image.
+TEST_F(THlavni, SliderRangesFollowTheClass) {
+  ValueSlider& h = *H().HorniHranice;
+  ValueSlider& s = *H().SpodniHranice;
+  auto posuvniky = [&](bool reset, bool vlastni) {
+    return TPosuvnikyLimitu{h, s, *H().tl_Limity, reset, vlastni};
+  };
+  h.NastavPozici(51000);
+  s.NastavPozici(2550);
+  ZmenTrackbaryNa8BitRozsah(posuvniky(false, false), rdS16);  // 16 -> 8: divide by 255
+  EXPECT_EQ(h.Maximum(), 255);
+  EXPECT_EQ(s.Maximum(), 254);
+  EXPECT_EQ(h.Pozice(), 200);
+  EXPECT_EQ(s.Pozice(), 10);
+  EXPECT_EQ(H().tl_Limity->text(), "255");
+  ZmenTrackbaryNa8BitRozsah(posuvniky(false, false), rdU8);  // same class: unchanged
+  EXPECT_EQ(h.Pozice(), 200);
+  ZmenTrackbaryNa32BitRozsah(posuvniky(false, false), rdRawRGB8);  // 8 -> 32: times 16777215
+  EXPECT_EQ(h.Maximum(), 4294967295.0);
+  EXPECT_EQ(h.Pozice(), 200.0 * 16777215);
+  EXPECT_EQ(H().tl_Limity->text(), "4294967295");
+  ZmenTrackbaryNa8BitRozsah(posuvniky(false, false), rdF32);  // 32 -> 8: positions / 16777215
+  EXPECT_EQ(h.Pozice(), 200);
+  EXPECT_EQ(s.Pozice(), 10);
+
+  // A typed maximum is converted too, held to the class's range.
+  ZmenTrackbaryNa16BitRozsah(posuvniky(false, false), rdU8);
+  h.NastavMaximum(1000);
+  s.NastavMaximum(999);
+  ZmenTrackbaryNa8BitRozsah(posuvniky(false, true), rdU16);
+  EXPECT_EQ(h.Maximum(), 3);
+  EXPECT_EQ(s.Maximum(), 2);
+  EXPECT_GE(h.Pozice(), 1);
+
+  ZmenTrackbaryNa16BitRozsah(posuvniky(true, true), rdU8);  // reset: full range, ends
+  EXPECT_EQ(h.Maximum(), 65535);
+  EXPECT_EQ(s.Maximum(), 65534);
+  EXPECT_EQ(h.Pozice(), 65535);
+  EXPECT_EQ(s.Pozice(), 0);
+}
+
+}  // namespace
