@@ -19,7 +19,8 @@ TIniSoubor Z(const std::string& text) {
 }  // namespace
 
 TEST(Ini, UntouchedContentIsWrittenBackByteForByte) {
-  const char* texty[] = {
+  using namespace std::string_literals;
+  const std::string texty[] = {
       "",
       "\n",
       "[a]\nx=1\n",
@@ -27,11 +28,11 @@ TEST(Ini, UntouchedContentIsWrittenBackByteForByte) {
       "\xEF\xBB\xBF[a]\nx=1",
       "no section\nk=v\n[a\n=nokey\n  [ spaced ]  \n\tk\t=\tv\t\n#x=1\n",
       "[a]\nx=1\r\ny=2\nlast without ending",
-      std::string("bin\0ary\xff\n", 11).c_str(),
+      "bin\0ary\xff\n"s,
       "\r\n\r\n",
       "x=\r",
   };
-  for (const char* t : texty) EXPECT_EQ(Z(t).Text(), t) << t;
+  for (const std::string& t : texty) EXPECT_EQ(Z(t).Text(), t) << t;
 }
 
 TEST(Ini, ValuesAreFoundByNameAndReadVerbatim) {
