@@ -23,8 +23,17 @@ void Hlas(IProgress* prubeh, int32_t pozice) {
   prubeh->ZpracujZpravy();
 }
 
-TDataBlok NactiCelySoubor(const std::string& cesta, bool& prilisVelky) {
-  prilisVelky = false;
+// Files up to this size are read into a buffer kept for the next load on the same thread: a
+// fresh buffer of a camera file's size costs more in page faults than reading the file, and it
+// would take the freed block that the decoded picture can reuse. Larger files get a buffer of
+// their own that is released after the load.
+constexpr uint64_t DrzenyBufferSouboru = uint64_t(256) << 20;
+
+// Reads the whole file; returns its bytes (in `vlastni` or the kept buffer), or null when the
+// file is over NejvetsiRawSoubor.
+const uint8_t* NactiCelySoubor(const std::string& cesta, TDataBlok& vlastni, size_t& delka) {
+  thread_local TDataBlok drzeny;
+  delka = 0;
   TCtenySoubor soubor;
   switch (soubor.Otevri(cesta)) {
     case TCtenySoubor::Vysledek::Ok: break;
@@ -33,15 +42,22 @@ TDataBlok NactiCelySoubor(const std::string& cesta, bool& prilisVelky) {
     case TCtenySoubor::Vysledek::NelzeOtevrit: throw TChybaRaw{"Cannot open file: " + cesta};
   }
   const uint64_t velikost = soubor.Velikost();
-  if (velikost > NejvetsiRawSoubor) {
-    prilisVelky = true;
-    return {};
+  if (velikost > NejvetsiRawSoubor) return nullptr;
+  TDataBlok* cil = &vlastni;
+  if (velikost <= DrzenyBufferSouboru) {
+    cil = &drzeny;
+    if (drzeny.Prazdny() || drzeny.Velikost() < velikost) {
+      drzeny.Uvolni();
+      drzeny = TDataBlok::Alokuj(static_cast<size_t>(velikost + velikost / 8));
+    }
+  } else {
+    vlastni = TDataBlok::Alokuj(static_cast<size_t>(velikost));
   }
-  TDataBlok data = TDataBlok::Alokuj(static_cast<size_t>(velikost));
-  if (!data) throw TChybaRaw{"Not enough memory to read the file"};
-  if (velikost > 0 && !soubor.Cti(0, data.Data(), static_cast<size_t>(velikost)))
+  if (!*cil) throw TChybaRaw{"Not enough memory to read the file"};
+  if (velikost > 0 && !soubor.Cti(0, cil->Data(), static_cast<size_t>(velikost)))
     throw TChybaRaw{"Cannot read file: " + cesta};
-  return data;
+  delka = static_cast<size_t>(velikost);
+  return cil->Data();
 }
 
 // EXIF rows of a JPEG preview, when a table was handed.
@@ -137,13 +153,14 @@ void NactiRawSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* p
   }
   try {
     // The copy of the file outlives the decoder, which reads from it.
-    bool prilisVelky = false;
-    const TDataBlok soubor = NactiCelySoubor(cesta, prilisVelky);
-    if (prilisVelky) return;
+    TDataBlok vlastni;
+    size_t delka = 0;
+    const uint8_t* soubor = NactiCelySoubor(cesta, vlastni, delka);
+    if (!soubor) return;  // over NejvetsiRawSoubor
     TLibRawDekoder dekoder(LibRaw.libraw_init(0));
     if (!dekoder) throw TChybaRaw{"LibRaw cannot create a decoder"};
     Hlas(prubeh, 10);
-    if (LibRaw.libraw_open_buffer(dekoder.get(), soubor.Data(), soubor.Velikost()) != 0) return;
+    if (LibRaw.libraw_open_buffer(dekoder.get(), soubor, delka) != 0) return;
     TNactenyObraz vysledek;
     const uint8_t stav = nahled ? NactiNahled(vysledek, dekoder.get(), prubeh, parametry)
                                 : NactiPlne(vysledek, dekoder.get(), prubeh, parametry);
