@@ -78,9 +78,12 @@ void SerKrok(const DocasnaSlozkaTestu& slozka) {
   });
   std::printf("SER frame read, %dx%d 16-bit (%.1f MB), %d frames cycled: %.3f ms per frame\n", W, H,
               ser.VelikostSnimku() / 1e6, Snimku, cteni);
-  std::printf("  baseline memcpy of the same bytes: %.3f ms; ratio read / memcpy = %.2f\n", kopie, cteni / kopie);
-  std::printf("  goal: read + render < 10 ms per frame (render measured with the render module); "
-              "read leaves %.2f ms\n", 10.0 - cteni);
+  std::printf("  baseline memcpy of the same bytes: %.3f ms; ratio read / memcpy = %.2f\n", kopie,
+              cteni / kopie);
+  std::printf(
+      "  goal: read + render < 10 ms per frame (render measured with the render module); "
+      "read leaves %.2f ms\n",
+      10.0 - cteni);
 }
 
 void RawNahled(const DocasnaSlozkaTestu& slozka) {
@@ -124,14 +127,16 @@ void RawNahled(const DocasnaSlozkaTestu& slozka) {
 
   std::printf("  baseline libjpeg-turbo decode of the same JPEG bytes: %.1f ms\n", zaklad);
   if (stav == 0) {
-    std::printf("  preview-mode load (NactiRawSoubor): %.1f ms; ratio load / decode = %.2f (goal <= 1.20)\n", nacteni,
-                nacteni / zaklad);
+    std::printf("  preview-mode load (NactiRawSoubor): %.1f ms; ratio load / decode = %.2f (goal <= 1.20)\n",
+                nacteni, nacteni / zaklad);
   } else {
     // Until the JPEG codec is in, the loader stops at the decode: what it measures then is
     // everything the load adds to the decode.
     std::printf("  preview-mode load failed (%s)\n", chyba.empty() ? "no message" : chyba.c_str());
-    std::printf("  JPEG codec or EXIF reader not in yet: the load up to that failure took %.1f ms = %.2f x the "
-                "decode\n", nacteni, nacteni / zaklad);
+    std::printf(
+        "  JPEG codec or EXIF reader not in yet: the load up to that failure took %.1f ms = %.2f x the "
+        "decode\n",
+        nacteni, nacteni / zaklad);
   }
 }
 

@@ -9,22 +9,12 @@
 
 namespace {
 
-const char* AnglickyText(int cislo) {
-  switch (cislo) {
-    case 125: return "Capture program";
-    case 126: return "SER ID";
-    case 127: return "Width";
-    case 128: return "Height";
-    case 129: return "Frames count";
-    case 130: return "Data format";
-    case 131: return "Color depth";
-    case 132: return "Observer";
-    case 133: return "Instrument";
-    case 134: return "Telescope / lens";
-    case 135: return "Time";
-    default: return "";
-  }
-}
+// Texts 125..135 in English.
+constexpr const char* AnglickeTexty[] = {"Capture program", "SER ID",           "Width",       "Height",
+                                         "Frames count",    "Data format",      "Color depth", "Observer",
+                                         "Instrument",      "Telescope / lens", "Time"};
+
+const char* AnglickyText(int cislo) { return cislo >= 125 && cislo <= 135 ? AnglickeTexty[cislo - 125] : ""; }
 
 std::atomic<TTextRozhrani> g_texty{&AnglickyText};
 
@@ -134,7 +124,8 @@ uint64_t TSERsoubor::OtevriSerSoubor(const std::string& cesta, IKeyValueTable* t
 }
 
 bool TSERsoubor::NactiSerSnimek(uint64_t index, void* buffer, size_t kapacita) {
-  if (!proud_.Otevreny() || index >= pocetSnimku_ || buffer == nullptr || kapacita < velikostSnimku_) return false;
+  if (!proud_.Otevreny() || index >= pocetSnimku_ || buffer == nullptr || kapacita < velikostSnimku_)
+    return false;
   uint64_t posun = 0;
   uint64_t pozice = 0;
   uint64_t konec = 0;

@@ -40,9 +40,9 @@ class TSERsoubor {
   void ZavriSerSoubor();
 
   // Valid after a successful open.
-  uint32_t Sirka() const { return sirka_; }  // 0 when ImageWidth is above 65535
-  uint32_t Vyska() const { return vyska_; }  // 0 when ImageHeight is above 65535
-  TReprezentaceDat TypDat() const { return typDat_; }  // 0, 1, 3 or 4
+  uint32_t Sirka() const { return sirka_; }              // 0 when ImageWidth is above 65535
+  uint32_t Vyska() const { return vyska_; }              // 0 when ImageHeight is above 65535
+  TReprezentaceDat TypDat() const { return typDat_; }    // 0, 1, 3 or 4
   uint64_t PocetPixelu() const { return pocetPixelu_; }  // ImageWidth x ImageHeight
   uint64_t PocetSnimku() const { return pocetSnimku_; }
   uint64_t VelikostSnimku() const { return velikostSnimku_; }  // bytes of one frame

@@ -34,10 +34,11 @@ std::vector<std::string> JmenaKnihovnyLibRaw() {
 }
 
 bool VolaneVstupyNalezeny(const TLibRawFunkce& f) {
-  return f.libraw_init && f.libraw_open_buffer && f.libraw_unpack && f.libraw_unpack_thumb && f.libraw_dcraw_process &&
-         f.libraw_dcraw_make_mem_image && f.libraw_dcraw_make_mem_thumb && f.libraw_dcraw_clear_mem &&
-         f.libraw_set_output_bps && f.libraw_set_no_auto_bright && f.libraw_set_output_color && f.libraw_free_image &&
-         f.libraw_close && f.libraw_version && f.libraw_versionNumber;
+  return f.libraw_init && f.libraw_open_buffer && f.libraw_unpack && f.libraw_unpack_thumb &&
+         f.libraw_dcraw_process && f.libraw_dcraw_make_mem_image && f.libraw_dcraw_make_mem_thumb &&
+         f.libraw_dcraw_clear_mem && f.libraw_set_output_bps && f.libraw_set_no_auto_bright &&
+         f.libraw_set_output_color && f.libraw_free_image && f.libraw_close && f.libraw_version &&
+         f.libraw_versionNumber;
 }
 
 bool NactiLibRaw(const std::vector<std::string>& jmena) {

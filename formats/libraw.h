@@ -38,53 +38,53 @@ struct libraw_processed_image_t {
 };
 
 // Every entry point, in the order of look-up: X(name, result, parameters).
-#define KELVORA_LIBRAW_VSTUPY(X)                                                           \
-  X(libraw_version, const char*, (void))                                                   \
-  X(libraw_versionNumber, int, (void))                                                     \
-  X(libraw_init, libraw_data_t*, (unsigned int flags))                                     \
-  X(libraw_open_file, int, (libraw_data_t*, const char*))                                  \
-  X(libraw_open_file_ex, int, (libraw_data_t*, const char*, int64_t max_buff_sz))          \
-  X(libraw_open_buffer, int, (libraw_data_t*, const void* buffer, size_t size))            \
-  X(libraw_unpack, int, (libraw_data_t*))                                                  \
-  X(libraw_unpack_thumb, int, (libraw_data_t*))                                            \
-  X(libraw_recycle_datastream, void, (libraw_data_t*))                                     \
-  X(libraw_recycle, void, (libraw_data_t*))                                                \
-  X(libraw_close, void, (libraw_data_t*))                                                  \
-  X(libraw_subtract_black, void, (libraw_data_t*))                                         \
-  X(libraw_raw2image, int, (libraw_data_t*))                                               \
-  X(libraw_free_image, void, (libraw_data_t*))                                             \
-  X(libraw_cameraList, const char**, (void))                                               \
-  X(libraw_cameraCount, int, (void))                                                       \
-  X(libraw_unpack_function_name, const char*, (libraw_data_t*))                            \
-  X(libraw_get_decoder_info, int, (libraw_data_t*, libraw_decoder_info_t*))                \
-  X(libraw_COLOR, int, (libraw_data_t*, int row, int col))                                 \
-  X(libraw_capabilities, unsigned int, (void))                                             \
-  X(libraw_adjust_sizes_info_only, int, (libraw_data_t*))                                  \
-  X(libraw_dcraw_ppm_tiff_writer, int, (libraw_data_t*, const char* filename))             \
-  X(libraw_dcraw_thumb_writer, int, (libraw_data_t*, const char* filename))                \
-  X(libraw_dcraw_process, int, (libraw_data_t*))                                           \
-  X(libraw_dcraw_make_mem_image, libraw_processed_image_t*, (libraw_data_t*, int* errc))   \
-  X(libraw_dcraw_make_mem_thumb, libraw_processed_image_t*, (libraw_data_t*, int* errc))   \
-  X(libraw_dcraw_clear_mem, void, (libraw_processed_image_t*))                             \
-  X(libraw_set_demosaic, void, (libraw_data_t*, int value))                                \
-  X(libraw_set_output_color, void, (libraw_data_t*, int value))                            \
-  X(libraw_set_user_mul, void, (libraw_data_t*, int index, float value))                   \
-  X(libraw_set_output_bps, void, (libraw_data_t*, int value))                              \
-  X(libraw_set_gamma, void, (libraw_data_t*, int index, float value))                      \
-  X(libraw_set_no_auto_bright, void, (libraw_data_t*, int value))                          \
-  X(libraw_set_bright, void, (libraw_data_t*, float value))                                \
-  X(libraw_set_highlight, void, (libraw_data_t*, int value))                               \
-  X(libraw_set_fbdd_noiserd, void, (libraw_data_t*, int value))                            \
-  X(libraw_get_raw_height, int, (libraw_data_t*))                                          \
-  X(libraw_get_raw_width, int, (libraw_data_t*))                                           \
-  X(libraw_get_iheight, int, (libraw_data_t*))                                             \
-  X(libraw_get_iwidth, int, (libraw_data_t*))                                              \
-  X(libraw_get_cam_mul, float, (libraw_data_t*, int index))                                \
-  X(libraw_get_pre_mul, float, (libraw_data_t*, int index))                                \
-  X(libraw_get_rgb_cam, float, (libraw_data_t*, int index1, int index2))                   \
-  X(libraw_get_color_maximum, int, (libraw_data_t*))                                       \
-  X(libraw_get_iparams, libraw_iparams_t*, (libraw_data_t*))                               \
-  X(libraw_get_lensinfo, libraw_lensinfo_t*, (libraw_data_t*))                             \
+#define KELVORA_LIBRAW_VSTUPY(X)                                                         \
+  X(libraw_version, const char*, (void))                                                 \
+  X(libraw_versionNumber, int, (void))                                                   \
+  X(libraw_init, libraw_data_t*, (unsigned int flags))                                   \
+  X(libraw_open_file, int, (libraw_data_t*, const char*))                                \
+  X(libraw_open_file_ex, int, (libraw_data_t*, const char*, int64_t max_buff_sz))        \
+  X(libraw_open_buffer, int, (libraw_data_t*, const void* buffer, size_t size))          \
+  X(libraw_unpack, int, (libraw_data_t*))                                                \
+  X(libraw_unpack_thumb, int, (libraw_data_t*))                                          \
+  X(libraw_recycle_datastream, void, (libraw_data_t*))                                   \
+  X(libraw_recycle, void, (libraw_data_t*))                                              \
+  X(libraw_close, void, (libraw_data_t*))                                                \
+  X(libraw_subtract_black, void, (libraw_data_t*))                                       \
+  X(libraw_raw2image, int, (libraw_data_t*))                                             \
+  X(libraw_free_image, void, (libraw_data_t*))                                           \
+  X(libraw_cameraList, const char**, (void))                                             \
+  X(libraw_cameraCount, int, (void))                                                     \
+  X(libraw_unpack_function_name, const char*, (libraw_data_t*))                          \
+  X(libraw_get_decoder_info, int, (libraw_data_t*, libraw_decoder_info_t*))              \
+  X(libraw_COLOR, int, (libraw_data_t*, int row, int col))                               \
+  X(libraw_capabilities, unsigned int, (void))                                           \
+  X(libraw_adjust_sizes_info_only, int, (libraw_data_t*))                                \
+  X(libraw_dcraw_ppm_tiff_writer, int, (libraw_data_t*, const char* filename))           \
+  X(libraw_dcraw_thumb_writer, int, (libraw_data_t*, const char* filename))              \
+  X(libraw_dcraw_process, int, (libraw_data_t*))                                         \
+  X(libraw_dcraw_make_mem_image, libraw_processed_image_t*, (libraw_data_t*, int* errc)) \
+  X(libraw_dcraw_make_mem_thumb, libraw_processed_image_t*, (libraw_data_t*, int* errc)) \
+  X(libraw_dcraw_clear_mem, void, (libraw_processed_image_t*))                           \
+  X(libraw_set_demosaic, void, (libraw_data_t*, int value))                              \
+  X(libraw_set_output_color, void, (libraw_data_t*, int value))                          \
+  X(libraw_set_user_mul, void, (libraw_data_t*, int index, float value))                 \
+  X(libraw_set_output_bps, void, (libraw_data_t*, int value))                            \
+  X(libraw_set_gamma, void, (libraw_data_t*, int index, float value))                    \
+  X(libraw_set_no_auto_bright, void, (libraw_data_t*, int value))                        \
+  X(libraw_set_bright, void, (libraw_data_t*, float value))                              \
+  X(libraw_set_highlight, void, (libraw_data_t*, int value))                             \
+  X(libraw_set_fbdd_noiserd, void, (libraw_data_t*, int value))                          \
+  X(libraw_get_raw_height, int, (libraw_data_t*))                                        \
+  X(libraw_get_raw_width, int, (libraw_data_t*))                                         \
+  X(libraw_get_iheight, int, (libraw_data_t*))                                           \
+  X(libraw_get_iwidth, int, (libraw_data_t*))                                            \
+  X(libraw_get_cam_mul, float, (libraw_data_t*, int index))                              \
+  X(libraw_get_pre_mul, float, (libraw_data_t*, int index))                              \
+  X(libraw_get_rgb_cam, float, (libraw_data_t*, int index1, int index2))                 \
+  X(libraw_get_color_maximum, int, (libraw_data_t*))                                     \
+  X(libraw_get_iparams, libraw_iparams_t*, (libraw_data_t*))                             \
+  X(libraw_get_lensinfo, libraw_lensinfo_t*, (libraw_data_t*))                           \
   X(libraw_get_imgother, libraw_imgother_t*, (libraw_data_t*))
 
 // One pointer per entry point, named after the function; null until looked up. Tests fill a

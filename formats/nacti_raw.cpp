@@ -36,10 +36,14 @@ const uint8_t* NactiCelySoubor(const std::string& cesta, TDataBlok& vlastni, siz
   delka = 0;
   TCtenySoubor soubor;
   switch (soubor.Otevri(cesta)) {
-    case TCtenySoubor::Vysledek::Ok: break;
-    case TCtenySoubor::Vysledek::Neexistuje: throw TChybaRaw{"File not found: " + cesta};
-    case TCtenySoubor::Vysledek::NeniSoubor: throw TChybaRaw{"Not a regular file: " + cesta};
-    case TCtenySoubor::Vysledek::NelzeOtevrit: throw TChybaRaw{"Cannot open file: " + cesta};
+    case TCtenySoubor::Vysledek::Ok:
+      break;
+    case TCtenySoubor::Vysledek::Neexistuje:
+      throw TChybaRaw{"File not found: " + cesta};
+    case TCtenySoubor::Vysledek::NeniSoubor:
+      throw TChybaRaw{"Not a regular file: " + cesta};
+    case TCtenySoubor::Vysledek::NelzeOtevrit:
+      throw TChybaRaw{"Cannot open file: " + cesta};
   }
   const uint64_t velikost = soubor.Velikost();
   if (velikost > NejvetsiRawSoubor) return nullptr;
@@ -139,8 +143,8 @@ uint8_t NactiPlne(TNactenyObraz& obraz, libraw_data_t* h, IProgress* prubeh, IKe
 
 }  // namespace
 
-void NactiRawSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* prubeh, IKeyValueTable* parametry,
-                    bool nahled, std::string& chyba) {
+void NactiRawSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* prubeh,
+                    IKeyValueTable* parametry, bool nahled, std::string& chyba) {
   chyba.clear();
   if (!PodporaRaw) {
     obraz.Stav = 2;

@@ -30,5 +30,5 @@ inline constexpr uint64_t NejvetsiRawSoubor = uint64_t(2) << 30;
 // `chyba` empty. An error raised while reading or decoding (unreadable file, broken JPEG,
 // failing library or EXIF reader) is status 1 with `chyba` set to the message to show:
 // PrefixChybyRaw, "\n" and the error's text. `chyba` is empty otherwise.
-void NactiRawSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* prubeh, IKeyValueTable* parametry,
-                    bool nahled, std::string& chyba);
+void NactiRawSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* prubeh,
+                    IKeyValueTable* parametry, bool nahled, std::string& chyba);

@@ -77,7 +77,8 @@ TEST_F(LibRawTest, InstalledLibraryBindsEveryEntryPoint) {
   EXPECT_EQ(nalezeno, 47);
   const int cislo = CisloVerzeLibRaw();
   const std::string text = VerzeLibRaw();
-  EXPECT_EQ(text.rfind(std::to_string(cislo >> 16) + "." + std::to_string((cislo >> 8) & 255) + ".", 0), 0u) << text;
+  EXPECT_EQ(text.rfind(std::to_string(cislo >> 16) + "." + std::to_string((cislo >> 8) & 255) + ".", 0), 0u)
+      << text;
 
   libraw_data_t* h = LibRaw.libraw_init(0);
   ASSERT_NE(h, nullptr);

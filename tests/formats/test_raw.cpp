@@ -1,9 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
-#include <fcntl.h>
 
 #include "formats/exif.h"
 #include "formats/jpeg.h"
@@ -30,12 +30,12 @@ bool ExifCteniChybi() {
   std::string chyba;
   return !PrectiExif(jpeg.data(), jpeg.size(), &t, chyba) && chyba == "EXIF reading not available";
 }
-#define POTREBUJE_JPEG()                                                                              \
-  if (JpegDekoderChybi())                                                                             \
+#define POTREBUJE_JPEG()                                                                             \
+  if (JpegDekoderChybi())                                                                            \
   GTEST_SKIP() << "DekodujJpeg (formats/jpeg.h) is still the placeholder; runs once the JPEG codec " \
                   "is in"
-#define POTREBUJE_EXIF()                                                                           \
-  if (ExifCteniChybi())                                                                            \
+#define POTREBUJE_EXIF()                                                                             \
+  if (ExifCteniChybi())                                                                              \
   GTEST_SKIP() << "PrectiExif (formats/exif.h) is still the placeholder; runs once the EXIF reader " \
                   "is in"
 
@@ -233,7 +233,8 @@ TEST_F(RawTest, FilesOverTwoGibibytesAreRefusedBeforeReading) {
 
 TEST_F(RawTest, CorruptPreviewJpegGivesTheErrorMessage) {
   // A JPEG cut inside its header: no decoder can make a picture of it.
-  std::vector<uint8_t> jpeg = ZakodujJpegTestu(ObrazekNahleduTestu(16, 16, 3, false), 16, 16, 3, 90, ExifApp1Testu());
+  std::vector<uint8_t> jpeg =
+      ZakodujJpegTestu(ObrazekNahleduTestu(16, 16, 3, false), 16, 16, 3, 90, ExifApp1Testu());
   jpeg.resize(300);
   FalesnyZaznam z;
   z.typ = LIBRAW_IMAGE_JPEG;

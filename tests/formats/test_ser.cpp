@@ -39,7 +39,8 @@ TEST_F(SerTest, EveryColorIdAndDepthReadsRawFrames) {
       TSERsoubor ser;
       ASSERT_EQ(ser.OtevriSerSoubor(cesta, nullptr), 2u);
       const uint64_t bajtu = hloubka <= 8 ? 1 : 2;
-      const TReprezentaceDat typ = JeBarevny(colorId) ? (bajtu == 1 ? rdRGB8 : rdRGB16) : (bajtu == 1 ? rdU8 : rdU16);
+      const TReprezentaceDat typ =
+          JeBarevny(colorId) ? (bajtu == 1 ? rdRGB8 : rdRGB16) : (bajtu == 1 ? rdU8 : rdU16);
       EXPECT_EQ(ser.TypDat(), typ);
       EXPECT_EQ(ser.Sirka(), 5u);
       EXPECT_EQ(ser.Vyska(), 3u);
@@ -47,7 +48,8 @@ TEST_F(SerTest, EveryColorIdAndDepthReadsRawFrames) {
       EXPECT_EQ(ser.PocetSnimku(), 2u);
       EXPECT_EQ(ser.VelikostSnimku(), 15u * bajtu * (JeBarevny(colorId) ? 3 : 1));
       // The main window's allocation (bytes per pixel of the kind x pixels) is the frame size.
-      EXPECT_EQ(ser.VelikostSnimku(), ser.PocetPixelu() * InfoTypu(typ).BajtuNaVzorek * (InfoTypu(typ).Barevny ? 3 : 1));
+      EXPECT_EQ(ser.VelikostSnimku(),
+                ser.PocetPixelu() * InfoTypu(typ).BajtuNaVzorek * (InfoTypu(typ).Barevny ? 3 : 1));
 
       for (uint32_t i = 0; i < 2; ++i) {
         std::vector<uint8_t> buf(ser.VelikostSnimku());
@@ -98,7 +100,8 @@ TEST_F(SerTest, HeaderRowsInOrder) {
   EXPECT_EQ(t.radky, ocekavane);
 
   // The keys come from the interface texts in force.
-  NastavTextyHlavickySer([](int cislo) -> const char* { return cislo == 135 ? "Počáteční čas snímání" : "k"; });
+  NastavTextyHlavickySer(
+      [](int cislo) -> const char* { return cislo == 135 ? "Počáteční čas snímání" : "k"; });
   TSERsoubor ser2;
   ASSERT_EQ(ser2.OtevriSerSoubor(cesta, &t), 1u);
   NastavTextyHlavickySer(nullptr);

@@ -38,7 +38,8 @@ int Soubor() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int fd = Soubor();
   if (fd < 0) std::abort();
-  if (ftruncate(fd, 0) != 0 || (size && pwrite(fd, data, size, 0) != static_cast<ssize_t>(size))) std::abort();
+  if (ftruncate(fd, 0) != 0 || (size && pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)))
+    std::abort();
   const std::string cesta = "/proc/self/fd/" + std::to_string(fd);
 
   Tabulka tabulka;

@@ -54,9 +54,7 @@ struct TChybaJpeg {
   jpeg_error_mgr pub;
   std::jmp_buf skok;
 };
-[[noreturn]] void ChybaJpeg(j_common_ptr c) {
-  std::longjmp(reinterpret_cast<TChybaJpeg*>(c->err)->skok, 1);
-}
+[[noreturn]] void ChybaJpeg(j_common_ptr c) { std::longjmp(reinterpret_cast<TChybaJpeg*>(c->err)->skok, 1); }
 void ZpravaJpeg(j_common_ptr, int) {}
 
 // ---- TIFF -----------------------------------------------------------------------------------
@@ -111,7 +109,8 @@ TZnacka Zlomky(uint16_t tag, uint16_t typ, std::initializer_list<std::pair<int32
 // Appends an IFD (sorted tags, values longer than 4 bytes after it) at the end of `v`; returns
 // the offset of the IFD. `dalsi` patches: tag -> position in `v` of its 4-byte value, for offsets
 // filled in later.
-size_t ZapisIfd(std::vector<uint8_t>& v, std::vector<TZnacka> znacky, std::vector<std::pair<uint16_t, size_t>>* pozice) {
+size_t ZapisIfd(std::vector<uint8_t>& v, std::vector<TZnacka> znacky,
+                std::vector<std::pair<uint16_t, size_t>>* pozice) {
   std::sort(znacky.begin(), znacky.end(), [](const TZnacka& a, const TZnacka& b) { return a.tag < b.tag; });
   if (v.size() % 2) v.push_back(0);
   const size_t zacatek = v.size();
@@ -167,8 +166,8 @@ std::vector<uint8_t> ExifApp1Testu(uint16_t orientace, uint32_t casCitatel, uint
   return v;
 }
 
-std::vector<uint8_t> ZakodujJpegTestu(const std::vector<uint8_t>& pixely, uint32_t sirka, uint32_t vyska, int slozek,
-                                      int kvalita, const std::vector<uint8_t>& app1) {
+std::vector<uint8_t> ZakodujJpegTestu(const std::vector<uint8_t>& pixely, uint32_t sirka, uint32_t vyska,
+                                      int slozek, int kvalita, const std::vector<uint8_t>& app1) {
   jpeg_compress_struct c{};
   TChybaJpeg chyba{};
   c.err = jpeg_std_error(&chyba.pub);
@@ -203,7 +202,8 @@ std::vector<uint8_t> ZakodujJpegTestu(const std::vector<uint8_t>& pixely, uint32
   return v;
 }
 
-bool DekodujJpegTestu(const std::vector<uint8_t>& jpeg, std::vector<uint8_t>& rgb, uint32_t& sirka, uint32_t& vyska) {
+bool DekodujJpegTestu(const std::vector<uint8_t>& jpeg, std::vector<uint8_t>& rgb, uint32_t& sirka,
+                      uint32_t& vyska) {
   jpeg_decompress_struct d{};
   TChybaJpeg chyba{};
   d.err = jpeg_std_error(&chyba.pub);
@@ -236,7 +236,9 @@ std::vector<uint8_t> ObrazekNahleduTestu(uint32_t sirka, uint32_t vyska, int slo
   for (uint32_t y = 0; y < vyska; ++y)
     for (uint32_t x = 0; x < sirka; ++x)
       for (int k = 0; k < slozek; ++k) {
-        int h = k == 0 ? int(x * 255 / std::max(1u, sirka - 1)) : k == 1 ? int(y * 255 / std::max(1u, vyska - 1)) : 128;
+        int h = k == 0   ? int(x * 255 / std::max(1u, sirka - 1))
+                : k == 1 ? int(y * 255 / std::max(1u, vyska - 1))
+                         : 128;
         if (slozek == 1) h = int((x + y) * 255 / std::max(1u, sirka + vyska - 2));
         if (sum) {
           x32 ^= x32 << 13;
@@ -253,8 +255,8 @@ DngSoubor VytvorDng(const DngParametry& p) {
   DngSoubor vysledek;
   if (p.nahled) {
     vysledek.pixelyNahledu = ObrazekNahleduTestu(p.nahledSirka, p.nahledVyska, p.nahledSlozek, p.nahledSum);
-    vysledek.jpeg = ZakodujJpegTestu(vysledek.pixelyNahledu, p.nahledSirka, p.nahledVyska, p.nahledSlozek, p.kvalita,
-                                     p.exif ? ExifApp1Testu(p.orientace) : std::vector<uint8_t>{});
+    vysledek.jpeg = ZakodujJpegTestu(vysledek.pixelyNahledu, p.nahledSirka, p.nahledVyska, p.nahledSlozek,
+                                     p.kvalita, p.exif ? ExifApp1Testu(p.orientace) : std::vector<uint8_t>{});
     if (p.oriznoutJpeg) vysledek.jpeg.resize(std::min(vysledek.jpeg.size(), p.oriznoutJpeg));
     if (p.bezKvantovani) {
       std::vector<uint8_t>& j = vysledek.jpeg;
@@ -334,7 +336,8 @@ DngSoubor VytvorDng(const DngParametry& p) {
     for (uint32_t x = 0; x < p.sirka; ++x) {
       // A gradient per CFA colour, so every channel of the decode carries signal.
       const int barva = (y % 2) * 2 + (x % 2);  // 0 R, 1 G, 2 G, 3 B
-      const uint32_t h = 4000 + (x * 40000) / std::max(1u, p.sirka) + uint32_t(barva) * 3000 + (y * 10000) / std::max(1u, p.vyska);
+      const uint32_t h = 4000 + (x * 40000) / std::max(1u, p.sirka) + uint32_t(barva) * 3000 +
+                         (y * 10000) / std::max(1u, p.vyska);
       U16(v, static_cast<uint16_t>(std::min<uint32_t>(h, 65535)));
     }
   return vysledek;

@@ -9,7 +9,8 @@ int g_handle;  // the fake decoder handle points here
 
 libraw_processed_image_t* Vydej(const FalesnyZaznam& z) {
   if (!z.existuje) return nullptr;
-  auto* o = static_cast<libraw_processed_image_t*>(std::calloc(1, sizeof(libraw_processed_image_t) + z.data.size()));
+  auto* o = static_cast<libraw_processed_image_t*>(
+      std::calloc(1, sizeof(libraw_processed_image_t) + z.data.size()));
   o->type = z.typ;
   o->width = z.sirka;
   o->height = z.vyska;

@@ -36,7 +36,8 @@ std::vector<uint8_t> SerHlavickaBajty(const SerHlavicka& h) {
 
 std::vector<uint8_t> SerSnimek(const SerHlavicka& h, uint32_t snimek) {
   const bool dva = h.hloubka > 8;
-  const uint64_t vzorku = uint64_t(std::max(h.sirka, 0)) * uint64_t(std::max(h.vyska, 0)) * (h.colorId == 100 || h.colorId == 101 ? 3 : 1);
+  const uint64_t vzorku = uint64_t(std::max(h.sirka, 0)) * uint64_t(std::max(h.vyska, 0)) *
+                          (h.colorId == 100 || h.colorId == 101 ? 3 : 1);
   const int hloubka = std::clamp(h.hloubka, 1, 16);
   const uint32_t maska = (1u << hloubka) - 1;
   std::vector<uint8_t> v(vzorku * (dva ? 2 : 1));

@@ -29,4 +29,5 @@ std::vector<uint8_t> SerHlavickaBajty(const SerHlavicka& h);
 std::vector<uint8_t> SerSnimek(const SerHlavicka& h, uint32_t snimek);
 // Header followed by `snimku` frames made by SerSnimek (the header's FrameCount is written as
 // given, so it may claim more or fewer frames than the file holds), then `pripojit` extra bytes.
-std::vector<uint8_t> SerSoubor(const SerHlavicka& h, uint32_t snimku, const std::vector<uint8_t>& pripojit = {});
+std::vector<uint8_t> SerSoubor(const SerHlavicka& h, uint32_t snimku,
+                               const std::vector<uint8_t>& pripojit = {});
