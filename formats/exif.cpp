@@ -199,9 +199,11 @@ bool KopirujZnacku(ExifData* ed, ExifIfd ifd, const ExifEntry* e) {
 
 // Tags of a camera image: its kept tag set. The exported pixels are already turned upright, the
 // maker note may point anywhere into the original block, and the pixel size is the export's.
-void ZnackyZRaw(ExifData* ed, const THlavickaJpeg& h) {
+// Returns the bytes of the tag data copied, which a block must hold.
+size_t ZnackyZRaw(ExifData* ed, const THlavickaJpeg& h) {
   const std::shared_ptr<TExifZnacky> zdroj = Sdileny().NactenyExif;
-  if (!zdroj || !zdroj->Data) return;
+  size_t bajtu = 0;
+  if (!zdroj || !zdroj->Data) return bajtu;
   exif_data_set_byte_order(ed, exif_data_get_byte_order(zdroj->Data));
   for (ExifIfd ifd : VypsaneIfd) {
     const ExifContent* obsah = zdroj->Data->ifd[ifd];
@@ -219,9 +221,11 @@ void ZnackyZRaw(ExifData* ed, const THlavickaJpeg& h) {
         PridejCele(ed, ifd, e->tag, v, e->format == EXIF_FORMAT_SHORT);
         continue;
       }
+      bajtu += e->size;
       KopirujZnacku(ed, ifd, e);
     }
   }
+  return bajtu;
 }
 
 // Tags of a FITS image (or a SER frame): made from the header keywords.
@@ -418,10 +422,16 @@ bool VlozExif(const std::vector<uint8_t>& jpeg, const IKeyValueTable* tabulka, T
     }
     TExifData ed = NovaExifData();
     if (!ed) throw std::bad_alloc();
+    size_t dat = 0;
     if (typ == tosRaw)
-      ZnackyZRaw(ed.get(), h);
+      dat = ZnackyZRaw(ed.get(), h);
     else
       ZnackyZFits(ed.get(), tabulka);
+    if (dat > NejvetsiBlok) {
+      chyba = fmt::format("the EXIF block of more than {} bytes is larger than a JPEG segment can hold ({} bytes)",
+                          dat, NejvetsiBlok);
+      return false;
+    }
 
     unsigned char* surovy = nullptr;
     unsigned int velikost = 0;
