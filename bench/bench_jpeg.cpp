@@ -1,6 +1,7 @@
 // Preview decode speed: DekodujJpeg against a plain libjpeg-turbo decode loop of the same bytes,
 // measured in the same run (goal: ratio <= 1.2). The 24 Mpix JPEG is made here with the encoder.
 #include <benchmark/benchmark.h>
+#include <jpeglib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -8,8 +9,6 @@
 #include <cstdlib>
 #include <random>
 #include <vector>
-
-#include <jpeglib.h>
 
 #include "formats/jpeg.h"
 
@@ -57,7 +56,8 @@ int main() {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const uint32_t sum = nahoda() & 15;
-      const uint32_t r = (x * 255 / w + sum) & 255, g = (y * 255 / h + sum) & 255, b = ((x + y) / 40 + sum) & 255;
+      const uint32_t r = (x * 255 / w + sum) & 255, g = (y * 255 / h + sum) & 255,
+                     b = ((x + y) / 40 + sum) & 255;
       px[size_t(y) * w + x] = 0xFF000000u | r << 16 | g << 8 | b;
     }
   std::vector<uint8_t> jpeg;
@@ -99,8 +99,9 @@ int main() {
       zakladni.push_back(Ms(a, b));
     }
     const double n = Median(nase), z = Median(zakladni);
-    std::printf("decode 1/%d: DekodujJpeg %.1f ms, plain libjpeg-turbo loop %.1f ms, ratio %.3f (goal <= 1.2)\n",
-                deleni, n, z, n / z);
+    std::printf(
+        "decode 1/%d: DekodujJpeg %.1f ms, plain libjpeg-turbo loop %.1f ms, ratio %.3f (goal <= 1.2)\n",
+        deleni, n, z, n / z);
   }
   return 0;
 }

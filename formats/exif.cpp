@@ -1,15 +1,15 @@
 #include "formats/exif.h"
 
 #include <fcntl.h>
-#include <locale.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <fmt/format.h>
 #include <libexif/exif-content.h>
 #include <libexif/exif-entry.h>
 #include <libexif/exif-mem.h>
 #include <libexif/exif-tag.h>
 #include <libexif/exif-utils.h>
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -24,8 +24,6 @@
 #include <new>
 #include <optional>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "common/pomocne_fce.h"
 
@@ -43,7 +41,7 @@ using TExifData = std::unique_ptr<ExifData, TUvolniExif>;
 
 TExifData NovaExifData() {
   TExifData d(exif_data_new());
-  // The default fixes the data up "to follow the specification": it invents and drops tags.
+  // By default the loader "fixes" the data after reading: it invents and drops tags.
   if (d) exif_data_unset_option(d.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
   return d;
 }
@@ -244,7 +242,8 @@ void ZnackyZFits(ExifData* ed, const IKeyValueTable* tabulka) {
     if (cil && !*cil) *cil = tabulka->Hodnota(r);
   }
   double x = 0;
-  if (expozice && CisloFits(*expozice, x) && x > 0) PridejZlomek(ed, EXIF_IFD_EXIF, EXIF_TAG_EXPOSURE_TIME, x);
+  if (expozice && CisloFits(*expozice, x) && x > 0)
+    PridejZlomek(ed, EXIF_IFD_EXIF, EXIF_TAG_EXPOSURE_TIME, x);
   if (datum) {
     const std::string d = DatumFits(*datum);
     if (!d.empty()) PridejText(ed, EXIF_IFD_0, EXIF_TAG_DATE_TIME, d);
@@ -283,7 +282,9 @@ bool ZapisVse(int fd, const uint8_t* p, size_t n) {
 // Writes through a temporary file in the target's folder: fsync, rename over the target.
 bool ZapisBezpecne(const std::string& cesta, const std::vector<uint8_t>& data, std::string& chyba) {
   const size_t lomitko = cesta.rfind('/');
-  const std::string slozka = lomitko == std::string::npos ? "." : lomitko == 0 ? "/" : cesta.substr(0, lomitko);
+  const std::string slozka = lomitko == std::string::npos ? "."
+                             : lomitko == 0               ? "/"
+                                                          : cesta.substr(0, lomitko);
   const std::string jmeno = lomitko == std::string::npos ? cesta : cesta.substr(lomitko + 1);
   if (jmeno.empty()) {
     chyba = fmt::format("cannot write \"{}\": no file name", cesta);
@@ -294,7 +295,8 @@ bool ZapisBezpecne(const std::string& cesta, const std::vector<uint8_t>& data, s
   int fd = -1;
   for (int pokus = 0; pokus < 100 && fd < 0; ++pokus) {
     const auto ted = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    docasny = fmt::format("{}/.{}.{:x}{:04x}.tmp", slozka, jmeno, static_cast<uint32_t>(ted ^ (ted >> 32)) ^ static_cast<uint32_t>(getpid()),
+    docasny = fmt::format("{}/.{}.{:x}{:04x}.tmp", slozka, jmeno,
+                          static_cast<uint32_t>(ted ^ (ted >> 32)) ^ static_cast<uint32_t>(getpid()),
                           citac.fetch_add(1) & 0xFFFF);
     fd = ::open(docasny.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0 && errno != EEXIST) break;
@@ -428,8 +430,9 @@ bool VlozExif(const std::vector<uint8_t>& jpeg, const IKeyValueTable* tabulka, T
     else
       ZnackyZFits(ed.get(), tabulka);
     if (dat > NejvetsiBlok) {
-      chyba = fmt::format("the EXIF block of more than {} bytes is larger than a JPEG segment can hold ({} bytes)",
-                          dat, NejvetsiBlok);
+      chyba = fmt::format(
+          "the EXIF block of more than {} bytes is larger than a JPEG segment can hold ({} bytes)", dat,
+          NejvetsiBlok);
       return false;
     }
 
@@ -442,8 +445,8 @@ bool VlozExif(const std::vector<uint8_t>& jpeg, const IKeyValueTable* tabulka, T
       return false;
     }
     if (velikost > NejvetsiBlok) {
-      chyba = fmt::format("the EXIF block of {} bytes is larger than a JPEG segment can hold ({} bytes)", velikost,
-                          NejvetsiBlok);
+      chyba = fmt::format("the EXIF block of {} bytes is larger than a JPEG segment can hold ({} bytes)",
+                          velikost, NejvetsiBlok);
       return false;
     }
 
@@ -573,7 +576,8 @@ std::string TextExpozice(std::string_view t) {
     uint64_t v = 0;
     while (i < t.size() && JeCislice(t[i])) {
       const uint64_t d = static_cast<uint64_t>(t[i] - '0');
-      v = v > (std::numeric_limits<uint64_t>::max() - d) / 10 ? std::numeric_limits<uint64_t>::max() : v * 10 + d;
+      v = v > (std::numeric_limits<uint64_t>::max() - d) / 10 ? std::numeric_limits<uint64_t>::max()
+                                                              : v * 10 + d;
       ++i;
     }
     return v;

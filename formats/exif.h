@@ -2,13 +2,13 @@
 // (both touch the shared state); the pure helpers below may be called from anywhere.
 #pragma once
 
+#include <libexif/exif-data.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <libexif/exif-data.h>
 
 #include "common/definice.h"
 #include "common/rozhrani.h"

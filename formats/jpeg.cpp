@@ -1,17 +1,16 @@
 #include "formats/jpeg.h"
 
+#include <jpeglib.h>
+
 #include <algorithm>
 #include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
-
-#include <jpeglib.h>
 // jpeglib.h must come first: jerror.h uses its types.
-#include <jerror.h>
-
 #include <fmt/format.h>
+#include <jerror.h>
 
 namespace {
 
@@ -136,7 +135,8 @@ bool Dekoduj(TDekodovani& d, const uint8_t* data, size_t delka, int deleni) {
   jpeg_start_decompress(&ci);
   uint8_t* const cil = d.vystup.Data();
   JSAMPARRAY mezi = nullptr;
-  if (cmyk) mezi = ci.mem->alloc_sarray(reinterpret_cast<j_common_ptr>(&ci), JPOOL_IMAGE, ci.output_width * 4, 1);
+  if (cmyk)
+    mezi = ci.mem->alloc_sarray(reinterpret_cast<j_common_ptr>(&ci), JPOOL_IMAGE, ci.output_width * 4, 1);
   while (ci.output_scanline < ci.output_height) {
     const JDIMENSION y = ci.output_scanline;
     JDIMENSION precteno;

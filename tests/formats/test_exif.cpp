@@ -1,6 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <dirent.h>
+#include <gtest/gtest.h>
+#include <libexif/exif-content.h>
+#include <libexif/exif-entry.h>
 #include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,9 +14,6 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
-
-#include <libexif/exif-content.h>
-#include <libexif/exif-entry.h>
 
 #include "common/definice.h"
 #include "formats/exif.h"
@@ -43,7 +41,9 @@ class Exif : public ::testing::Test {
   }
 };
 
-std::vector<uint8_t> JpegSExif(const TExifTest& exif) { return VytvorJpegTest(24, 16, TBarvyTest::Rgb, false, exif.Blok()); }
+std::vector<uint8_t> JpegSExif(const TExifTest& exif) {
+  return VytvorJpegTest(24, 16, TBarvyTest::Rgb, false, exif.Blok());
+}
 
 // A folder of its own, removed with everything in it.
 class TDocasnaSlozka {
@@ -56,7 +56,8 @@ class TDocasnaSlozka {
   std::string Cesta(const std::string& jmeno) const { return cesta_ + "/" + jmeno; }
   std::vector<std::string> Soubory() const {
     std::vector<std::string> r;
-    for (const auto& e : std::filesystem::directory_iterator(cesta_)) r.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(cesta_))
+      r.push_back(e.path().filename().string());
     std::sort(r.begin(), r.end());
     return r;
   }
@@ -72,9 +73,10 @@ std::vector<uint8_t> CtiSoubor(const std::string& cesta) {
 
 TEST(ExifRewrite, ExposureText) {
   const std::pair<const char*, const char*> pripady[] = {
-      {"1/125", "1/125"}, {"30/1", "30"},    {"13/10", "1.3"}, {"3/1000", "1/333"}, {"10/1250", "1/125"},
-      {"20/10", "2"},     {"4/3", "1.333333"}, {"2/5", "1/2"},  {"0/5", "0"},         {"5/0", "5/0"},
-      {"30", "30"},       {"", ""},          {"1/1", "1"},
+      {"1/125", "1/125"},   {"30/1", "30"}, {"13/10", "1.3"},    {"3/1000", "1/333"},
+      {"10/1250", "1/125"}, {"20/10", "2"}, {"4/3", "1.333333"}, {"2/5", "1/2"},
+      {"0/5", "0"},         {"5/0", "5/0"}, {"30", "30"},        {"", ""},
+      {"1/1", "1"},
   };
   for (const auto& [vstup, vysledek] : pripady) EXPECT_EQ(TextExpozice(vstup), vysledek) << vstup;
 }
@@ -158,9 +160,17 @@ TEST(ExifRewrite, ShortestFormAndFractions) {
     uint32_t c, j;
   };
   const Pripad pripady[] = {
-      {30, true, 30, 1},    {0.001, true, 1, 1000}, {1.5, true, 3, 2},        {0.3, true, 3, 10},
-      {1000.0 / 203, true, 1000, 203}, {4294967295.0, true, 4294967295u, 1}, {0, false, 0, 0},
-      {-1, false, 0, 0},    {NAN, false, 0, 0},     {INFINITY, false, 0, 0}, {5e9, false, 0, 0},
+      {30, true, 30, 1},
+      {0.001, true, 1, 1000},
+      {1.5, true, 3, 2},
+      {0.3, true, 3, 10},
+      {1000.0 / 203, true, 1000, 203},
+      {4294967295.0, true, 4294967295u, 1},
+      {0, false, 0, 0},
+      {-1, false, 0, 0},
+      {NAN, false, 0, 0},
+      {INFINITY, false, 0, 0},
+      {5e9, false, 0, 0},
       {1e-12, false, 0, 0},
   };
   for (const Pripad& p : pripady) {
@@ -276,8 +286,9 @@ TEST_F(Exif, OrientationInTheBlocksByteOrder) {
 
 TEST_F(Exif, NoTagsLeaveEverythingAsItWas) {
   TExifTest bezZnacek;
-  const std::vector<std::vector<uint8_t>> jpegy = {VytvorJpegTest(8, 8), JpegSExif(bezZnacek),
-                                                   VytvorJpegTest(8, 8, TBarvyTest::Rgb, false, {'E', 'x', 'i', 'f', 0, 0, 'M', 'M'})};
+  const std::vector<std::vector<uint8_t>> jpegy = {
+      VytvorJpegTest(8, 8), JpegSExif(bezZnacek),
+      VytvorJpegTest(8, 8, TBarvyTest::Rgb, false, {'E', 'x', 'i', 'f', 0, 0, 'M', 'M'})};
   for (const auto& jpeg : jpegy) {
     auto predchozi = std::make_shared<TExifZnacky>();
     Sdileny().NactenyExif = predchozi;
@@ -297,7 +308,8 @@ TEST_F(Exif, NoTagsLeaveEverythingAsItWas) {
 
 TEST_F(Exif, DamagedBlocksNeverCrash) {
   TExifTest e;
-  e.Text(EXIF_IFD_0, EXIF_TAG_MAKE, "Maker").Zlomek(EXIF_IFD_EXIF, EXIF_TAG_EXPOSURE_TIME, 1, 60)
+  e.Text(EXIF_IFD_0, EXIF_TAG_MAKE, "Maker")
+      .Zlomek(EXIF_IFD_EXIF, EXIF_TAG_EXPOSURE_TIME, 1, 60)
       .Text(EXIF_IFD_EXIF, EXIF_TAG_DATE_TIME_ORIGINAL, "2024:01:02 03:04:05");
   const auto blok = e.Blok();
   for (size_t n = 6; n < blok.size(); n += 5) {
@@ -325,7 +337,8 @@ TEST_F(Exif, DisplayTextsIgnoreTheProcessLocale) {
   ASSERT_EQ(vC.PocetRadku(), 5);
 
   TDocasnaSlozka slozka;
-  const std::string prikaz = "localedef -c -i cs_CZ -f UTF-8 '" + slozka.Cesta("cs_CZ.UTF-8") + "' >/dev/null 2>&1";
+  const std::string prikaz =
+      "localedef -c -i cs_CZ -f UTF-8 '" + slozka.Cesta("cs_CZ.UTF-8") + "' >/dev/null 2>&1";
   [[maybe_unused]] const int stav = std::system(prikaz.c_str());
   setenv("LOCPATH", slozka.Cesta("").c_str(), 1);
   if (!setlocale(LC_ALL, "cs_CZ.UTF-8")) {

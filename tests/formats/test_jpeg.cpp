@@ -24,8 +24,8 @@ TEST(JpegDecode, ColourSpacesAndProgressionGiveRgb) {
     TBarvyTest barvy;
     bool progresivni;
   };
-  for (Pripad p : {Pripad{TBarvyTest::Rgb, false}, Pripad{TBarvyTest::Rgb, true}, Pripad{TBarvyTest::Cmyk, false},
-                   Pripad{TBarvyTest::Seda, false}}) {
+  for (Pripad p : {Pripad{TBarvyTest::Rgb, false}, Pripad{TBarvyTest::Rgb, true},
+                   Pripad{TBarvyTest::Cmyk, false}, Pripad{TBarvyTest::Seda, false}}) {
     const auto j = VytvorJpegTest(77, 45, p.barvy, p.progresivni);
     TDataBlok rgb;
     uint32_t w = 0, h = 0;

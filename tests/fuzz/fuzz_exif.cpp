@@ -28,8 +28,18 @@ class TTabulka : public IKeyValueTable {
 };
 
 std::vector<uint8_t> JpegSBlokem(const uint8_t* d, size_t n) {
-  std::vector<uint8_t> j = {0xFF, 0xD8, 0xFF, 0xE1, static_cast<uint8_t>((n + 8) >> 8),
-                            static_cast<uint8_t>((n + 8) & 0xFF), 'E', 'x', 'i', 'f', 0, 0};
+  std::vector<uint8_t> j = {0xFF,
+                            0xD8,
+                            0xFF,
+                            0xE1,
+                            static_cast<uint8_t>((n + 8) >> 8),
+                            static_cast<uint8_t>((n + 8) & 0xFF),
+                            'E',
+                            'x',
+                            'i',
+                            'f',
+                            0,
+                            0};
   j.insert(j.end(), d, d + n);
   j.insert(j.end(), {0xFF, 0xD9});
   return j;
@@ -66,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* vstup, size_t n) {
 
   TDataBlok rgb;
   uint32_t w = 0, h = 0;
-  if (DekodujJpeg(d, n, rgb, w, h, chyba, 1 << (rezim & 3)) && rgb.Velikost() != size_t{w} * h * 3) __builtin_trap();
+  if (DekodujJpeg(d, n, rgb, w, h, chyba, 1 << (rezim & 3)) && rgb.Velikost() != size_t{w} * h * 3)
+    __builtin_trap();
 
   TTabulka t;
   PrectiExif(d, n, &t, chyba);

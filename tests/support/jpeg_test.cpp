@@ -1,22 +1,25 @@
 #include "support/jpeg_test.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
 #include <jpeglib.h>
 #include <libexif/exif-content.h>
 #include <libexif/exif-entry.h>
 #include <libexif/exif-mem.h>
 #include <libexif/exif-utils.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 uint8_t VzorekTest(int x, int y, int kanal, int sirka, int vyska) {
   const int sx = sirka > 1 ? sirka - 1 : 1;
   const int sy = vyska > 1 ? vyska - 1 : 1;
   switch (kanal) {
-    case 0: return static_cast<uint8_t>(x * 255 / sx);
-    case 1: return static_cast<uint8_t>(y * 255 / sy);
-    default: return static_cast<uint8_t>(255 - (x * 127 / sx + y * 127 / sy));
+    case 0:
+      return static_cast<uint8_t>(x * 255 / sx);
+    case 1:
+      return static_cast<uint8_t>(y * 255 / sy);
+    default:
+      return static_cast<uint8_t>(255 - (x * 127 / sx + y * 127 / sy));
   }
 }
 
@@ -33,7 +36,9 @@ std::vector<uint8_t> VytvorJpegTest(int sirka, int vyska, TBarvyTest barvy, bool
   ci.image_width = static_cast<JDIMENSION>(sirka);
   ci.image_height = static_cast<JDIMENSION>(vyska);
   ci.input_components = slozek;
-  ci.in_color_space = barvy == TBarvyTest::Rgb ? JCS_RGB : barvy == TBarvyTest::Seda ? JCS_GRAYSCALE : JCS_CMYK;
+  ci.in_color_space = barvy == TBarvyTest::Rgb    ? JCS_RGB
+                      : barvy == TBarvyTest::Seda ? JCS_GRAYSCALE
+                                                  : JCS_CMYK;
   jpeg_set_defaults(&ci);
   if (barvy == TBarvyTest::Cmyk) jpeg_set_colorspace(&ci, JCS_CMYK);  // with the Adobe marker
   jpeg_set_quality(&ci, kvalita, TRUE);
@@ -153,7 +158,9 @@ TExifCteni::TExifCteni(const std::vector<uint8_t>& jpeg) : data_(exif_data_new()
 
 TExifCteni::~TExifCteni() { exif_data_unref(data_); }
 
-ExifEntry* TExifCteni::Znacka(ExifIfd ifd, ExifTag tag) const { return exif_content_get_entry(data_->ifd[ifd], tag); }
+ExifEntry* TExifCteni::Znacka(ExifIfd ifd, ExifTag tag) const {
+  return exif_content_get_entry(data_->ifd[ifd], tag);
+}
 
 uint16_t TExifCteni::Kratke(ExifIfd ifd, ExifTag tag) const {
   ExifEntry* e = Znacka(ifd, tag);
@@ -170,7 +177,8 @@ uint32_t TExifCteni::Dlouhe(ExifIfd ifd, ExifTag tag) const {
 std::string TExifCteni::Text(ExifIfd ifd, ExifTag tag) const {
   ExifEntry* e = Znacka(ifd, tag);
   if (!e || e->format != EXIF_FORMAT_ASCII) return {};
-  return std::string(reinterpret_cast<const char*>(e->data), strnlen(reinterpret_cast<const char*>(e->data), e->size));
+  return std::string(reinterpret_cast<const char*>(e->data),
+                     strnlen(reinterpret_cast<const char*>(e->data), e->size));
 }
 
 ExifRational TExifCteni::Zlomek(ExifIfd ifd, ExifTag tag) const {

@@ -2,11 +2,11 @@
 // progressive or not) and EXIF blocks built and read back with libexif.
 #pragma once
 
+#include <libexif/exif-data.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <libexif/exif-data.h>
 
 enum class TBarvyTest { Rgb, Seda, Cmyk };
 
