@@ -34,6 +34,7 @@
 
 #include "common/UkazatelPrubehu.h"
 #include "common/definice.h"
+#include "common/nastaveni.h"
 #include "ui/ValueSlider.h"
 #include "ui/pohled.h"
 #include "ui/tabulka_parametru.h"
@@ -119,6 +120,7 @@ class Tfrm_hlavni : public QMainWindow {
   bool KliknoutPoNaplneni = false;
   bool RaditVzestupne = true;
   int32_t VyskaHistogramu = 100;
+  int32_t RezimZobrazeni = 0;  // side pane: 0 hidden, 1 corners and middle, 2 loupe
   std::string KonfSoubor;  // settings file path
 
   // Bitmaps the window owns (display layout: one word 0xFFRRGGBB per pixel).
@@ -333,9 +335,15 @@ class Tfrm_hlavni : public QMainWindow {
   void NeniCoZobrazit();
   void UvolniZaznamySouboru();
   void ZvysPriblizeniProMalyObraz(uint32_t sirka, uint32_t vyska);
+  // The settings read at start-up applied to the controls, and gathered back at shut-down.
+  void PouzijNastaveni(const TNastaveni& n);
+  TNastaveni SeberNastaveni(bool maximalizovano, const QRect& geometrie) const;
+  void AktualizujTextInterpolace();
 
   bool zobrazeno_ = false;         // FormShow has run
   bool reagujNaZmenuVelikosti_ = false;
   bool zavirani_ = false;          // a shut-down is being carried out
   bool ukonceno_ = false;
+  // The settings as read: what no control of this window holds yet is written back unchanged.
+  TNastaveni nastaveni_;
 };

@@ -14,7 +14,7 @@
 
 #include "common/pomocne_fce.h"
 #include "ui/hlavni.h"
-#include "ui/jazyk_docasne.h"
+#include "common/jazyk.h"
 
 namespace {
 

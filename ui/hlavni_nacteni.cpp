@@ -6,8 +6,9 @@
 #include <new>
 
 #include "common/pomocne_fce.h"
+#include "formats/libraw.h"
 #include "ui/hlavni.h"
-#include "ui/jazyk_docasne.h"
+#include "common/jazyk.h"
 #include "ui/kurzor.h"
 #include "ui/rozsahy_posuvniku.h"
 #include "ui/straz.h"
@@ -115,8 +116,9 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno, uint32_t& sirka, uint32_
         pnl_ovl_raw->setEnabled(true);
       }
       Obraz.PocetSnimkuSer = 0;
-      // Camera files need the RAW library, which is bound with its module.
-      kod = 2;
+      // Camera files are read with the RAW loader once it is wired in here; without the
+      // library they fail as "library missing".
+      kod = PodporaRaw ? 1 : 2;
     } else {
       Obraz.TypOtevrenehoSouboru = tosZadny;
       kod = 1;

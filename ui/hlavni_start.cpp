@@ -1,6 +1,4 @@
 // First-start initialisation, first show, key preview and the ordered shut-down.
-#include <sys/stat.h>
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBitmap>
@@ -9,11 +7,12 @@
 #include <QPixmap>
 #include <QThread>
 #include <QVBoxLayout>
-#include <cstdlib>
+#include <cstdio>
 
 #include "ui/datum_sestaveni.h"
 #include "ui/hlavni.h"
-#include "ui/jazyk_docasne.h"
+#include "ui/jazyk_qt.h"
+#include "common/jazyk.h"
 #include "ui/kurzor.h"
 #include "ui/straz.h"
 
@@ -62,9 +61,9 @@ const TGlyf Glyfy[] = {
     {"NASTAVENI", {"tl_Nastaveni"}},
 };
 
-// The control named `cesta` ("name" in this window, "window/name" in another window).
-QObject* NajdiPrvek(QWidget* hlavni, std::string_view cesta) {
-  QObject* okno = hlavni;
+// The control named `cesta`: "name" in the main window, "window/name" in another window.
+QObject* NajdiGlyfemPrvek(QWidget* hlavni, std::string_view cesta) {
+  QWidget* okno = hlavni;
   const size_t lomitko = cesta.find('/');
   if (lomitko != std::string_view::npos) {
     const QString jmenoOkna = QString::fromLatin1(cesta.data(), static_cast<qsizetype>(lomitko));
@@ -74,7 +73,7 @@ QObject* NajdiPrvek(QWidget* hlavni, std::string_view cesta) {
     if (!okno) return nullptr;
     cesta.remove_prefix(lomitko + 1);
   }
-  return okno->findChild<QObject*>(QString::fromLatin1(cesta.data(), static_cast<qsizetype>(cesta.size())));
+  return NajdiPrvek(okno, cesta);
 }
 
 }  // namespace
@@ -127,16 +126,14 @@ void Tfrm_hlavni::PrvotniSpusteni() {
   s.PrepocitavamObraz = false;
   setWindowTitle(QString::fromStdString(STR_NAZEV));
 
-  // Settings path: $HOME/.config/kelvora/ (the last folder created when missing, unchecked).
-  const char* domov = std::getenv("HOME");
-  KonfSoubor = std::string(domov ? domov : "") + "/.config/kelvora/";
-  ::mkdir(KonfSoubor.c_str(), 0755);
-  KonfSoubor += "nastaveni.ini";
+  KonfSoubor = PripravKonfSoubor();
   s.ZobrazNahledy = false;
   VyskaHistogramu = 100;
   BmpHstPuvodni.Nastav(255, VyskaHistogramu);
   BmpHst.Nastav(255, VyskaHistogramu);
   s.RozmerNahledu = 150;
+  // A file that cannot be read gives the defaults, like a missing one.
+  PouzijNastaveni(NactiNastaveni(KonfSoubor));
 
   tl_Razeni->setIcon(QIcon(QPixmap::fromImage(Zdroj(RaditVzestupne ? "SIPKA_DOLU" : "SIPKA_NAHORU"))));
 
@@ -185,7 +182,7 @@ void Tfrm_hlavni::NactiGlyfy() {
     if (g.PruhlednaPurpurova) obraz.setMask(obraz.createMaskFromColor(QColor(255, 0, 255)));
     const QIcon ikona(obraz);
     for (const char* cesta : g.Prvky) {
-      QObject* o = NajdiPrvek(this, cesta);
+      QObject* o = NajdiGlyfemPrvek(this, cesta);
       if (auto* b = qobject_cast<QAbstractButton*>(o))
         b->setIcon(ikona);
       else if (auto* a = qobject_cast<QAction*>(o))
@@ -267,7 +264,9 @@ void Tfrm_hlavni::FormCloseQuery(bool& CanClose) {
   QCoreApplication::processEvents();
   QThread::msleep(50);
   QCoreApplication::processEvents();
-  (void)geometrie;
+  std::string chyba;
+  if (!UlozNastaveni(KonfSoubor, SeberNastaveni(maximalizovano, geometrie), chyba))
+    std::fprintf(stderr, "kelvora: the settings were not saved: %s\n", chyba.c_str());
 
   s.NactenyExif.reset();
   ukonceno_ = true;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "ui/hlavni.h"
-#include "ui/jazyk_docasne.h"
+#include "common/jazyk.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }

@@ -3,12 +3,13 @@
 #include <QTimer>
 
 #include "common/definice.h"
+#include "formats/libraw.h"
 #include "ui/okna.h"
 
 int main(int argc, char** argv) {
-  // Modules: the extension table is a constant; the RAW library binding is tried here once
-  // its module is in place.
+  // Modules: the extension table is a constant; the RAW library is bound if it is there.
   VytvorSdilenyStav();
+  NactiLibRaw();
   int vysledek = 0;
   {
     QApplication app(argc, argv);
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
       vysledek = QApplication::exec();
     }
   }
+  UvolniLibRaw();
   ZrusSdilenyStav();
   return vysledek;
 }

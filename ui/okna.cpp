@@ -1,10 +1,11 @@
 #include "ui/okna.h"
 
+#include <QApplication>
 #include <cassert>
 
 namespace {
 TOkna* g_okna = nullptr;
-}
+}  // namespace
 
 TOkna::TOkna() {
   assert(!g_okna && "one set of windows at a time");
@@ -20,6 +21,18 @@ TOkna::TOkna() {
   frm_barevna_schemata = std::make_unique<Tfrm_barevna_schemata>(h);
   frm_oprogramu = std::make_unique<Tfrm_oprogramu>(h);
   frm_HromadneMazani = std::make_unique<Tfrm_HromadneMazani>(h);
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           frm_hlavni.get(), frm_limit.get(), frm_razeni.get(), frm_editor.get(), frm_editace.get(), frm_dialog.get(),
+           frm_nastaveni_ukladani.get(), frm_barevna_schemata.get(), frm_oprogramu.get(), frm_HromadneMazani.get()})
+    Jazyk.PridejOkno(w);
+  Tfrm_hlavni* hlavni = frm_hlavni.get();
+  Jazyk.NastavPanel = [hlavni](int panel, const QString& text) {
+    if (panel >= 0 && panel < 6) hlavni->NastavTextPanelu(static_cast<uint8_t>(panel), text);
+  };
+  Jazyk.AktualizujPanel = [hlavni](int panel, const QString& text) {
+    if (panel >= 0 && panel < 6) hlavni->AktualizujTextPanelu(static_cast<uint8_t>(panel), text);
+  };
+  Jazyk.TitulekAplikace = [](const QString& text) { QApplication::setApplicationDisplayName(text); };
   g_okna = this;
 }
 
@@ -41,3 +54,4 @@ TOkna& Okna() {
   assert(g_okna);
   return *g_okna;
 }
+

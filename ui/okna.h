@@ -1,11 +1,13 @@
 // The ten windows of the viewer, each one instance owned here, created in the order of
 // start-up with the main window first and destroyed in the reverse order. Okna() is valid
-// while an instance exists (one at a time).
+// while an instance exists (one at a time). The set is what the language switch writes its
+// texts to: each text goes to a window and a control found by their object names.
 #pragma once
 
 #include <memory>
 
 #include "common/okno_dialog.h"
+#include "ui/jazyk_qt.h"
 #include "ui/hlavni.h"
 #include "ui/okno_barevna_schemata.h"
 #include "ui/okno_editace.h"
@@ -33,6 +35,9 @@ class TOkna {
   std::unique_ptr<Tfrm_barevna_schemata> frm_barevna_schemata;
   std::unique_ptr<Tfrm_oprogramu> frm_oprogramu;
   std::unique_ptr<Tfrm_HromadneMazani> frm_HromadneMazani;
+
+  // Where the language switch puts its texts: these ten windows and the main window's panels.
+  TJazykQt Jazyk;
 };
 
 TOkna& Okna();

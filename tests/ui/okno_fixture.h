@@ -37,6 +37,11 @@ class TOknoTest : public ::testing::Test {
     std::ofstream(slozka_ + jmeno, std::ios::binary) << obsah;
     return slozka_ + jmeno;
   }
+  // Switches the interface language as the language menu does.
+  void Jazyk(TJazyk j) {
+    KonfJazyk = j;
+    NastavJazykHl(j, okna_->Jazyk);
+  }
   // Reads the test folder and shows `jmeno`.
   void Otevri(const std::string& jmeno) { H().NactiAdresar(slozka_, jmeno); }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "okno_fixture.h"
+#include "formats/libraw.h"
 #include "ui/rozsahy_posuvniku.h"
 
 namespace {
@@ -38,6 +39,21 @@ TEST_F(THlavni, StartsWithVersionPanelFilterGlyphsAndTheTenWindows) {
   EXPECT_TRUE(H().KonfSoubor.ends_with("/.config/kelvora/nastaveni.ini"));
 }
 
+TEST_F(THlavni, LanguageSwitchReachesEveryControlOfTheMainWindow) {
+  okna_->Jazyk.VymazNevyuzite();
+  for (TJazyk j : {jzAnglictina, jzCestina}) {
+    Jazyk(j);
+    for (const std::string& n : okna_->Jazyk.Nevyuzite()) EXPECT_FALSE(n.starts_with("frm_hlavni.")) << n;
+  }
+  Jazyk(jzAnglictina);
+  EXPECT_EQ(H().tl_Otevri->text(), "Open folder");
+  EXPECT_EQ(H().MenuItem3->title(), "Smooth interpolation");
+  EXPECT_EQ(H().vlParametry->horizontalHeaderItem(1)->text(), "Value");
+  EXPECT_EQ(H().windowTitle(), "Kelvora - ");
+  EXPECT_EQ(H().TextPanelu(1), "Number of files: 0");
+  EXPECT_EQ(H().TextPanelu(4), "Smooth interpolation: after click");
+}
+
 TEST_F(THlavni, PanelWidthIsTextPlusFiftyTimesTheScaleRoundedHalfToEven) {
   const QFontMetrics fm(H().PaneleStavu[2]->font());
   const QString text = "Rozlišení 10 × 10 (0.0 Mpix)";
@@ -49,16 +65,23 @@ TEST_F(THlavni, PanelWidthIsTextPlusFiftyTimesTheScaleRoundedHalfToEven) {
 }
 
 TEST_F(THlavni, DataTypeTextForEveryKind) {
-  const char* ocekavane[PocetTypuDat] = {
-      "8 bit celočíselný",     "8 bit RGB celočíselný",  "8 bit celočíselný",      "16 bit celočíselný",
-      "16 bit RGB celočíselný", "16 bit celočíselný",     "16 bit RGB celočíselný", "32 bit celočíselný",
-      "32 bit celočíselný",     "32 bit RGB celočíselný", "32 bit desetinný",       "32 bit RGB desetinný",
-      "64 bit celočíselný",     "64 bit celočíselný",     "64 bit desetinný",       "80 bit desetinný",
-      "16 bit celočíselný",     "8 bit celočíselný"};
-  for (int k = 0; k < PocetTypuDat; ++k) {
-    H().Obraz.TypDatObrazu = static_cast<TReprezentaceDat>(k);
-    H().ZobrazVPaneluDatovyTypSouboru();
-    EXPECT_EQ(H().TextPanelu(3).toStdString(), ocekavane[k]) << k;
+  // Depth and colour part of the text, and whether the samples are floating point.
+  const std::pair<const char*, bool> ocekavane[PocetTypuDat] = {
+      {"8 bit ", false},      {"8 bit RGB ", false},  {"8 bit ", false},      {"16 bit ", false},
+      {"16 bit RGB ", false}, {"16 bit ", false},     {"16 bit RGB ", false}, {"32 bit ", false},
+      {"32 bit ", false},     {"32 bit RGB ", false}, {"32 bit ", true},      {"32 bit RGB ", true},
+      {"64 bit ", false},     {"64 bit ", false},     {"64 bit ", true},      {"80 bit ", true},
+      {"16 bit ", false},     {"8 bit ", false}};
+  for (auto [jazyk, cele, desetinne] : {std::tuple{jzCestina, "celočíselný", "desetinný"},
+                                        std::tuple{jzAnglictina, "integer", "float"}}) {
+    Jazyk(jazyk);
+    for (int k = 0; k < PocetTypuDat; ++k) {
+      H().Obraz.TypDatObrazu = static_cast<TReprezentaceDat>(k);
+      H().ZobrazVPaneluDatovyTypSouboru();
+      EXPECT_EQ(H().TextPanelu(3).toStdString(),
+                std::string(ocekavane[k].first) + (ocekavane[k].second ? desetinne : cele))
+          << k;
+    }
   }
   EXPECT_TRUE(Tfrm_hlavni::TextDatovehoTypu(18).isEmpty());
 }
@@ -118,30 +141,37 @@ TEST_F(THlavni, FailedLoadsShowTheirTextAndClearTheHeader) {
     const char* jmeno;
     bool smazat;
     uint8_t kod;
-    const char* text;
+    const char* cesky;
+    const char* anglicky;
   };
   const TPripad pripady[] = {
-      {"c.ser", false, 1, "Soubor je poškozený nebo má nepodporovaný formát!"},
-      {"a.nef", false, 2, "Nenalezena knihovna LibRAW"},
-      {"b.fits", true, 3, "Soubor nelze načíst"},
+      {"c.ser", false, 1, "Soubor je poškozený nebo má nepodporovaný formát!",
+       "File is corrupted or has an unsupported format!"},
+      {"a.nef", false, 2, "Nenalezena knihovna LibRAW", "Library LibRAW not found"},
+      {"b.fits", true, 3, "Soubor nelze načíst", "Cannot read file"},
   };
+  ASSERT_FALSE(PodporaRaw);  // the tests bind no RAW library
   Otevri("");
-  for (const TPripad& p : pripady) {
-    H().vlParametry->PridejRadek("KEY", "value");
-    H().AktualizujTextPanelu(3, "x");
-    H().AktualizujTextPanelu(5, "y");
-    if (p.smazat) std::remove((Slozka() + p.jmeno).c_str());
-    H().NactiSoubor(p.jmeno, H().Obraz.SirkaObrazu, H().Obraz.VyskaObrazu);
-    EXPECT_EQ(Sdileny().SouborNelzeNacist, p.kod) << p.jmeno;
-    EXPECT_EQ(H().TextPanelu(2).toStdString(), p.text) << p.jmeno;
-    EXPECT_EQ(H().pbVystup->TextChyby().toStdString(), p.text);
-    EXPECT_TRUE(H().TextPanelu(3).isEmpty());
-    EXPECT_TRUE(H().TextPanelu(5).isEmpty());
-    EXPECT_EQ(H().vlParametry->PocetRadku(), 0);
-    EXPECT_EQ(H().Obraz.PocetPrvkuObrazu, 0u);
-    EXPECT_FALSE(Sdileny().NacitamSoubor);
-    EXPECT_FALSE(H().Obraz.NactiSouborBezi);
-    EXPECT_TRUE(H().pnl_ukazatel->isHidden());
+  for (TJazyk jazyk : {jzCestina, jzAnglictina}) {
+    Jazyk(jazyk);
+    for (const TPripad& p : pripady) {
+      const std::string text = jazyk == jzCestina ? p.cesky : p.anglicky;
+      H().vlParametry->PridejRadek("KEY", "value");
+      H().AktualizujTextPanelu(3, "x");
+      H().AktualizujTextPanelu(5, "y");
+      if (p.smazat) std::remove((Slozka() + p.jmeno).c_str());
+      H().NactiSoubor(p.jmeno, H().Obraz.SirkaObrazu, H().Obraz.VyskaObrazu);
+      EXPECT_EQ(Sdileny().SouborNelzeNacist, p.kod) << p.jmeno;
+      EXPECT_EQ(H().TextPanelu(2).toStdString(), text) << p.jmeno;
+      EXPECT_EQ(H().pbVystup->TextChyby().toStdString(), text);
+      EXPECT_TRUE(H().TextPanelu(3).isEmpty());
+      EXPECT_TRUE(H().TextPanelu(5).isEmpty());
+      EXPECT_EQ(H().vlParametry->PocetRadku(), 0);
+      EXPECT_EQ(H().Obraz.PocetPrvkuObrazu, 0u);
+      EXPECT_FALSE(Sdileny().NacitamSoubor);
+      EXPECT_FALSE(H().Obraz.NactiSouborBezi);
+      EXPECT_TRUE(H().pnl_ukazatel->isHidden());
+    }
   }
 }
 
