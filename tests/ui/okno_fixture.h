@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "common/definice.h"
+#include "common/jazyk.h"
 #include "ui/okna.h"
 
 class TOknoTest : public ::testing::Test {
@@ -20,6 +22,14 @@ class TOknoTest : public ::testing::Test {
   void SetUp() override {
     ZrusSdilenyStav();
     VytvorSdilenyStav();
+    // Every test starts without a settings file, in a home that can hold one.
+    konfigurace_ = std::string(std::getenv("HOME")) + "/.config";
+    ::mkdir(konfigurace_.c_str(), 0755);
+    std::remove((konfigurace_ + "/kelvora/nastaveni.ini").c_str());
+    if (!PredStartem().empty()) {
+      ::mkdir((konfigurace_ + "/kelvora").c_str(), 0755);
+      std::ofstream(konfigurace_ + "/kelvora/nastaveni.ini") << PredStartem();
+    }
     char vzor[] = "/tmp/kelvora-ui-XXXXXX";
     ASSERT_NE(mkdtemp(vzor), nullptr);
     slozka_ = std::string(vzor) + "/";
@@ -29,6 +39,16 @@ class TOknoTest : public ::testing::Test {
   void TearDown() override {
     okna_.reset();
     std::system(("rm -rf '" + slozka_ + "'").c_str());
+  }
+
+  // The settings file a test starts with (empty: none).
+  virtual std::string PredStartem() const { return {}; }
+  std::string KonfSoubor() const { return konfigurace_ + "/kelvora/nastaveni.ini"; }
+  // Closes the main window as the user does; true when it closed.
+  bool Zavri() {
+    bool muze = false;
+    H().FormCloseQuery(muze);
+    return muze;
   }
 
   Tfrm_hlavni& H() { return *okna_->frm_hlavni; }
@@ -47,4 +67,5 @@ class TOknoTest : public ::testing::Test {
 
   std::unique_ptr<TOkna> okna_;
   std::string slozka_;
+  std::string konfigurace_;
 };

@@ -1,0 +1,94 @@
+#include <QCoreApplication>
+
+#include "common/ini.h"
+#include "okno_fixture.h"
+
+namespace {
+
+using TNastaveniOkna = TOknoTest;
+
+TEST_F(TNastaveniOkna, MaximisedWindowStoresItsNormalGeometry) {
+  H().show();
+  H().setGeometry(150, 120, 1100, 700);
+  QCoreApplication::processEvents();
+  H().showMaximized();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(H().isMaximized());
+  ASSERT_TRUE(Zavri());
+  TIniSoubor ini;
+  ASSERT_TRUE(ini.Nacti(KonfSoubor()));
+  EXPECT_TRUE(ini.CtiBool("okno", "maximalizovano", false));
+  EXPECT_EQ(ini.CtiInteger("okno", "zleva", 0), 150);
+  EXPECT_EQ(ini.CtiInteger("okno", "shora", 0), 120);
+  EXPECT_EQ(ini.CtiInteger("okno", "sirka", 0), 1100);
+  EXPECT_EQ(ini.CtiInteger("okno", "vyska", 0), 700);
+}
+
+TEST_F(TNastaveniOkna, NormalWindowStoresItsGeometryAndTheControls) {
+  H().show();
+  H().setGeometry(40, 30, 1010, 690);
+  H().cbInverze->setChecked(true);
+  H().rbNepamatovat->setChecked(true);
+  H().MenuItem13->setChecked(true);
+  H().KvalityJpeg[6]->setChecked(true);
+  H().fseGamma->setValue(1.5);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(Zavri());
+  TIniSoubor ini;
+  ASSERT_TRUE(ini.Nacti(KonfSoubor()));
+  EXPECT_FALSE(ini.CtiBool("okno", "maximalizovano", true));
+  EXPECT_EQ(ini.CtiInteger("okno", "sirka", 0), 1010);
+  EXPECT_EQ(ini.CtiInteger("okno", "vyska", 0), 690);
+  EXPECT_TRUE(ini.CtiBool("nastaveni", "inverzne", false));
+  EXPECT_EQ(ini.CtiInteger("nastaveni", "pamatovat", 0), 1);
+  EXPECT_EQ(ini.CtiInteger("nastaveni", "metoda_prekresleni", 0), 0);
+  EXPECT_EQ(ini.CtiInteger("nastaveni", "kvalita_kom", 0), 6);
+  EXPECT_EQ(ini.CtiFloat("nastaveni", "gamma", 0), 1.5);
+  EXPECT_EQ(ini.CtiText("nastaveni", "jazyk", ""), "ENG");  // LANG is not Czech here
+}
+
+// A stored file is applied at start-up, and what the window does not hold itself is written
+// back unchanged (the sort-order section and keys of windows that keep them).
+class TUlozeneNastaveni : public TOknoTest {
+  std::string PredStartem() const override {
+    return "[okno]\nmaximalizovano=0\n[nastaveni]\njazyk=CZE\npamatovat=3\ngamma=0.09\ngamma_korekce=1\n"
+           "interpolace=2\nmetoda_prekresleni=1\nvlastnilimit=1\nlimit1max=1000\nlimit1pozice=700\n"
+           "limit2pozice=5\nb1=123\nbayer=3\nrazeni=0\nneznamy=ano\n[RAZENI]\nseznam=EXPTIME\n";
+  }
+};
+
+TEST_F(TUlozeneNastaveni, AppliesTheFileAndKeepsWhatItDoesNotOwn) {
+  EXPECT_EQ(KonfJazyk, jzCestina);
+  EXPECT_EQ(H().tl_Otevri->text(), QString::fromUtf8("Otevřít adresář"));
+  EXPECT_TRUE(H().rbAutomaticky->isChecked());
+  EXPECT_DOUBLE_EQ(H().fseGamma->value(), 2.2);  // out of range: the default
+  EXPECT_FLOAT_EQ(Sdileny().Gamma_Korekce, 1.0f / 2.2f);
+  EXPECT_TRUE(H().cbGammaKorekce->isChecked());
+  EXPECT_TRUE(Sdileny().Aplikuj_Korekci);
+  EXPECT_GT(Sdileny().GammaLut[32768], 47000);  // the table follows the gamma
+  EXPECT_EQ(Sdileny().TypInterpolace, 2);
+  EXPECT_TRUE(H().mi_IntAuto->isChecked());
+  EXPECT_EQ(H().TextPanelu(4), QString::fromUtf8("Hladká interpolace: automaticky"));
+  EXPECT_TRUE(H().MenuItem14->isChecked());
+  EXPECT_EQ(H().HorniHranice->Maximum(), 1000);
+  EXPECT_EQ(H().SpodniHranice->Maximum(), 999);
+  EXPECT_EQ(H().HorniHranice->Pozice(), 700);
+  EXPECT_EQ(H().SpodniHranice->Pozice(), 5);
+  EXPECT_EQ(H().tl_Limity->text(), "1000");
+  EXPECT_TRUE(Sdileny().VlastniLimit);
+  EXPECT_TRUE(H().mi_b_gbrg->isChecked());
+  EXPECT_TRUE(H().rbCas->isChecked());
+
+  ASSERT_TRUE(Zavri());
+  TIniSoubor ini;
+  ASSERT_TRUE(ini.Nacti(KonfSoubor()));
+  EXPECT_EQ(ini.CtiText("RAZENI", "seznam", ""), "EXPTIME");
+  EXPECT_EQ(ini.CtiText("nastaveni", "neznamy", ""), "ano");
+  EXPECT_EQ(ini.CtiInteger("nastaveni", "b1", 0), 123);
+  EXPECT_EQ(ini.CtiText("nastaveni", "jazyk", ""), "CZE");
+  EXPECT_EQ(ini.CtiInteger("nastaveni", "limit1max", 0), 1000);
+  EXPECT_EQ(ini.CtiInteger("nastaveni", "bayer", 0), 3);
+  EXPECT_EQ(ini.CtiInteger("nastaveni", "pamatovat", 0), 3);
+}
+
+}  // namespace
