@@ -35,6 +35,7 @@
 #include "common/UkazatelPrubehu.h"
 #include "common/definice.h"
 #include "common/nastaveni.h"
+#include "formats/SER_format.h"
 #include "ui/ValueSlider.h"
 #include "ui/pohled.h"
 #include "ui/tabulka_parametru.h"
@@ -54,6 +55,7 @@ struct TStavObrazu {
   int16_t UhelRotace = 0;          // 0, 90, 180, 270 clockwise
   bool PrevracenoHorizontalne = false;
   bool PrevracenoVertikalne = false;
+  std::unique_ptr<TSERsoubor> SerSoubor;  // the open SER reader while a SER file is shown
   bool NactiSouborBezi = false;  // a load (or an automatic stretch) runs: loads and slider handlers idle
   double CasNacteni = 0;         // milliseconds of the last load, recompute and redraw
   double CasPrepoctu = 0;

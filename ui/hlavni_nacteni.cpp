@@ -192,6 +192,10 @@ void Tfrm_hlavni::NastavChybuNacteni(uint8_t kod) {
 void Tfrm_hlavni::UvolniData(bool iBitmapy) {
   Obraz.DataObrazu.Uvolni();
   Obraz.PocetPrvkuObrazu = 0;
+  if (Obraz.SerSoubor) {
+    Obraz.SerSoubor->ZavriSerSoubor();
+    Obraz.SerSoubor.reset();
+  }
   if (iBitmapy) {
     VystupniBitmapa.Nastav(0, 0);
     BitmapaSuperpixelu.Nastav(0, 0);
