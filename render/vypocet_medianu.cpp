@@ -1,0 +1,260 @@
+#include "render/vypocet_medianu.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <vector>
+
+#include "common/pamet.h"
+#include "common/pomocne_fce.h"
+
+static_assert(LDBL_MANT_DIG == 64, "kind 15 needs the 80-bit extended long double");
+
+namespace {
+
+// Sample j of the buffer, read whole whatever the buffer's alignment.
+template <class T>
+inline T Nacti(const uint8_t* data, uint64_t j) {
+  T x;
+  std::memcpy(&x, data + j * sizeof(T), sizeof(T));
+  return x;
+}
+
+// An 80-bit extended float is stored in 10 bytes.
+inline long double NactiExtended(const uint8_t* data, uint64_t j) {
+  long double x = 0;
+  std::memcpy(&x, data + j * 10, 10);
+  return x;
+}
+
+void Priprav(IMedianProgress* okno, int32_t kanalu) {
+  if (okno) okno->MedianPripravPrubeh(kanalu);
+}
+void Krok(IMedianProgress* okno) {
+  if (okno) okno->MedianAktualizujPrubeh();
+}
+void ZpracujZpravy(IMedianProgress* okno) {
+  if (okno) okno->ZpracujZpravy();
+}
+
+// ---- 8- and 16-bit kinds: counting ---------------------------------------------------------
+
+// Each worker counts its pixels into its own histograms, the workers then add them up bin by
+// bin, and the order statistics are read off the counts.
+template <class T, int C>
+void Spocitej(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uint64_t n,
+              IMedianProgress* okno) {
+  constexpr size_t Binu = size_t{1} << (8 * sizeof(T));
+  constexpr size_t NaVlakno = C * Binu;
+  const unsigned pocet = fond.Pocet();
+  auto histogramy = std::make_unique_for_overwrite<uint64_t[]>(NaVlakno * pocet);
+  const TRozdeleni pixely{n, pocet};
+
+  ZpracujZpravy(okno);
+  fond.Spust([&](unsigned i) {
+    uint64_t* h = histogramy.get() + i * NaVlakno;
+    std::fill(h, h + NaVlakno, uint64_t{0});
+    const uint64_t konec = pixely.Od(i + 1) * C;
+    for (uint64_t j = pixely.Od(i) * C; j < konec; j += C)
+      for (int c = 0; c < C; ++c) ++h[c * Binu + Nacti<T>(data, j + c)];
+  });
+  const TRozdeleni biny{NaVlakno, pocet};
+  fond.Spust([&](unsigned i) {
+    uint64_t* soucet = histogramy.get();
+    for (unsigned w = 1; w < pocet; ++w) {
+      const uint64_t* h = histogramy.get() + w * NaVlakno;
+      for (uint64_t b = biny.Od(i); b < biny.Od(i + 1); ++b) soucet[b] += h[b];
+    }
+  });
+  ZpracujZpravy(okno);
+
+  Priprav(okno, C);
+  const uint64_t k = n / 2;  // 1-based positions k and k + 1; position 0 holds 0
+  for (int c = 0; c < C; ++c) {
+    const uint64_t* h = histogramy.get() + c * Binu;
+    size_t nejmensi = 0;
+    while (h[nejmensi] == 0) ++nejmensi;  // n >= 1, so some bin is set
+    size_t nejvetsi = Binu - 1;
+    while (h[nejvetsi] == 0) --nejvetsi;
+    uint64_t dolni = 0, horni = 0, kumulativne = 0;
+    bool dolniZnam = k == 0;
+    for (size_t b = nejmensi;; ++b) {
+      kumulativne += h[b];
+      if (!dolniZnam && kumulativne >= k) {
+        dolni = b;
+        dolniZnam = true;
+      }
+      if (kumulativne >= k + 1) {
+        horni = b;
+        break;
+      }
+    }
+    v.Minimum[c] = static_cast<double>(nejmensi);
+    v.Maximum[c] = static_cast<double>(nejvetsi);
+    v.Median[c] = static_cast<double>(dolni + horni) * 0.5;
+    v.Platny[c] = true;
+    Krok(okno);
+  }
+}
+
+// ---- the other kinds: channel arrays and std::nth_element ------------------------------------
+
+template <class E>
+constexpr bool JePlovouci = std::is_floating_point_v<E>;
+
+template <class E>
+inline bool JeNaN(E x) {
+  if constexpr (JePlovouci<E>) return x != x;
+  else return false;
+}
+
+// Half the sum of the two middle samples, in the precision of the kind: 64-bit integers for
+// the integer kinds (128-bit for kind 12), the kind's own float type otherwise. A float sum
+// that overflows although both samples are finite is halved before adding.
+template <class E>
+double Polovina(E a, E b) {
+  if constexpr (std::is_same_v<E, int64_t>) {
+    return static_cast<double>(static_cast<__int128>(a) + b) * 0.5;
+  } else if constexpr (JePlovouci<E>) {
+    const E s = a + b;
+    if (std::isinf(s) && std::isfinite(a) && std::isfinite(b))
+      return static_cast<double>(a * E(0.5) + b * E(0.5));
+    return static_cast<double>(s * E(0.5));
+  } else {
+    return static_cast<double>(static_cast<uint64_t>(a) + b) * 0.5;
+  }
+}
+
+template <class E>
+struct TMeze {
+  E nejmensi;
+  E nejvetsi;
+  uint64_t nan;  // NaN samples
+};
+
+template <class E>
+TMeze<E> PrazdneMeze() {
+  if constexpr (JePlovouci<E>)
+    return {std::numeric_limits<E>::infinity(), -std::numeric_limits<E>::infinity(), 0};
+  else
+    return {std::numeric_limits<E>::max(), std::numeric_limits<E>::lowest(), 0};
+}
+
+// An array of n elements of E in one sample-buffer block.
+template <class E>
+TDataBlok PoleKanalu(uint64_t n) {
+  uint64_t bajtu = 0;
+  if (!NasobBezpecne(n, sizeof(E), bajtu) || bajtu > SIZE_MAX) throw std::bad_alloc();
+  TDataBlok b = TDataBlok::Alokuj(static_cast<size_t>(bajtu));
+  if (!b) throw std::bad_alloc();
+  return b;
+}
+
+// The workers copy their pixels into one array per channel (pixel order) and note each
+// channel's extremes and NaN count; each array is then partially ordered on this thread.
+// Nacti(data, j) reads sample j of the buffer as an E.
+template <class E, int C, class FNacti>
+void Vyber(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uint64_t n,
+           IMedianProgress* okno, FNacti nacti) {
+  std::array<TDataBlok, C> bloky;
+  std::array<E*, C> pole{};
+  for (int c = 0; c < C; ++c) {
+    bloky[c] = PoleKanalu<E>(n);
+    pole[c] = bloky[c].template Jako<E>();
+  }
+  const unsigned pocet = fond.Pocet();
+  std::vector<std::array<TMeze<E>, C>> meze(pocet);
+  const TRozdeleni pixely{n, pocet};
+
+  ZpracujZpravy(okno);
+  fond.Spust([&](unsigned i) {
+    std::array<TMeze<E>, C> m;
+    m.fill(PrazdneMeze<E>());
+    const uint64_t konec = pixely.Od(i + 1);
+    for (uint64_t e = pixely.Od(i); e < konec; ++e) {
+      for (int c = 0; c < C; ++c) {
+        const E x = nacti(data, e * C + c);
+        pole[c][e] = x;
+        if (x < m[c].nejmensi) m[c].nejmensi = x;
+        if (x > m[c].nejvetsi) m[c].nejvetsi = x;
+        if (JeNaN(x)) ++m[c].nan;
+      }
+    }
+    meze[i] = m;
+  });
+  ZpracujZpravy(okno);
+
+  Priprav(okno, C);
+  const uint64_t k = n / 2;  // 0-based index of position k + 1; position k is below it
+  constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+  for (int c = 0; c < C; ++c) {
+    TMeze<E> m = PrazdneMeze<E>();
+    for (const auto& w : meze) {
+      m.nejmensi = std::min(m.nejmensi, w[c].nejmensi);
+      m.nejvetsi = std::max(m.nejvetsi, w[c].nejvetsi);
+      m.nan += w[c].nan;
+    }
+    E* a = pole[c];
+    // NaN samples go after every number; the numbers are ordered among themselves.
+    const uint64_t cisel = n - m.nan;
+    if (m.nan) std::partition(a, a + n, [](E x) { return !JeNaN(x); });
+    if (k < cisel) {
+      std::nth_element(a, a + k, a + cisel);
+      const E horni = a[k];
+      const E dolni = k ? *std::max_element(a, a + k) : E(0);
+      v.Median[c] = Polovina(dolni, horni);
+    } else {
+      v.Median[c] = NaN;
+    }
+    v.Minimum[c] = cisel ? static_cast<double>(m.nejmensi) : NaN;
+    v.Maximum[c] = m.nan ? NaN : static_cast<double>(m.nejvetsi);
+    v.Platny[c] = true;
+    Krok(okno);
+  }
+}
+
+template <class E, int C>
+void Vyber(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uint64_t n,
+           IMedianProgress* okno) {
+  Vyber<E, C>(fond, v, data, n, okno, [](const uint8_t* d, uint64_t j) { return Nacti<E>(d, j); });
+}
+
+}  // namespace
+
+void ZjistiMedian(TFondVlaken& fond, TVysledekMedianu& Vysledek, TReprezentaceDat Typ,
+                  uint64_t Pocet, uint32_t Sirka, uint32_t Vyska, const void* Data,
+                  IMedianProgress* Okno) {
+  Vysledek = TVysledekMedianu{};
+  if (!PlatnyTyp(Typ) || Typ == rdU64) return;
+  Vysledek.Barevny = InfoTypu(Typ).Barevny;
+  const uint64_t pixeluPodlePoctu = (Typ == rdRawRGB16 || Typ == rdRawRGB8) ? Pocet / 3 : Pocet;
+  const uint64_t n = std::min(pixeluPodlePoctu, static_cast<uint64_t>(Sirka) * Vyska);
+  if (n == 0 || Data == nullptr) return;
+  const auto* d = static_cast<const uint8_t*>(Data);
+  TVysledekMedianu& v = Vysledek;
+  switch (Typ) {
+    case rdU8:
+    case rdS8: return Spocitej<uint8_t, 1>(fond, v, d, n, Okno);
+    case rdRGB8:
+    case rdRawRGB8: return Spocitej<uint8_t, 3>(fond, v, d, n, Okno);
+    case rdU16:
+    case rdS16: return Spocitej<uint16_t, 1>(fond, v, d, n, Okno);
+    case rdRGB16:
+    case rdRGBS16:
+    case rdRawRGB16: return Spocitej<uint16_t, 3>(fond, v, d, n, Okno);
+    case rdU32:
+    case rdS32: return Vyber<uint32_t, 1>(fond, v, d, n, Okno);
+    case rdRGB32: return Vyber<uint32_t, 3>(fond, v, d, n, Okno);
+    case rdF32: return Vyber<float, 1>(fond, v, d, n, Okno);
+    case rdRGBF32: return Vyber<float, 3>(fond, v, d, n, Okno);
+    case rdS64: return Vyber<int64_t, 1>(fond, v, d, n, Okno);
+    case rdF64: return Vyber<double, 1>(fond, v, d, n, Okno);
+    case rdF80: return Vyber<long double, 1>(fond, v, d, n, Okno, NactiExtended);
+    case rdU64: return;
+  }
+}
