@@ -1,11 +1,15 @@
 #include "render/vlakna_prekreslovani_prumerovanim.h"
 
+#include <cstring>
+
 #include "render/prekreslovani_spolecne.h"
 
 namespace {
 
 // Two channels per word in 16-bit lanes: B and R of a pixel, and G alone.
 constexpr uint32_t MaskaRB = 0x00FF00FFu;
+// Four pixels of a row (the compiler's portable vector type).
+typedef uint32_t TVektor __attribute__((vector_size(16)));
 
 // Exact division of a channel sum n <= 255 x d by d = f x f <= 65,025: with
 // m = floor(2^48 / d) + 1, (n x m) >> 48 == n / d, since n x d < 2^48.
@@ -29,18 +33,30 @@ void TVlaknoPrepoctuPrumerovanim::Proved() {
     if (f == 1) {
       for (int32_t x = 0; x < SirkaCile; ++x) c[x] = 0xFF000000u | (Zdroj[x] & 0x00FFFFFFu);
     } else {
-      // Column sums of the f source rows; a 16-bit lane holds at most 255 x 255.
-      const uint32_t* z = Zdroj;
-      for (int64_t x = 0; x < sirkaBloku; ++x) {
-        rb[x] = z[x] & MaskaRB;
-        g[x] = (z[x] >> 8) & 0xFFu;
-      }
-      for (int64_t r = 1; r < f; ++r) {
-        z += krokRadku;
-        for (int64_t x = 0; x < sirkaBloku; ++x) {
-          rb[x] += z[x] & MaskaRB;
-          g[x] += (z[x] >> 8) & 0xFFu;
+      // Column sums of the f source rows; a 16-bit lane holds at most 255 x 255. Four
+      // columns at a time, each column summed down the block before it is stored.
+      int64_t x = 0;
+      for (; x + 4 <= sirkaBloku; x += 4) {
+        TVektor srb{}, sg{};
+        const uint32_t* z = Zdroj + x;
+        for (int64_t r = 0; r < f; ++r, z += krokRadku) {
+          TVektor w;
+          std::memcpy(&w, z, sizeof w);
+          srb += w & MaskaRB;
+          sg += (w >> 8) & 0xFFu;
         }
+        std::memcpy(rb + x, &srb, sizeof srb);
+        std::memcpy(g + x, &sg, sizeof sg);
+      }
+      for (; x < sirkaBloku; ++x) {
+        uint32_t srb = 0, sg = 0;
+        const uint32_t* z = Zdroj + x;
+        for (int64_t r = 0; r < f; ++r, z += krokRadku) {
+          srb += *z & MaskaRB;
+          sg += (*z >> 8) & 0xFFu;
+        }
+        rb[x] = srb;
+        g[x] = sg;
       }
       if (f <= 16) {
         // f x f x 255 still fits a 16-bit lane: add whole words.
