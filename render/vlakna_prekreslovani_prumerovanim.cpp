@@ -19,6 +19,56 @@ struct TDelitel {
   uint32_t operator()(uint64_t n) const { return static_cast<uint32_t>((n * m) >> 48); }
 };
 
+inline TVektor NactiVektor(const uint32_t* z) {
+  TVektor w;
+  std::memcpy(&w, z, sizeof w);
+  return w;
+}
+
+inline uint32_t Pixel(uint32_t r, uint32_t g, uint32_t b) { return 0xFF000000u | r << 16 | g << 8 | b; }
+
+// One target row for the common factors 2, 4, 8 and 16, without scratch: the block is summed
+// four source pixels at a time straight into 16-bit lanes (f x f x 255 <= 65,280).
+template <int F>
+void RadekPevnyFaktor(const uint32_t* zdroj, int64_t krokRadku, uint32_t* cil, int32_t sirkaCile) {
+  constexpr uint32_t D = F * F;
+  if constexpr (F == 2) {
+    int32_t j = 0;
+    for (; j + 2 <= sirkaCile; j += 2) {
+      const TVektor w0 = NactiVektor(zdroj + 2 * j), w1 = NactiVektor(zdroj + krokRadku + 2 * j);
+      const TVektor srb = (w0 & MaskaRB) + (w1 & MaskaRB);
+      const TVektor sg = ((w0 >> 8) & 0xFFu) + ((w1 >> 8) & 0xFFu);
+      const uint32_t a = srb[0] + srb[1], b = srb[2] + srb[3];
+      cil[j] = Pixel((a >> 16) / D, (sg[0] + sg[1]) / D, (a & 0xFFFFu) / D);
+      cil[j + 1] = Pixel((b >> 16) / D, (sg[2] + sg[3]) / D, (b & 0xFFFFu) / D);
+    }
+    for (; j < sirkaCile; ++j) {
+      uint32_t srb = 0, sg = 0;
+      for (int r = 0; r < 2; ++r)
+        for (int k = 0; k < 2; ++k) {
+          const uint32_t w = zdroj[r * krokRadku + 2 * j + k];
+          srb += w & MaskaRB;
+          sg += (w >> 8) & 0xFFu;
+        }
+      cil[j] = Pixel((srb >> 16) / D, sg / D, (srb & 0xFFFFu) / D);
+    }
+  } else {
+    static_assert(F % 4 == 0 && F <= 16);
+    for (int32_t j = 0; j < sirkaCile; ++j) {
+      TVektor srb{}, sg{};
+      const uint32_t* z = zdroj + static_cast<int64_t>(j) * F;
+      for (int r = 0; r < F; ++r, z += krokRadku)
+        for (int q = 0; q < F; q += 4) {
+          const TVektor w = NactiVektor(z + q);
+          srb += w & MaskaRB;
+          sg += (w >> 8) & 0xFFu;
+        }
+      const uint32_t a = srb[0] + srb[1] + srb[2] + srb[3];
+      cil[j] = Pixel((a >> 16) / D, (sg[0] + sg[1] + sg[2] + sg[3]) / D, (a & 0xFFFFu) / D);
+    }
+  }
+}
+
 }  // namespace
 
 void TVlaknoPrepoctuPrumerovanim::Proved() {
@@ -32,6 +82,14 @@ void TVlaknoPrepoctuPrumerovanim::Proved() {
     uint32_t* c = Cil;
     if (f == 1) {
       for (int32_t x = 0; x < SirkaCile; ++x) c[x] = 0xFF000000u | (Zdroj[x] & 0x00FFFFFFu);
+    } else if (f == 2) {
+      RadekPevnyFaktor<2>(Zdroj, krokRadku, c, SirkaCile);
+    } else if (f == 4) {
+      RadekPevnyFaktor<4>(Zdroj, krokRadku, c, SirkaCile);
+    } else if (f == 8) {
+      RadekPevnyFaktor<8>(Zdroj, krokRadku, c, SirkaCile);
+    } else if (f == 16) {
+      RadekPevnyFaktor<16>(Zdroj, krokRadku, c, SirkaCile);
     } else {
       // Column sums of the f source rows; a 16-bit lane holds at most 255 x 255. Four
       // columns at a time, each column summed down the block before it is stored.
@@ -92,8 +150,8 @@ void TVlaknoPrepoctuPrumerovanim::Proved() {
 namespace {
 void Prumeruj(TFondVlaken& fond, const prekreslovani::TZakazka& z) {
   if (z.radky <= 0 || z.sirkaCile <= 0) return;
-  const size_t naVlakno =
-      z.faktor > 1 ? 2 * static_cast<size_t>(z.sirkaCile) * z.faktor : 0;
+  const bool pevny = z.faktor == 1 || z.faktor == 2 || z.faktor == 4 || z.faktor == 8 || z.faktor == 16;
+  const size_t naVlakno = pevny ? 0 : 2 * static_cast<size_t>(z.sirkaCile) * z.faktor;
   std::vector<uint32_t> soucty(naVlakno * fond.Pocet());
   prekreslovani::Spust<TVlaknoPrepoctuPrumerovanim>(
       fond, z, [&](TVlaknoPrepoctuPrumerovanim& u, unsigned i) { u.Soucty = soucty.data() + i * naVlakno; });

@@ -15,7 +15,8 @@
 // The job of one averaging worker: ZbyvaRadku target rows starting at Cil, each the mean of
 // Faktor source rows starting at Zdroj. Paddings are the pixels between the end of a row
 // (SirkaCile or SirkaZdroje pixels) and the start of the next. Soucty is the worker's own
-// scratch of 2 x SirkaCile x Faktor words (column sums of one block row).
+// scratch of 2 x SirkaCile x Faktor words (column sums of one block row; unused for the
+// factors 1, 2, 4, 8 and 16).
 struct TVlaknoPrepoctuPrumerovanim {
   uint32_t CisloVlakna = 0;  // 1-based worker number
   int32_t ZbyvaRadku = 0;

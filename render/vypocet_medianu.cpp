@@ -102,7 +102,7 @@ void Spocitej(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uint6
   }
 }
 
-// ---- the other kinds: channel arrays and std::nth_element ------------------------------------
+// ---- the other kinds: std::nth_element ------------------------------------------------------
 
 template <class E>
 constexpr bool JePlovouci = std::is_floating_point_v<E>;
@@ -155,11 +155,12 @@ TDataBlok PoleKanalu(uint64_t n) {
   return b;
 }
 
-// The workers copy their pixels into one array per channel (pixel order) and note each
-// channel's extremes and NaN count; each array is then partially ordered on this thread.
+// Kind 15, whose 80-bit patterns give no simple order-preserving key: the workers copy their
+// pixels into one array per channel (pixel order) and note each channel's extremes and NaN
+// count; each array is then partially ordered on this thread.
 // Nacti(data, j) reads sample j of the buffer as an E.
 template <class E, int C, class FNacti>
-void Vyber(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uint64_t n,
+void VyberZPoli(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uint64_t n,
            IMedianProgress* okno, FNacti nacti) {
   std::array<TDataBlok, C> bloky;
   std::array<E*, C> pole{};
@@ -218,10 +219,150 @@ void Vyber(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uint64_t
   }
 }
 
+// ---- 32- and 64-bit kinds: buckets of an order-preserving key, then std::nth_element --------
+
+// An unsigned key with the order of the values (NaN excluded); one key per bit pattern.
+inline uint64_t Klic(uint32_t x) { return x; }
+inline uint64_t Klic(int64_t x) { return static_cast<uint64_t>(x) ^ (uint64_t{1} << 63); }
+inline uint64_t Klic(float x) {
+  uint32_t b;
+  std::memcpy(&b, &x, sizeof b);
+  return b & 0x80000000u ? ~b : b | 0x80000000u;
+}
+inline uint64_t Klic(double x) {
+  uint64_t b;
+  std::memcpy(&b, &x, sizeof b);
+  return b & (uint64_t{1} << 63) ? ~b : b | (uint64_t{1} << 63);
+}
+
+constexpr size_t PocetPrihradek = 65536;
+
+// No channel array of the whole image is made. The workers read the buffer three times: for
+// each channel's extremes and NaN count; for a count of its samples in 65,536 buckets of
+// equal key width between the extremes; and for the two middle samples: when they lie in
+// different buckets they are the largest sample of the lower bucket and the smallest of the
+// upper one, otherwise the samples of that one bucket are gathered and std::nth_element picks
+// the middle among them. Same order statistics as a sort of the whole channel.
 template <class E, int C>
 void Vyber(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uint64_t n,
            IMedianProgress* okno) {
-  Vyber<E, C>(fond, v, data, n, okno, [](const uint8_t* d, uint64_t j) { return Nacti<E>(d, j); });
+  const unsigned pocet = fond.Pocet();
+  const TRozdeleni pixely{n, pocet};
+  std::vector<std::array<TMeze<E>, C>> meze(pocet);
+
+  ZpracujZpravy(okno);
+  fond.Spust([&](unsigned i) {
+    std::array<TMeze<E>, C> m;
+    m.fill(PrazdneMeze<E>());
+    const uint64_t konec = pixely.Od(i + 1);
+    for (uint64_t e = pixely.Od(i); e < konec; ++e) {
+      for (int c = 0; c < C; ++c) {
+        const E x = Nacti<E>(data, e * C + c);
+        if (x < m[c].nejmensi) m[c].nejmensi = x;
+        if (x > m[c].nejvetsi) m[c].nejvetsi = x;
+        if (JeNaN(x)) ++m[c].nan;
+      }
+    }
+    meze[i] = m;
+  });
+  ZpracujZpravy(okno);
+
+  Priprav(okno, C);
+  const uint64_t k = n / 2;  // 0-based rank of position k + 1 among the numbers; k - 1 below it
+  constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+  auto prihradky = std::make_unique_for_overwrite<uint64_t[]>(PocetPrihradek * pocet);
+  for (int c = 0; c < C; ++c) {
+    TMeze<E> m = PrazdneMeze<E>();
+    for (const auto& w : meze) {
+      m.nejmensi = std::min(m.nejmensi, w[c].nejmensi);
+      m.nejvetsi = std::max(m.nejvetsi, w[c].nejvetsi);
+      m.nan += w[c].nan;
+    }
+    const uint64_t cisel = n - m.nan;
+    v.Minimum[c] = cisel ? static_cast<double>(m.nejmensi) : NaN;
+    v.Maximum[c] = m.nan ? NaN : static_cast<double>(m.nejvetsi);
+    v.Platny[c] = true;
+    if (k >= cisel) {
+      v.Median[c] = NaN;  // NaN samples come after the numbers
+    } else if (k == 0) {
+      v.Median[c] = Polovina(E(0), m.nejmensi);
+    } else {
+      const uint64_t klicOd = Klic(m.nejmensi);
+      const uint64_t rozpeti = Klic(m.nejvetsi) - klicOd;
+      int posun = 0;
+      while ((rozpeti >> posun) >= PocetPrihradek) ++posun;
+
+      fond.Spust([&](unsigned i) {
+        uint64_t* h = prihradky.get() + i * PocetPrihradek;
+        std::fill(h, h + PocetPrihradek, uint64_t{0});
+        const uint64_t konec = pixely.Od(i + 1) * C;
+        for (uint64_t j = pixely.Od(i) * C + c; j < konec; j += C) {
+          const E x = Nacti<E>(data, j);
+          if (!JeNaN(x)) ++h[(Klic(x) - klicOd) >> posun];
+        }
+      });
+      // Buckets of ranks k - 1 and k, and how many numbers lie below the upper one.
+      size_t dolniPrihradka = 0, horniPrihradka = 0;
+      uint64_t predHorni = 0;
+      {
+        uint64_t kumulativne = 0;
+        bool dolniZnama = false;
+        for (size_t b = 0;; ++b) {
+          uint64_t vPrihradce = 0;
+          for (unsigned w = 0; w < pocet; ++w) vPrihradce += prihradky[w * PocetPrihradek + b];
+          if (!dolniZnama && kumulativne + vPrihradce >= k) {  // rank k - 1 lies here
+            dolniPrihradka = b;
+            dolniZnama = true;
+          }
+          if (kumulativne + vPrihradce > k) {
+            horniPrihradka = b;
+            predHorni = kumulativne;
+            break;
+          }
+          kumulativne += vPrihradce;
+        }
+      }
+      // A bucket one key wide holds one value; otherwise a shared bucket is gathered.
+      const bool sber = dolniPrihradka == horniPrihradka && posun > 0;
+      std::vector<uint64_t> odkud(pocet + 1, 0);
+      for (unsigned w = 0; w < pocet; ++w)
+        odkud[w + 1] = odkud[w] + (sber ? prihradky[w * PocetPrihradek + horniPrihradka] : 0);
+      TDataBlok kandidati;
+      if (sber) kandidati = PoleKanalu<E>(odkud[pocet]);
+      E* const a = sber ? kandidati.template Jako<E>() : nullptr;
+      std::vector<std::pair<E, E>> krajni(pocet);  // per worker: max of the lower, min of the upper
+      fond.Spust([&](unsigned i) {
+        E nejvetsiDolni = PrazdneMeze<E>().nejvetsi, nejmensiHorni = PrazdneMeze<E>().nejmensi;
+        E* cil = sber ? a + odkud[i] : nullptr;
+        const uint64_t konec = pixely.Od(i + 1) * C;
+        for (uint64_t j = pixely.Od(i) * C + c; j < konec; j += C) {
+          const E x = Nacti<E>(data, j);
+          if (JeNaN(x)) continue;
+          const size_t b = (Klic(x) - klicOd) >> posun;
+          if (b == dolniPrihradka && x > nejvetsiDolni) nejvetsiDolni = x;
+          if (b == horniPrihradka) {
+            if (x < nejmensiHorni) nejmensiHorni = x;
+            if (cil) *cil++ = x;
+          }
+        }
+        krajni[i] = {nejvetsiDolni, nejmensiHorni};
+      });
+      E dolni = PrazdneMeze<E>().nejvetsi, horni = PrazdneMeze<E>().nejmensi;
+      for (const auto& [d, h] : krajni) {
+        dolni = std::max(dolni, d);
+        horni = std::min(horni, h);
+      }
+      if (sber) {
+        const uint64_t poradi = k - predHorni;  // >= 1: rank k - 1 is in this bucket too
+        const uint64_t kolik = odkud[pocet];
+        std::nth_element(a, a + poradi, a + kolik);
+        horni = a[poradi];
+        dolni = *std::max_element(a, a + poradi);
+      }
+      v.Median[c] = Polovina(dolni, horni);
+    }
+    Krok(okno);
+  }
 }
 
 }  // namespace
@@ -254,7 +395,7 @@ void ZjistiMedian(TFondVlaken& fond, TVysledekMedianu& Vysledek, TReprezentaceDa
     case rdRGBF32: return Vyber<float, 3>(fond, v, d, n, Okno);
     case rdS64: return Vyber<int64_t, 1>(fond, v, d, n, Okno);
     case rdF64: return Vyber<double, 1>(fond, v, d, n, Okno);
-    case rdF80: return Vyber<long double, 1>(fond, v, d, n, Okno, NactiExtended);
+    case rdF80: return VyberZPoli<long double, 1>(fond, v, d, n, Okno, NactiExtended);
     case rdU64: return;
   }
 }

@@ -41,7 +41,8 @@ class IMedianProgress {
 // Vysledek, which starts zeroed. The samples are read on the workers of `fond`; the buffer is
 // only read and must hold the pixels that both Pocet and Sirka x Vyska count. Okno receives the
 // progress; null = none. Runs on one dispatching thread (the user-interface thread). An
-// allocation failure throws std::bad_alloc before any worker starts.
+// allocation failure throws std::bad_alloc on this thread, never inside a worker; the buffer
+// and the pool are left as they were.
 void ZjistiMedian(TFondVlaken& fond, TVysledekMedianu& Vysledek, TReprezentaceDat Typ,
                   uint64_t Pocet, uint32_t Sirka, uint32_t Vyska, const void* Data,
                   IMedianProgress* Okno);

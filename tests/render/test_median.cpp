@@ -261,10 +261,26 @@ void ReferencniKanal(std::vector<E> a, double& min, double& max, double& median)
     median = static_cast<double>(static_cast<__int128>(dolni) + horni) * 0.5;
 }
 
+// Mode 0: repeats, specials and a wide spread mixed; 1: twenty neighbouring values only;
+// 2: a wide spread only; 3: a dense cluster of distinct values with a few far outliers.
 template <class E>
-E NahodnyVzorek(std::mt19937_64& rng) {
+E NahodnyVzorek(std::mt19937_64& rng, int rezim) {
   const uint64_t r = rng();
+  if (rezim == 1) {
+    if constexpr (std::is_floating_point_v<E>) {
+      E x = E(1024);
+      for (uint64_t i = r % 20; i > 0; --i) x = std::nextafter(x, E(2048));
+      return x;
+    } else {
+      return static_cast<E>(static_cast<E>(r % 20) - (std::is_signed_v<E> ? E(10) : E(0)));
+    }
+  }
+  if (rezim == 3 && r % 10 != 0) {
+    if constexpr (std::is_floating_point_v<E>) return E(444) + static_cast<E>((r >> 8) % 100000) * E(1e-4);
+    else return static_cast<E>(1000 + (r >> 8) % (1 << 20));
+  }
   if constexpr (std::is_floating_point_v<E>) {
+    if (rezim == 2) return static_cast<E>(static_cast<double>(static_cast<int64_t>(r)) * 1e-6);
     switch (r % 16) {
       case 0: return std::numeric_limits<E>::quiet_NaN();
       case 1: return -std::numeric_limits<E>::infinity();
@@ -274,15 +290,16 @@ E NahodnyVzorek(std::mt19937_64& rng) {
       default: return static_cast<E>(static_cast<double>(static_cast<int64_t>(r) >> 20) * 1e-3);
     }
   } else {
+    if (rezim == 2) return static_cast<E>(r);
     return (r >> 60) < 4 ? static_cast<E>((r >> 8) % 20) : static_cast<E>(r >> 3);
   }
 }
 
 template <class E, int C>
-void PorovnejSReferenci(TReprezentaceDat k, std::mt19937_64& rng) {
+void PorovnejSReferenci(TReprezentaceDat k, std::mt19937_64& rng, int rezim) {
   const uint32_t w = 1 + static_cast<uint32_t>(rng() % 97), h = 1 + static_cast<uint32_t>(rng() % 61);
   std::vector<E> vzorky(static_cast<size_t>(w) * h * C);
-  for (E& x : vzorky) x = NahodnyVzorek<E>(rng);
+  for (E& x : vzorky) x = NahodnyVzorek<E>(rng, rezim);
   std::vector<uint8_t> data;
   if constexpr (std::is_same_v<E, long double>) data = BajtyExtended(vzorky);
   else data = Bajty(vzorky);
@@ -296,7 +313,7 @@ void PorovnejSReferenci(TReprezentaceDat k, std::mt19937_64& rng) {
   for (unsigned n : {1u, 7u, 8u}) {
     TFondVlaken fond(n);
     const TVysledekMedianu v = Median(fond, k, pocet, w, h, data);
-    SCOPED_TRACE(testing::Message() << "kind " << k << " " << w << "x" << h << " N " << n);
+    SCOPED_TRACE(testing::Message() << "kind " << k << " " << w << "x" << h << " N " << n << " mode " << rezim);
     for (int c = 0; c < 3; ++c) {
       ASSERT_EQ(v.Platny[c], c < C);
       if (c >= C) continue;
@@ -312,24 +329,24 @@ void PorovnejSReferenci(TReprezentaceDat k, std::mt19937_64& rng) {
 
 TEST(Median, EveryKindMatchesAFullSortForAnyWorkerCount) {
   std::mt19937_64 rng(2106);
-  for (int pokus = 0; pokus < 4; ++pokus) {
-    PorovnejSReferenci<uint8_t, 1>(rdU8, rng);
-    PorovnejSReferenci<uint8_t, 3>(rdRGB8, rng);
-    PorovnejSReferenci<uint8_t, 1>(rdS8, rng);
-    PorovnejSReferenci<uint16_t, 1>(rdU16, rng);
-    PorovnejSReferenci<uint16_t, 3>(rdRGB16, rng);
-    PorovnejSReferenci<uint16_t, 1>(rdS16, rng);
-    PorovnejSReferenci<uint16_t, 3>(rdRGBS16, rng);
-    PorovnejSReferenci<uint32_t, 1>(rdU32, rng);
-    PorovnejSReferenci<uint32_t, 1>(rdS32, rng);
-    PorovnejSReferenci<uint32_t, 3>(rdRGB32, rng);
-    PorovnejSReferenci<float, 1>(rdF32, rng);
-    PorovnejSReferenci<float, 3>(rdRGBF32, rng);
-    PorovnejSReferenci<int64_t, 1>(rdS64, rng);
-    PorovnejSReferenci<double, 1>(rdF64, rng);
-    PorovnejSReferenci<long double, 1>(rdF80, rng);
-    PorovnejSReferenci<uint16_t, 3>(rdRawRGB16, rng);
-    PorovnejSReferenci<uint8_t, 3>(rdRawRGB8, rng);
+  for (int pokus = 0; pokus < 8; ++pokus) {
+    PorovnejSReferenci<uint8_t, 1>(rdU8, rng, pokus % 4);
+    PorovnejSReferenci<uint8_t, 3>(rdRGB8, rng, pokus % 4);
+    PorovnejSReferenci<uint8_t, 1>(rdS8, rng, pokus % 4);
+    PorovnejSReferenci<uint16_t, 1>(rdU16, rng, pokus % 4);
+    PorovnejSReferenci<uint16_t, 3>(rdRGB16, rng, pokus % 4);
+    PorovnejSReferenci<uint16_t, 1>(rdS16, rng, pokus % 4);
+    PorovnejSReferenci<uint16_t, 3>(rdRGBS16, rng, pokus % 4);
+    PorovnejSReferenci<uint32_t, 1>(rdU32, rng, pokus % 4);
+    PorovnejSReferenci<uint32_t, 1>(rdS32, rng, pokus % 4);
+    PorovnejSReferenci<uint32_t, 3>(rdRGB32, rng, pokus % 4);
+    PorovnejSReferenci<float, 1>(rdF32, rng, pokus % 4);
+    PorovnejSReferenci<float, 3>(rdRGBF32, rng, pokus % 4);
+    PorovnejSReferenci<int64_t, 1>(rdS64, rng, pokus % 4);
+    PorovnejSReferenci<double, 1>(rdF64, rng, pokus % 4);
+    PorovnejSReferenci<long double, 1>(rdF80, rng, pokus % 4);
+    PorovnejSReferenci<uint16_t, 3>(rdRawRGB16, rng, pokus % 4);
+    PorovnejSReferenci<uint8_t, 3>(rdRawRGB8, rng, pokus % 4);
   }
 }
 

@@ -63,7 +63,7 @@ TEST(Redraw, MatchesThePlainReferenceForEveryWorkerCountAndFactor) {
   std::mt19937 rng(2105);
   for (unsigned n : {1u, 7u, 8u}) {
     TFondVlaken fond(n);
-    for (int f : {1, 2, 3, 7, 255}) {
+    for (int f : {1, 2, 3, 4, 7, 8, 16, 17, 255}) {
       for (int pokus = 0; pokus < 6; ++pokus) {
         const int sirka = 1 + static_cast<int>(rng() % (f == 255 ? 800 : 300));
         const int vyska = 1 + static_cast<int>(rng() % (f == 255 ? 800 : 300));
