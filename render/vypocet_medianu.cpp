@@ -66,9 +66,10 @@ void Spocitej(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uint6
   const TRozdeleni biny{NaVlakno, pocet};
   fond.Spust([&](unsigned i) {
     uint64_t* soucet = histogramy.get();
+    const uint64_t od = biny.Od(i), po = biny.Od(i + 1);
     for (unsigned w = 1; w < pocet; ++w) {
       const uint64_t* h = histogramy.get() + w * NaVlakno;
-      for (uint64_t b = biny.Od(i); b < biny.Od(i + 1); ++b) soucet[b] += h[b];
+      for (uint64_t b = od; b < po; ++b) soucet[b] += h[b];
     }
   });
   ZpracujZpravy(okno);
@@ -293,12 +294,16 @@ void Vyber(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uint64_t
       while ((rozpeti >> posun) >= PocetPrihradek) ++posun;
 
       fond.Spust([&](unsigned i) {
-        uint64_t* h = prihradky.get() + i * PocetPrihradek;
+        // Locals, so that the counter stores cannot be taken to change them.
+        uint64_t* const h = prihradky.get() + i * PocetPrihradek;
+        const uint8_t* const d = data;
+        const uint64_t od = klicOd;
+        const int p = posun;
         std::fill(h, h + PocetPrihradek, uint64_t{0});
         const uint64_t konec = pixely.Od(i + 1) * C;
         for (uint64_t j = pixely.Od(i) * C + c; j < konec; j += C) {
-          const E x = Nacti<E>(data, j);
-          if (!JeNaN(x)) ++h[(Klic(x) - klicOd) >> posun];
+          const E x = Nacti<E>(d, j);
+          if (!JeNaN(x)) ++h[(Klic(x) - od) >> p];
         }
       });
       // Buckets of ranks k - 1 and k, and how many numbers lie below the upper one.
@@ -334,13 +339,16 @@ void Vyber(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uint64_t
       fond.Spust([&](unsigned i) {
         E nejvetsiDolni = PrazdneMeze<E>().nejvetsi, nejmensiHorni = PrazdneMeze<E>().nejmensi;
         E* cil = sber ? a + odkud[i] : nullptr;
+        const uint8_t* const d = data;
+        const uint64_t od = klicOd, bDolni = dolniPrihradka, bHorni = horniPrihradka;
+        const int p = posun;
         const uint64_t konec = pixely.Od(i + 1) * C;
         for (uint64_t j = pixely.Od(i) * C + c; j < konec; j += C) {
-          const E x = Nacti<E>(data, j);
+          const E x = Nacti<E>(d, j);
           if (JeNaN(x)) continue;
-          const size_t b = (Klic(x) - klicOd) >> posun;
-          if (b == dolniPrihradka && x > nejvetsiDolni) nejvetsiDolni = x;
-          if (b == horniPrihradka) {
+          const uint64_t b = (Klic(x) - od) >> p;
+          if (b == bDolni && x > nejvetsiDolni) nejvetsiDolni = x;
+          if (b == bHorni) {
             if (x < nejmensiHorni) nejmensiHorni = x;
             if (cil) *cil++ = x;
           }
