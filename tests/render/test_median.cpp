@@ -261,7 +261,7 @@ void ReferencniKanal(std::vector<E> a, double& min, double& max, double& median)
     median = static_cast<double>(static_cast<__int128>(dolni) + horni) * 0.5;
 }
 
-// Mode 0: repeats, specials and a wide spread mixed; 1: twenty neighbouring values only;
+// Mode 0: repeats, NaN, infinities and a wide spread mixed; 1: twenty neighbouring values only;
 // 2: a wide spread only; 3: a dense cluster of distinct values with a few far outliers.
 template <class E>
 E NahodnyVzorek(std::mt19937_64& rng, int rezim) {
