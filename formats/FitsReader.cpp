@@ -10,6 +10,10 @@
 #include <limits>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "common/pamet.h"
 #include "common/pomocne_fce.h"
 #include "formats/paralelne.h"
@@ -276,14 +280,45 @@ inline uint16_t Obrat(uint16_t v) { return __builtin_bswap16(v); }
 inline uint32_t Obrat(uint32_t v) { return __builtin_bswap32(v); }
 inline uint64_t Obrat(uint64_t v) { return __builtin_bswap64(v); }
 
-template <class Typ, class Slovo = Typ>
+// Blok words from p with their byte order reversed. SSE2 (every x86-64) has no byte shuffle and
+// the compiler leaves 32- and 64-bit swaps scalar, so the words are turned with 16-bit shuffles
+// and shifts.
+template <class S>
+inline void NactiObraceneSlova(const uint8_t* p, S* v) {
+#if defined(__SSE2__)
+  if constexpr (sizeof(S) >= 2) {
+    for (size_t k = 0; k < Blok * sizeof(S); k += 16) {
+      __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+      if constexpr (sizeof(S) == 4) {
+        x = _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xB1), 0xB1);  // swap the words of each dword
+      } else if constexpr (sizeof(S) == 8) {
+        x = _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0x1B), 0x1B);  // reverse the words of each qword
+      }
+      x = _mm_or_si128(_mm_slli_epi16(x, 8), _mm_srli_epi16(x, 8));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(reinterpret_cast<uint8_t*>(v) + k), x);
+    }
+    return;
+  }
+#endif
+  std::memcpy(v, p, Blok * sizeof(S));
+  for (size_t j = 0; j < Blok; ++j) v[j] = Obrat(v[j]);
+}
+
+template <class Typ, class S = Typ>
 struct VstupBE {
   using T = Typ;
-  static constexpr size_t W = sizeof(Slovo);
+  using Slovo = S;
+  static constexpr size_t W = sizeof(S);
   static T Nacti(const uint8_t* p) {
-    Slovo s;
+    S s;
     std::memcpy(&s, p, sizeof s);
     return std::bit_cast<T>(Obrat(s));
+  }
+  // Blok samples.
+  static void NactiBlok(const uint8_t* p, T* v) {
+    S s[Blok];
+    NactiObraceneSlova(p, s);
+    for (size_t j = 0; j < Blok; ++j) v[j] = std::bit_cast<T>(s[j]);
   }
 };
 using VstupU8 = VstupBE<uint8_t>;
@@ -302,6 +337,9 @@ struct VstupF80 {
     long double x = 0;
     std::memcpy(&x, p, W);
     return x;
+  }
+  static void NactiBlok(const uint8_t* p, T* v) {
+    for (size_t j = 0; j < Blok; ++j) v[j] = Nacti(p + j * W);
   }
 };
 
@@ -415,18 +453,22 @@ struct TPruhy<T, false> {
 // overlap src as long as output sample i never lies past input sample i + Blok unread.
 template <class In, class Out, class Op>
 void PrevedUsek(const uint8_t* src, uint8_t* dst, uint64_t od, uint64_t do_, const Op& op, TMinMax& mm) {
+  using TI = typename In::T;
   using TO = typename Out::T;
   TPruhy<TO> pruhy;
   uint64_t i = od;
-  if (In::W == Out::W && src == dst && !TPruhy<TO>::Sleduje) {
+  if (In::W == Out::W && In::W <= 2 && src == dst && !TPruhy<TO>::Sleduje) {
+    // The compiler swaps bytes of 16-bit words in vectors itself.
     for (; i + Blok <= do_; i += Blok) {
       uint8_t* p = dst + i * Out::W;
       for (size_t j = 0; j < Blok; ++j) Out::Uloz(p + j * Out::W, op(In::Nacti(p + j * In::W)));
     }
   } else {
     for (; i + Blok <= do_; i += Blok) {
+      TI v[Blok];
       TO o[Blok];
-      for (size_t j = 0; j < Blok; ++j) o[j] = op(In::Nacti(src + (i + j) * In::W));
+      In::NactiBlok(src + i * In::W, v);
+      for (size_t j = 0; j < Blok; ++j) o[j] = op(v[j]);
       pruhy.Blok_(o);
       Out::UlozBlok(dst + i * Out::W, o);
     }
@@ -454,9 +496,9 @@ void PrevedUsekRGB(const uint8_t* src, uint64_t n, uint8_t* dst, uint64_t od, ui
   for (; i + Blok <= do_; i += Blok) {
     TI v[3][Blok];
     TO o[3 * Blok];
-    for (size_t j = 0; j < Blok; ++j) v[0][j] = In::Nacti(r + (i + j) * In::W);
-    for (size_t j = 0; j < Blok; ++j) v[1][j] = In::Nacti(g + (i + j) * In::W);
-    for (size_t j = 0; j < Blok; ++j) v[2][j] = In::Nacti(b + (i + j) * In::W);
+    In::NactiBlok(r + i * In::W, v[0]);
+    In::NactiBlok(g + i * In::W, v[1]);
+    In::NactiBlok(b + i * In::W, v[2]);
     for (size_t j = 0; j < Blok; ++j) {
       o[3 * j] = op(v[0][j]);
       o[3 * j + 1] = op(v[1][j]);

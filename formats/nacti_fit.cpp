@@ -50,11 +50,12 @@ TNormalizace UrciNormalizaci(double minimum, double maximum) {
 
 void NormalizujFloat(float* vzorky, uint64_t pocet, const TNormalizace& n, unsigned vlaken) {
   if (!n.Pouzit) return;
-  const float posun = n.Posun, k = n.K;
   constexpr uint64_t Blok = 64;
-  ProvedVBezich(pocet, vlaken, Blok, [&](uint64_t od, uint64_t do_, unsigned) {
+  ProvedVBezich(pocet, vlaken, Blok, [vzorky, &n](uint64_t od, uint64_t do_, unsigned) {
     // One addition, one multiplication and a clamp per sample, a fixed block at a time so the
-    // compiler works on whole vectors; a NaN sample compares false and stays NaN.
+    // compiler works on whole vectors; a NaN sample compares false and stays NaN. The factors
+    // are locals, so the stores cannot be taken to change them.
+    const float posun = n.Posun, k = n.K;
     uint64_t i = od;
     for (; i + Blok <= do_; i += Blok) {
       float* p = vzorky + i;
