@@ -408,7 +408,6 @@ struct TMinMax {
   }
 };
 
-
 // Per-lane minimum and maximum of the finite values (an element-wise select vectorises where a
 // floating-point reduction would not).
 template <class T, bool Sleduj = std::is_floating_point_v<T>>
@@ -419,7 +418,7 @@ struct TPruhy {
     std::fill(std::begin(lo), std::end(lo), std::numeric_limits<T>::infinity());
     std::fill(std::begin(hi), std::end(hi), -std::numeric_limits<T>::infinity());
   }
-  void Blok_(const T* o) {
+  void PridejBlok(const T* o) {
     for (size_t j = 0; j < Blok; ++j) {
       const T x = o[j];
       const bool ok = std::fabs(x) <= std::numeric_limits<T>::max();
@@ -427,7 +426,7 @@ struct TPruhy {
       hi[j] = (ok & (x > hi[j])) ? x : hi[j];
     }
   }
-  void Jeden(T x) {
+  void PridejJeden(T x) {
     if (std::fabs(x) <= std::numeric_limits<T>::max()) {
       lo[0] = std::min(lo[0], x);
       hi[0] = std::max(hi[0], x);
@@ -443,8 +442,8 @@ struct TPruhy {
 template <class T>
 struct TPruhy<T, false> {
   static constexpr bool Sleduje = false;
-  void Blok_(const T*) {}
-  void Jeden(T) {}
+  void PridejBlok(const T*) {}
+  void PridejJeden(T) {}
   void Do(TMinMax&) const {}
 };
 
@@ -469,13 +468,13 @@ void PrevedUsek(const uint8_t* src, uint8_t* dst, uint64_t od, uint64_t do_, con
       TO o[Blok];
       In::NactiBlok(src + i * In::W, v);
       for (size_t j = 0; j < Blok; ++j) o[j] = op(v[j]);
-      pruhy.Blok_(o);
+      pruhy.PridejBlok(o);
       Out::UlozBlok(dst + i * Out::W, o);
     }
   }
   for (; i < do_; ++i) {
     const TO o = op(In::Nacti(src + i * In::W));
-    pruhy.Jeden(o);
+    pruhy.PridejJeden(o);
     Out::Uloz(dst + i * Out::W, o);
   }
   pruhy.Do(mm);
@@ -504,13 +503,13 @@ void PrevedUsekRGB(const uint8_t* src, uint64_t n, uint8_t* dst, uint64_t od, ui
       o[3 * j + 1] = op(v[1][j]);
       o[3 * j + 2] = op(v[2][j]);
     }
-    for (size_t k = 0; k < 3; ++k) pruhy.Blok_(o + k * Blok);
+    for (size_t k = 0; k < 3; ++k) pruhy.PridejBlok(o + k * Blok);
     for (size_t k = 0; k < 3; ++k) Out::UlozBlok(dst + (3 * i + k * Blok) * Out::W, o + k * Blok);
   }
   for (; i < do_; ++i) {
     for (size_t k = 0; k < 3; ++k) {
       const TO o = op(In::Nacti(src + (k * n + i) * In::W));
-      pruhy.Jeden(o);
+      pruhy.PridejJeden(o);
       Out::Uloz(dst + (3 * i + k) * Out::W, o);
     }
   }
