@@ -1,6 +1,7 @@
 // FITS load against a plain read of the same file, both from the page cache, measured in one
 // run: a 6000 x 4000 BITPIX 16 image (the goal is a load within 1.3 x the read) and, for
-// information, the same size as BITPIX -32 (conversion plus the float normalisation).
+// information, the same size as BITPIX -32 (conversion plus the float normalisation), and the
+// reader alone on one thread (as a thumbnail worker runs it).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "common/pamet.h"
+#include "formats/FitsReader.h"
 #include "formats/nacti_fit.h"
 #include "support/fits_writer.h"
 
@@ -80,7 +82,9 @@ bool Porovnej(const char* nazev, int bitpix) {
   std::memset(cil.Data(), 0, velikost);
   CtiCele(cesta, cil.Data(), velikost);  // into the page cache
 
-  std::vector<double> cteni, nacteni;
+  TDataBlok jedno = TDataBlok::Alokuj(velikost);
+  std::memset(jedno.Data(), 0, velikost);
+  std::vector<double> cteni, nacteni, jednoVlakno;
   for (int i = 0; i < Opakovani; ++i) {
     const double t0 = Ted();
     const bool ok = CtiCele(cesta, cil.Data(), velikost);
@@ -92,12 +96,22 @@ bool Porovnej(const char* nazev, int bitpix) {
       std::fprintf(stderr, "%s: read %d, load status %d\n", nazev, ok, obraz.Stav);
       return false;
     }
+    TFitsReader r(cesta);
+    const double t3 = Ted();
+    const bool hlavicka = r.ReadHeader();
+    const uint64_t zapsano = r.ReadImage(jedno.Data(), velikost, nullptr, 1);
+    const double t4 = Ted();
+    if (!hlavicka || zapsano == 0) {
+      std::fprintf(stderr, "%s: one-thread read failed\n", nazev);
+      return false;
+    }
     cteni.push_back(t1 - t0);
     nacteni.push_back(t2 - t1);
+    jednoVlakno.push_back(t4 - t3);
   }
-  const double c = Median(cteni), n = Median(nacteni);
-  std::printf("%-28s %7.1f MB  read() %7.2f ms  NactiFitSoubor %7.2f ms  ratio %.2f\n", nazev, velikost / 1e6, c, n,
-              n / c);
+  const double c = Median(cteni), n = Median(nacteni), j = Median(jednoVlakno);
+  std::printf("%-26s %6.1f MB  read() %6.2f ms  NactiFitSoubor %6.2f ms  ratio %.2f  (reader on 1 thread %6.2f ms, ratio %.2f)\n",
+              nazev, velikost / 1e6, c, n, n / c, j, j / c);
   std::remove(cesta.c_str());
   return true;
 }

@@ -280,11 +280,12 @@ inline uint16_t Obrat(uint16_t v) { return __builtin_bswap16(v); }
 inline uint32_t Obrat(uint32_t v) { return __builtin_bswap32(v); }
 inline uint64_t Obrat(uint64_t v) { return __builtin_bswap64(v); }
 
-// Blok words from p with their byte order reversed. SSE2 (every x86-64) has no byte shuffle and
-// the compiler leaves 32- and 64-bit swaps scalar, so the words are turned with 16-bit shuffles
-// and shifts.
+// Blok words of sizeof(S) bytes from p, each with its byte order reversed, into v. SSE2 (every
+// x86-64) has no byte shuffle and the compiler leaves 32- and 64-bit swaps scalar, so the words
+// are turned with 16-bit shuffles and shifts.
 template <class S>
-inline void NactiObraceneSlova(const uint8_t* p, S* v) {
+inline void NactiObraceneSlova(const uint8_t* p, void* v) {
+  auto* cil = static_cast<uint8_t*>(v);
 #if defined(__SSE2__)
   if constexpr (sizeof(S) >= 2) {
     for (size_t k = 0; k < Blok * sizeof(S); k += 16) {
@@ -295,13 +296,17 @@ inline void NactiObraceneSlova(const uint8_t* p, S* v) {
         x = _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0x1B), 0x1B);  // reverse the words of each qword
       }
       x = _mm_or_si128(_mm_slli_epi16(x, 8), _mm_srli_epi16(x, 8));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(reinterpret_cast<uint8_t*>(v) + k), x);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(cil + k), x);
     }
     return;
   }
 #endif
-  std::memcpy(v, p, Blok * sizeof(S));
-  for (size_t j = 0; j < Blok; ++j) v[j] = Obrat(v[j]);
+  for (size_t j = 0; j < Blok; ++j) {
+    S w;
+    std::memcpy(&w, p + j * sizeof(S), sizeof w);
+    w = Obrat(w);
+    std::memcpy(cil + j * sizeof(S), &w, sizeof w);
+  }
 }
 
 template <class Typ, class S = Typ>
@@ -315,11 +320,7 @@ struct VstupBE {
     return std::bit_cast<T>(Obrat(s));
   }
   // Blok samples.
-  static void NactiBlok(const uint8_t* p, T* v) {
-    S s[Blok];
-    NactiObraceneSlova(p, s);
-    for (size_t j = 0; j < Blok; ++j) v[j] = std::bit_cast<T>(s[j]);
-  }
+  static void NactiBlok(const uint8_t* p, T* v) { NactiObraceneSlova<S>(p, v); }
 };
 using VstupU8 = VstupBE<uint8_t>;
 using VstupU16 = VstupBE<uint16_t>;
@@ -408,37 +409,96 @@ struct TMinMax {
   }
 };
 
-// Per-lane minimum and maximum of the finite values (an element-wise select vectorises where a
-// floating-point reduction would not).
+// Minimum and maximum of the finite values (NaN and infinities are left out), kept per lane.
 template <class T, bool Sleduj = std::is_floating_point_v<T>>
 struct TPruhy {
   static constexpr bool Sleduje = true;
-  T lo[Blok], hi[Blok];
-  TPruhy() {
-    std::fill(std::begin(lo), std::end(lo), std::numeric_limits<T>::infinity());
-    std::fill(std::begin(hi), std::end(hi), -std::numeric_limits<T>::infinity());
-  }
+  T lo = std::numeric_limits<T>::infinity();
+  T hi = -std::numeric_limits<T>::infinity();
   void PridejBlok(const T* o) {
-    for (size_t j = 0; j < Blok; ++j) {
-      const T x = o[j];
-      const bool ok = std::fabs(x) <= std::numeric_limits<T>::max();
-      lo[j] = (ok & (x < lo[j])) ? x : lo[j];
-      hi[j] = (ok & (x > hi[j])) ? x : hi[j];
-    }
+    for (size_t j = 0; j < Blok; ++j) PridejJeden(o[j]);
   }
   void PridejJeden(T x) {
     if (std::fabs(x) <= std::numeric_limits<T>::max()) {
-      lo[0] = std::min(lo[0], x);
-      hi[0] = std::max(hi[0], x);
+      lo = std::min(lo, x);
+      hi = std::max(hi, x);
     }
   }
   void Do(TMinMax& mm) const {
-    for (size_t j = 0; j < Blok; ++j) {
-      mm.lo = std::min<long double>(mm.lo, lo[j]);
-      mm.hi = std::max<long double>(mm.hi, hi[j]);
+    mm.lo = std::min<long double>(mm.lo, lo);
+    mm.hi = std::max<long double>(mm.hi, hi);
+  }
+};
+
+#if defined(__SSE2__)
+// The same in SSE2 registers for 32- and 64-bit floats (the compiler keeps neither a float
+// reduction nor lane arrays in registers by itself). min/max take the kept value when the new
+// one is NaN; infinities are masked out.
+template <class T, class V, class Sada>
+struct TPruhySse {
+  static constexpr bool Sleduje = true;
+  static constexpr size_t Pruhu = 16 / sizeof(T);
+  V lo = Sada::Vsude(std::numeric_limits<T>::infinity());
+  V hi = Sada::Vsude(-std::numeric_limits<T>::infinity());
+  void PridejBlok(const T* o) {
+    const V mez = Sada::Vsude(std::numeric_limits<T>::max());
+    V l = lo, h = hi;
+    for (size_t j = 0; j < Blok; j += Pruhu) {
+      const V x = Sada::Nacti(o + j);
+      const V ok = Sada::MensiRovno(Sada::Abs(x), mez);
+      l = Sada::Min(Sada::Vyber(ok, x, l), l);
+      h = Sada::Max(Sada::Vyber(ok, x, h), h);
+    }
+    lo = l;
+    hi = h;
+  }
+  void PridejJeden(T x) {
+    if (std::fabs(x) <= std::numeric_limits<T>::max()) {
+      lo = Sada::Min(Sada::Vsude(x), lo);
+      hi = Sada::Max(Sada::Vsude(x), hi);
+    }
+  }
+  void Do(TMinMax& mm) const {
+    T l[Pruhu], h[Pruhu];
+    Sada::Uloz(l, lo);
+    Sada::Uloz(h, hi);
+    for (size_t j = 0; j < Pruhu; ++j) {
+      mm.lo = std::min<long double>(mm.lo, l[j]);
+      mm.hi = std::max<long double>(mm.hi, h[j]);
     }
   }
 };
+struct SadaF32 {
+  static __m128 Vsude(float x) { return _mm_set1_ps(x); }
+  static __m128 Nacti(const float* p) { return _mm_loadu_ps(p); }
+  static void Uloz(float* p, __m128 v) { _mm_storeu_ps(p, v); }
+  static __m128 Abs(__m128 x) { return _mm_and_ps(x, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF))); }
+  static __m128 MensiRovno(__m128 a, __m128 b) { return _mm_cmple_ps(a, b); }
+  static __m128 Vyber(__m128 m, __m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(m, a), _mm_andnot_ps(m, b)); }
+  static __m128 Min(__m128 a, __m128 b) { return _mm_min_ps(a, b); }
+  static __m128 Max(__m128 a, __m128 b) { return _mm_max_ps(a, b); }
+};
+struct SadaF64 {
+  static __m128d Vsude(double x) { return _mm_set1_pd(x); }
+  static __m128d Nacti(const double* p) { return _mm_loadu_pd(p); }
+  static void Uloz(double* p, __m128d v) { _mm_storeu_pd(p, v); }
+  static __m128d Abs(__m128d x) {
+    return _mm_and_pd(x, _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFll)));
+  }
+  static __m128d MensiRovno(__m128d a, __m128d b) { return _mm_cmple_pd(a, b); }
+  static __m128d Vyber(__m128d m, __m128d a, __m128d b) { return _mm_or_pd(_mm_and_pd(m, a), _mm_andnot_pd(m, b)); }
+  static __m128d Min(__m128d a, __m128d b) { return _mm_min_pd(a, b); }
+  static __m128d Max(__m128d a, __m128d b) { return _mm_max_pd(a, b); }
+};
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wignored-attributes"  // the vector types as template arguments
+template <>
+struct TPruhy<float, true> : TPruhySse<float, __m128, SadaF32> {};
+template <>
+struct TPruhy<double, true> : TPruhySse<double, __m128d, SadaF64> {};
+#pragma GCC diagnostic pop
+#endif
+
 template <class T>
 struct TPruhy<T, false> {
   static constexpr bool Sleduje = false;
@@ -465,11 +525,16 @@ void PrevedUsek(const uint8_t* src, uint8_t* dst, uint64_t od, uint64_t do_, con
   } else {
     for (; i + Blok <= do_; i += Blok) {
       TI v[Blok];
-      TO o[Blok];
       In::NactiBlok(src + i * In::W, v);
-      for (size_t j = 0; j < Blok; ++j) o[j] = op(v[j]);
-      pruhy.PridejBlok(o);
-      Out::UlozBlok(dst + i * Out::W, o);
+      if constexpr (std::is_same_v<Op, OpPrevod<TI>>) {
+        pruhy.PridejBlok(v);
+        Out::UlozBlok(dst + i * Out::W, v);
+      } else {
+        TO o[Blok];
+        for (size_t j = 0; j < Blok; ++j) o[j] = op(v[j]);
+        pruhy.PridejBlok(o);
+        Out::UlozBlok(dst + i * Out::W, o);
+      }
     }
   }
   for (; i < do_; ++i) {
