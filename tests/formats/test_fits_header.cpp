@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -85,6 +86,8 @@ TEST(FitsHeader, ShortOrEndlessFiles) {
 TEST(FitsHeader, OnlyRegularFilesOpen) {
   const std::string slozka = SlozkaTestu().Soubor("folder.fits");
   const std::string fifo = SlozkaTestu().Soubor("fifo.fits");
+  ::rmdir(slozka.c_str());
+  ::unlink(fifo.c_str());
   ASSERT_EQ(mkdir(slozka.c_str(), 0755), 0);
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
   for (const std::string& cesta : {slozka, fifo}) {

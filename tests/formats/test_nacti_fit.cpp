@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -248,6 +249,8 @@ TEST(NactiFit, BadInput) {
   }
   const std::string slozka = SlozkaTestu().Soubor("dir.fits");
   const std::string fifo = SlozkaTestu().Soubor("pipe.fits");
+  ::rmdir(slozka.c_str());
+  ::unlink(fifo.c_str());
   ASSERT_EQ(mkdir(slozka.c_str(), 0755), 0);
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
   zkontroluj("a folder named x.fits", slozka, 1, 0);
