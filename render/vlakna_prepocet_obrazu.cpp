@@ -430,7 +430,9 @@ void TVlaknoPrepoctu::Proved() {
   Chyba = false;
   if (!JenHistogram && !RozdelitKanaly)
     for (auto& h : HistogramVystupu) h.fill(0);
-  for (auto& h : HistogramDat) std::fill(h.begin(), h.end(), 0);
+  // Only the arrays the previous job could have counted into need clearing.
+  for (int c = 0; c < Pracovni.DatoveKanaly; ++c) std::fill(HistogramDat[c].begin(), HistogramDat[c].end(), 0);
+  Pracovni.DatoveKanaly = PlatnyTyp(TypDat) && InfoTypu(TypDat).Barevny ? 3 : 1;
   PocitadloSloupcu = 0;
   bool hotovo = false;
   if (!PodleTypu(TypDat, [&](auto k) { hotovo = ProvedTyp<decltype(k)::value>(*this); }) || !hotovo)

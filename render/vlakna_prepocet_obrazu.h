@@ -76,6 +76,7 @@ struct TVlaknoPrepoctu {
     std::vector<uint32_t> Pocty;    // counts per channel and sample value
     std::vector<uint8_t> Trojice;   // one demosaiced row
     TDebayerRadku Debayer;
+    int DatoveKanaly = 3;  // data histograms the last job may have counted into (1 or 3)
   } Pracovni;
 };
 

@@ -44,11 +44,16 @@ bool PrvkyObrazu(const TObrazKVykresleni& o, uint64_t& prvku) {
   return o.Data != nullptr && bajtu <= o.VelikostDat;
 }
 
-void SectiHistogramyDat(THistogramyDat& cil, std::span<const TVlaknoPrepoctu> ulohy) {
+// Mono data count into the first histogram alone; the other two stay zero.
+void SectiHistogramyDat(THistogramyDat& cil, std::span<const TVlaknoPrepoctu> ulohy, bool barevny) {
   for (auto& k : cil) k.assign(BinuHistogramuDat, 0);
-  for (const TVlaknoPrepoctu& u : ulohy)
-    for (int c = 0; c < 3; ++c)
-      for (uint32_t b = 0; b < BinuHistogramuDat; ++b) cil[c][b] += u.HistogramDat[c][b];
+  for (int c = 0; c < (barevny ? 3 : 1); ++c) {
+    uint64_t* z = cil[c].data();
+    for (const TVlaknoPrepoctu& u : ulohy) {
+      const uint64_t* h = u.HistogramDat[c].data();
+      for (uint32_t b = 0; b < BinuHistogramuDat; ++b) z[b] += h[b];
+    }
+  }
 }
 
 void VytvorSuperpixel(TVystupyVykresleni& v, bool barevny) {
@@ -215,15 +220,15 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
   }
   SpustPrepocet(fond, ulohy);
 
+  const bool barevny = InfoTypu(o.TypDat).Barevny;
   THistogramyVystupu sumy{};
-  SectiHistogramyDat(v.HistogramyDat, ulohy);
+  SectiHistogramyDat(v.HistogramyDat, ulohy, barevny);
   for (const TVlaknoPrepoctu& u : ulohy)
     for (int c = 0; c < 3; ++c)
       for (uint32_t q = 0; q < UrovniVystupu; ++q) sumy[c][q] += u.HistogramVystupu[c][q];
   uint64_t maximum = 0;
   for (const auto& k : sumy) maximum = std::max(maximum, *std::max_element(k.begin(), k.end()));
 
-  const bool barevny = InfoTypu(o.TypDat).Barevny;
   if (ov.Superpixel)
     VytvorSuperpixel(v, barevny);
   else
@@ -271,7 +276,7 @@ bool ZjistiHistogram(IRenderHost& host, TFondVlaken& fond, std::span<TVlaknoPrep
   SpustPrepocet(fond, ulohy);
 
   TVystupyVykresleni& v = host.Vystupy();
-  SectiHistogramyDat(v.HistogramyDat, ulohy);
+  SectiHistogramyDat(v.HistogramyDat, ulohy, InfoTypu(o.TypDat).Barevny);
   THistogramyVystupu sumy{};
   for (int c = 0; c < 3; ++c)
     for (uint32_t b = 0; b < BinuHistogramuDat; ++b) sumy[c][b >> 8] += v.HistogramyDat[c][b];
