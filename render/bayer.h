@@ -41,11 +41,12 @@ class TDebayerRadku {
   // `obraz` is the sample of pixel (0, 0). False (and nothing set up) for a code other than
   // 1..4 or a sample size of 0.
   bool Zacni(uint32_t kod, uint32_t sirka, uint32_t vyska, uint8_t bajtuNaVzorek, const uint8_t* obraz);
-  // Demosaics image row y < vyska into `cil` (3 x sirka bytes).
-  void Radek(uint32_t y, uint8_t* cil);
+  // Demosaics image row y < vyska into three planes of sirka bytes: red, green and blue.
+  void Radek(uint32_t y, uint8_t* r, uint8_t* g, uint8_t* b);
 
  private:
-  using TRadekVzoru = void (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint32_t, uint8_t*);
+  using TRadekVzoru = void (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint32_t, uint8_t*, uint8_t*,
+                               uint8_t*);
   const uint8_t* Hodnoty(int64_t y);
 
   TRadekVzoru sudy_ = nullptr;  // even image rows

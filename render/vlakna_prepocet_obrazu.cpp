@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cstdlib>
 #include <type_traits>
 
 #include "common/pomocne_fce.h"
@@ -217,17 +218,78 @@ void PrelijPocty(TVlaknoPrepoctu& u, bool urovne) {
   }
 }
 
-// Histogram only, or the display mapping when `zobrazit`, for the 8- and 16-bit kinds.
+// Row kernels of the table kinds. Pocty holds one 32-bit count per channel and sample value.
+template <class V>
+inline V Nacti(const uint8_t* p) {
+  V v;
+  std::memcpy(&v, p, sizeof(V));
+  return v;
+}
+
+template <class V, int Kanalu>
+void PocitejUsek(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict pocty) {
+  constexpr size_t D = size_t(1) << (8 * sizeof(V));
+  if constexpr (Kanalu == 1) {
+    for (uint64_t i = 0; i < n; ++i) ++pocty[Nacti<V>(p + i * sizeof(V))];
+  } else {
+    for (uint64_t i = 0; i < n; ++i, p += 3 * sizeof(V)) {
+      const V r = Nacti<V>(p), g = Nacti<V>(p + sizeof(V)), b = Nacti<V>(p + 2 * sizeof(V));
+      ++pocty[r];
+      ++pocty[D + g];
+      ++pocty[2 * D + b];
+    }
+  }
+}
+
+template <class V>
+void MapujSedy(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict o, const uint32_t* __restrict px,
+               uint32_t* __restrict pocty) {
+#pragma GCC unroll 4
+  for (uint64_t i = 0; i < n; ++i) {
+    const V v = Nacti<V>(p + i * sizeof(V));
+    o[i] = px[v];
+    ++pocty[v];
+  }
+}
+
+template <class V>
+void MapujRGB(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict o, const uint8_t* __restrict lv,
+              uint32_t* __restrict pocty) {
+  constexpr size_t D = size_t(1) << (8 * sizeof(V));
+#pragma GCC unroll 4
+  for (uint64_t i = 0; i < n; ++i, p += 3 * sizeof(V)) {
+    const V r = Nacti<V>(p), g = Nacti<V>(p + sizeof(V)), b = Nacti<V>(p + 2 * sizeof(V));
+    o[i] = PixelRGB(lv[r], lv[g], lv[b]);
+    ++pocty[r];
+    ++pocty[D + g];
+    ++pocty[2 * D + b];
+  }
+}
+
+// The level of every sample value; only the values strictly between the limits need the ramp.
+template <TReprezentaceDat K>
+void VytvorUrovne(uint8_t* lv, const TMapa& m) {
+  using V = typename TTyp<K>::Vz;
+  constexpr uint64_t D = uint64_t(1) << (8 * sizeof(V));
+  const uint64_t bila = std::min<uint64_t>(m.U, D);                     // v >= U: white
+  const uint64_t cerna = std::min<uint64_t>(m.L < D ? m.L + 1 : D, bila);  // v <= L below U: black
+  std::memset(lv, m.cerna, cerna);
+  for (uint64_t v = cerna; v < bila; ++v) lv[v] = Uroven<K>(V(v), m);
+  std::memset(lv + bila, m.bila, D - bila);
+}
+
+// Histogram only, or the display mapping when `zobrazit`, for the 8- and 16-bit kinds: levels
+// from a table by sample value, counts per sample value folded into the histograms afterwards.
 template <TReprezentaceDat K>
 void ProvedTabulkou(TVlaknoPrepoctu& u, bool zobrazit, const TMapa& m) {
   using T = TTyp<K>;
   using V = typename T::Vz;
   constexpr size_t D = size_t(1) << (8 * sizeof(V));
   auto& pr = u.Pracovni;
-  pr.Pocty.assign(T::Kanalu * D, 0);
+  pr.Pocty.resize(std::max(pr.Pocty.size(), T::Kanalu * D), 0);  // all zero between jobs
   if (zobrazit) {
     pr.Urovne.resize(D);
-    for (size_t v = 0; v < D; ++v) pr.Urovne[v] = Uroven<K>(V(v), m);
+    VytvorUrovne<K>(pr.Urovne.data(), m);
     if constexpr (T::Kanalu == 1) {
       pr.Pixely.resize(D);
       for (size_t v = 0; v < D; ++v) pr.Pixely[v] = PixelSedy(pr.Urovne[v]);
@@ -235,35 +297,16 @@ void ProvedTabulkou(TVlaknoPrepoctu& u, bool zobrazit, const TMapa& m) {
   }
   const uint8_t* data = u.Data;
   uint32_t* pocty = pr.Pocty.data();
-  const uint8_t* lv = pr.Urovne.data();
-  const uint32_t* px = pr.Pixely.data();
   for (uint64_t blok = u.PrvniPrvek; blok < u.KonecPrvku;) {
     const uint64_t konec = std::min(u.KonecPrvku, blok + MaxBlok);
     if (!zobrazit) {
-      const uint8_t* p = data + blok * BajtuPrvku<K>;
-      const uint64_t n = konec - blok;
-      for (uint64_t i = 0; i < n; ++i)
-        for (int c = 0; c < T::Kanalu; ++c) ++pocty[c * D + Cti<K>(p + (i * T::Kanalu + c) * sizeof(V))];
+      PocitejUsek<V, T::Kanalu>(data + blok * BajtuPrvku<K>, konec - blok, pocty);
     } else {
       PoUsecich(u, blok, konec, [&](uint64_t od, uint64_t n, uint32_t* o) {
-        const uint8_t* p = data + od * BajtuPrvku<K>;
-        if constexpr (T::Kanalu == 1) {
-          for (uint64_t i = 0; i < n; ++i) {
-            const V v = Cti<K>(p + i * sizeof(V));
-            o[i] = px[v];
-            ++pocty[v];
-          }
-        } else {
-          for (uint64_t i = 0; i < n; ++i) {
-            const V r = Cti<K>(p + (3 * i) * sizeof(V));
-            const V g = Cti<K>(p + (3 * i + 1) * sizeof(V));
-            const V b = Cti<K>(p + (3 * i + 2) * sizeof(V));
-            o[i] = PixelRGB(lv[r], lv[g], lv[b]);
-            ++pocty[r];
-            ++pocty[D + g];
-            ++pocty[2 * D + b];
-          }
-        }
+        if constexpr (T::Kanalu == 1)
+          MapujSedy<V>(data + od * BajtuPrvku<K>, n, o, pr.Pixely.data(), pocty);
+        else
+          MapujRGB<V>(data + od * BajtuPrvku<K>, n, o, pr.Urovne.data(), pocty);
       });
     }
     PrelijPocty<K>(u, zobrazit);
@@ -311,6 +354,43 @@ void ProvedPoVzorcich(TVlaknoPrepoctu& u, bool zobrazit, const TMapa& m) {
   });
 }
 
+// Banks of Bayer counts: neighbouring pixels mostly share their values, and with one bank
+// every increment would wait for the one before.
+constexpr int BankBayer = 8;
+constexpr size_t VelikostBanky = 3 * 256;
+
+// One demosaiced row (three planes): the pixel from three tables of the levels already in
+// place (red, green, blue with the alpha byte), counts in banks by column.
+void MapujRoviny(const uint8_t* __restrict r, const uint8_t* __restrict g, const uint8_t* __restrict b, uint64_t w,
+                 uint32_t* __restrict o, const uint32_t* __restrict tab, uint32_t* __restrict pocty) {
+  const uint32_t* __restrict tr = tab;
+  const uint32_t* __restrict tg = tab + 256;
+  const uint32_t* __restrict tb = tab + 512;
+  uint64_t x = 0;
+  for (; x + BankBayer <= w; x += BankBayer) {
+    // Eight pixels per plane in one load; byte k is column x + k (little-endian).
+    uint64_t cr, cg, cb;
+    std::memcpy(&cr, r + x, 8);
+    std::memcpy(&cg, g + x, 8);
+    std::memcpy(&cb, b + x, 8);
+#pragma GCC unroll 8
+    for (int k = 0; k < BankBayer; ++k) {
+      const uint32_t vr = (cr >> (8 * k)) & 255, vg = (cg >> (8 * k)) & 255, vb = (cb >> (8 * k)) & 255;
+      o[x + k] = tr[vr] | tg[vg] | tb[vb];
+      uint32_t* p = pocty + k * VelikostBanky;
+      ++p[vr];
+      ++p[256 + vg];
+      ++p[512 + vb];
+    }
+  }
+  for (; x < w; ++x) {
+    o[x] = tr[r[x]] | tg[g[x]] | tb[b[x]];
+    ++pocty[r[x]];
+    ++pocty[256 + g[x]];
+    ++pocty[512 + b[x]];
+  }
+}
+
 // Demosaic the range row by row, then map each interpolated byte; all three values count into
 // the first data histogram.
 template <TReprezentaceDat K>
@@ -336,28 +416,29 @@ bool ProvedBayer(TVlaknoPrepoctu& u, const TMapa& m) {
     }
   }
   pr.Trojice.resize(3 * w);
-  pr.Pocty.assign(3 * 256, 0);
+  pr.Pocty.resize(std::max<size_t>(pr.Pocty.size(), BankBayer * VelikostBanky), 0);  // all zero between jobs
   uint32_t* pocty = pr.Pocty.data();
   auto prelij = [&] {
-    for (uint32_t b = 0; b < 256; ++b) {
-      u.HistogramDat[0][b << 8] += uint64_t(pocty[b]) + pocty[256 + b] + pocty[512 + b];
-      for (int c = 0; c < 3; ++c) u.HistogramVystupu[c][lv[b]] += pocty[c * 256 + b];
-    }
-    std::fill(pr.Pocty.begin(), pr.Pocty.end(), 0u);
+    for (uint32_t b = 0; b < 256; ++b)
+      for (int k = 0; k < BankBayer; ++k) {
+        uint32_t* p = pocty + k * VelikostBanky;
+        u.HistogramDat[0][b << 8] += uint64_t(p[b]) + p[256 + b] + p[512 + b];
+        for (int c = 0; c < 3; ++c) u.HistogramVystupu[c][lv[b]] += p[c * 256 + b];
+      }
+    std::fill(pocty, pocty + BankBayer * VelikostBanky, 0u);
   };
   uint64_t odPreliti = 0;
-  const uint8_t* t = pr.Trojice.data();
+  uint32_t tab[3 * 256];
+  for (uint32_t v = 0; v < 256; ++v) {
+    tab[v] = uint32_t(lv[v]) << 16;
+    tab[256 + v] = uint32_t(lv[v]) << 8;
+    tab[512 + v] = 0xFF000000u | lv[v];
+  }
+  uint8_t *rr = pr.Trojice.data(), *rg = rr + w, *rb = rg + w;
   for (uint64_t y = y0; y < y1; ++y) {
     if (odPreliti + w > MaxBlok) prelij(), odPreliti = 0;
-    pr.Debayer.Radek(uint32_t(y), pr.Trojice.data());
-    uint32_t* o = u.Vystup;
-    for (uint64_t x = 0; x < w; ++x) {
-      const uint8_t r = t[3 * x], g = t[3 * x + 1], b = t[3 * x + 2];
-      o[x] = PixelRGB(lv[r], lv[g], lv[b]);
-      ++pocty[r];
-      ++pocty[256 + g];
-      ++pocty[512 + b];
-    }
+    pr.Debayer.Radek(uint32_t(y), rr, rg, rb);
+    if (!getenv("BEZ")) MapujRoviny(rr, rg, rb, w, u.Vystup, tab, pocty);
     u.Vystup += w + u.DoplnekRadku;
     odPreliti += w;
   }

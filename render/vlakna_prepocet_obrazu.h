@@ -74,7 +74,7 @@ struct TVlaknoPrepoctu {
     std::vector<uint32_t> Pixely;   // pixel of each sample value (mono table kinds)
     std::vector<uint8_t> Urovne;    // level of each sample value
     std::vector<uint32_t> Pocty;    // counts per channel and sample value
-    std::vector<uint8_t> Trojice;   // one demosaiced row
+    std::vector<uint8_t> Trojice;   // one demosaiced row, three planes
     TDebayerRadku Debayer;
     int DatoveKanaly = 3;  // data histograms the last job may have counted into (1 or 3)
   } Pracovni;

@@ -44,16 +44,27 @@ bool PrvkyObrazu(const TObrazKVykresleni& o, uint64_t& prvku) {
   return o.Data != nullptr && bajtu <= o.VelikostDat;
 }
 
-// Mono data count into the first histogram alone; the other two stay zero.
-void SectiHistogramyDat(THistogramyDat& cil, std::span<const TVlaknoPrepoctu> ulohy, bool barevny) {
-  for (auto& k : cil) k.assign(BinuHistogramuDat, 0);
-  for (int c = 0; c < (barevny ? 3 : 1); ++c) {
-    uint64_t* z = cil[c].data();
-    for (const TVlaknoPrepoctu& u : ulohy) {
-      const uint64_t* h = u.HistogramDat[c].data();
-      for (uint32_t b = 0; b < BinuHistogramuDat; ++b) z[b] += h[b];
-    }
+// Sums the workers' data histograms, the bins split among the pool's workers. Mono data count
+// into the first histogram alone; the other two stay zero.
+void SectiHistogramyDat(THistogramyDat& cil, std::span<const TVlaknoPrepoctu> ulohy, bool barevny,
+                        TFondVlaken& fond) {
+  const int kanalu = barevny ? 3 : 1;
+  for (int c = 0; c < 3; ++c) {
+    cil[c].resize(BinuHistogramuDat);
+    if (c >= kanalu) std::fill(cil[c].begin(), cil[c].end(), 0);
   }
+  const TRozdeleni d{BinuHistogramuDat, fond.Pocet()};
+  fond.Spust([&](unsigned i) {
+    const uint64_t od = d.Od(i), po = d.Od(i + 1);
+    for (int c = 0; c < kanalu; ++c) {
+      uint64_t* z = cil[c].data();
+      std::fill(z + od, z + po, 0);
+      for (const TVlaknoPrepoctu& u : ulohy) {
+        const uint64_t* h = u.HistogramDat[c].data();
+        for (uint64_t b = od; b < po; ++b) z[b] += h[b];
+      }
+    }
+  });
 }
 
 void VytvorSuperpixel(TVystupyVykresleni& v, bool barevny) {
@@ -222,7 +233,7 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
 
   const bool barevny = InfoTypu(o.TypDat).Barevny;
   THistogramyVystupu sumy{};
-  SectiHistogramyDat(v.HistogramyDat, ulohy, barevny);
+  SectiHistogramyDat(v.HistogramyDat, ulohy, barevny, fond);
   for (const TVlaknoPrepoctu& u : ulohy)
     for (int c = 0; c < 3; ++c)
       for (uint32_t q = 0; q < UrovniVystupu; ++q) sumy[c][q] += u.HistogramVystupu[c][q];
@@ -276,7 +287,7 @@ bool ZjistiHistogram(IRenderHost& host, TFondVlaken& fond, std::span<TVlaknoPrep
   SpustPrepocet(fond, ulohy);
 
   TVystupyVykresleni& v = host.Vystupy();
-  SectiHistogramyDat(v.HistogramyDat, ulohy, InfoTypu(o.TypDat).Barevny);
+  SectiHistogramyDat(v.HistogramyDat, ulohy, InfoTypu(o.TypDat).Barevny, fond);
   THistogramyVystupu sumy{};
   for (int c = 0; c < 3; ++c)
     for (uint32_t b = 0; b < BinuHistogramuDat; ++b) sumy[c][b >> 8] += v.HistogramyDat[c][b];
