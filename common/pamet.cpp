@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 
@@ -27,7 +28,14 @@ void* Mapuj(size_t kapacita) {
 }
 }  // namespace
 
+namespace {
+std::atomic<size_t> g_nejvetsiPozadavek{0};
+}  // namespace
+
 TDataBlok TDataBlok::Alokuj(size_t bajtu) {
+  size_t dosud = g_nejvetsiPozadavek.load(std::memory_order_relaxed);
+  while (bajtu > dosud && !g_nejvetsiPozadavek.compare_exchange_weak(dosud, bajtu, std::memory_order_relaxed)) {
+  }
   TDataBlok b;
   if (bajtu == 0) bajtu = 1;
   if (bajtu < VelkyBlok) {
@@ -89,3 +97,6 @@ void UvolniRezervuPameti() {
   r.data = nullptr;
   r.kapacita = 0;
 }
+
+size_t NejvetsiPozadavekAlokace() { return g_nejvetsiPozadavek.load(std::memory_order_relaxed); }
+void NulujNejvetsiPozadavekAlokace() { g_nejvetsiPozadavek.store(0, std::memory_order_relaxed); }

@@ -49,3 +49,8 @@ class TDataBlok {
 
 // Drops the kept big block (tests, shut-down).
 void UvolniRezervuPameti();
+
+// The largest size asked of TDataBlok::Alokuj since the last reset (tests check that hostile
+// headers allocate nothing beyond what the file holds).
+size_t NejvetsiPozadavekAlokace();
+void NulujNejvetsiPozadavekAlokace();

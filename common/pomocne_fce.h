@@ -46,3 +46,11 @@ constexpr I OrezNaCele(double x) {
   if (!(x > dolni - 1.0 && x < horni)) return std::numeric_limits<I>::min();
   return static_cast<I>(x);
 }
+// The same for extended precision (kind 15 samples are long double).
+template <std::signed_integral I>
+constexpr I OrezNaCele(long double x) {
+  constexpr long double dolni = static_cast<long double>(std::numeric_limits<I>::min());
+  constexpr long double horni = -dolni;
+  if (!(x > dolni - 1.0L && x < horni)) return std::numeric_limits<I>::min();
+  return static_cast<I>(x);
+}

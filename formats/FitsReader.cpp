@@ -1,0 +1,848 @@
+#include "formats/FitsReader.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cfloat>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "common/pamet.h"
+#include "common/pomocne_fce.h"
+#include "formats/paralelne.h"
+
+static_assert(LDBL_MANT_DIG == 64, "BITPIX 80 needs the x86 80-bit extended float as long double");
+static_assert(std::endian::native == std::endian::little, "the converters assume a little-endian host");
+
+// ---------------------------------------------------------------------------------------------
+// Header
+
+namespace {
+
+std::string_view Orez(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= 0x20) s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= 0x20) s.remove_suffix(1);
+  return s;
+}
+
+bool Cislice(char c) { return c >= '0' && c <= '9'; }
+
+// A number value: the characters up to the first "/", keeping only + - . 0-9 E e and
+// skipping every other one (blanks, quotes, letters); the FITS exponent letter D is read as E.
+bool CtiCislo(std::string_view hodnota, double& v) {
+  char text[80];
+  size_t n = 0;
+  for (char c : hodnota) {
+    if (c == '/') break;
+    if (Cislice(c) || c == '+' || c == '-' || c == '.' || c == 'E' || c == 'e')
+      text[n++] = c;
+    else if (c == 'D' || c == 'd')
+      text[n++] = 'E';
+    if (n == sizeof text) break;
+  }
+  return ParsujDouble(std::string_view(text, n), v);
+}
+
+// The run of decimal digits at the start of the value; false when there is none or it
+// overflows 64 bits.
+bool CtiCele(std::string_view hodnota, uint64_t& v) {
+  size_t n = 0;
+  while (n < hodnota.size() && Cislice(hodnota[n])) ++n;
+  return n > 0 && ParsujUInt64(hodnota.substr(0, n), v);
+}
+
+// The run of "-" and digits at the start of the value when it is one of the seven BITPIX
+// values, else 0.
+int8_t CtiBitPix(std::string_view hodnota) {
+  size_t n = 0;
+  while (n < hodnota.size() && (Cislice(hodnota[n]) || hodnota[n] == '-')) ++n;
+  const std::string_view t = hodnota.substr(0, n);
+  struct TBitPix {
+    std::string_view text;
+    int8_t hodnota;
+  };
+  static constexpr TBitPix platne[] = {{"8", 8},   {"16", 16},   {"32", 32}, {"-32", -32},
+                                       {"64", 64}, {"-64", -64}, {"80", 80}};
+  for (const TBitPix& b : platne)
+    if (t == b.text) return b.hodnota;
+  return 0;
+}
+
+constexpr double Dva63 = 9223372036854775808.0;
+bool VejdeSeDoInt64(double x) { return x >= -Dva63 && x < Dva63; }
+bool Zlomek(double x) { return !(x == std::trunc(x)); }
+
+}  // namespace
+
+TReprezentaceDat UrciDruhDat(int bitpix, double bscale, double bzero) {
+  switch (bitpix) {
+    case 8:
+    case 16:
+    case 32:
+    case 64: {
+      struct TRadek {
+        TReprezentaceDat prima, zvlastni;
+        double zvlastniBZero;  // the offset of the other signedness (BITPIX 16: any non-zero)
+      };
+      const TRadek r = bitpix == 8    ? TRadek{rdU8, rdS8, -128.0}
+                       : bitpix == 16 ? TRadek{rdS16, rdU16, 0.0}
+                       : bitpix == 32 ? TRadek{rdS32, rdU32, 2147483648.0}
+                                      : TRadek{rdS64, rdU64, Dva63};
+      if (bscale == 1.0 && bzero == 0.0) return r.prima;
+      if (bscale == 1.0 && (bitpix == 16 ? bzero != 0.0 : bzero == r.zvlastniBZero)) return r.zvlastni;
+      if (Zlomek(bscale) || Zlomek(bzero)) return bitpix == 64 ? rdF64 : rdF32;
+      // Whole-number scaling: exact 64-bit integer arithmetic needs both factors in range.
+      if (!VejdeSeDoInt64(bscale) || !VejdeSeDoInt64(bzero)) return rdF64;
+      return rdS64;
+    }
+    case -32:
+      return rdF32;
+    case -64:
+      return rdF64;
+    case 80:
+      return rdF80;
+    default:
+      return rdU8;
+  }
+}
+
+TCtenySoubor::Vysledek TFitsReader::Otevri(const std::string& cesta) {
+  pouzitelna_ = false;
+  return soubor_.Otevri(cesta);
+}
+
+void TFitsReader::Free() {
+  soubor_.Zavri();
+  HeaderLines.clear();
+  HeaderLines.shrink_to_fit();
+  pouzitelna_ = false;
+}
+
+void TFitsReader::InterpretujKartu(std::string_view klic, std::string_view hodnota) {
+  double d = 0;
+  uint64_t u = 0;
+  if (klic == "EXTEND") {
+    Extend = true;
+  } else if (klic == "BZERO") {
+    if (CtiCislo(hodnota, d))
+      BZero = d;
+    else
+      pouzitelna_ = false;
+  } else if (klic == "BSCALE") {
+    if (CtiCislo(hodnota, d)) {
+      BScale = d;
+      if (!(d > 0)) pouzitelna_ = false;
+    } else {
+      pouzitelna_ = false;
+    }
+  } else if (klic == "BITPIX") {
+    const int8_t b = CtiBitPix(hodnota);
+    if (b != 0)
+      BitPix = b;
+    else
+      pouzitelna_ = false;
+  } else if (klic == "NAXIS") {
+    if (CtiCele(hodnota, u)) {
+      Naxis = u;
+      if (u != 2 && u != 3) pouzitelna_ = false;
+    } else {
+      pouzitelna_ = false;
+    }
+  } else if (klic == "NAXIS1" || klic == "NAXIS2" || klic == "NAXIS3") {
+    uint64_t& cil = klic[5] == '1' ? Naxis1 : klic[5] == '2' ? Naxis2 : Naxis3;
+    if (CtiCele(hodnota, u)) {
+      cil = u;
+      if (u == 0) pouzitelna_ = false;
+    } else {
+      pouzitelna_ = false;
+    }
+  }
+}
+
+bool TFitsReader::ReadHeader() {
+  HeaderLines.clear();
+  HeaderLineCount = 0;
+  pouzitelna_ = false;
+  EndSeen = false;
+  const uint64_t velikost = soubor_.Velikost();
+  if (!MaSoubor() || velikost < VelikostBloku) return false;
+
+  Naxis1 = Naxis2 = Naxis = 0;
+  Naxis3 = 1;
+  Kind = rdU8;
+  Extend = false;
+  BZero = 0;
+  BScale = 0;
+  BitPix = 0;
+  MinValue = MaxValue = 0;
+  pouzitelna_ = true;
+
+  char blok[VelikostBloku];
+  uint64_t pozice = 0;  // after the last card read
+  while (pozice < velikost && !EndSeen) {
+    if (pozice >= MaxBlokuHlavicky * VelikostBloku) {
+      pouzitelna_ = false;
+      break;
+    }
+    const size_t delka = static_cast<size_t>(std::min<uint64_t>(VelikostBloku, velikost - pozice));
+    if (!soubor_.Cti(pozice, blok, delka)) {
+      pouzitelna_ = false;
+      break;
+    }
+    size_t k = 0;
+    for (; k + VelikostKarty <= delka; k += VelikostKarty) {
+      const std::string_view karta(blok + k, VelikostKarty);
+      const size_t konecKlice = std::min(karta.find_first_of(" ="), karta.size());
+      const std::string_view klic = karta.substr(0, konecKlice);
+      if (klic == "END") {
+        EndSeen = true;
+        k += VelikostKarty;
+        break;
+      }
+      size_t zacatek = konecKlice;
+      while (zacatek < karta.size() && (karta[zacatek] == ' ' || karta[zacatek] == '=')) ++zacatek;
+      const std::string_view hodnota = karta.substr(zacatek);
+      TFitHeaderLine radek;
+      radek.Key.assign(klic);
+      radek.Value.assign(Orez(hodnota));
+      std::memcpy(radek.Card.data(), karta.data(), VelikostKarty);
+      HeaderLines.push_back(std::move(radek));
+      InterpretujKartu(klic, hodnota);
+    }
+    pozice += k;
+    if (!EndSeen && k < delka) {
+      // The file ends inside a card.
+      pouzitelna_ = false;
+      break;
+    }
+  }
+
+  if (BScale == 0) BScale = 1;
+  if (!EndSeen || Naxis1 == 0 || Naxis2 == 0 || BitPix == 0) pouzitelna_ = false;
+  Kind = UrciDruhDat(BitPix, BScale, BZero);
+  if (Naxis == 3 && Naxis3 == 3) {
+    switch (Kind) {
+      case rdU8: Kind = rdRGB8; break;
+      case rdU16: Kind = rdRGB16; break;
+      case rdS16: Kind = rdRGBS16; break;
+      case rdU32: Kind = rdRGB32; break;
+      case rdF32: Kind = rdRGBF32; break;
+      default: break;  // only the first plane is converted
+    }
+  }
+  DataOffset = (pozice + VelikostBloku - 1) / VelikostBloku * VelikostBloku;
+  BytesPerSample = InfoTypu(Kind).BajtuNaVzorek;
+  HeaderLineCount = HeaderLines.size();
+  return pouzitelna_;
+}
+
+uint64_t TFitsReader::PocetPixelu() const {
+  uint64_t n = 0;
+  return NasobBezpecne(Naxis1, Naxis2, n) ? n : 0;
+}
+
+uint64_t TFitsReader::PocetRovin() const { return InfoTypu(Kind).Barevny ? 3 : 1; }
+
+uint64_t TFitsReader::SirkaVstupu() const {
+  return BitPix == 80 ? 10 : static_cast<uint64_t>(BitPix < 0 ? -BitPix : BitPix) / 8;
+}
+
+uint64_t TFitsReader::VelikostVstupu() const {
+  uint64_t a = 0, b = 0;
+  if (!NasobBezpecne(PocetPixelu(), PocetRovin(), a) || !NasobBezpecne(a, SirkaVstupu(), b)) return 0;
+  return b;
+}
+
+uint64_t TFitsReader::VelikostVystupu() const {
+  uint64_t a = 0, b = 0;
+  if (!NasobBezpecne(PocetPixelu(), PocetRovin(), a) || !NasobBezpecne(a, BytesPerSample, b)) return 0;
+  return b;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sample conversion: one kernel template over (stored sample, output sample, operation).
+
+namespace {
+
+constexpr size_t Blok = 64;  // samples per kernel step: a fixed count the compiler vectorises
+
+// Stored samples. FITS integers and IEEE floats are big-endian; BITPIX 80 samples are x86
+// extended floats kept in the order they are stored (least significant byte first).
+inline uint8_t Obrat(uint8_t v) { return v; }
+inline uint16_t Obrat(uint16_t v) { return __builtin_bswap16(v); }
+inline uint32_t Obrat(uint32_t v) { return __builtin_bswap32(v); }
+inline uint64_t Obrat(uint64_t v) { return __builtin_bswap64(v); }
+
+// Blok words of sizeof(S) bytes from p, each with its byte order reversed, into v. SSE2 (every
+// x86-64) has no byte shuffle and the compiler leaves 32- and 64-bit swaps scalar, so the words
+// are turned with 16-bit shuffles and shifts.
+template <class S>
+inline void NactiObraceneSlova(const uint8_t* p, void* v) {
+  auto* cil = static_cast<uint8_t*>(v);
+#if defined(__SSE2__)
+  if constexpr (sizeof(S) >= 2) {
+    for (size_t k = 0; k < Blok * sizeof(S); k += 16) {
+      __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+      if constexpr (sizeof(S) == 4) {
+        x = _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xB1), 0xB1);  // swap the words of each dword
+      } else if constexpr (sizeof(S) == 8) {
+        x = _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0x1B), 0x1B);  // reverse the words of each qword
+      }
+      x = _mm_or_si128(_mm_slli_epi16(x, 8), _mm_srli_epi16(x, 8));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(cil + k), x);
+    }
+    return;
+  }
+#endif
+  for (size_t j = 0; j < Blok; ++j) {
+    S w;
+    std::memcpy(&w, p + j * sizeof(S), sizeof w);
+    w = Obrat(w);
+    std::memcpy(cil + j * sizeof(S), &w, sizeof w);
+  }
+}
+
+template <class Typ, class S = Typ>
+struct VstupBE {
+  using T = Typ;
+  using Slovo = S;
+  static constexpr size_t W = sizeof(S);
+  static T Nacti(const uint8_t* p) {
+    S s;
+    std::memcpy(&s, p, sizeof s);
+    return std::bit_cast<T>(Obrat(s));
+  }
+  // Blok samples.
+  static void NactiBlok(const uint8_t* p, T* v) { NactiObraceneSlova<S>(p, v); }
+};
+using VstupU8 = VstupBE<uint8_t>;
+using VstupU16 = VstupBE<uint16_t>;
+using VstupU32 = VstupBE<uint32_t>;
+using VstupU64 = VstupBE<uint64_t>;
+using VstupI16 = VstupBE<int16_t, uint16_t>;
+using VstupI32 = VstupBE<int32_t, uint32_t>;
+using VstupI64 = VstupBE<int64_t, uint64_t>;
+using VstupF32 = VstupBE<float, uint32_t>;
+using VstupF64 = VstupBE<double, uint64_t>;
+struct VstupF80 {
+  using T = long double;
+  static constexpr size_t W = 10;
+  static T Nacti(const uint8_t* p) {
+    long double x = 0;
+    std::memcpy(&x, p, W);
+    return x;
+  }
+  static void NactiBlok(const uint8_t* p, T* v) {
+    for (size_t j = 0; j < Blok; ++j) v[j] = Nacti(p + j * W);
+  }
+};
+
+// Output samples in host order.
+template <class Typ>
+struct Vystup {
+  using T = Typ;
+  static constexpr size_t W = sizeof(Typ);
+  static void Uloz(uint8_t* p, T v) { std::memcpy(p, &v, sizeof v); }
+  static void UlozBlok(uint8_t* p, const T* v) { std::memcpy(p, v, Blok * sizeof(T)); }
+};
+struct VystupF80 {
+  using T = long double;
+  static constexpr size_t W = 10;
+  static void Uloz(uint8_t* p, T v) { std::memcpy(p, &v, W); }
+  static void UlozBlok(uint8_t* p, const T* v) {
+    for (size_t j = 0; j < Blok; ++j) Uloz(p + j * W, v[j]);
+  }
+};
+
+// Operations on one stored value.
+struct OpKopie {
+  template <class V>
+  V operator()(V v) const { return v; }
+};
+// Inverts the top bit: the stored signed value plus 2^(bits-1), read as unsigned.
+struct OpPreklop {
+  template <class U>
+  U operator()(U v) const {
+    static_assert(std::is_unsigned_v<U>);
+    return static_cast<U>(v ^ (U{1} << (sizeof(U) * 8 - 1)));
+  }
+};
+// The value unchanged in another type (BSCALE 1, BZERO 0).
+template <class O>
+struct OpPrevod {
+  template <class V>
+  O operator()(V v) const { return static_cast<O>(v); }
+};
+// v x BSCALE + BZERO in the precision A, stored as O.
+template <class O, class A>
+struct OpMeritko {
+  A s, z;
+  template <class V>
+  O operator()(V v) const { return static_cast<O>(static_cast<A>(v) * s + z); }
+};
+// BZERO + BSCALE x v exactly, saturated to the signed 64-bit range.
+struct OpCele64 {
+  int64_t s, z;
+  template <class V>
+  int64_t operator()(V v) const {
+    const __int128 r = static_cast<__int128>(v) * s + z;
+    if (r > std::numeric_limits<int64_t>::max()) return std::numeric_limits<int64_t>::max();
+    if (r < std::numeric_limits<int64_t>::min()) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(r);
+  }
+};
+
+// Smallest and largest finite value seen.
+struct TMinMax {
+  long double lo = std::numeric_limits<long double>::infinity();
+  long double hi = -std::numeric_limits<long double>::infinity();
+  void Pridej(const TMinMax& o) {
+    lo = std::min(lo, o.lo);
+    hi = std::max(hi, o.hi);
+  }
+};
+
+// Minimum and maximum of the finite values (NaN and infinities are left out), kept per lane.
+template <class T, bool Sleduj = std::is_floating_point_v<T>>
+struct TPruhy {
+  static constexpr bool Sleduje = true;
+  T lo = std::numeric_limits<T>::infinity();
+  T hi = -std::numeric_limits<T>::infinity();
+  void PridejBlok(const T* o) {
+    for (size_t j = 0; j < Blok; ++j) PridejJeden(o[j]);
+  }
+  void PridejJeden(T x) {
+    if (std::fabs(x) <= std::numeric_limits<T>::max()) {
+      lo = std::min(lo, x);
+      hi = std::max(hi, x);
+    }
+  }
+  void Do(TMinMax& mm) const {
+    mm.lo = std::min<long double>(mm.lo, lo);
+    mm.hi = std::max<long double>(mm.hi, hi);
+  }
+};
+
+#if defined(__SSE2__)
+// The same in SSE2 registers for 32- and 64-bit floats (the compiler keeps neither a float
+// reduction nor lane arrays in registers by itself). min/max take the kept value when the new
+// one is NaN; infinities are masked out.
+template <class T, class V, class Sada>
+struct TPruhySse {
+  static constexpr bool Sleduje = true;
+  static constexpr size_t Pruhu = 16 / sizeof(T);
+  V lo = Sada::Vsude(std::numeric_limits<T>::infinity());
+  V hi = Sada::Vsude(-std::numeric_limits<T>::infinity());
+  void PridejBlok(const T* o) {
+    const V mez = Sada::Vsude(std::numeric_limits<T>::max());
+    V l = lo, h = hi;
+    for (size_t j = 0; j < Blok; j += Pruhu) {
+      const V x = Sada::Nacti(o + j);
+      const V ok = Sada::MensiRovno(Sada::Abs(x), mez);
+      l = Sada::Min(Sada::Vyber(ok, x, l), l);
+      h = Sada::Max(Sada::Vyber(ok, x, h), h);
+    }
+    lo = l;
+    hi = h;
+  }
+  void PridejJeden(T x) {
+    if (std::fabs(x) <= std::numeric_limits<T>::max()) {
+      lo = Sada::Min(Sada::Vsude(x), lo);
+      hi = Sada::Max(Sada::Vsude(x), hi);
+    }
+  }
+  void Do(TMinMax& mm) const {
+    T l[Pruhu], h[Pruhu];
+    Sada::Uloz(l, lo);
+    Sada::Uloz(h, hi);
+    for (size_t j = 0; j < Pruhu; ++j) {
+      mm.lo = std::min<long double>(mm.lo, l[j]);
+      mm.hi = std::max<long double>(mm.hi, h[j]);
+    }
+  }
+};
+struct SadaF32 {
+  static __m128 Vsude(float x) { return _mm_set1_ps(x); }
+  static __m128 Nacti(const float* p) { return _mm_loadu_ps(p); }
+  static void Uloz(float* p, __m128 v) { _mm_storeu_ps(p, v); }
+  static __m128 Abs(__m128 x) { return _mm_and_ps(x, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF))); }
+  static __m128 MensiRovno(__m128 a, __m128 b) { return _mm_cmple_ps(a, b); }
+  static __m128 Vyber(__m128 m, __m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(m, a), _mm_andnot_ps(m, b)); }
+  static __m128 Min(__m128 a, __m128 b) { return _mm_min_ps(a, b); }
+  static __m128 Max(__m128 a, __m128 b) { return _mm_max_ps(a, b); }
+};
+struct SadaF64 {
+  static __m128d Vsude(double x) { return _mm_set1_pd(x); }
+  static __m128d Nacti(const double* p) { return _mm_loadu_pd(p); }
+  static void Uloz(double* p, __m128d v) { _mm_storeu_pd(p, v); }
+  static __m128d Abs(__m128d x) {
+    return _mm_and_pd(x, _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFll)));
+  }
+  static __m128d MensiRovno(__m128d a, __m128d b) { return _mm_cmple_pd(a, b); }
+  static __m128d Vyber(__m128d m, __m128d a, __m128d b) { return _mm_or_pd(_mm_and_pd(m, a), _mm_andnot_pd(m, b)); }
+  static __m128d Min(__m128d a, __m128d b) { return _mm_min_pd(a, b); }
+  static __m128d Max(__m128d a, __m128d b) { return _mm_max_pd(a, b); }
+};
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wignored-attributes"  // the vector types as template arguments
+template <>
+struct TPruhy<float, true> : TPruhySse<float, __m128, SadaF32> {};
+template <>
+struct TPruhy<double, true> : TPruhySse<double, __m128d, SadaF64> {};
+#pragma GCC diagnostic pop
+#endif
+
+template <class T>
+struct TPruhy<T, false> {
+  static constexpr bool Sleduje = false;
+  void PridejBlok(const T*) {}
+  void PridejJeden(T) {}
+  void Do(TMinMax&) const {}
+};
+
+// Converts samples [od, do_) of one plane. In place (src == dst, same width) every sample is
+// read and written at once. Otherwise a block is read whole before it is written, so dst may
+// overlap src as long as output sample i never lies past input sample i + Blok unread.
+template <class In, class Out, class Op>
+void PrevedUsek(const uint8_t* src, uint8_t* dst, uint64_t od, uint64_t do_, const Op& op, TMinMax& mm) {
+  using TI = typename In::T;
+  using TO = typename Out::T;
+  TPruhy<TO> pruhy;
+  uint64_t i = od;
+  if (In::W == Out::W && In::W <= 2 && src == dst && !TPruhy<TO>::Sleduje) {
+    // The compiler swaps bytes of 16-bit words in vectors itself.
+    for (; i + Blok <= do_; i += Blok) {
+      uint8_t* p = dst + i * Out::W;
+      for (size_t j = 0; j < Blok; ++j) Out::Uloz(p + j * Out::W, op(In::Nacti(p + j * In::W)));
+    }
+  } else {
+    for (; i + Blok <= do_; i += Blok) {
+      TI v[Blok];
+      In::NactiBlok(src + i * In::W, v);
+      if constexpr (std::is_same_v<Op, OpPrevod<TI>>) {
+        pruhy.PridejBlok(v);
+        Out::UlozBlok(dst + i * Out::W, v);
+      } else {
+        TO o[Blok];
+        for (size_t j = 0; j < Blok; ++j) o[j] = op(v[j]);
+        pruhy.PridejBlok(o);
+        Out::UlozBlok(dst + i * Out::W, o);
+      }
+    }
+  }
+  for (; i < do_; ++i) {
+    const TO o = op(In::Nacti(src + i * In::W));
+    pruhy.PridejJeden(o);
+    Out::Uloz(dst + i * Out::W, o);
+  }
+  pruhy.Do(mm);
+}
+
+// Converts pixels [od, do_) of three planes (R, G, B of n pixels each, one after the other in
+// src) into interleaved R, G, B output samples.
+template <class In, class Out, class Op>
+void PrevedUsekRGB(const uint8_t* src, uint64_t n, uint8_t* dst, uint64_t od, uint64_t do_, const Op& op,
+                   TMinMax& mm) {
+  using TI = typename In::T;
+  using TO = typename Out::T;
+  const uint8_t* r = src;
+  const uint8_t* g = src + n * In::W;
+  const uint8_t* b = src + 2 * n * In::W;
+  TPruhy<TO> pruhy;
+  uint64_t i = od;
+  for (; i + Blok <= do_; i += Blok) {
+    TI v[3][Blok];
+    TO o[3 * Blok];
+    In::NactiBlok(r + i * In::W, v[0]);
+    In::NactiBlok(g + i * In::W, v[1]);
+    In::NactiBlok(b + i * In::W, v[2]);
+    for (size_t j = 0; j < Blok; ++j) {
+      o[3 * j] = op(v[0][j]);
+      o[3 * j + 1] = op(v[1][j]);
+      o[3 * j + 2] = op(v[2][j]);
+    }
+    for (size_t k = 0; k < 3; ++k) pruhy.PridejBlok(o + k * Blok);
+    for (size_t k = 0; k < 3; ++k) Out::UlozBlok(dst + (3 * i + k * Blok) * Out::W, o + k * Blok);
+  }
+  for (; i < do_; ++i) {
+    for (size_t k = 0; k < 3; ++k) {
+      const TO o = op(In::Nacti(src + (k * n + i) * In::W));
+      pruhy.PridejJeden(o);
+      Out::Uloz(dst + (3 * i + k) * Out::W, o);
+    }
+  }
+  pruhy.Do(mm);
+}
+
+// The members of the converter family: which BITPIX and kind each serves and the progress it
+// reports. Percentages at the quarter checkpoints run from Od to Do; PoCteni is reported once
+// right after the read (-1: never). Members without progress report nothing.
+struct TClen {
+  const char* Jmeno;
+  int8_t BitPix;
+  TReprezentaceDat Kind;
+  bool Prubeh;
+  int8_t PoCteni;
+  uint8_t Od, Do;
+};
+constexpr TClen Cleny[] = {
+    {"ReadByteToByte", 8, rdU8, false, -1, 0, 0},
+    {"ReadByteToByteRGB", 8, rdRGB8, false, -1, 0, 0},
+    {"ReadByteToShortInt", 8, rdS8, false, -1, 0, 0},
+    {"ReadByteToSingle", 8, rdF32, true, -1, 0, 100},
+    {"ReadByteToSingleRGB", 8, rdRGBF32, true, -1, 0, 100},
+    {"ReadByteToInt64", 8, rdS64, false, -1, 0, 0},
+    {"ReadByteToDouble", 8, rdF64, false, -1, 0, 0},
+    {"ReadWordToWord", 16, rdU16, false, -1, 0, 0},
+    {"ReadWordToSmallInt", 16, rdS16, false, -1, 0, 0},
+    {"ReadWordToRGB", 16, rdRGB16, true, -1, 0, 100},
+    {"ReadWordToSmallIntRGB", 16, rdRGBS16, true, -1, 0, 100},
+    {"ReadWordToSingle", 16, rdF32, true, -1, 0, 100},
+    {"ReadWordToSingleRGB", 16, rdRGBF32, true, -1, 0, 100},
+    {"ReadWordToInt64", 16, rdS64, false, -1, 0, 0},
+    {"ReadWordToDouble", 16, rdF64, false, -1, 0, 0},
+    {"ReadDWordToDWord", 32, rdU32, true, -1, 0, 100},
+    {"ReadDWordToInteger", 32, rdS32, true, -1, 0, 100},
+    {"ReadDWordToRGB", 32, rdRGB32, true, -1, 10, 76},
+    {"ReadDWordToSingle", 32, rdF32, true, 50, 0, 100},
+    {"ReadDWordToSingleRGB", 32, rdRGBF32, true, 50, 0, 100},
+    {"ReadDWordToInt64", 32, rdS64, false, -1, 0, 0},
+    {"ReadDWordToDouble", 32, rdF64, false, -1, 0, 0},
+    {"ReadSingleToSingle", -32, rdF32, true, -1, 10, 60},
+    {"ReadSingleToSingleRGB", -32, rdRGBF32, true, -1, 0, 50},
+    {"ReadQWordToInt64", 64, rdS64, false, -1, 0, 0},
+    {"ReadQWordToQWord", 64, rdU64, true, -1, 0, 100},
+    {"ReadQWordToDouble", 64, rdF64, false, -1, 0, 0},
+    {"ReadDoubleToDouble", -64, rdF64, false, -1, 0, 0},
+    {"ReadExtendedToExtended", 80, rdF80, false, -1, 0, 0},
+};
+
+const TClen* NajdiClena(int8_t bitpix, TReprezentaceDat kind) {
+  for (const TClen& c : Cleny)
+    if (c.BitPix == bitpix && c.Kind == kind) return &c;
+  return nullptr;
+}
+
+// Progress of one conversion: reported on the calling thread at most every 200 ms.
+class TPrubeh {
+ public:
+  TPrubeh(IProgress* p, const TClen& c, uint64_t pixelu)
+      : p_(c.Prubeh && pixelu >= 4 ? p : nullptr), c_(c), posledni_(std::chrono::steady_clock::now()) {}
+  void PoCteni() {
+    if (c_.PoCteni >= 0) Bod(c_.PoCteni);
+  }
+  void Ctvrtina(int q) { Bod(c_.Od + (c_.Do - c_.Od) * q / 4); }
+
+ private:
+  void Bod(int procento) {
+    if (!p_) return;
+    const auto ted = std::chrono::steady_clock::now();
+    if (ted - posledni_ < std::chrono::milliseconds(200)) return;
+    posledni_ = ted;
+    p_->FAktualizujPozici(procento);
+  }
+  IProgress* p_;
+  const TClen& c_;
+  std::chrono::steady_clock::time_point posledni_;
+};
+
+// Runs cti(od, do_) and then prace(od, do_, mm) over [0, n) split into runs: the calling thread
+// takes the first run, reading it whole and converting it in quarters with a progress check
+// after each; helper threads take the other runs. Every run reads its part of the data unit in
+// one read, so the reads of a large unit overlap. False when a read failed.
+template <class C, class F>
+bool Proved(uint64_t n, unsigned vlaken, TPrubeh& prubeh, TMinMax& mm, const C& cti, const F& prace) {
+  TMinMax dilci[MaxBehu];
+  std::atomic<bool> chyba{false};
+  const unsigned behu = ProvedVBezich(n, vlaken, Blok, [&](uint64_t od, uint64_t do_, unsigned beh) {
+    if (!cti(od, do_)) {
+      chyba = true;
+      return;
+    }
+    if (beh != 0) {
+      prace(od, do_, dilci[beh]);
+      return;
+    }
+    prubeh.PoCteni();
+    for (uint64_t q = 1; q <= 4; ++q) {
+      prace(od + (do_ - od) * (q - 1) / 4, od + (do_ - od) * q / 4, dilci[0]);
+      prubeh.Ctvrtina(static_cast<int>(q));
+    }
+  });
+  if (chyba) return false;
+  for (unsigned i = 0; i < behu; ++i) mm.Pridej(dilci[i]);
+  return true;
+}
+
+struct TUloha {
+  const TCtenySoubor& soubor;
+  uint64_t offset;
+  uint64_t pixelu;
+  bool barevny;
+  uint8_t* dst;
+  unsigned vlaken;
+  TPrubeh& prubeh;
+  TMinMax mm;
+};
+
+// One member: reads the data unit and converts it. Returns the bytes written.
+template <class In, class Out, class Op>
+uint64_t Spust(TUloha& u, const Op& op) {
+  const uint64_t vzorku = u.pixelu * (u.barevny ? 3 : 1);  // sizes were checked by the caller
+  const uint64_t vstup = vzorku * In::W;
+  const uint64_t vystup = vzorku * Out::W;
+  const auto nic = [](uint64_t, uint64_t) { return true; };
+  if (!u.barevny) {
+    static_assert(In::W <= Out::W, "no member narrows its samples");
+    if constexpr (In::W == Out::W) {
+      // Same width: each run reads its samples straight into the buffer and converts them
+      // there.
+      const auto cti = [&](uint64_t od, uint64_t do_) {
+        return u.soubor.Cti(u.offset + od * In::W, u.dst + od * In::W, (do_ - od) * In::W);
+      };
+      const auto prace = [&](uint64_t od, uint64_t do_, TMinMax& mm) {
+        if constexpr (!std::is_same_v<Op, OpKopie>) PrevedUsek<In, Out>(u.dst, u.dst, od, do_, op, mm);
+      };
+      return Proved(vzorku, u.vlaken, u.prubeh, u.mm, cti, prace) ? vystup : 0;
+    } else {
+      // Wider output: one read into the end of the buffer, converted forward; output sample i
+      // never reaches input sample i + 1, so nothing unread is overwritten, but the runs
+      // depend on each other and stay on one thread.
+      uint8_t* src = u.dst + (vystup - vstup);
+      if (!u.soubor.Cti(u.offset, src, vstup)) return 0;
+      const auto prace = [&](uint64_t od, uint64_t do_, TMinMax& mm) {
+        PrevedUsek<In, Out>(src, u.dst, od, do_, op, mm);
+      };
+      return Proved(vzorku, 1, u.prubeh, u.mm, nic, prace) ? vystup : 0;
+    }
+  }
+  // Three planes: read them together into a temporary block (in runs of its bytes), then
+  // interleave.
+  TDataBlok docasny = TDataBlok::Alokuj(static_cast<size_t>(vstup));
+  if (!docasny) return 0;
+  uint8_t* src = docasny.Data();
+  std::atomic<bool> chyba{false};
+  ProvedVBezich(vstup, u.vlaken, 4096, [&](uint64_t od, uint64_t do_, unsigned) {
+    if (!u.soubor.Cti(u.offset + od, src + od, do_ - od)) chyba = true;
+  });
+  if (chyba) return 0;
+  const auto prace = [&](uint64_t od, uint64_t do_, TMinMax& mm) {
+    PrevedUsekRGB<In, Out>(src, u.pixelu, u.dst, od, do_, op, mm);
+  };
+  return Proved(u.pixelu, u.vlaken, u.prubeh, u.mm, nic, prace) ? vystup : 0;
+}
+
+constexpr int Kod(int bitpix, int kind) { return (bitpix + 128) * 32 + kind; }
+
+}  // namespace
+
+uint64_t TFitsReader::ReadImage(void* buffer, uint64_t kapacita, IProgress* progress, unsigned vlaken) {
+  Progress = progress;
+  MinValue = MaxValue = 0;
+  if (!pouzitelna_ || !MaSoubor() || !buffer || !PlatnyTyp(Kind)) return 0;
+  const TClen* clen = NajdiClena(BitPix, Kind);
+  if (!clen) return 0;
+  const uint64_t pixelu = PocetPixelu();
+  const uint64_t vstup = VelikostVstupu();
+  const uint64_t vystup = VelikostVystupu();
+  uint64_t konec = 0;
+  if (pixelu == 0 || vstup == 0 || vystup == 0 || vystup > kapacita) return 0;
+  if (!SectiBezpecne(DataOffset, vstup, konec) || konec > soubor_.Velikost()) return 0;
+  if (vstup > SIZE_MAX || vystup > SIZE_MAX) return 0;
+
+  TPrubeh prubeh(progress, *clen, pixelu);
+  TUloha u{soubor_, DataOffset, pixelu, InfoTypu(Kind).Barevny, static_cast<uint8_t*>(buffer), vlaken, prubeh, {}};
+  const bool prima = BScale == 1.0 && BZero == 0.0;
+  const OpMeritko<float, double> naF32{BScale, BZero};
+  const OpMeritko<double, double> naF64{BScale, BZero};
+  uint64_t zapsano = 0;
+  switch (Kod(BitPix, Kind)) {
+    case Kod(8, rdU8):
+    case Kod(8, rdS8):
+    case Kod(8, rdRGB8):
+      zapsano = Spust<VstupU8, Vystup<uint8_t>>(u, OpKopie{});
+      break;
+    case Kod(16, rdU16):
+    case Kod(16, rdS16):
+    case Kod(16, rdRGB16):
+    case Kod(16, rdRGBS16):
+      zapsano = Spust<VstupU16, Vystup<uint16_t>>(u, OpPreklop{});
+      break;
+    case Kod(32, rdU32):
+    case Kod(32, rdS32):
+    case Kod(32, rdRGB32):
+      zapsano = Spust<VstupU32, Vystup<uint32_t>>(u, OpPreklop{});
+      break;
+    case Kod(64, rdU64):
+      zapsano = Spust<VstupU64, Vystup<uint64_t>>(u, OpPreklop{});
+      break;
+    case Kod(8, rdF32):
+    case Kod(8, rdRGBF32):
+      zapsano = Spust<VstupU8, Vystup<float>>(u, naF32);
+      break;
+    case Kod(16, rdF32):
+    case Kod(16, rdRGBF32):
+      zapsano = Spust<VstupI16, Vystup<float>>(u, naF32);
+      break;
+    case Kod(32, rdF32):
+    case Kod(32, rdRGBF32):
+      zapsano = Spust<VstupI32, Vystup<float>>(u, naF32);
+      break;
+    case Kod(-32, rdF32):
+    case Kod(-32, rdRGBF32):
+      zapsano = prima ? Spust<VstupF32, Vystup<float>>(u, OpPrevod<float>{})
+                      : Spust<VstupF32, Vystup<float>>(u, naF32);
+      break;
+    case Kod(8, rdF64):
+      zapsano = Spust<VstupU8, Vystup<double>>(u, naF64);
+      break;
+    case Kod(16, rdF64):
+      zapsano = Spust<VstupI16, Vystup<double>>(u, naF64);
+      break;
+    case Kod(32, rdF64):
+      zapsano = Spust<VstupI32, Vystup<double>>(u, naF64);
+      break;
+    case Kod(64, rdF64):
+      zapsano = Spust<VstupI64, Vystup<double>>(u, naF64);
+      break;
+    case Kod(-64, rdF64):
+      zapsano = prima ? Spust<VstupF64, Vystup<double>>(u, OpPrevod<double>{})
+                      : Spust<VstupF64, Vystup<double>>(u, naF64);
+      break;
+    case Kod(80, rdF80):
+      zapsano = prima ? Spust<VstupF80, VystupF80>(u, OpPrevod<long double>{})
+                      : Spust<VstupF80, VystupF80>(u, OpMeritko<long double, long double>{BScale, BZero});
+      break;
+    case Kod(8, rdS64):
+    case Kod(16, rdS64):
+    case Kod(32, rdS64):
+    case Kod(64, rdS64): {
+      if (BitPix == 64 && prima) {
+        zapsano = Spust<VstupI64, Vystup<int64_t>>(u, OpPrevod<int64_t>{});
+        break;
+      }
+      if (!VejdeSeDoInt64(BScale) || !VejdeSeDoInt64(BZero) || Zlomek(BScale) || Zlomek(BZero)) return 0;
+      const OpCele64 op{static_cast<int64_t>(BScale), static_cast<int64_t>(BZero)};
+      zapsano = BitPix == 8    ? Spust<VstupU8, Vystup<int64_t>>(u, op)
+                : BitPix == 16 ? Spust<VstupI16, Vystup<int64_t>>(u, op)
+                : BitPix == 32 ? Spust<VstupI32, Vystup<int64_t>>(u, op)
+                               : Spust<VstupI64, Vystup<int64_t>>(u, op);
+      break;
+    }
+    default:
+      return 0;
+  }
+  if (zapsano != 0 && InfoTypu(Kind).Plovouci && u.mm.lo <= u.mm.hi) {
+    constexpr long double m = std::numeric_limits<double>::max();
+    MinValue = static_cast<double>(std::clamp(u.mm.lo, -m, m));
+    MaxValue = static_cast<double>(std::clamp(u.mm.hi, -m, m));
+  }
+  return zapsano;
+}

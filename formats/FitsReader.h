@@ -1,0 +1,104 @@
+// FITS primary header and data unit reader.
+//
+// A reader is made for one file: Otevri (or the constructor), ReadHeader once, then at most
+// one ReadImage. Only the primary header and data unit are read; extensions are never looked
+// at. The header is read in 2880-byte blocks; every card is kept with its 80 original bytes.
+// One reader is used by one thread at a time; different readers may run in parallel.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/definice.h"
+#include "common/rozhrani.h"
+#include "common/soubor_io.h"
+
+// One stored header card.
+struct TFitHeaderLine {
+  // Columns from 1 up to, not including, the first blank or "=" (may be empty).
+  std::string Key;
+  // The rest of the card after the blanks and "=" that follow the keyword, trimmed of blanks
+  // and control characters at both ends; a comment after "/" and string quotes stay in it.
+  std::string Value;
+  // The card exactly as stored in the file.
+  std::array<char, 80> Card{};
+};
+
+class TFitsReader {
+ public:
+  static constexpr uint64_t VelikostBloku = 2880;
+  static constexpr uint64_t VelikostKarty = 80;
+  // A header that runs past this many blocks without END is unusable.
+  static constexpr uint64_t MaxBlokuHlavicky = 10000;
+
+  TFitsReader() = default;
+  // Opens the file; see Otevri. A reader whose file could not be opened has no file and its
+  // ReadHeader returns false.
+  explicit TFitsReader(const std::string& cesta) { Otevri(cesta); }
+  TFitsReader(const TFitsReader&) = delete;
+  TFitsReader& operator=(const TFitsReader&) = delete;
+
+  // Opens a regular file read-only (UTF-8 path). A folder, FIFO or device is refused.
+  TCtenySoubor::Vysledek Otevri(const std::string& cesta);
+  bool MaSoubor() const { return soubor_.Otevreny(); }
+  uint64_t VelikostSouboru() const { return soubor_.Velikost(); }
+
+  // Reads and interprets the header cards. True when the header is usable: END seen, NAXIS 2
+  // or 3, NAXIS1, NAXIS2 (and NAXIS3 when given) positive, BITPIX one of 8, 16, 32, 64, -32,
+  // -64, 80, valid BZERO and a positive BSCALE. Kind, DataOffset and BytesPerSample are set
+  // whatever the result, and the cards read so far stay stored.
+  bool ReadHeader();
+
+  // Converts the data unit into `buffer` (at least VelikostVystupu() bytes, `kapacita` is its
+  // size) in the layout of Kind. Returns the bytes written, 0 when nothing was converted: no
+  // usable header, a data unit shorter than the header says, no converter for BITPIX and Kind,
+  // a buffer that is too small, no memory for the temporary block or a read error.
+  // `progress` (may be null) is moved at the quarter points of the conversion, at most every
+  // 200 ms, on the calling thread. `vlaken` > 1 lets large conversions run on that many threads
+  // (the calling thread included); thumbnail workers pass 1.
+  uint64_t ReadImage(void* buffer, uint64_t kapacita, IProgress* progress = nullptr, unsigned vlaken = 1);
+
+  // Closes the file and empties HeaderLines; the fields keep their values.
+  void Free();
+
+  // Derived sizes; 0 when a product overflows 64 bits.
+  uint64_t PocetPixelu() const;       // Naxis1 x Naxis2
+  uint64_t PocetRovin() const;        // 3 for the colour kinds, else 1
+  uint64_t SirkaVstupu() const;       // bytes of one stored sample: |BITPIX| / 8
+  uint64_t VelikostVstupu() const;    // bytes of the data unit the conversion reads
+  uint64_t VelikostVystupu() const;   // bytes ReadImage writes
+
+  std::vector<TFitHeaderLine> HeaderLines;  // in file order; END is not stored
+  uint64_t HeaderLineCount = 0;
+  uint64_t DataOffset = 0;  // start of the data unit, a multiple of 2880
+  uint64_t Naxis1 = 0;      // width
+  uint64_t Naxis2 = 0;      // height
+  uint64_t Naxis = 0;
+  uint64_t Naxis3 = 0;      // number of planes; 1 when absent (only 3 with NAXIS 3 means colour)
+  TReprezentaceDat Kind = rdU8;
+  bool Extend = false;      // an EXTEND card was seen (whatever its value)
+  bool EndSeen = false;     // the END card was found
+  uint8_t BytesPerSample = 0;
+  double BZero = 0;
+  double BScale = 0;
+  int8_t BitPix = 0;        // 8, 16, 32, -32, 64, -64 or 80; 0 when absent or not recognised
+  // Smallest and largest finite converted sample of the floating-point kinds 10, 11, 14 and 15
+  // (over all three channels for kind 11); both 0 when there is none. Other kinds leave them 0.
+  double MinValue = 0;
+  double MaxValue = 0;
+  IProgress* Progress = nullptr;
+
+ private:
+  void InterpretujKartu(std::string_view klic, std::string_view hodnota);
+
+  TCtenySoubor soubor_;
+  bool pouzitelna_ = false;
+};
+
+// The data kind that BITPIX, BSCALE and BZERO lead to (mono; colour is decided from NAXIS3).
+// Fractional scaling of 64-bit integers, and whole-number scaling that does not fit signed
+// 64-bit integers, give kind 14.
+TReprezentaceDat UrciDruhDat(int bitpix, double bscale, double bzero);

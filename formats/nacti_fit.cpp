@@ -1,0 +1,133 @@
+#include "formats/nacti_fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "common/pamet.h"
+#include "common/pomocne_fce.h"
+#include "formats/FitsReader.h"
+#include "formats/paralelne.h"
+#include "render/fond_vlaken.h"
+
+namespace {
+constexpr float Dva32 = 4294967296.0f;
+constexpr float Dva63 = 9223372036854775808.0f;
+// The largest float below 2^32.
+constexpr float HorniMez = 4294967040.0f;
+static_assert(HorniMez < Dva32);
+
+// Loads use a few threads for the conversion passes; more gain nothing against the memory.
+unsigned VlaknaNacitani() { return std::min(4u, PocetLogickychCpu()); }
+}  // namespace
+
+TNormalizace UrciNormalizaci(double minimum, double maximum) {
+  TNormalizace n;
+  float mn = static_cast<float>(minimum);
+  float mx = static_cast<float>(maximum);
+  const bool zaporne = mn < 0;
+  if (zaporne) {
+    mn = std::fabs(mn);
+    mx = mx + mn;
+  } else {
+    mn = 0;
+  }
+  const float q = Dva32 / mx;
+  float k;
+  if (mx == 0 || !(q < Dva63))
+    k = Dva63;
+  else if (q >= 1)
+    k = std::trunc(q);
+  else if (q > 0)
+    k = q;
+  else
+    k = Dva32 / std::numeric_limits<float>::max();  // mx overflowed to infinity
+  n.Pouzit = zaporne || k > 1;
+  n.Posun = mn;
+  n.K = k;
+  return n;
+}
+
+void NormalizujFloat(float* vzorky, uint64_t pocet, const TNormalizace& n, unsigned vlaken) {
+  if (!n.Pouzit) return;
+  constexpr uint64_t Blok = 64;
+  ProvedVBezich(pocet, vlaken, Blok, [vzorky, &n](uint64_t od, uint64_t do_, unsigned) {
+    // One addition, one multiplication and a clamp per sample, a fixed block at a time so the
+    // compiler works on whole vectors; a NaN sample compares false and stays NaN. The factors
+    // are locals, so the stores cannot be taken to change them.
+    const float posun = n.Posun, k = n.K;
+    uint64_t i = od;
+    for (; i + Blok <= do_; i += Blok) {
+      float* p = vzorky + i;
+      for (uint64_t j = 0; j < Blok; ++j) {
+        const float x = (p[j] + posun) * k;
+        p[j] = HorniMez < x ? HorniMez : x;
+      }
+    }
+    for (; i < do_; ++i) {
+      const float x = (vzorky[i] + posun) * k;
+      vzorky[i] = HorniMez < x ? HorniMez : x;
+    }
+  });
+}
+
+void NactiFitSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* prubeh, IKeyValueTable* tabulka) {
+  try {
+    TFitsReader ctenar;
+    if (ctenar.Otevri(cesta) != TCtenySoubor::Vysledek::Ok) {
+      obraz.Stav = 1;
+      return;
+    }
+    if (!ctenar.ReadHeader()) {
+      obraz.Stav = ctenar.Extend ? 4 : 1;
+      return;
+    }
+    // Everything the header promises must lie in the file before anything is allocated.
+    const uint64_t pixelu = ctenar.PocetPixelu();
+    const uint64_t vstup = ctenar.VelikostVstupu();
+    const uint64_t vystup = ctenar.VelikostVystupu();
+    uint64_t konec = 0;
+    if (pixelu == 0 || vstup == 0 || vystup == 0 || !SectiBezpecne(ctenar.DataOffset, vstup, konec) ||
+        konec > ctenar.VelikostSouboru() || ctenar.Naxis1 > UINT32_MAX || ctenar.Naxis2 > UINT32_MAX) {
+      obraz.Stav = 1;
+      return;
+    }
+    TDataBlok data = TDataBlok::Alokuj(static_cast<size_t>(vystup));
+    if (!data) {
+      obraz.Stav = 1;
+      return;
+    }
+    const unsigned vlaken = VlaknaNacitani();
+    if (ctenar.ReadImage(data.Data(), data.Velikost(), prubeh, vlaken) == 0) {
+      obraz.Stav = 1;
+      return;
+    }
+    const TReprezentaceDat kind = ctenar.Kind;
+    const TInfoTypu& info = InfoTypu(kind);
+    if (kind == rdF32 || kind == rdRGBF32) {
+      const TNormalizace n = UrciNormalizaci(ctenar.MinValue, ctenar.MaxValue);
+      if (n.Pouzit) {
+        if (prubeh) prubeh->NastavViditelny(true);
+        NormalizujFloat(data.Jako<float>(), pixelu * (info.Barevny ? 3 : 1), n, vlaken);
+        if (prubeh) prubeh->FAktualizujPozici(90);
+      }
+    }
+    if (tabulka) {
+      tabulka->Vyprazdni();
+      for (const TFitHeaderLine& radek : ctenar.HeaderLines) tabulka->PridejRadek(radek.Key, radek.Value);
+    }
+    obraz.Data = std::move(data);
+    obraz.BZero = ctenar.BZero;
+    obraz.BScale = ctenar.BScale;
+    obraz.TypDat = kind;
+    obraz.PocetPrvku = pixelu;
+    obraz.BitovaHloubka = info.Trida;
+    obraz.Barevny = info.Barevny;
+    obraz.Sirka = static_cast<uint32_t>(ctenar.Naxis1);
+    obraz.Vyska = static_cast<uint32_t>(ctenar.Naxis2);
+    obraz.Stav = 0;
+  } catch (...) {
+    // Out of memory for the card list or the table: the load failed.
+    obraz.Stav = 1;
+  }
+}

@@ -1,0 +1,182 @@
+#include "render/bayer.h"
+
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace {
+// Colour of a pixel in the mosaic; a green pixel is told by the colour its row shares with it.
+enum TBarvaPixelu { bpR, bpGvR, bpGvB, bpB };
+
+// h, s, d: the value of the pixel above, the pixel itself and the pixel below; index -1 and +1
+// are the left and right neighbours (zero padding outside the image).
+template <TBarvaPixelu B>
+inline void Pixel(const uint8_t* h, const uint8_t* s, const uint8_t* d, uint8_t* r, uint8_t* g, uint8_t* b) {
+  const unsigned kriz = (unsigned(h[0]) + s[-1] + s[1] + d[0]) >> 2;
+  const unsigned diag = (unsigned(h[-1]) + h[1] + d[-1] + d[1]) >> 2;
+  const unsigned vodor = (unsigned(s[-1]) + s[1]) >> 1;
+  const unsigned svisle = (unsigned(h[0]) + d[0]) >> 1;
+  if constexpr (B == bpR) {
+    *r = s[0], *g = uint8_t(kriz), *b = uint8_t(diag);
+  } else if constexpr (B == bpB) {
+    *r = uint8_t(diag), *g = uint8_t(kriz), *b = s[0];
+  } else if constexpr (B == bpGvR) {
+    *r = uint8_t(vodor), *g = s[0], *b = uint8_t(svisle);
+  } else {
+    *r = uint8_t(svisle), *g = s[0], *b = uint8_t(vodor);
+  }
+}
+
+#ifdef __SSE2__
+// The three channel values of colour B from the four averages and the own value (16 lanes).
+template <TBarvaPixelu B>
+inline void Kanaly(__m128i kriz, __m128i diag, __m128i vodor, __m128i svisle, __m128i vlastni, __m128i& r,
+                   __m128i& g, __m128i& b) {
+  if constexpr (B == bpR) {
+    r = vlastni, g = kriz, b = diag;
+  } else if constexpr (B == bpB) {
+    r = diag, g = kriz, b = vlastni;
+  } else if constexpr (B == bpGvR) {
+    r = vodor, g = vlastni, b = svisle;
+  } else {
+    r = svisle, g = vlastni, b = vodor;
+  }
+}
+
+inline __m128i Nacti(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+#endif
+
+// One row into planes r, g, b: even columns have colour E, odd columns colour O; an odd last
+// column is an even column with a right neighbour of 0.
+template <TBarvaPixelu E, TBarvaPixelu O>
+void RadekVzoru(const uint8_t* h, const uint8_t* s, const uint8_t* d, uint32_t w, uint8_t* r, uint8_t* g,
+                uint8_t* b) {
+  uint32_t x = 0;
+#ifdef __SSE2__
+  // 16 columns at a time; all sums fit 16 bits (at most 4 x 255).
+  const __m128i nula = _mm_setzero_si128();
+  const __m128i sude = _mm_set1_epi16(0x00FF);  // byte lanes of the even columns
+  for (; x + 16 <= w; x += 16) {
+    const __m128i hl = Nacti(h + x - 1), hc = Nacti(h + x), hr = Nacti(h + x + 1);
+    const __m128i sl = Nacti(s + x - 1), sc = Nacti(s + x), sr = Nacti(s + x + 1);
+    const __m128i dl = Nacti(d + x - 1), dc = Nacti(d + x), dr = Nacti(d + x + 1);
+    __m128i prumery[4][2];
+    for (int pul = 0; pul < 2; ++pul) {
+      auto roz = [&](__m128i v) { return pul ? _mm_unpackhi_epi8(v, nula) : _mm_unpacklo_epi8(v, nula); };
+      const __m128i svis = _mm_add_epi16(roz(hc), roz(dc));
+      const __m128i vod = _mm_add_epi16(roz(sl), roz(sr));
+      const __m128i dia = _mm_add_epi16(_mm_add_epi16(roz(hl), roz(hr)), _mm_add_epi16(roz(dl), roz(dr)));
+      prumery[0][pul] = _mm_srli_epi16(_mm_add_epi16(svis, vod), 2);
+      prumery[1][pul] = _mm_srli_epi16(dia, 2);
+      prumery[2][pul] = _mm_srli_epi16(vod, 1);
+      prumery[3][pul] = _mm_srli_epi16(svis, 1);
+    }
+    const __m128i kriz = _mm_packus_epi16(prumery[0][0], prumery[0][1]);
+    const __m128i diag = _mm_packus_epi16(prumery[1][0], prumery[1][1]);
+    const __m128i vodor = _mm_packus_epi16(prumery[2][0], prumery[2][1]);
+    const __m128i svisle = _mm_packus_epi16(prumery[3][0], prumery[3][1]);
+    __m128i er, eg, eb, or_, og, ob;
+    Kanaly<E>(kriz, diag, vodor, svisle, sc, er, eg, eb);
+    Kanaly<O>(kriz, diag, vodor, svisle, sc, or_, og, ob);
+    auto spoj = [&](__m128i e, __m128i o) { return _mm_or_si128(_mm_and_si128(sude, e), _mm_andnot_si128(sude, o)); };
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(r + x), spoj(er, or_));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(g + x), spoj(eg, og));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(b + x), spoj(eb, ob));
+  }
+#endif
+  for (; x < w; ++x) {
+    if (x & 1)
+      Pixel<O>(h + x, s + x, d + x, r + x, g + x, b + x);
+    else
+      Pixel<E>(h + x, s + x, d + x, r + x, g + x, b + x);
+  }
+}
+
+void Demosaikuj(uint32_t kod, uint32_t sirka, uint32_t radku, uint32_t vyska, uint64_t prvniPrvek,
+                uint8_t bajtu, const uint8_t* zdroj, uint8_t* cil) {
+  if (sirka == 0 || radku == 0 || bajtu == 0) return;
+  const uint64_t y0 = prvniPrvek / sirka;
+  if (y0 >= vyska) return;
+  const uint64_t konec = y0 + radku < vyska ? y0 + radku : vyska;
+  TDebayerRadku d;
+  if (!d.Zacni(kod, sirka, vyska, bajtu, zdroj - prvniPrvek * bajtu)) return;
+  std::vector<uint8_t> roviny(3 * size_t(sirka));
+  uint8_t *r = roviny.data(), *g = r + sirka, *b = g + sirka;
+  for (uint64_t y = y0; y < konec; ++y) {
+    d.Radek(uint32_t(y), r, g, b);
+    for (uint32_t x = 0; x < sirka; ++x, cil += 3) cil[0] = r[x], cil[1] = g[x], cil[2] = b[x];
+  }
+}
+}  // namespace
+
+bool TDebayerRadku::Zacni(uint32_t kod, uint32_t sirka, uint32_t vyska, uint8_t bajtuNaVzorek,
+                          const uint8_t* obraz) {
+  switch (kod) {
+    case kbRGGB: sudy_ = RadekVzoru<bpR, bpGvR>, lichy_ = RadekVzoru<bpGvB, bpB>; break;
+    case kbGRBG: sudy_ = RadekVzoru<bpGvR, bpR>, lichy_ = RadekVzoru<bpB, bpGvB>; break;
+    case kbGBRG: sudy_ = RadekVzoru<bpGvB, bpB>, lichy_ = RadekVzoru<bpR, bpGvR>; break;
+    case kbBGGR: sudy_ = RadekVzoru<bpB, bpGvB>, lichy_ = RadekVzoru<bpGvR, bpR>; break;
+    default: return false;
+  }
+  if (bajtuNaVzorek == 0) return false;
+  sirka_ = sirka;
+  vyska_ = vyska;
+  bajtu_ = bajtuNaVzorek;
+  obraz_ = obraz;
+  radky_.assign(4 * (size_t(sirka) + 2), 0);
+  radekVSlotu_[0] = radekVSlotu_[1] = radekVSlotu_[2] = -1;
+  return true;
+}
+
+const uint8_t* TDebayerRadku::Hodnoty(int64_t y) {
+  const size_t delka = size_t(sirka_) + 2;
+  if (y < 0 || y >= int64_t(vyska_)) return radky_.data() + 3 * delka + 1;  // the zero row
+  const size_t slot = size_t(y % 3);
+  uint8_t* r = radky_.data() + slot * delka + 1;
+  if (radekVSlotu_[slot] != y) {
+    const uint8_t* z = obraz_ + size_t(y) * sirka_ * bajtu_;
+    if (bajtu_ == 1) {
+      std::memcpy(r, z, sirka_);
+    } else if (bajtu_ == 2) {
+      uint32_t x = 0;
+#ifdef __SSE2__
+      for (; x + 16 <= sirka_; x += 16) {
+        const __m128i a = _mm_srli_epi16(Nacti(z + 2 * x), 8), b = _mm_srli_epi16(Nacti(z + 2 * x + 16), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(r + x), _mm_packus_epi16(a, b));
+      }
+#endif
+      for (; x < sirka_; ++x) r[x] = z[2 * x + 1];
+    } else {
+      const uint8_t* b = z + (bajtu_ - 1);
+      for (uint32_t x = 0; x < sirka_; ++x) r[x] = b[size_t(x) * bajtu_];
+    }
+    radekVSlotu_[slot] = y;
+  }
+  return r;
+}
+
+void TDebayerRadku::Radek(uint32_t y, uint8_t* r, uint8_t* g, uint8_t* b) {
+  const uint8_t* h = Hodnoty(int64_t(y) - 1);
+  const uint8_t* s = Hodnoty(y);
+  const uint8_t* d = Hodnoty(int64_t(y) + 1);
+  ((y & 1) ? lichy_ : sudy_)(h, s, d, sirka_, r, g, b);
+}
+
+void DebayerRGGB(uint32_t sirka, uint32_t radku, uint32_t vyska, uint64_t prvniPrvek, uint8_t bajtuNaVzorek,
+                 const uint8_t* zdroj, uint8_t* cil) {
+  Demosaikuj(kbRGGB, sirka, radku, vyska, prvniPrvek, bajtuNaVzorek, zdroj, cil);
+}
+void DebayerGRBG(uint32_t sirka, uint32_t radku, uint32_t vyska, uint64_t prvniPrvek, uint8_t bajtuNaVzorek,
+                 const uint8_t* zdroj, uint8_t* cil) {
+  Demosaikuj(kbGRBG, sirka, radku, vyska, prvniPrvek, bajtuNaVzorek, zdroj, cil);
+}
+void DebayerGBRG(uint32_t sirka, uint32_t radku, uint32_t vyska, uint64_t prvniPrvek, uint8_t bajtuNaVzorek,
+                 const uint8_t* zdroj, uint8_t* cil) {
+  Demosaikuj(kbGBRG, sirka, radku, vyska, prvniPrvek, bajtuNaVzorek, zdroj, cil);
+}
+void DebayerBGGR(uint32_t sirka, uint32_t radku, uint32_t vyska, uint64_t prvniPrvek, uint8_t bajtuNaVzorek,
+                 const uint8_t* zdroj, uint8_t* cil) {
+  Demosaikuj(kbBGGR, sirka, radku, vyska, prvniPrvek, bajtuNaVzorek, zdroj, cil);
+}

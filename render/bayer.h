@@ -1,0 +1,61 @@
+// Bilinear demosaicing of a colour-filter mosaic into R, G, B byte triples.
+//
+// Works on 8-bit values: the most significant byte of each little-endian sample (the byte at
+// offset bytes-per-sample - 1). A neighbour outside the image counts as 0 while the divisor
+// stays 4 or 2, so edge pixels come out darker in their interpolated channels. Row type A
+// (the first pair of colours of the pattern) is every even image row, column parity is image
+// column parity; neighbours in rows outside the demosaiced range are read from the source.
+// An odd width demosaics its last column alone, with a right neighbour of 0. Nothing outside
+// the image is read. Thread-safe: the routines write only their target.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Pattern codes: which colours sit at (even, odd) columns of even rows / of odd rows.
+enum TKodBayer : uint32_t {
+  kbZadny = 0,
+  kbRGGB = 1,  // R G / G B
+  kbGRBG = 2,  // G R / B G
+  kbGBRG = 3,  // G B / R G
+  kbBGGR = 4,  // B G / G R
+};
+
+// Demosaics `radku` image rows starting at the row of element `prvniPrvek` (a multiple of
+// `sirka`) of an image `sirka` x `vyska`. `zdroj` is the sample of element `prvniPrvek`,
+// `cil` receives 3 x sirka x radku bytes R, G, B. Rows past the image are not produced.
+void DebayerRGGB(uint32_t sirka, uint32_t radku, uint32_t vyska, uint64_t prvniPrvek, uint8_t bajtuNaVzorek,
+                 const uint8_t* zdroj, uint8_t* cil);
+void DebayerGRBG(uint32_t sirka, uint32_t radku, uint32_t vyska, uint64_t prvniPrvek, uint8_t bajtuNaVzorek,
+                 const uint8_t* zdroj, uint8_t* cil);
+void DebayerGBRG(uint32_t sirka, uint32_t radku, uint32_t vyska, uint64_t prvniPrvek, uint8_t bajtuNaVzorek,
+                 const uint8_t* zdroj, uint8_t* cil);
+void DebayerBGGR(uint32_t sirka, uint32_t radku, uint32_t vyska, uint64_t prvniPrvek, uint8_t bajtuNaVzorek,
+                 const uint8_t* zdroj, uint8_t* cil);
+
+// Row-at-a-time demosaicer that keeps the 8-bit values of the last three rows it read, so a
+// range demosaiced in increasing row order reads each source row once. One instance per
+// thread; its buffers are kept for the next image.
+class TDebayerRadku {
+ public:
+  // `obraz` is the sample of pixel (0, 0). False (and nothing set up) for a code other than
+  // 1..4 or a sample size of 0.
+  bool Zacni(uint32_t kod, uint32_t sirka, uint32_t vyska, uint8_t bajtuNaVzorek, const uint8_t* obraz);
+  // Demosaics image row y < vyska into three planes of sirka bytes: red, green and blue.
+  void Radek(uint32_t y, uint8_t* r, uint8_t* g, uint8_t* b);
+
+ private:
+  using TRadekVzoru = void (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint32_t, uint8_t*, uint8_t*,
+                               uint8_t*);
+  const uint8_t* Hodnoty(int64_t y);
+
+  TRadekVzoru sudy_ = nullptr;  // even image rows
+  TRadekVzoru lichy_ = nullptr;  // odd image rows
+  uint32_t sirka_ = 0;
+  uint32_t vyska_ = 0;
+  uint8_t bajtu_ = 1;
+  const uint8_t* obraz_ = nullptr;
+  // Three value rows and one zero row, each sirka + 2 bytes with a 0 at both ends.
+  std::vector<uint8_t> radky_;
+  int64_t radekVSlotu_[3] = {-1, -1, -1};
+};

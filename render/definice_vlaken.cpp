@@ -1,0 +1,53 @@
+#include "render/definice_vlaken.h"
+
+#include <cassert>
+#include <memory>
+
+#include "render/vlakna_prepocet_obrazu.h"
+
+int64_t PocetVlaken = 0;
+int64_t PocetVlakenNahledu = 0;
+
+namespace {
+struct TPoolyVlaken {
+  TFondVlaken Prepocet;
+  TFondVlaken Prumerovani;
+  TFondVlaken Preskakovani;
+  explicit TPoolyVlaken(unsigned n) : Prepocet(n), Prumerovani(n), Preskakovani(n) {}
+};
+std::unique_ptr<TPoolyVlaken> g_pooly;
+}  // namespace
+
+void VytvorVlakna(unsigned n) {
+  UvolniVlakna();
+  if (n == 0) n = PocetLogickychCpu();
+  PocetVlaken = n;
+  PocetVlakenNahledu = n;
+  g_pooly = std::make_unique<TPoolyVlaken>(n);
+  VytvorUlohyPrepoctu(n);
+  // Thumbnail threads (PocetVlakenNahledu workers and the controlling thread) are created
+  // here once they exist.
+}
+
+void UvolniVlakna() {
+  // Thumbnail threads are stopped and joined here, before the pixel pools, once they exist.
+  g_pooly.reset();  // each pool joins its workers
+  UvolniUlohyPrepoctu();
+  PocetVlaken = 0;
+  PocetVlakenNahledu = 0;
+}
+
+bool VlaknaVytvorena() { return g_pooly != nullptr; }
+
+TFondVlaken& VlaknaPrepoctu() {
+  assert(g_pooly && "VytvorVlakna() not called");
+  return g_pooly->Prepocet;
+}
+TFondVlaken& VlaknaPrepoctuPrumerovanim() {
+  assert(g_pooly && "VytvorVlakna() not called");
+  return g_pooly->Prumerovani;
+}
+TFondVlaken& VlaknaPrepoctuPreskakovanim() {
+  assert(g_pooly && "VytvorVlakna() not called");
+  return g_pooly->Preskakovani;
+}

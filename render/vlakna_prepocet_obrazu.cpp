@@ -1,0 +1,538 @@
+#include "render/vlakna_prepocet_obrazu.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <cstdlib>
+#include <type_traits>
+
+#include "common/pomocne_fce.h"
+
+static_assert(sizeof(long double) >= 10, "kind 15 needs the x87 extended format");
+
+namespace {
+
+// ---- The facts per kind that the kernels need, decided at compile time --------------------
+
+template <class V, int K, bool T>
+struct TTypZaklad {
+  using Vz = V;                          // the C++ type a sample is read as
+  static constexpr int Kanalu = K;       // samples per element
+  static constexpr bool Tabulkou = T;    // 8- or 16-bit: mapped and counted through a table
+};
+template <TReprezentaceDat K> struct TTyp;
+template <> struct TTyp<rdU8> : TTypZaklad<uint8_t, 1, true> {};
+template <> struct TTyp<rdRGB8> : TTypZaklad<uint8_t, 3, true> {};
+template <> struct TTyp<rdS8> : TTypZaklad<uint8_t, 1, true> {};
+template <> struct TTyp<rdU16> : TTypZaklad<uint16_t, 1, true> {};
+template <> struct TTyp<rdRGB16> : TTypZaklad<uint16_t, 3, true> {};
+template <> struct TTyp<rdS16> : TTypZaklad<uint16_t, 1, true> {};
+template <> struct TTyp<rdRGBS16> : TTypZaklad<uint16_t, 3, true> {};
+template <> struct TTyp<rdU32> : TTypZaklad<uint32_t, 1, false> {};
+template <> struct TTyp<rdS32> : TTypZaklad<uint32_t, 1, false> {};
+template <> struct TTyp<rdRGB32> : TTypZaklad<uint32_t, 3, false> {};
+template <> struct TTyp<rdF32> : TTypZaklad<float, 1, false> {};
+template <> struct TTyp<rdRGBF32> : TTypZaklad<float, 3, false> {};
+template <> struct TTyp<rdS64> : TTypZaklad<int64_t, 1, false> {};
+template <> struct TTyp<rdU64> : TTypZaklad<uint64_t, 1, false> {};
+template <> struct TTyp<rdF64> : TTypZaklad<double, 1, false> {};
+template <> struct TTyp<rdF80> : TTypZaklad<long double, 1, false> {};
+template <> struct TTyp<rdRawRGB16> : TTypZaklad<uint16_t, 3, true> {};
+template <> struct TTyp<rdRawRGB8> : TTypZaklad<uint8_t, 3, true> {};
+
+template <TReprezentaceDat K>
+constexpr size_t BajtuVzorku = InfoTypu(K).BajtuNaVzorek;
+template <TReprezentaceDat K>
+constexpr size_t BajtuPrvku = BajtuVzorku<K> * TTyp<K>::Kanalu;
+
+// The one dispatch from a kind code to a kernel instantiated for that kind.
+template <class F>
+bool PodleTypu(TReprezentaceDat typ, F&& f) {
+#define KELVORA_TYP(k) \
+  case k: f(std::integral_constant<TReprezentaceDat, k>{}); return true;
+  switch (typ) {
+    KELVORA_TYP(rdU8) KELVORA_TYP(rdRGB8) KELVORA_TYP(rdS8) KELVORA_TYP(rdU16) KELVORA_TYP(rdRGB16)
+    KELVORA_TYP(rdS16) KELVORA_TYP(rdRGBS16) KELVORA_TYP(rdU32) KELVORA_TYP(rdS32) KELVORA_TYP(rdRGB32)
+    KELVORA_TYP(rdF32) KELVORA_TYP(rdRGBF32) KELVORA_TYP(rdS64) KELVORA_TYP(rdU64) KELVORA_TYP(rdF64)
+    KELVORA_TYP(rdF80) KELVORA_TYP(rdRawRGB16) KELVORA_TYP(rdRawRGB8)
+  }
+#undef KELVORA_TYP
+  return false;
+}
+
+template <TReprezentaceDat K>
+inline typename TTyp<K>::Vz Cti(const uint8_t* p) {
+  typename TTyp<K>::Vz v{};
+  std::memcpy(&v, p, BajtuVzorku<K>);
+  return v;
+}
+
+// ---- Data-histogram bins -------------------------------------------------------------------
+
+template <TReprezentaceDat K>
+inline int32_t Bin(typename TTyp<K>::Vz v) {
+  if constexpr (K == rdU8 || K == rdS8 || K == rdRGB8 || K == rdRawRGB8) {
+    return int32_t(v) << 8;
+  } else if constexpr (std::is_same_v<typename TTyp<K>::Vz, uint16_t>) {
+    return v;
+  } else if constexpr (std::is_same_v<typename TTyp<K>::Vz, uint32_t>) {
+    return int32_t(v >> 16);
+  } else if constexpr (K == rdS64) {
+    return int32_t(uint64_t(v) >> 48);
+  } else if constexpr (K == rdU64) {
+    return -1;
+  } else if constexpr (K == rdF32 || K == rdRGBF32) {
+    if (std::isnan(v)) return -1;
+    if (v < 65536.0f) return 0;
+    if (v >= 4294967296.0f) return 65535;
+    return int32_t(uint64_t(v) >> 16);
+  } else if constexpr (K == rdF64) {
+    if (std::isnan(v)) return -1;
+    if (v < 281474976710656.0) return 0;  // 2^48
+    if (v >= 18446744073709551616.0) return 65535;
+    return int32_t(uint64_t(v) >> 48);
+  } else {
+    static_assert(K == rdF80);
+    if (std::isnan(v)) return -1;
+    if (v < 1.0L) return 0;
+    if (v >= 65536.0L) return 65535;
+    return int32_t(v);
+  }
+}
+
+// ---- The display level of one sample -----------------------------------------------------
+
+struct TMapa {
+  uint64_t U = 0, L = 0;  // limits (kind 14: already divided by 255)
+  float s = 1.0f;
+  bool inv = false;
+  const uint16_t* lut = nullptr;  // GammaLut, or none
+  uint8_t bila = 255, cerna = 0;  // levels of the white and the black case
+
+  TMapa(const TVlaknoPrepoctu& u, const uint16_t* gamma)
+      : U(u.HorniMez), L(u.DolniMez), s(u.Meritko), inv(u.Inverze), lut(gamma) {
+    bila = inv ? 0 : 255;
+    cerna = inv ? 255 : 0;
+  }
+  // The level of a 16-bit intermediate value.
+  uint8_t Z16(uint64_t y) const {
+    const uint32_t l = (lut ? uint32_t(lut[y]) : uint32_t(y)) >> 8;
+    return uint8_t(inv ? 255 - l : l);
+  }
+  // The level of an 8-bit ramp value k: k itself, or through the gamma table as k x 255.
+  uint8_t Z8(uint64_t k) const {
+    const uint32_t l = lut ? uint32_t(lut[k * 255]) >> 8 : uint32_t(k);
+    return uint8_t(inv ? 255 - l : l);
+  }
+};
+
+inline uint64_t Omez(int64_t x, int64_t max) { return uint64_t(x < 0 ? 0 : x > max ? max : x); }
+// x = d x s in single precision, truncated toward zero.
+inline int64_t RampaF(float d, float s) { return OrezNaCele<int64_t>(static_cast<double>(d * s)); }
+// x taken as unsigned, shifted right by 16, at most 65535.
+inline uint64_t Posun16(int64_t x) { return std::min<uint64_t>(uint64_t(x) >> 16, 65535); }
+
+template <TReprezentaceDat K>
+inline uint8_t Uroven(typename TTyp<K>::Vz v, const TMapa& m) {
+  if constexpr (K == rdS64) {
+    if (v >= int64_t(m.U)) return m.bila;
+    if (v <= int64_t(m.L)) return m.cerna;
+    // v > L, so the unsigned difference is the exact positive difference.
+    const float d = float(uint64_t(v) - m.L);
+    return m.Z16(Posun16(RampaF(d, m.s)));
+  } else if constexpr (K == rdF32 || K == rdRGBF32) {
+    const float u = float(m.U), l = float(m.L);
+    if (v >= u) return m.bila;
+    if (v <= l) return m.cerna;
+    return m.Z16(Posun16(RampaF(v - l, m.s)));  // NaN: x is the most negative integer -> white
+  } else if constexpr (K == rdF64) {
+    const double u = double(m.U), l = double(m.L);
+    if (v >= u) return m.bila;
+    if (v <= l) return m.cerna;
+    return m.Z16(Omez(OrezNaCele<int64_t>(double(m.s) * (v - l)), 65535));
+  } else if constexpr (K == rdF80) {
+    const long double u = (long double)m.U, l = (long double)m.L;
+    if (v >= u) return m.bila;
+    if (v <= l) return m.cerna;
+    return m.Z16(Omez(OrezNaCele<int64_t>((v - l) * (long double)m.s), 65535));
+  } else {
+    static_assert(std::is_unsigned_v<typename TTyp<K>::Vz>);
+    const uint64_t w = v;
+    if (w >= m.U) return m.bila;
+    if (w <= m.L) return m.cerna;
+    const int64_t x = RampaF(float(w - m.L), m.s);
+    if constexpr (K == rdU8 || K == rdS8) {
+      return m.Z16(std::min<uint64_t>(Omez(x, 65535) * 255, 65535));
+    } else if constexpr (K == rdRGB8 || K == rdRawRGB8) {
+      return m.Z8(Omez(x, 255));
+    } else if constexpr (std::is_same_v<typename TTyp<K>::Vz, uint16_t>) {
+      return m.Z16(Omez(x, 65535));
+    } else {
+      return m.Z16(Posun16(x));
+    }
+  }
+}
+
+// ---- Walking the range --------------------------------------------------------------------
+
+// Calls f(first element, count, output) for consecutive pieces of [od, po) that stay within
+// one output row, advancing Vystup and PocitadloSloupcu with the row padding.
+template <class F>
+void PoUsecich(TVlaknoPrepoctu& u, uint64_t od, uint64_t po, F&& f) {
+  while (od < po) {
+    uint64_t n = po - od;
+    if (u.SirkaBitmapy) n = std::min(n, u.SirkaBitmapy - u.PocitadloSloupcu);
+    f(od, n, u.Vystup);
+    if (u.Vystup) u.Vystup += n;
+    od += n;
+    if (u.SirkaBitmapy && (u.PocitadloSloupcu += n) >= u.SirkaBitmapy) {
+      if (u.Vystup) u.Vystup += u.DoplnekRadku;
+      u.PocitadloSloupcu = 0;
+    }
+  }
+}
+
+// Table kinds count into 32-bit counters per sample value and fold them into the 64-bit
+// histograms at least every 2^32 - 1 elements.
+constexpr uint64_t MaxBlok = 0xFFFFFFFFull;
+
+inline uint32_t PixelSedy(uint8_t l) { return 0xFF000000u | uint32_t(l) * 0x010101u; }
+inline uint32_t PixelRGB(uint8_t r, uint8_t g, uint8_t b) {
+  return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+}
+
+template <TReprezentaceDat K>
+void PrelijPocty(TVlaknoPrepoctu& u, bool urovne) {
+  using T = TTyp<K>;
+  constexpr size_t D = size_t(1) << (8 * sizeof(typename T::Vz));
+  uint32_t* pocty = u.Pracovni.Pocty.data();
+  const uint8_t* lv = u.Pracovni.Urovne.data();
+  for (int c = 0; c < T::Kanalu; ++c) {
+    uint32_t* p = pocty + c * D;
+    for (size_t v = 0; v < D; ++v) {
+      if (!p[v]) continue;
+      u.HistogramDat[c][size_t(Bin<K>(typename T::Vz(v)))] += p[v];
+      if (urovne) u.HistogramVystupu[c][lv[v]] += p[v];
+      p[v] = 0;
+    }
+  }
+}
+
+// Row kernels of the table kinds. Pocty holds one 32-bit count per channel and sample value.
+template <class V>
+inline V Nacti(const uint8_t* p) {
+  V v;
+  std::memcpy(&v, p, sizeof(V));
+  return v;
+}
+
+template <class V, int Kanalu>
+void PocitejUsek(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict pocty) {
+  constexpr size_t D = size_t(1) << (8 * sizeof(V));
+  if constexpr (Kanalu == 1) {
+    for (uint64_t i = 0; i < n; ++i) ++pocty[Nacti<V>(p + i * sizeof(V))];
+  } else {
+    for (uint64_t i = 0; i < n; ++i, p += 3 * sizeof(V)) {
+      const V r = Nacti<V>(p), g = Nacti<V>(p + sizeof(V)), b = Nacti<V>(p + 2 * sizeof(V));
+      ++pocty[r];
+      ++pocty[D + g];
+      ++pocty[2 * D + b];
+    }
+  }
+}
+
+template <class V>
+void MapujSedy(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict o, const uint32_t* __restrict px,
+               uint32_t* __restrict pocty) {
+#pragma GCC unroll 4
+  for (uint64_t i = 0; i < n; ++i) {
+    const V v = Nacti<V>(p + i * sizeof(V));
+    o[i] = px[v];
+    ++pocty[v];
+  }
+}
+
+template <class V>
+void MapujRGB(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict o, const uint8_t* __restrict lv,
+              uint32_t* __restrict pocty) {
+  constexpr size_t D = size_t(1) << (8 * sizeof(V));
+#pragma GCC unroll 4
+  for (uint64_t i = 0; i < n; ++i, p += 3 * sizeof(V)) {
+    const V r = Nacti<V>(p), g = Nacti<V>(p + sizeof(V)), b = Nacti<V>(p + 2 * sizeof(V));
+    o[i] = PixelRGB(lv[r], lv[g], lv[b]);
+    ++pocty[r];
+    ++pocty[D + g];
+    ++pocty[2 * D + b];
+  }
+}
+
+// The level of every sample value; only the values strictly between the limits need the ramp.
+template <TReprezentaceDat K>
+void VytvorUrovne(uint8_t* lv, const TMapa& m) {
+  using V = typename TTyp<K>::Vz;
+  constexpr uint64_t D = uint64_t(1) << (8 * sizeof(V));
+  const uint64_t bila = std::min<uint64_t>(m.U, D);                     // v >= U: white
+  const uint64_t cerna = std::min<uint64_t>(m.L < D ? m.L + 1 : D, bila);  // v <= L below U: black
+  std::memset(lv, m.cerna, cerna);
+  for (uint64_t v = cerna; v < bila; ++v) lv[v] = Uroven<K>(V(v), m);
+  std::memset(lv + bila, m.bila, D - bila);
+}
+
+// Histogram only, or the display mapping when `zobrazit`, for the 8- and 16-bit kinds: levels
+// from a table by sample value, counts per sample value folded into the histograms afterwards.
+template <TReprezentaceDat K>
+void ProvedTabulkou(TVlaknoPrepoctu& u, bool zobrazit, const TMapa& m) {
+  using T = TTyp<K>;
+  using V = typename T::Vz;
+  constexpr size_t D = size_t(1) << (8 * sizeof(V));
+  auto& pr = u.Pracovni;
+  pr.Pocty.resize(std::max(pr.Pocty.size(), T::Kanalu * D), 0);  // all zero between jobs
+  if (zobrazit) {
+    pr.Urovne.resize(D);
+    VytvorUrovne<K>(pr.Urovne.data(), m);
+    if constexpr (T::Kanalu == 1) {
+      pr.Pixely.resize(D);
+      for (size_t v = 0; v < D; ++v) pr.Pixely[v] = PixelSedy(pr.Urovne[v]);
+    }
+  }
+  const uint8_t* data = u.Data;
+  uint32_t* pocty = pr.Pocty.data();
+  for (uint64_t blok = u.PrvniPrvek; blok < u.KonecPrvku;) {
+    const uint64_t konec = std::min(u.KonecPrvku, blok + MaxBlok);
+    if (!zobrazit) {
+      PocitejUsek<V, T::Kanalu>(data + blok * BajtuPrvku<K>, konec - blok, pocty);
+    } else {
+      PoUsecich(u, blok, konec, [&](uint64_t od, uint64_t n, uint32_t* o) {
+        if constexpr (T::Kanalu == 1)
+          MapujSedy<V>(data + od * BajtuPrvku<K>, n, o, pr.Pixely.data(), pocty);
+        else
+          MapujRGB<V>(data + od * BajtuPrvku<K>, n, o, pr.Urovne.data(), pocty);
+      });
+    }
+    PrelijPocty<K>(u, zobrazit);
+    blok = konec;
+  }
+}
+
+// Histogram only, or the display mapping when `zobrazit`, for the 32-bit, 64-bit and floating
+// kinds: level and bin computed per sample.
+template <TReprezentaceDat K>
+void ProvedPoVzorcich(TVlaknoPrepoctu& u, bool zobrazit, const TMapa& m) {
+  using T = TTyp<K>;
+  auto& hd = u.HistogramDat;
+  auto& hv = u.HistogramVystupu;
+  auto pocitej = [&](int c, typename T::Vz v) {
+    const int32_t b = Bin<K>(v);
+    if (b >= 0) ++hd[c][size_t(b)];
+  };
+  if (!zobrazit) {
+    const uint8_t* p = u.Data + u.PrvniPrvek * BajtuPrvku<K>;
+    for (uint64_t i = u.PrvniPrvek; i < u.KonecPrvku; ++i, p += BajtuPrvku<K>)
+      for (int c = 0; c < T::Kanalu; ++c) pocitej(c, Cti<K>(p + c * BajtuVzorku<K>));
+    return;
+  }
+  PoUsecich(u, u.PrvniPrvek, u.KonecPrvku, [&](uint64_t od, uint64_t n, uint32_t* o) {
+    const uint8_t* p = u.Data + od * BajtuPrvku<K>;
+    for (uint64_t i = 0; i < n; ++i, p += BajtuPrvku<K>) {
+      if constexpr (T::Kanalu == 1) {
+        const auto v = Cti<K>(p);
+        const uint8_t l = Uroven<K>(v, m);
+        o[i] = PixelSedy(l);
+        ++hv[0][l];
+        pocitej(0, v);
+      } else {
+        uint8_t l[3];
+        for (int c = 0; c < 3; ++c) {
+          const auto v = Cti<K>(p + c * BajtuVzorku<K>);
+          l[c] = Uroven<K>(v, m);
+          ++hv[c][l[c]];
+          pocitej(c, v);
+        }
+        o[i] = PixelRGB(l[0], l[1], l[2]);
+      }
+    }
+  });
+}
+
+// Banks of Bayer counts: neighbouring pixels mostly share their values, and with one bank
+// every increment would wait for the one before.
+constexpr int BankBayer = 8;
+constexpr size_t VelikostBanky = 3 * 256;
+
+// One demosaiced row (three planes): the pixel from three tables of the levels already in
+// place (red, green, blue with the alpha byte), counts in banks by column.
+void MapujRoviny(const uint8_t* __restrict r, const uint8_t* __restrict g, const uint8_t* __restrict b, uint64_t w,
+                 uint32_t* __restrict o, const uint32_t* __restrict tab, uint32_t* __restrict pocty) {
+  const uint32_t* __restrict tr = tab;
+  const uint32_t* __restrict tg = tab + 256;
+  const uint32_t* __restrict tb = tab + 512;
+  uint64_t x = 0;
+  for (; x + BankBayer <= w; x += BankBayer) {
+    // Eight pixels per plane in one load; byte k is column x + k (little-endian).
+    uint64_t cr, cg, cb;
+    std::memcpy(&cr, r + x, 8);
+    std::memcpy(&cg, g + x, 8);
+    std::memcpy(&cb, b + x, 8);
+#pragma GCC unroll 8
+    for (int k = 0; k < BankBayer; ++k) {
+      const uint32_t vr = (cr >> (8 * k)) & 255, vg = (cg >> (8 * k)) & 255, vb = (cb >> (8 * k)) & 255;
+      o[x + k] = tr[vr] | tg[vg] | tb[vb];
+      uint32_t* p = pocty + k * VelikostBanky;
+      ++p[vr];
+      ++p[256 + vg];
+      ++p[512 + vb];
+    }
+  }
+  for (; x < w; ++x) {
+    o[x] = tr[r[x]] | tg[g[x]] | tb[b[x]];
+    ++pocty[r[x]];
+    ++pocty[256 + g[x]];
+    ++pocty[512 + b[x]];
+  }
+}
+
+// Demosaic the range row by row, then map each interpolated byte; all three values count into
+// the first data histogram.
+template <TReprezentaceDat K>
+bool ProvedBayer(TVlaknoPrepoctu& u, const TMapa& m) {
+  constexpr uint8_t bps = uint8_t(BajtuVzorku<K>);
+  const uint64_t w = u.SirkaObrazu;
+  if (w == 0 || u.PrvniPrvek % w != 0 || u.SirkaBitmapy != w || !u.Vystup) return false;
+  auto& pr = u.Pracovni;
+  if (!pr.Debayer.Zacni(u.KodBayer, u.SirkaObrazu, u.VyskaObrazu, bps, u.Data)) return false;
+  const uint64_t y0 = u.PrvniPrvek / w;
+  const uint64_t y1 = std::min<uint64_t>(u.VyskaObrazu, y0 + (u.KonecPrvku - u.PrvniPrvek) / w);
+  const uint64_t u8 = bps == 1 ? m.U : m.U >> 8;
+  const uint64_t l8 = bps == 1 ? m.L : m.L >> 8;
+  uint8_t lv[256];
+  for (uint32_t b = 0; b < 256; ++b) {
+    if (b >= u8) {
+      lv[b] = m.bila;
+    } else if (b <= l8) {
+      lv[b] = m.cerna;
+    } else {
+      const uint64_t k = uint64_t(RampaF(float(b - l8), m.s)) & 0xFF;
+      lv[b] = m.Z8(k);
+    }
+  }
+  pr.Trojice.resize(3 * w);
+  pr.Pocty.resize(std::max<size_t>(pr.Pocty.size(), BankBayer * VelikostBanky), 0);  // all zero between jobs
+  uint32_t* pocty = pr.Pocty.data();
+  auto prelij = [&] {
+    for (uint32_t b = 0; b < 256; ++b)
+      for (int k = 0; k < BankBayer; ++k) {
+        uint32_t* p = pocty + k * VelikostBanky;
+        u.HistogramDat[0][b << 8] += uint64_t(p[b]) + p[256 + b] + p[512 + b];
+        for (int c = 0; c < 3; ++c) u.HistogramVystupu[c][lv[b]] += p[c * 256 + b];
+      }
+    std::fill(pocty, pocty + BankBayer * VelikostBanky, 0u);
+  };
+  uint64_t odPreliti = 0;
+  uint32_t tab[3 * 256];
+  for (uint32_t v = 0; v < 256; ++v) {
+    tab[v] = uint32_t(lv[v]) << 16;
+    tab[256 + v] = uint32_t(lv[v]) << 8;
+    tab[512 + v] = 0xFF000000u | lv[v];
+  }
+  uint8_t *rr = pr.Trojice.data(), *rg = rr + w, *rb = rg + w;
+  for (uint64_t y = y0; y < y1; ++y) {
+    if (odPreliti + w > MaxBlok) prelij(), odPreliti = 0;
+    pr.Debayer.Radek(uint32_t(y), rr, rg, rb);
+    if (!getenv("BEZ")) MapujRoviny(rr, rg, rb, w, u.Vystup, tab, pocty);
+    u.Vystup += w + u.DoplnekRadku;
+    odPreliti += w;
+  }
+  prelij();
+  return true;
+}
+
+template <TReprezentaceDat K>
+bool KopieRovin(TVlaknoPrepoctu& u) {
+  using T = TTyp<K>;
+  constexpr size_t b = BajtuVzorku<K>;
+  for (int c = 0; c < T::Kanalu; ++c)
+    if (!u.Roviny[c]) return false;
+  if (u.KonecPrvku <= u.PrvniPrvek) return true;
+  const uint64_t n = u.KonecPrvku - u.PrvniPrvek;
+  if constexpr (T::Kanalu == 1) {
+    std::memcpy(static_cast<uint8_t*>(u.Roviny[0]) + u.PrvniPrvek * b, u.Data + u.PrvniPrvek * b, n * b);
+  } else {
+    uint8_t* r[3];
+    for (int c = 0; c < 3; ++c) r[c] = static_cast<uint8_t*>(u.Roviny[c]) + u.PrvniPrvek * b;
+    const uint8_t* p = u.Data + u.PrvniPrvek * 3 * b;
+    for (uint64_t i = 0; i < n; ++i, p += 3 * b)
+      for (int c = 0; c < 3; ++c) std::memcpy(r[c] + i * b, p + c * b, b);
+  }
+  return true;
+}
+
+template <TReprezentaceDat K>
+bool ProvedTyp(TVlaknoPrepoctu& u) {
+  if constexpr (K == rdU64) {
+    return true;  // no mode reads or writes anything for unsigned 64-bit data
+  } else {
+    if (u.RozdelitKanaly && !u.JenHistogram) return KopieRovin<K>(u);
+    const bool zobrazit = !u.JenHistogram;
+    if (zobrazit && K == rdF64) {
+      u.HorniMez /= 255;
+      u.DolniMez /= 255;
+    }
+    if (zobrazit && u.AplikujKorekci && !u.GammaLut) return false;
+    const TMapa m(u, zobrazit && u.AplikujKorekci ? u.GammaLut->data() : nullptr);
+    if (zobrazit && u.KodBayer != kbZadny) {
+      if constexpr (K == rdU8 || K == rdS8 || K == rdU16 || K == rdS16) {
+        if (u.KonecPrvku <= u.PrvniPrvek) return u.KodBayer <= kbBGGR;
+        return ProvedBayer<K>(u, m);
+      }
+      // A pattern has no effect on the other kinds.
+    }
+    if (u.KonecPrvku <= u.PrvniPrvek) return true;
+    if (zobrazit && !u.Vystup) return false;
+    if constexpr (TTyp<K>::Tabulkou)
+      ProvedTabulkou<K>(u, zobrazit, m);
+    else
+      ProvedPoVzorcich<K>(u, zobrazit, m);
+    return true;
+  }
+}
+
+std::vector<TVlaknoPrepoctu> g_ulohy;
+}  // namespace
+
+THistogramyDat NoveHistogramyDat() {
+  THistogramyDat h;
+  for (auto& k : h) k.assign(BinuHistogramuDat, 0);
+  return h;
+}
+
+TVlaknoPrepoctu::TVlaknoPrepoctu() : HistogramDat(NoveHistogramyDat()) {}
+
+void TVlaknoPrepoctu::Proved() {
+  Chyba = false;
+  if (!JenHistogram && !RozdelitKanaly)
+    for (auto& h : HistogramVystupu) h.fill(0);
+  // Only the arrays the previous job could have counted into need clearing.
+  for (int c = 0; c < Pracovni.DatoveKanaly; ++c) std::fill(HistogramDat[c].begin(), HistogramDat[c].end(), 0);
+  Pracovni.DatoveKanaly = PlatnyTyp(TypDat) && InfoTypu(TypDat).Barevny ? 3 : 1;
+  PocitadloSloupcu = 0;
+  bool hotovo = false;
+  if (!PodleTypu(TypDat, [&](auto k) { hotovo = ProvedTyp<decltype(k)::value>(*this); }) || !hotovo)
+    Chyba = true;
+}
+
+std::span<TVlaknoPrepoctu> UlohyPrepoctu() { return g_ulohy; }
+
+void VytvorUlohyPrepoctu(unsigned pocet) {
+  g_ulohy.clear();
+  g_ulohy.resize(pocet);
+  for (unsigned i = 0; i < pocet; ++i) g_ulohy[i].CisloVlakna = i + 1;
+}
+
+void UvolniUlohyPrepoctu() { std::vector<TVlaknoPrepoctu>().swap(g_ulohy); }
+
+void SpustPrepocet(TFondVlaken& fond, std::span<TVlaknoPrepoctu> ulohy) {
+  const size_t n = ulohy.size();
+  fond.Spust([&](unsigned i) {
+    if (i < n) ulohy[i].Proved();
+  });
+}

@@ -1,0 +1,90 @@
+// The recompute worker: one job over a contiguous range of pixels (elements) of a sample
+// buffer, in one of four modes:
+//  - histogram only (JenHistogram): count the samples into the three data histograms;
+//  - plane copy (RozdelitKanaly): copy the samples into separate channel planes;
+//  - display mapping: map each sample through the limits, the scale, the gamma table and the
+//    inversion to an 8-bit level, write the pixels into the display bitmap and count both the
+//    levels (display histograms) and the samples (data histograms);
+//  - Bayer mapping (KodBayer 1..4 on the mono kinds 0, 2, 3, 5): demosaic, then map each
+//    interpolated R, G, B value.
+//
+// A job record is written by the dispatcher before the pool starts and its results are read
+// after the pool returns; a worker writes only its own record, its output rows and its plane
+// positions, and reads the sample buffer and the gamma table.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "common/definice.h"
+#include "render/bayer.h"
+#include "render/fond_vlaken.h"
+
+inline constexpr uint32_t BinuHistogramuDat = 65536;
+inline constexpr uint32_t UrovniVystupu = 256;
+
+// Three data histograms R, G, B of 65,536 counts (mono data counts into R alone).
+using THistogramyDat = std::array<std::vector<uint64_t>, 3>;
+// Three display histograms R, G, B of 256 counts.
+using THistogramyVystupu = std::array<std::array<uint64_t, UrovniVystupu>, 3>;
+THistogramyDat NoveHistogramyDat();  // three zeroed arrays of 65,536
+
+struct TVlaknoPrepoctu {
+  TVlaknoPrepoctu();
+
+  // Set by the pools' creator.
+  uint32_t CisloVlakna = 0;  // 1-based
+
+  // Job fields.
+  uint32_t SirkaObrazu = 0;
+  uint32_t VyskaObrazu = 0;
+  const uint8_t* Data = nullptr;  // the sample buffer (never read for kind 13)
+  TReprezentaceDat TypDat = rdU8;
+  uint64_t PrvniPrvek = 0;  // first element of the range
+  uint64_t KonecPrvku = 0;  // one past the last element
+  uint64_t HorniMez = 0;    // U; a kind-14 display job stores U div 255 back
+  uint64_t DolniMez = 0;    // L; a kind-14 display job stores L div 255 back
+  uint32_t KodBayer = 0;    // TKodBayer
+  uint64_t SirkaBitmapy = 0;
+  uint8_t DoplnekRadku = 0;        // padding pixels after each output row
+  uint64_t PocitadloSloupcu = 0;   // pixels written in the current output row
+  float Meritko = 1.0f;            // the stretch scale s
+  bool Inverze = false;
+  uint32_t* Vystup = nullptr;      // next output pixel (first pixel of the range's first row)
+  bool JenHistogram = false;
+  bool RozdelitKanaly = false;
+  bool AplikujKorekci = false;            // apply GammaLut (the shared switch, fixed for the job)
+  const TGammaLut* GammaLut = nullptr;    // required when AplikujKorekci
+  std::array<void*, 3> Roviny{};          // plane copy targets R, G, B (mono: R only)
+
+  // Results.
+  THistogramyVystupu HistogramVystupu{};
+  THistogramyDat HistogramDat;
+  // The job's kind or pattern was not valid, or a Bayer range did not start on a row or had
+  // no bitmap width: nothing was done.
+  bool Chyba = false;
+
+  // Runs the job described by the fields (the body of one worker's turn).
+  void Proved();
+
+  // Work memory kept from job to job (level tables, counts, demosaiced rows).
+  struct TPracovni {
+    std::vector<uint32_t> Pixely;   // pixel of each sample value (mono table kinds)
+    std::vector<uint8_t> Urovne;    // level of each sample value
+    std::vector<uint32_t> Pocty;    // counts per channel and sample value
+    std::vector<uint8_t> Trojice;   // one demosaiced row, three planes
+    TDebayerRadku Debayer;
+    int DatoveKanaly = 3;  // data histograms the last job may have counted into (1 or 3)
+  } Pracovni;
+};
+
+// The job records of the recompute pool, one per worker (created by VytvorVlakna).
+std::span<TVlaknoPrepoctu> UlohyPrepoctu();
+void VytvorUlohyPrepoctu(unsigned pocet);
+void UvolniUlohyPrepoctu();
+
+// Runs ulohy[i].Proved() on worker i of the pool and returns when every worker is done.
+// ulohy.size() must equal fond.Pocet().
+void SpustPrepocet(TFondVlaken& fond, std::span<TVlaknoPrepoctu> ulohy);

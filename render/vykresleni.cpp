@@ -1,0 +1,299 @@
+#include "render/vykresleni.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/pomocne_fce.h"
+#include "render/definice_vlaken.h"
+
+namespace {
+
+// Sets the busy flag for the life of one render and clears it on every way out.
+class TStrazPrepoctu {
+ public:
+  explicit TStrazPrepoctu(IRenderHost& h) : h_(h) { h_.NastavPrepocitavamObraz(true); }
+  ~TStrazPrepoctu() { h_.NastavPrepocitavamObraz(false); }
+  TStrazPrepoctu(const TStrazPrepoctu&) = delete;
+  TStrazPrepoctu& operator=(const TStrazPrepoctu&) = delete;
+
+ private:
+  IRenderHost& h_;
+};
+
+// Restores the default cursor on every way out.
+class TStrazKurzoru {
+ public:
+  explicit TStrazKurzoru(IRenderHost& h) : h_(h) {}
+  ~TStrazKurzoru() { h_.NastavKurzorCekani(false); }
+  TStrazKurzoru(const TStrazKurzoru&) = delete;
+  TStrazKurzoru& operator=(const TStrazKurzoru&) = delete;
+
+ private:
+  IRenderHost& h_;
+};
+
+// Elements (pixels) of the buffer, or 0 when the image cannot be processed: an unknown kind,
+// or a buffer shorter than its element count.
+bool PrvkyObrazu(const TObrazKVykresleni& o, uint64_t& prvku) {
+  if (!PlatnyTyp(o.TypDat)) return false;
+  const TInfoTypu& info = InfoTypu(o.TypDat);
+  prvku = (o.TypDat == rdRawRGB16 || o.TypDat == rdRawRGB8) ? o.PocetPrvku / 3 : o.PocetPrvku;
+  if (o.TypDat == rdU64) return true;  // nothing of the buffer is read
+  uint64_t bajtu = 0;
+  if (!NasobBezpecne(prvku, uint64_t(info.BajtuNaVzorek) * (info.Barevny ? 3 : 1), bajtu)) return false;
+  return o.Data != nullptr && bajtu <= o.VelikostDat;
+}
+
+// Sums the workers' data histograms, the bins split among the pool's workers. Mono data count
+// into the first histogram alone; the other two stay zero.
+void SectiHistogramyDat(THistogramyDat& cil, std::span<const TVlaknoPrepoctu> ulohy, bool barevny,
+                        TFondVlaken& fond) {
+  const int kanalu = barevny ? 3 : 1;
+  for (int c = 0; c < 3; ++c) {
+    cil[c].resize(BinuHistogramuDat);
+    if (c >= kanalu) std::fill(cil[c].begin(), cil[c].end(), 0);
+  }
+  const TRozdeleni d{BinuHistogramuDat, fond.Pocet()};
+  fond.Spust([&](unsigned i) {
+    const uint64_t od = d.Od(i), po = d.Od(i + 1);
+    for (int c = 0; c < kanalu; ++c) {
+      uint64_t* z = cil[c].data();
+      std::fill(z + od, z + po, 0);
+      for (const TVlaknoPrepoctu& u : ulohy) {
+        const uint64_t* h = u.HistogramDat[c].data();
+        for (uint64_t b = od; b < po; ++b) z[b] += h[b];
+      }
+    }
+  });
+}
+
+void VytvorSuperpixel(TVystupyVykresleni& v, bool barevny) {
+  const TBitmapa32& z = v.VystupniBitmapa;
+  TBitmapa32& s = v.BitmapaSuperpixelu;
+  s.Nastav(z.Sirka / 2, z.Vyska / 2);
+  const uint64_t radek = uint64_t(z.PixeluNaRadek);
+  for (int32_t y = 0; y + 1 < z.Vyska && y / 2 < s.Vyska; y += 2) {
+    if (barevny)
+      SpocitejRadekRGB(s.Radek(y / 2), z.Radek(y), uint64_t(s.Sirka), radek);
+    else
+      SpocitejRadek(s.Radek(y / 2), z.Radek(y), uint64_t(s.Sirka), radek);
+  }
+}
+}  // namespace
+
+uint32_t KodBayerPoTransformaci(uint32_t vzor, uint32_t sirka, uint32_t vyska, int32_t uhel,
+                                bool prevracenoHorizontalne, bool prevracenoVertikalne) {
+  // Colours of the 2 x 2 cell (even row: even, odd column; odd row: even, odd column).
+  enum : uint8_t { R, G, B };
+  static constexpr uint8_t bunky[5][4] = {{}, {R, G, G, B}, {G, R, B, G}, {G, B, R, G}, {B, G, G, R}};
+  if (vzor < kbRGGB || vzor > kbBGGR) return kbZadny;
+  const int32_t ctvrtin = ((uhel % 360 + 360) % 360) / 90;
+  // Size of the image as loaded.
+  const int64_t w0 = (ctvrtin & 1) ? vyska : sirka;
+  const int64_t h0 = (ctvrtin & 1) ? sirka : vyska;
+  uint8_t bunka[4];
+  for (int i = 0; i < 4; ++i) {
+    int64_t x = i & 1, y = i >> 1;
+    // Undo the clockwise quarter turns one by one: a right turn took the old (x, y) of an
+    // image of height h to the new (h - 1 - y, x), and the new width is that h.
+    int64_t w = sirka, h = vyska;
+    for (int k = 0; k < ctvrtin; ++k) {
+      const int64_t xs = y, ys = w - 1 - x;
+      x = xs, y = ys;
+      std::swap(w, h);
+    }
+    if (prevracenoHorizontalne) x = w0 - 1 - x;
+    if (prevracenoVertikalne) y = h0 - 1 - y;
+    bunka[i] = bunky[vzor][(y & 1) * 2 + (x & 1)];
+  }
+  for (uint32_t k = kbRGGB; k <= kbBGGR; ++k)
+    if (std::equal(bunka, bunka + 4, bunky[k])) return k;
+  return kbZadny;  // not reached: every turn and mirror of a cell is one of the four
+}
+
+uint32_t KodBayerVykresleni(const TObrazKVykresleni& obraz, uint32_t vybranyVzor) {
+  if (vybranyVzor == kbZadny || obraz.TypSouboru == tosRaw) return kbZadny;
+  const uint32_t vzor = vybranyVzor <= kbGBRG ? vybranyVzor : kbBGGR;
+  return KodBayerPoTransformaci(vzor, obraz.Sirka, obraz.Vyska, obraz.UhelRotace, obraz.PrevracenoHorizontalne,
+                                obraz.PrevracenoVertikalne);
+}
+
+void SpocitejRadekRGB(uint32_t* cil, const uint32_t* zdroj, uint64_t pocet, uint64_t vzdalenostRadku) {
+  const uint32_t* dolni = zdroj + vzdalenostRadku;
+  for (uint64_t j = 0; j < pocet; ++j) {
+    const uint32_t a = zdroj[2 * j], b = zdroj[2 * j + 1], c = dolni[2 * j], d = dolni[2 * j + 1];
+    uint32_t p = 0xFF000000u;
+    for (int posun = 0; posun <= 16; posun += 8) {
+      const uint32_t s = ((a >> posun) & 255) + ((b >> posun) & 255) + ((c >> posun) & 255) + ((d >> posun) & 255);
+      p |= (s >> 2) << posun;
+    }
+    cil[j] = p;
+  }
+}
+
+void SpocitejRadek(uint32_t* cil, const uint32_t* zdroj, uint64_t pocet, uint64_t vzdalenostRadku) {
+  const uint32_t* dolni = zdroj + vzdalenostRadku;
+  for (uint64_t j = 0; j < pocet; ++j) {
+    const uint32_t s = ((zdroj[2 * j] >> 16) & 255) + ((zdroj[2 * j + 1] >> 16) & 255) +
+                       ((dolni[2 * j] >> 16) & 255) + ((dolni[2 * j + 1] >> 16) & 255);
+    cil[j] = 0xFF000000u | (s >> 2) * 0x010101u;
+  }
+}
+
+void NakresliHistogram(TBitmapa32& bmp, const THistogramyVystupu& sumy, uint64_t maximum, bool barevny) {
+  const int32_t h = VyskaHistogramu;
+  bmp.Nastav(255, h);
+  const double f = maximum ? double(h) / double(maximum) : double(h);
+  // Bar height: round(20 ln v), halves to even; none when it is not positive.
+  auto vyska = [&](uint64_t pocet) -> int32_t {
+    const double v = double(pocet) * f;
+    if (!(v > 0)) return 0;
+    const double e = std::nearbyint(20.0 * std::log(v));
+    return e > 0 ? int32_t(std::min<double>(e, h)) : 0;
+  };
+  for (int q = 255; q >= 0; --q) {
+    if (barevny) {
+      if (q == 0) continue;  // its bars fall into the padding left of the first column
+      for (int c = 0; c < 3; ++c) {
+        const int32_t e = vyska(sumy[c][q]);
+        const uint32_t maska = 0xFFu << (16 - 8 * c);
+        for (int32_t y = h - e; y < h; ++y) bmp.Radek(y)[q - 1] |= maska;
+      }
+    } else {
+      if (q == 255) continue;  // its line lies right of the bitmap
+      const int32_t e = vyska(sumy[0][q]);
+      for (int32_t y = h - e; y < h; ++y) bmp.Radek(y)[q] = 0xFFFFFFFFu;
+    }
+  }
+}
+
+bool VykresliDataDoBitmapy(IRenderHost& host) {
+  return VykresliDataDoBitmapy(host, VlaknaPrepoctu(), UlohyPrepoctu());
+}
+
+bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlaknoPrepoctu> ulohy) {
+  if (host.PrepocitavamObraz() || ulohy.size() != fond.Pocet()) return false;
+  {
+    const TObrazKVykresleni o = host.Obraz();
+    if (o.SouborNelzeNacist != 0 || o.Sirka == 0 || o.Vyska == 0) return false;
+  }
+  const TCasovaZnacka start = TedVr();
+  // The busy flag goes up before any message runs; messages processed here may change the
+  // image or the controls, so both are read only afterwards.
+  TStrazPrepoctu straz(host);
+  TStrazKurzoru kurzor(host);
+  if (host.Obraz().TypSouboru != tosSer) {
+    host.NastavKurzorCekani(true);
+    host.ZpracujZpravy();
+  }
+  const TObrazKVykresleni o = host.Obraz();
+  const TOvladaniVykresleni ov = host.Ovladani();
+  uint64_t prvku = 0;
+  if (o.SouborNelzeNacist != 0 || o.Sirka == 0 || o.Vyska == 0 || !PrvkyObrazu(o, prvku)) return false;
+  if (ov.AplikujKorekci && !ov.GammaLut) return false;
+
+  TVystupyVykresleni& v = host.Vystupy();
+  TBitmapa32& bmp = v.VystupniBitmapa;
+  if (bmp.Sirka != int32_t(o.Sirka) || bmp.Vyska != int32_t(o.Vyska)) bmp.Nastav(int32_t(o.Sirka), int32_t(o.Vyska));
+  const uint64_t w = o.Sirka, hRadku = o.Vyska;
+  const uint64_t radek = uint64_t(bmp.PixeluNaRadek);
+  prvku = std::min(prvku, w * hRadku);  // never past the bitmap
+  const unsigned n = fond.Pocet();
+  const uint64_t r = TRozdeleni{hRadku, n, 2}.Kus();  // even rows per worker; the last takes the rest
+  const uint64_t e = r * w;
+
+  const int64_t horni = std::max<int64_t>(0, OrezNaCele<int64_t>(ov.HorniHranice));
+  const int64_t dolni = std::max<int64_t>(0, OrezNaCele<int64_t>(ov.SpodniHranice));
+  const int64_t rozsah = horni - dolni < 1 ? 1 : horni - dolni;
+  const float meritko = float(double(RozsahTridy(o.BitovaHloubka)) / double(rozsah));
+  const uint32_t kod = KodBayerVykresleni(o, ov.VybranyVzor);
+
+  for (unsigned i = 0; i < n; ++i) {
+    TVlaknoPrepoctu& u = ulohy[i];
+    u.Data = o.Data;
+    u.SirkaObrazu = o.Sirka;
+    u.VyskaObrazu = o.Vyska;
+    u.Meritko = meritko;
+    u.SirkaBitmapy = w;
+    u.DoplnekRadku = uint8_t(radek - w);
+    u.DolniMez = uint64_t(dolni);
+    u.HorniMez = uint64_t(horni);
+    u.Inverze = ov.Inverze;
+    u.Vystup = bmp.Pixely.data() + i * r * radek;
+    u.PrvniPrvek = i * e;
+    u.KonecPrvku = i + 1 == n ? prvku : (i + 1) * e;
+    u.TypDat = o.TypDat;
+    u.KodBayer = kod;
+    u.JenHistogram = false;
+    u.RozdelitKanaly = false;
+    u.AplikujKorekci = ov.AplikujKorekci;
+    u.GammaLut = ov.GammaLut;
+  }
+  SpustPrepocet(fond, ulohy);
+
+  const bool barevny = InfoTypu(o.TypDat).Barevny;
+  THistogramyVystupu sumy{};
+  SectiHistogramyDat(v.HistogramyDat, ulohy, barevny, fond);
+  for (const TVlaknoPrepoctu& u : ulohy)
+    for (int c = 0; c < 3; ++c)
+      for (uint32_t q = 0; q < UrovniVystupu; ++q) sumy[c][q] += u.HistogramVystupu[c][q];
+  uint64_t maximum = 0;
+  for (const auto& k : sumy) maximum = std::max(maximum, *std::max_element(k.begin(), k.end()));
+
+  if (ov.Superpixel)
+    VytvorSuperpixel(v, barevny);
+  else
+    v.BitmapaSuperpixelu.Nastav(0, 0);
+  v.PrepocitatVyrez = true;
+  v.Interpolovano = false;
+  host.cbSkalovaniChange();
+  NakresliHistogram(v.BmpHst, sumy, maximum, barevny);
+  host.HistogramNakreslen();
+  v.CasPrepoctu = CasVr(start, TedVr());
+  host.NakresliNavigacniBitmapu();
+  host.AktualizujCasoveInformace();
+  return true;
+}
+
+bool ZjistiHistogram(IRenderHost& host) { return ZjistiHistogram(host, VlaknaPrepoctu(), UlohyPrepoctu()); }
+
+bool ZjistiHistogram(IRenderHost& host, TFondVlaken& fond, std::span<TVlaknoPrepoctu> ulohy) {
+  if (ulohy.size() != fond.Pocet()) return false;
+  const TObrazKVykresleni o = host.Obraz();
+  uint64_t prvku = 0;
+  if (o.SouborNelzeNacist != 0 || !PrvkyObrazu(o, prvku)) return false;
+  const TCasovaZnacka start = TedVr();
+  TStrazKurzoru kurzor(host);
+  host.NastavKurzorCekani(true);
+
+  const unsigned n = fond.Pocet();
+  const TRozdeleni d{prvku, n};  // equal runs of pixels; the last takes the rest
+  for (unsigned i = 0; i < n; ++i) {
+    TVlaknoPrepoctu& u = ulohy[i];
+    u.Data = o.Data;
+    u.SirkaObrazu = o.Sirka;
+    u.VyskaObrazu = o.Vyska;
+    u.Meritko = 1.0f;
+    u.DolniMez = 0;
+    u.HorniMez = 1;
+    u.Inverze = false;
+    u.Vystup = nullptr;
+    u.PrvniPrvek = d.Od(i);
+    u.KonecPrvku = d.Od(i + 1);
+    u.JenHistogram = true;
+    u.RozdelitKanaly = false;
+    u.TypDat = o.TypDat;
+  }
+  SpustPrepocet(fond, ulohy);
+
+  TVystupyVykresleni& v = host.Vystupy();
+  SectiHistogramyDat(v.HistogramyDat, ulohy, InfoTypu(o.TypDat).Barevny, fond);
+  THistogramyVystupu sumy{};
+  for (int c = 0; c < 3; ++c)
+    for (uint32_t b = 0; b < BinuHistogramuDat; ++b) sumy[c][b >> 8] += v.HistogramyDat[c][b];
+  uint64_t maximum = 0;
+  for (const auto& k : sumy) maximum = std::max(maximum, *std::max_element(k.begin(), k.end()));
+  NakresliHistogram(v.BmpHstPuvodni, sumy, maximum, InfoTypu(o.TypDat).Barevny);
+  v.CasPrepoctu = CasVr(start, TedVr());
+  return true;
+}

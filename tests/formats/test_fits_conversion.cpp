@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "fits_pomocne.h"
+
+namespace {
+
+struct TVysledek {
+  uint64_t zapsano = 0;
+  std::vector<uint8_t> buffer;
+  TFitsReader ctenar;
+};
+
+// Writes a BITPIX image of sirka x vyska (rovin planes when > 0) with extra cards and raw
+// data, reads its header and converts it.
+void Preved(TVysledek& v, int bitpix, uint64_t sirka, uint64_t vyska, uint64_t rovin,
+            const std::vector<std::pair<std::string, std::string>>& karty, const std::vector<uint8_t>& data,
+            unsigned vlaken = 1) {
+  TFitsPisar p = TFitsPisar::Obraz(bitpix, sirka, vyska, rovin);
+  for (const auto& [k, h] : karty) p.Karta(k, h);
+  p.Bajty(data);
+  ASSERT_EQ(v.ctenar.Otevri(ZapisFits(p)), TCtenySoubor::Vysledek::Ok);
+  ASSERT_TRUE(v.ctenar.ReadHeader());
+  v.buffer.assign(v.ctenar.VelikostVystupu() + 16, 0xCD);
+  v.zapsano = v.ctenar.ReadImage(v.buffer.data(), v.buffer.size(), nullptr, vlaken);
+}
+
+template <class T>
+T Vzorek(const TVysledek& v, size_t i) {
+  T x{};
+  std::memcpy(&x, v.buffer.data() + i * sizeof(T), sizeof(T));
+  return x;
+}
+long double Vzorek80(const TVysledek& v, size_t i) {
+  long double x = 0;
+  std::memcpy(&x, v.buffer.data() + i * 10, 10);
+  return x;
+}
+
+std::vector<uint8_t> Bajty80(std::initializer_list<long double> h) {
+  std::vector<uint8_t> b;
+  for (long double x : h) {
+    uint8_t t[16];
+    std::memcpy(t, &x, sizeof x);
+    b.insert(b.end(), t, t + 10);
+  }
+  return b;
+}
+
+TEST(FitsConversion, IntegerKinds) {
+  struct Pripad {
+    const char* popis;
+    int bitpix;
+    std::vector<std::pair<std::string, std::string>> karty;
+    std::vector<uint8_t> data;  // two samples
+    TReprezentaceDat kind;
+    uint64_t a, b;  // the two stored samples, as unsigned bit patterns of the output width
+  };
+  const Pripad pripady[] = {
+      {"8-bit copied", 8, {}, {0, 200}, rdU8, 0, 200},
+      {"signed bytes unchanged", 8, {{"BZERO", "-128"}}, {0, 200}, rdS8, 0, 200},
+      {"16 BZERO 32768", 16, {{"BZERO", "32768"}}, {0x80, 0x00, 0x7F, 0xFF}, rdU16, 0, 65535},
+      {"16 BZERO 0 top bit inverted", 16, {}, {0x80, 0x00, 0x7F, 0xFF}, rdS16, 0, 65535},
+      {"16 BZERO 0, -1 and 1", 16, {}, {0xFF, 0xFF, 0x00, 0x01}, rdS16, 32767, 32769},
+      {"32 BZERO 2^31", 32, {{"BZERO", "2147483648"}}, {0x80, 0, 0, 0, 0x7F, 0xFF, 0xFF, 0xFF}, rdU32, 0, 0xFFFFFFFFu},
+      {"32 BZERO 0 top bit inverted", 32, {}, {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 1}, rdS32, 0x7FFFFFFFu, 0x80000001u},
+      {"32 BSCALE 3 BZERO 2", 32, {{"BSCALE", "3"}, {"BZERO", "2"}}, {0, 0, 0, 5, 0xFF, 0xFF, 0xFF, 0xFF}, rdS64, 17,
+       static_cast<uint64_t>(int64_t{-1})},
+      {"8 BSCALE 2 BZERO 100", 8, {{"BSCALE", "2"}, {"BZERO", "100"}}, {200, 0}, rdS64, 500, 100},
+      {"16 BSCALE 2 BZERO -7", 16, {{"BSCALE", "2"}, {"BZERO", "-7"}}, {0x80, 0x00, 0x7F, 0xFF}, rdS64,
+       static_cast<uint64_t>(int64_t{-65543}), 65527},
+      {"64 BZERO 0", 64, {}, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0},
+       rdS64, static_cast<uint64_t>(int64_t{-1}), 0x123456789ABCDEF0ull},
+      {"64 BZERO 2^63", 64, {{"BZERO", "9223372036854775808"}},
+       {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x80, 0, 0, 0, 0, 0, 0, 0}, rdU64, 0x7FFFFFFFFFFFFFFFull, 0},
+      {"64 BSCALE 2 saturates", 64, {{"BSCALE", "2"}},
+       {0x40, 0, 0, 0, 0, 0, 0, 0, 0xBF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, rdS64,
+       0x7FFFFFFFFFFFFFFFull, 0x8000000000000000ull},
+      {"64 BZERO -2^63 saturates", 64, {{"BZERO", "-9223372036854775808"}},
+       {0, 0, 0, 0, 0, 0, 0, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, rdS64, 0x8000000000000001ull,
+       0x8000000000000000ull},
+  };
+  for (const Pripad& c : pripady) {
+    TVysledek v;
+    Preved(v, c.bitpix, 2, 1, 0, c.karty, c.data);
+    ASSERT_EQ(v.ctenar.Kind, c.kind) << c.popis;
+    const size_t w = v.ctenar.BytesPerSample;
+    ASSERT_EQ(v.zapsano, 2 * w) << c.popis;
+    uint64_t a = 0, b = 0;
+    std::memcpy(&a, v.buffer.data(), w);
+    std::memcpy(&b, v.buffer.data() + w, w);
+    EXPECT_EQ(a, c.a) << c.popis;
+    EXPECT_EQ(b, c.b) << c.popis;
+    EXPECT_EQ(v.buffer[2 * w], 0xCD) << c.popis << ": written past the image";
+  }
+}
+
+TEST(FitsConversion, FloatKinds) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Pripad {
+    const char* popis;
+    int bitpix;
+    std::vector<std::pair<std::string, std::string>> karty;
+    std::vector<uint8_t> data;  // two samples
+    TReprezentaceDat kind;
+    double a, b;
+    double mn, mx;
+  };
+  const Pripad pripady[] = {
+      {"16 BSCALE 0.5 BZERO 10", 16, {{"BSCALE", "0.5"}, {"BZERO", "10"}}, {0xFF, 0xFE, 0x00, 0x04}, rdF32, 9.0, 12.0, 9, 12},
+      {"32 BSCALE 2 BZERO 0.5", 32, {{"BSCALE", "2"}, {"BZERO", "0.5"}}, {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 1}, rdF32, -1.5,
+       2.5, -1.5, 2.5},
+      {"8 BSCALE 0.25", 8, {{"BSCALE", "0.25"}}, {255, 2}, rdF32, 63.75, 0.5, 0.5, 63.75},
+      {"-32 NaN left out", -32, {}, {0x7F, 0xC0, 0, 0, 0xC1, 0x20, 0, 0}, rdF32, nan, -10.0, -10, -10},
+      {"-32 infinity left out", -32, {}, {0x7F, 0x80, 0, 0, 0x3F, 0x80, 0, 0}, rdF32, INFINITY, 1.0, 1, 1},
+      {"-32 nothing finite", -32, {}, {0xFF, 0x80, 0, 0, 0x7F, 0xC0, 0, 0}, rdF32, -INFINITY, nan, 0, 0},
+      {"-32 scaled", -32, {{"BSCALE", "2"}, {"BZERO", "-1"}}, {0x3F, 0x80, 0, 0, 0xC0, 0, 0, 0}, rdF32, 1.0, -5.0, -5, 1},
+      {"-64 one", -64, {}, {0x3F, 0xF0, 0, 0, 0, 0, 0, 0, 0xC0, 0x24, 0, 0, 0, 0, 0, 0}, rdF64, 1.0, -10.0, -10, 1},
+      {"-64 scaled", -64, {{"BSCALE", "0.5"}, {"BZERO", "1"}}, {0x3F, 0xF0, 0, 0, 0, 0, 0, 0, 0xC0, 0x24, 0, 0, 0, 0, 0, 0},
+       rdF64, 1.5, -4.0, -4, 1.5},
+      {"64 fractional scale", 64, {{"BSCALE", "0.5"}, {"BZERO", "0.25"}},
+       {0, 0, 0, 0, 0, 0, 0, 3, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE}, rdF64, 1.75, -0.75, -0.75, 1.75},
+      {"32 BZERO too large for 64 bits", 32, {{"BZERO", "1E19"}}, {0, 0, 0, 0, 0, 0, 0, 1}, rdF64, 1e19, 1e19 + 1, 1e19,
+       1e19},
+  };
+  for (const Pripad& c : pripady) {
+    TVysledek v;
+    Preved(v, c.bitpix, 2, 1, 0, c.karty, c.data);
+    ASSERT_EQ(v.ctenar.Kind, c.kind) << c.popis;
+    ASSERT_EQ(v.zapsano, 2u * v.ctenar.BytesPerSample) << c.popis;
+    const double a = c.kind == rdF32 ? Vzorek<float>(v, 0) : Vzorek<double>(v, 0);
+    const double b = c.kind == rdF32 ? Vzorek<float>(v, 1) : Vzorek<double>(v, 1);
+    if (std::isnan(c.a))
+      EXPECT_TRUE(std::isnan(a)) << c.popis;
+    else
+      EXPECT_EQ(a, c.a) << c.popis;
+    if (std::isnan(c.b))
+      EXPECT_TRUE(std::isnan(b)) << c.popis;
+    else
+      EXPECT_EQ(b, c.b) << c.popis;
+    EXPECT_EQ(v.ctenar.MinValue, c.mn) << c.popis;
+    EXPECT_EQ(v.ctenar.MaxValue, c.mx) << c.popis;
+  }
+}
+
+TEST(FitsConversion, AllNegativeFloats) {
+  TFitsPisar p = TFitsPisar::Obraz(-32, 10, 1);
+  for (int i = -10; i <= -1; ++i) p.Vzorek(static_cast<float>(i));
+  TFitsReader r(ZapisFits(p));
+  ASSERT_TRUE(r.ReadHeader());
+  std::vector<float> b(10);
+  ASSERT_EQ(r.ReadImage(b.data(), 40), 40u);
+  EXPECT_EQ(r.MinValue, -10.0);
+  EXPECT_EQ(r.MaxValue, -1.0);
+  EXPECT_EQ(b[3], -7.0f);
+}
+
+TEST(FitsConversion, ExtendedFloats) {
+  TVysledek v;
+  Preved(v, 80, 3, 1, 0, {{"BSCALE", "2"}, {"BZERO", "1"}}, Bajty80({1.5L, -0.25L, 1e4000L}));
+  ASSERT_EQ(v.ctenar.Kind, rdF80);
+  ASSERT_EQ(v.zapsano, 30u);
+  EXPECT_EQ(Vzorek80(v, 0), 4.0L);
+  EXPECT_EQ(Vzorek80(v, 1), 0.5L);
+  EXPECT_EQ(Vzorek80(v, 2), 2e4000L + 1);
+  EXPECT_EQ(v.ctenar.MinValue, 0.5);
+  EXPECT_EQ(v.ctenar.MaxValue, std::numeric_limits<double>::max());  // beyond double: clamped
+  EXPECT_EQ(v.buffer[30], 0xCD);
+}
+
+TEST(FitsConversion, ThreePlanesInterleave) {
+  {
+    TVysledek v;
+    Preved(v, 8, 2, 1, 3, {}, {1, 2, 3, 4, 5, 6});
+    ASSERT_EQ(v.ctenar.Kind, rdRGB8);
+    ASSERT_EQ(v.zapsano, 6u);
+    EXPECT_EQ(std::vector<uint8_t>(v.buffer.begin(), v.buffer.begin() + 6), (std::vector<uint8_t>{1, 3, 5, 2, 4, 6}));
+  }
+  {
+    // Kind 6 keeps the top bit inverted like kind 5.
+    TVysledek v;
+    Preved(v, 16, 1, 1, 3, {}, {0xFF, 0xFF, 0x00, 0x00, 0x7F, 0xFF});
+    ASSERT_EQ(v.ctenar.Kind, rdRGBS16);
+    EXPECT_EQ(Vzorek<uint16_t>(v, 0), 32767);
+    EXPECT_EQ(Vzorek<uint16_t>(v, 1), 32768);
+    EXPECT_EQ(Vzorek<uint16_t>(v, 2), 65535);
+  }
+  {
+    // Scaled integers fill all three channels.
+    TVysledek v;
+    Preved(v, 16, 2, 1, 3, {{"BSCALE", "0.5"}}, {0, 2, 0, 4, 0, 6, 0, 8, 0, 10, 0xFF, 0xFE});
+    ASSERT_EQ(v.ctenar.Kind, rdRGBF32);
+    ASSERT_EQ(v.zapsano, 24u);
+    const float o[] = {1, 3, 5, 2, 4, -1};
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(Vzorek<float>(v, i), o[i]) << i;
+    EXPECT_EQ(v.ctenar.MinValue, -1.0);
+    EXPECT_EQ(v.ctenar.MaxValue, 5.0);
+  }
+  {
+    // A mono kind of three planes converts the first plane only.
+    TVysledek v;
+    Preved(v, 32, 2, 1, 3, {}, {0, 0, 0, 1, 0, 0, 0, 2, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9});
+    ASSERT_EQ(v.ctenar.Kind, rdS32);
+    ASSERT_EQ(v.zapsano, 8u);
+    EXPECT_EQ(Vzorek<uint32_t>(v, 1), 0x80000002u);
+    EXPECT_EQ(v.buffer[8], 0xCD);
+  }
+}
+
+TEST(FitsConversion, RefusesWhatDoesNotFit) {
+  {
+    // Data unit one byte short of one plane.
+    TFitsPisar p = TFitsPisar::Obraz(16, 3, 2);
+    p.Nuly(11).BezVyplneDat();
+    TFitsReader r(ZapisFits(p));
+    ASSERT_TRUE(r.ReadHeader());
+    std::vector<uint8_t> b(12, 0xCD);
+    EXPECT_EQ(r.ReadImage(b.data(), b.size()), 0u);
+    EXPECT_EQ(b, std::vector<uint8_t>(12, 0xCD));
+  }
+  {
+    // Three planes need all three.
+    TFitsPisar p = TFitsPisar::Obraz(8, 2, 2, 3);
+    p.Nuly(11).BezVyplneDat();
+    TFitsReader r(ZapisFits(p));
+    ASSERT_TRUE(r.ReadHeader());
+    std::vector<uint8_t> b(12, 0xCD);
+    EXPECT_EQ(r.ReadImage(b.data(), b.size()), 0u);
+  }
+  {
+    // A buffer that is too small; an unusable header.
+    TFitsPisar p = TFitsPisar::Obraz(16, 2, 2);
+    p.Nuly(8);
+    TFitsReader r(ZapisFits(p));
+    ASSERT_TRUE(r.ReadHeader());
+    std::vector<uint8_t> b(8);
+    EXPECT_EQ(r.ReadImage(b.data(), 7), 0u);
+    EXPECT_EQ(r.ReadImage(b.data(), 8), 8u);
+    TFitsPisar bez = TFitsPisar::Obraz(16, 2, 2).BezEnd();
+    TFitsReader r2(ZapisFits(bez.Nuly(8)));
+    EXPECT_FALSE(r2.ReadHeader());
+    EXPECT_EQ(r2.ReadImage(b.data(), 8), 0u);
+  }
+}
+
+TEST(FitsConversion, OnePixelEveryBitpix) {
+  struct Pripad {
+    int bitpix;
+    std::vector<uint8_t> data;
+  };
+  const Pripad pripady[] = {{8, {7}},
+                            {16, {0, 7}},
+                            {32, {0, 0, 0, 7}},
+                            {64, {0, 0, 0, 0, 0, 0, 0, 7}},
+                            {-32, {0x40, 0xE0, 0, 0}},
+                            {-64, {0x40, 0x1C, 0, 0, 0, 0, 0, 0}},
+                            {80, Bajty80({7.0L})}};
+  for (const Pripad& c : pripady) {
+    TVysledek v;
+    Preved(v, c.bitpix, 1, 1, 0, {}, c.data);
+    EXPECT_EQ(v.zapsano, v.ctenar.BytesPerSample) << c.bitpix;
+  }
+}
+
+// A progress bar that records what it was told.
+struct TZaznamPrubehu : IProgress {
+  std::vector<int32_t> pozice;
+  void FAktualizujPozici(int32_t p) override { pozice.push_back(p); }
+  void NastavViditelny(bool) override {}
+};
+
+// Large images are converted by several threads; the result must not depend on their number.
+TEST(FitsConversion, SameResultForAnyNumberOfThreads) {
+  const uint64_t w = 1031, h = 1100;  // more samples than a pass keeps on one thread, odd size
+  struct Pripad {
+    int bitpix;
+    uint64_t rovin;
+    std::vector<std::pair<std::string, std::string>> karty;
+  };
+  const Pripad pripady[] = {{16, 0, {}},
+                            {-32, 0, {{"BSCALE", "3"}}},
+                            {16, 3, {{"BZERO", "32768"}}},
+                            {8, 0, {{"BSCALE", "0.5"}}},
+                            {64, 0, {{"BSCALE", "3"}}}};
+  for (const Pripad& c : pripady) {
+    const size_t sirka = static_cast<size_t>(c.bitpix < 0 ? -c.bitpix : c.bitpix) / 8;
+    std::vector<uint8_t> data(w * h * (c.rovin ? c.rovin : 1) * sirka);
+    uint32_t x = 1;
+    for (uint8_t& b : data) {
+      x = x * 1103515245u + 12345u;
+      b = static_cast<uint8_t>(x >> 16);
+    }
+    if (c.bitpix == -32)  // keep the floats finite
+      for (size_t i = 0; i < data.size(); i += 4) data[i] &= 0x3F;
+    std::vector<uint8_t> prvni;
+    double mn = 0, mx = 0;
+    for (unsigned vlaken : {1u, 2u, 3u, 8u}) {
+      TVysledek v;
+      Preved(v, c.bitpix, w, h, c.rovin, c.karty, data, vlaken);
+      ASSERT_EQ(v.zapsano, v.ctenar.VelikostVystupu()) << c.bitpix;
+      if (prvni.empty()) {
+        prvni = v.buffer;
+        mn = v.ctenar.MinValue;
+        mx = v.ctenar.MaxValue;
+      } else {
+        EXPECT_TRUE(v.buffer == prvni) << c.bitpix << " with " << vlaken << " threads";
+        EXPECT_EQ(v.ctenar.MinValue, mn);
+        EXPECT_EQ(v.ctenar.MaxValue, mx);
+      }
+    }
+  }
+}
+
+TEST(FitsConversion, NoProgressForTinyImages) {
+  TFitsPisar p = TFitsPisar::Obraz(-32, 1, 1);
+  p.Vzorek(1.0f);
+  TFitsReader r(ZapisFits(p));
+  ASSERT_TRUE(r.ReadHeader());
+  TZaznamPrubehu prubeh;
+  float b = 0;
+  ASSERT_EQ(r.ReadImage(&b, 4, &prubeh), 4u);
+  EXPECT_TRUE(prubeh.pozice.empty());  // one pixel: no checkpoints
+  EXPECT_EQ(r.Progress, &prubeh);
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "common/pamet.h"
+#include "fits_pomocne.h"
+#include "formats/nacti_fit.h"
+#include "support/tabulka.h"
+
+namespace {
+
+struct TZaznamPrubehu : IProgress {
+  std::vector<int32_t> pozice;
+  bool viditelny = false;
+  void FAktualizujPozici(int32_t p) override { pozice.push_back(p); }
+  void NastavViditelny(bool v) override { viditelny = v; }
+};
+
+TEST(NactiFit, RecordForEachKind) {
+  struct Pripad {
+    const char* popis;
+    TFitsPisar pisar;
+    TReprezentaceDat typ;
+    TBitovaHloubka hloubka;
+    bool barevny;
+    size_t bajtu;  // of the buffer, for 4 x 3 pixels
+  };
+  const uint64_t w = 4, h = 3;
+  std::vector<Pripad> pripady;
+  pripady.push_back({"8-bit", TFitsPisar::Obraz(8, w, h).Nuly(w * h), rdU8, bh8, false, w * h});
+  pripady.push_back(
+      {"signed 8-bit", TFitsPisar::Obraz(8, w, h).Karta("BZERO", "-128").Nuly(w * h), rdS8, bh8, false, w * h});
+  pripady.push_back({"16-bit colour", TFitsPisar::Obraz(16, w, h, 3).Karta("BZERO", "32768").Nuly(6 * w * h), rdRGB16,
+                     bh16, true, 6 * w * h});
+  pripady.push_back({"unsigned 64-bit", TFitsPisar::Obraz(64, w, h).Karta("BZERO", "9223372036854775808").Nuly(8 * w * h),
+                     rdU64, bh32, false, 8 * w * h});
+  pripady.push_back({"80-bit", TFitsPisar::Obraz(80, w, h).Nuly(10 * w * h), rdF80, bh32, false, 10 * w * h});
+  pripady.push_back(
+      {"float colour", TFitsPisar::Obraz(-32, w, h, 3).Nuly(12 * w * h), rdRGBF32, bh32, true, 12 * w * h});
+  for (Pripad& c : pripady) {
+    TNactenyObraz o;
+    NactiFitSoubor(o, ZapisFits(c.pisar), nullptr, nullptr);
+    ASSERT_EQ(o.Stav, 0) << c.popis;
+    EXPECT_EQ(o.TypDat, c.typ) << c.popis;
+    EXPECT_EQ(o.BitovaHloubka, c.hloubka) << c.popis;
+    EXPECT_EQ(o.Barevny, c.barevny) << c.popis;
+    EXPECT_EQ(o.Data.Velikost(), c.bajtu) << c.popis;
+    EXPECT_EQ(o.PocetPrvku, w * h) << c.popis;
+    EXPECT_EQ(o.Sirka, w) << c.popis;
+    EXPECT_EQ(o.Vyska, h) << c.popis;
+  }
+}
+
+TEST(NactiFit, SamplesScaleAndTable) {
+  TFitsPisar p = TFitsPisar::Obraz(16, 2, 1);
+  p.Karta("BZERO", "32768").Karta("BSCALE", "1").Karta("OBJECT", "'M 42'  / nebula");
+  p.Vypln(40 - p.PocetKaret()).Data<int16_t>({-32768, 1000});
+  TTestovaTabulka t;
+  t.PridejRadek("old", "row");
+  TNactenyObraz o;
+  NactiFitSoubor(o, ZapisFits(p), nullptr, &t);
+  ASSERT_EQ(o.Stav, 0);
+  EXPECT_EQ(o.BZero, 32768.0);
+  EXPECT_EQ(o.BScale, 1.0);
+  EXPECT_EQ(o.Data.Jako<uint16_t>()[0], 0);
+  EXPECT_EQ(o.Data.Jako<uint16_t>()[1], 33768);
+  ASSERT_EQ(t.PocetRadku(), 40);  // exactly the cards, END not among them
+  EXPECT_EQ(t.Klic(0), "SIMPLE");
+  EXPECT_EQ(t.Hodnota(0), "T");
+  EXPECT_EQ(t.Klic(7), "OBJECT");
+  EXPECT_EQ(t.Hodnota(7), "'M 42'  / nebula");
+  EXPECT_EQ(t.Klic(39), "COMMENT");
+}
+
+// Float data of one row of samples, loaded.
+std::vector<float> NactiFloat(const std::vector<float>& vzorky, TZaznamPrubehu* prubeh = nullptr) {
+  TFitsPisar p = TFitsPisar::Obraz(-32, vzorky.size(), 1);
+  p.Data(vzorky);
+  TNactenyObraz o;
+  NactiFitSoubor(o, ZapisFits(p), prubeh, nullptr);
+  EXPECT_EQ(o.Stav, 0);
+  if (o.Stav != 0) return {};
+  return std::vector<float>(o.Data.Jako<float>(), o.Data.Jako<float>() + vzorky.size());
+}
+
+TEST(NactiFit, FloatNormalisationFactor) {
+  struct Pripad {
+    double mn, mx;
+    bool pouzit;
+    float posun, k;
+  };
+  const Pripad pripady[] = {
+      {0, 1000, true, 0, 4294967},
+      {-100, 100, true, 100, 21474836},
+      {0, 3e9, false, 0, 1},  // k would be 1: data keep their values
+      {0, 0, true, 0, 9223372036854775808.0f},
+      {-5, -5, true, 5, 9223372036854775808.0f},
+      {0, 1e-30, true, 0, 9223372036854775808.0f},  // quotient beyond 2^63
+      {-1e10, 1e10, true, 1e10, 4294967296.0f / 2e10f},  // below 1: the fraction itself
+      {0, 1e10, false, 0, 4294967296.0f / 1e10f},
+  };
+  for (const Pripad& c : pripady) {
+    const TNormalizace n = UrciNormalizaci(c.mn, c.mx);
+    EXPECT_EQ(n.Pouzit, c.pouzit) << c.mn << " " << c.mx;
+    EXPECT_EQ(n.Posun, c.posun) << c.mn << " " << c.mx;
+    EXPECT_EQ(n.K, c.k) << c.mn << " " << c.mx;
+    EXPECT_GT(n.K, 0) << c.mn << " " << c.mx;
+  }
+}
+
+TEST(NactiFit, FloatNormalisationOfSamples) {
+  constexpr float HorniMez = 4294967040.0f;  // the largest float below 2^32
+  {
+    const std::vector<float> v = NactiFloat({0, 500, 1000});
+    EXPECT_EQ(v[0], 0);
+    EXPECT_EQ(v[1], 500.0f * 4294967);
+    EXPECT_EQ(v[2], 1000.0f * 4294967);
+  }
+  {
+    // -100 .. 100: 100 would round to 2^32 and is held just below it.
+    const std::vector<float> v = NactiFloat({-100, 0, 100});
+    EXPECT_EQ(v[0], 0);
+    EXPECT_EQ(v[1], 100.0f * 21474836);
+    EXPECT_EQ(v[2], HorniMez);
+  }
+  {
+    const std::vector<float> v = NactiFloat({0, 1.5e9f, 3e9f});
+    EXPECT_EQ(v, (std::vector<float>{0, 1.5e9f, 3e9f}));
+  }
+  {
+    // A shifted maximum beyond 2^32 is scaled down instead of becoming 0.
+    const std::vector<float> v = NactiFloat({-1e10f, 0, 1e10f, NAN});
+    EXPECT_EQ(v[0], 0);
+    EXPECT_NEAR(v[1], 2147483648.0, 1e3);
+    EXPECT_LE(v[2], HorniMez);
+    EXPECT_GT(v[2], 4.29e9f);
+    EXPECT_TRUE(std::isnan(v[3]));
+  }
+  {
+    // A constant negative picture becomes 0.
+    const std::vector<float> v = NactiFloat({-7, -7});
+    EXPECT_EQ(v, (std::vector<float>{0, 0}));
+  }
+}
+
+TEST(NactiFit, NormalisationMovesTheBar) {
+  TZaznamPrubehu prubeh;
+  NactiFloat({-1, 1}, &prubeh);
+  EXPECT_TRUE(prubeh.viditelny);
+  ASSERT_FALSE(prubeh.pozice.empty());
+  EXPECT_EQ(prubeh.pozice.back(), 90);
+  TZaznamPrubehu bez;
+  NactiFloat({0, 3e9f}, &bez);
+  EXPECT_TRUE(bez.pozice.empty());
+}
+
+TEST(NactiFit, SameRecordWithoutBarAndTable) {
+  TFitsPisar p = TFitsPisar::Obraz(-32, 3, 1);
+  p.Data<float>({-2, 0, 2});
+  const std::string cesta = ZapisFits(p);
+  TNactenyObraz a, b;
+  TZaznamPrubehu prubeh;
+  TTestovaTabulka t;
+  NactiFitSoubor(a, cesta, &prubeh, &t);
+  NactiFitSoubor(b, cesta, nullptr, nullptr);
+  ASSERT_EQ(a.Stav, 0);
+  ASSERT_EQ(b.Stav, 0);
+  EXPECT_EQ(a.TypDat, b.TypDat);
+  EXPECT_EQ(a.Sirka, b.Sirka);
+  ASSERT_EQ(a.Data.Velikost(), b.Data.Velikost());
+  EXPECT_EQ(std::memcmp(a.Data.Data(), b.Data.Data(), a.Data.Velikost()), 0);
+}
+
+// Hostile and broken files: each gives its status, allocates nothing beyond the file's size and
+// leaves the caller's record and table as they were.
+TEST(NactiFit, BadInput) {
+  struct Pripad {
+    const char* popis;
+    TFitsPisar pisar;
+    uint8_t stav;
+  };
+  auto obraz16 = [] { return TFitsPisar::Obraz(16, 4, 3); };
+  auto karty = [](std::initializer_list<std::pair<const char*, const char*>> k) {
+    TFitsPisar p;
+    p.Karta("SIMPLE", "T");
+    for (const auto& [a, b] : k) p.Karta(a, b);
+    return p;
+  };
+  std::vector<Pripad> pripady;
+  pripady.push_back({"truncated header", obraz16().Nuly(24).OrizniNa(2000), 1});
+  pripady.push_back({"no END", obraz16().Vypln(200).BezEnd(), 1});
+  pripady.push_back({"BITPIX missing", karty({{"NAXIS", "2"}, {"NAXIS1", "4"}, {"NAXIS2", "3"}}).Nuly(12), 1});
+  pripady.push_back({"BITPIX 12", karty({{"BITPIX", "12"}, {"NAXIS", "2"}, {"NAXIS1", "4"}, {"NAXIS2", "3"}}).Nuly(24), 1});
+  pripady.push_back({"NAXIS 0", karty({{"BITPIX", "16"}, {"NAXIS", "0"}}), 1});
+  pripady.push_back({"NAXIS 0 with EXTEND", karty({{"BITPIX", "16"}, {"NAXIS", "0"}, {"EXTEND", "T"}}), 4});
+  pripady.push_back({"NAXIS 1", karty({{"BITPIX", "16"}, {"NAXIS", "1"}, {"NAXIS1", "4"}}).Nuly(8), 1});
+  pripady.push_back(
+      {"NAXIS 4", karty({{"BITPIX", "8"}, {"NAXIS", "4"}, {"NAXIS1", "4"}, {"NAXIS2", "3"}, {"NAXIS3", "1"}, {"NAXIS4", "1"}})
+                      .Nuly(12),
+       1});
+  pripady.push_back({"NAXIS1 0", karty({{"BITPIX", "16"}, {"NAXIS", "2"}, {"NAXIS1", "0"}, {"NAXIS2", "3"}}), 1});
+  pripady.push_back({"BSCALE 0", obraz16().Karta("BSCALE", "0").Nuly(24), 1});
+  pripady.push_back({"data one byte short", obraz16().Nuly(23).BezVyplneDat(), 1});
+  pripady.push_back({"no data unit", obraz16(), 1});
+  pripady.push_back({"three planes, one present", TFitsPisar::Obraz(16, 4, 3, 3).Nuly(24).BezVyplneDat(), 1});
+  pripady.push_back({"10^6 x 10^6 in 3 KB", TFitsPisar::Obraz(16, 1000000, 1000000).Nuly(100), 1});
+  pripady.push_back({"10^6 x 10^6 with EXTEND", TFitsPisar::Obraz(16, 1000000, 1000000).Karta("EXTEND", "T").Nuly(100), 1});
+  pripady.push_back({"product overflows", TFitsPisar::Obraz(64, 1ull << 40, 1ull << 40).Nuly(100), 1});
+
+  auto zkontroluj = [](const char* popis, const std::string& cesta, uint8_t stav, uint64_t velikost) {
+    TNactenyObraz o;
+    o.Data = TDataBlok::Alokuj(5);
+    const uint8_t* puvodni = o.Data.Data();
+    o.Sirka = 11;
+    o.Vyska = 12;
+    o.TypDat = rdRGB16;
+    o.Barevny = true;
+    o.BZero = 3;
+    o.BScale = 4;
+    o.BitovaHloubka = bh16;
+    o.PocetPrvku = 13;
+    TTestovaTabulka t;
+    t.PridejRadek("kept", "row");
+    TZaznamPrubehu prubeh;
+    NulujNejvetsiPozadavekAlokace();
+    NactiFitSoubor(o, cesta, &prubeh, &t);
+    EXPECT_EQ(o.Stav, stav) << popis;
+    EXPECT_LE(NejvetsiPozadavekAlokace(), velikost) << popis;
+    EXPECT_EQ(o.Data.Data(), puvodni) << popis;
+    EXPECT_EQ(o.Data.Velikost(), 5u) << popis;
+    EXPECT_EQ(o.Sirka, 11u) << popis;
+    EXPECT_EQ(o.Vyska, 12u) << popis;
+    EXPECT_EQ(o.TypDat, rdRGB16) << popis;
+    EXPECT_TRUE(o.Barevny) << popis;
+    EXPECT_EQ(o.BZero, 3) << popis;
+    EXPECT_EQ(o.BScale, 4) << popis;
+    EXPECT_EQ(o.BitovaHloubka, bh16) << popis;
+    EXPECT_EQ(o.PocetPrvku, 13u) << popis;
+    ASSERT_EQ(t.PocetRadku(), 1) << popis;
+    EXPECT_EQ(t.Klic(0), "kept") << popis;
+    EXPECT_TRUE(prubeh.pozice.empty()) << popis;
+  };
+  for (Pripad& c : pripady) {
+    const std::string cesta = ZapisFits(c.pisar);
+    zkontroluj(c.popis, cesta, c.stav, c.pisar.Sestav().size());
+  }
+  const std::string slozka = SlozkaTestu().Soubor("dir.fits");
+  const std::string fifo = SlozkaTestu().Soubor("pipe.fits");
+  ::rmdir(slozka.c_str());
+  ::unlink(fifo.c_str());
+  ASSERT_EQ(mkdir(slozka.c_str(), 0755), 0);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  zkontroluj("a folder named x.fits", slozka, 1, 0);
+  zkontroluj("a FIFO named x.fits", fifo, 1, 0);
+  zkontroluj("a missing file", SlozkaTestu().Soubor("missing.fits"), 1, 0);
+}
+
+}  // namespace

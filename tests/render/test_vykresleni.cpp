@@ -1,0 +1,419 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <tuple>
+#include <vector>
+
+#include "render/definice_vlaken.h"
+#include "render/vykresleni.h"
+#include "testovaci_hostitel.h"
+
+namespace {
+
+const TGammaLut& Gamma() {
+  static const std::unique_ptr<TGammaLut> lut = [] {
+    auto l = std::make_unique<TGammaLut>();
+    VytvorGammaLut(*l, 1.0f / 1.8f);
+    return l;
+  }();
+  return *lut;
+}
+
+struct TVysledek {
+  std::vector<uint32_t> bitmapa, superpixel, hst, hstPuvodni;
+  uint64_t histogramy = 0;  // digest of the three data histograms
+  bool operator==(const TVysledek&) const = default;
+};
+
+uint64_t Otisk(const THistogramyDat& h) {
+  uint64_t o = 1469598103934665603ull;
+  for (const auto& k : h)
+    for (uint64_t n : k) o = (o ^ n) * 1099511628211ull;
+  return o;
+}
+
+// A pool of n workers with its job records.
+struct TPool {
+  TFondVlaken fond;
+  std::vector<TVlaknoPrepoctu> ulohy;
+  explicit TPool(unsigned n) : fond(n), ulohy(n) {}
+};
+
+// Renders (after the histogram pass) on the given pool.
+TVysledek Vykresli(TPool& p, TTestovaciHostitel& h) {
+  TVysledek r;
+  EXPECT_TRUE(ZjistiHistogram(h, p.fond, p.ulohy));
+  r.hstPuvodni = h.vystupy.BmpHstPuvodni.Pixely;
+  const uint64_t puvodni = Otisk(h.vystupy.HistogramyDat);
+  EXPECT_TRUE(VykresliDataDoBitmapy(h, p.fond, p.ulohy));
+  r.bitmapa = h.vystupy.VystupniBitmapa.Pixely;
+  r.superpixel = h.vystupy.BitmapaSuperpixelu.Pixely;
+  r.hst = h.vystupy.BmpHst.Pixely;
+  r.histogramy = Otisk(h.vystupy.HistogramyDat);
+  // Outside Bayer mapping the render counts exactly what the histogram pass counts.
+  const bool bayer = KodBayerVykresleni(h.obraz, h.ovladani.VybranyVzor) != kbZadny &&
+                     (h.obraz.TypDat == rdU8 || h.obraz.TypDat == rdS8 || h.obraz.TypDat == rdU16 ||
+                      h.obraz.TypDat == rdS16);
+  if (!bayer) {
+    EXPECT_EQ(puvodni, r.histogramy);
+  }
+  return r;
+}
+
+}  // namespace
+
+TEST(RenderDispatcher, SameResultForOneSevenAndEightWorkers) {
+  const std::pair<uint32_t, uint32_t> rozmery[] = {{37, 23}, {5, 3}, {1, 1}, {13, 1}, {3, 15}, {64, 9}};
+  TPool p1(1), p7(7), p8(8);
+  uint32_t semeno = 1;
+  for (int k = 0; k < PocetTypuDat; ++k)
+    for (auto [w, h] : rozmery) {
+      const auto typ = static_cast<TReprezentaceDat>(k);
+      TTestovaciHostitel host;
+      host.Nastav(NahodnaData(BajtuObrazu(typ, uint64_t(w) * h), semeno), typ, w, h);
+      const uint32_t M = RozsahTridy(InfoTypu(typ).Trida);
+      // Vary the stretch, gamma, inversion, pattern, turn and superpixel with the case.
+      host.ovladani.SpodniHranice = double(M / 7 * (semeno % 3));
+      host.ovladani.HorniHranice = double(M) - double(M / 5 * (semeno % 2));
+      host.ovladani.Inverze = semeno % 2;
+      host.ovladani.AplikujKorekci = semeno % 3 == 1;
+      host.ovladani.GammaLut = &Gamma();
+      host.ovladani.Superpixel = semeno % 4 != 0;
+      host.ovladani.VybranyVzor = semeno % 5;
+      host.obraz.UhelRotace = int32_t(90 * (semeno % 4));
+      host.obraz.PrevracenoHorizontalne = semeno % 7 == 3;
+      SCOPED_TRACE(testing::Message() << "kind " << k << " " << w << "x" << h << " case " << semeno);
+      ++semeno;
+      const TVysledek jeden = Vykresli(p1, host);
+      EXPECT_TRUE(jeden == Vykresli(p8, host));
+      EXPECT_TRUE(jeden == Vykresli(p7, host));
+      if (typ != rdU64) {
+        // Every pixel was written (alpha set on a bitmap that started from zero).
+        host.vystupy.VystupniBitmapa.Nastav(0, 0);
+        EXPECT_TRUE(jeden == Vykresli(p7, host));
+      }
+    }
+}
+
+TEST(WorkerPools, CreatedAndReleasedRepeatedly) {
+  for (unsigned n : {1u, 7u, 0u, 8u}) {
+    VytvorVlakna(n);
+    const unsigned cekano = n ? n : PocetLogickychCpu();
+    ASSERT_TRUE(VlaknaVytvorena());
+    EXPECT_EQ(PocetVlaken, int64_t(cekano));
+    EXPECT_EQ(PocetVlakenNahledu, int64_t(cekano));
+    EXPECT_EQ(VlaknaPrepoctu().Pocet(), cekano);
+    EXPECT_EQ(VlaknaPrepoctuPrumerovanim().Pocet(), cekano);
+    EXPECT_EQ(VlaknaPrepoctuPreskakovanim().Pocet(), cekano);
+    ASSERT_EQ(UlohyPrepoctu().size(), cekano);
+    for (unsigned i = 0; i < cekano; ++i) EXPECT_EQ(UlohyPrepoctu()[i].CisloVlakna, i + 1);
+    TTestovaciHostitel host;
+    host.Nastav(std::vector<uint8_t>(6, 3), rdU8, 3, 2);
+    EXPECT_TRUE(VykresliDataDoBitmapy(host));
+    if (n == 7) VytvorVlakna(2);  // creating again releases the old pools first
+    UvolniVlakna();
+    EXPECT_FALSE(VlaknaVytvorena());
+    EXPECT_EQ(PocetVlaken, 0);
+    EXPECT_TRUE(UlohyPrepoctu().empty());
+  }
+  UvolniVlakna();  // nothing to release
+}
+
+TEST(RenderDispatcher, SplitsEvenRowsAndTheLastWorkerTakesTheRest) {
+  struct TPripad {
+    unsigned n;
+    uint32_t h;
+    uint64_t radkuNaVlakno;
+  };
+  for (const TPripad p : {TPripad{4, 10, 2}, TPripad{4, 13, 2}, TPripad{8, 15, 0}, TPripad{3, 6, 2}, TPripad{1, 7, 0}}) {
+    TTestovaciHostitel host;
+    const uint32_t w = 5;
+    host.Nastav(std::vector<uint8_t>(w * p.h, 100), rdU8, w, p.h);
+    host.ovladani.HorniHranice = 255;
+    TFondVlaken fond(p.n);
+    std::vector<TVlaknoPrepoctu> ulohy(p.n);
+    ASSERT_TRUE(VykresliDataDoBitmapy(host, fond, ulohy));
+    for (unsigned i = 0; i < p.n; ++i) {
+      EXPECT_EQ(ulohy[i].PrvniPrvek, i * p.radkuNaVlakno * w) << p.n << " " << p.h << " " << i;
+      EXPECT_EQ(ulohy[i].KonecPrvku, i + 1 == p.n ? uint64_t(w) * p.h : (i + 1) * p.radkuNaVlakno * w);
+    }
+    // The histogram pass: equal runs of pixels, the last takes the rest.
+    ASSERT_TRUE(ZjistiHistogram(host, fond, ulohy));
+    const uint64_t a = uint64_t(w) * p.h / p.n;
+    for (unsigned i = 0; i < p.n; ++i) {
+      EXPECT_EQ(ulohy[i].PrvniPrvek, i * a);
+      EXPECT_EQ(ulohy[i].KonecPrvku, i + 1 == p.n ? uint64_t(w) * p.h : (i + 1) * a);
+    }
+  }
+}
+
+TEST(RenderDispatcher, BusyBeforeMessagesAndRefreshesInOrder) {
+  VytvorVlakna(3);
+  TTestovaciHostitel host;
+  host.Nastav(std::vector<uint8_t>(4 * 4, 9), rdU8, 4, 4);
+  host.ovladani.HorniHranice = 255;
+  int vnorenych = 0;
+  host.priZpravach = [&] {
+    // A request that arrives while the messages run is refused, and a slider moved meanwhile
+    // is what gets rendered.
+    if (!VykresliDataDoBitmapy(host)) ++vnorenych;
+    host.ovladani.HorniHranice = 9;
+  };
+  ASSERT_TRUE(VykresliDataDoBitmapy(host));
+  EXPECT_EQ(vnorenych, 1);
+  EXPECT_EQ(host.vystupy.VystupniBitmapa.Radek(0)[0], 0xFFFFFFFFu);
+  const std::vector<std::string> cekano{"busy",      "hourglass",  "messages(busy)", "size", "histogram",
+                                        "navigation", "timing",    "cursor",         "idle"};
+  EXPECT_EQ(host.volani, cekano);
+  EXPECT_FALSE(host.prepocitavam);
+  EXPECT_TRUE(host.vystupy.PrepocitatVyrez);
+
+  // A SER frame renders without touching the cursor first or running messages.
+  host.volani.clear();
+  host.obraz.TypSouboru = tosSer;
+  ASSERT_TRUE(VykresliDataDoBitmapy(host));
+  EXPECT_EQ(host.volani.front(), "busy");
+  EXPECT_EQ(std::count(host.volani.begin(), host.volani.end(), "hourglass"), 0);
+  UvolniVlakna();
+}
+
+TEST(RenderDispatcher, RefusesWithoutTouchingAnything) {
+  VytvorVlakna(2);
+  struct TPripad {
+    const char* popis;
+    std::function<void(TTestovaciHostitel&)> pokazeni;
+  } pripady[] = {
+      {"failed load", [](TTestovaciHostitel& h) { h.obraz.SouborNelzeNacist = 1; }},
+      {"zero width", [](TTestovaciHostitel& h) { h.obraz.Sirka = 0; }},
+      {"short buffer", [](TTestovaciHostitel& h) { h.obraz.VelikostDat -= 1; }},
+      {"no buffer", [](TTestovaciHostitel& h) { h.obraz.Data = nullptr; }},
+      {"unknown kind", [](TTestovaciHostitel& h) { h.obraz.TypDat = static_cast<TReprezentaceDat>(40); }},
+      {"gamma without table", [](TTestovaciHostitel& h) { h.ovladani.AplikujKorekci = true; }},
+  };
+  for (auto& p : pripady) {
+    SCOPED_TRACE(p.popis);
+    TTestovaciHostitel host;
+    host.Nastav(std::vector<uint8_t>(2 * 3 * 4, 50), rdU16, 3, 4);
+    host.ovladani.HorniHranice = 65535;
+    p.pokazeni(host);
+    std::fill(host.vystupy.VystupniBitmapa.Pixely.begin(), host.vystupy.VystupniBitmapa.Pixely.end(), 7u);
+    host.vystupy.HistogramyDat[0][5] = 3;
+    EXPECT_FALSE(VykresliDataDoBitmapy(host));
+    EXPECT_FALSE(host.prepocitavam);
+    EXPECT_EQ(host.vystupy.VystupniBitmapa.Pixely[0], 7u);
+    EXPECT_EQ(host.vystupy.HistogramyDat[0][5], 3u);
+    EXPECT_EQ(host.vystupy.BmpHst.Sirka, 0);
+    if (std::string(p.popis) != "zero width" && std::string(p.popis) != "gamma without table") {
+      EXPECT_FALSE(ZjistiHistogram(host));
+      EXPECT_EQ(host.vystupy.HistogramyDat[0][5], 3u);
+    }
+  }
+  UvolniVlakna();
+}
+
+TEST(RenderDispatcher, EqualLimitsGiveOnlyBlackAndWhite) {
+  VytvorVlakna(2);
+  TTestovaciHostitel host;
+  std::vector<uint8_t> d(64);
+  for (size_t i = 0; i < d.size(); ++i) d[i] = uint8_t(i * 4);
+  host.Nastav(d, rdU8, 8, 8);
+  host.ovladani.SpodniHranice = host.ovladani.HorniHranice = 100.7;  // both truncate to 100
+  ASSERT_TRUE(VykresliDataDoBitmapy(host));
+  for (int i = 0; i < 64; ++i)
+    EXPECT_EQ(host.vystupy.VystupniBitmapa.Radek(i / 8)[i % 8], d[i] >= 100 ? 0xFFFFFFFFu : 0xFF000000u) << i;
+  UvolniVlakna();
+}
+
+TEST(RenderDispatcher, CameraRawIsNeverDemosaiced) {
+  TObrazKVykresleni o;
+  o.Sirka = 4, o.Vyska = 4;
+  o.TypSouboru = tosRaw;
+  EXPECT_EQ(KodBayerVykresleni(o, kbRGGB), 0u);
+  o.TypSouboru = tosFits;
+  EXPECT_EQ(KodBayerVykresleni(o, kbRGGB), uint32_t(kbRGGB));
+  EXPECT_EQ(KodBayerVykresleni(o, 9), uint32_t(kbBGGR));  // anything else is the last item
+  EXPECT_EQ(KodBayerVykresleni(o, kbZadny), 0u);
+}
+
+TEST(RenderDispatcher, SuperpixelAveragesPairsOfRows) {
+  VytvorVlakna(3);
+  for (bool barevny : {false, true}) {
+    TTestovaciHostitel host;
+    const uint32_t w = 5, h = 5;
+    const TReprezentaceDat typ = barevny ? rdRGB8 : rdU8;
+    host.Nastav(NahodnaData(BajtuObrazu(typ, w * h), 11), typ, w, h);
+    host.ovladani.HorniHranice = 255;
+    host.ovladani.Superpixel = true;
+    ASSERT_TRUE(VykresliDataDoBitmapy(host));
+    const TBitmapa32& z = host.vystupy.VystupniBitmapa;
+    const TBitmapa32& s = host.vystupy.BitmapaSuperpixelu;
+    ASSERT_EQ(s.Sirka, 2);
+    ASSERT_EQ(s.Vyska, 2);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 2; ++x)
+        for (int c = 0; c < 3; ++c) {
+          // Colour data average each channel; mono data the grey (red) channel.
+          const int kanal = barevny ? c : 0;
+          int soucet = 0;
+          for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx) soucet += (z.Radek(2 * y + dy)[2 * x + dx] >> (16 - 8 * kanal)) & 255;
+          EXPECT_EQ((s.Radek(y)[x] >> (16 - 8 * c)) & 255, uint32_t(soucet >> 2));
+        }
+    host.ovladani.Superpixel = false;
+    ASSERT_TRUE(VykresliDataDoBitmapy(host));
+    EXPECT_EQ(host.vystupy.BitmapaSuperpixelu.Sirka, 0);
+  }
+  // One row high: nothing to average.
+  TTestovaciHostitel tenky;
+  tenky.Nastav(std::vector<uint8_t>(9, 1), rdU8, 9, 1);
+  tenky.ovladani.Superpixel = true;
+  ASSERT_TRUE(VykresliDataDoBitmapy(tenky));
+  EXPECT_EQ(tenky.vystupy.BitmapaSuperpixelu.Pixely.size(), 0u);
+  UvolniVlakna();
+}
+
+TEST(HistogramPass, OneBarOfNinetyTwoPixelsInTheRightColumn) {
+  VytvorVlakna(4);
+  for (bool barevny : {false, true}) {
+    TTestovaciHostitel host;
+    const TReprezentaceDat typ = barevny ? rdRGB8 : rdU8;
+    host.Nastav(std::vector<uint8_t>(BajtuObrazu(typ, 30), 7), typ, 6, 5);
+    ASSERT_TRUE(ZjistiHistogram(host));
+    EXPECT_EQ(host.vystupy.HistogramyDat[0][7 << 8], 30u);
+    const TBitmapa32& b = host.vystupy.BmpHstPuvodni;
+    ASSERT_EQ(b.Sirka, 255);
+    ASSERT_EQ(b.Vyska, VyskaHistogramu);
+    const int sloupec = barevny ? 6 : 7;
+    const uint32_t barva = 0xFFFFFFFFu;  // three channels overlap to white, as does the mono pen
+    for (int y = 0; y < VyskaHistogramu; ++y)
+      for (int x = 0; x < 255; ++x) {
+        const uint32_t cekano = x == sloupec && y >= VyskaHistogramu - 92 ? barva : 0xFF000000u;
+        ASSERT_EQ(b.Radek(y)[x], cekano) << x << "," << y;
+      }
+  }
+  UvolniVlakna();
+}
+
+TEST(HistogramPass, SmallCountsGetNoBarAndChannelsMix) {
+  THistogramyVystupu s{};
+  s[0][10] = 1000;  // full height
+  s[1][10] = 10;    // 10 x 100 / 1000 = 1: ln 1 = 0, no bar
+  s[2][20] = 500;   // round(20 ln 50) = 78
+  TBitmapa32 b;
+  NakresliHistogram(b, s, 1000, true);
+  EXPECT_EQ(b.Radek(VyskaHistogramu - 1)[9], 0xFFFF0000u);
+  EXPECT_EQ(b.Radek(VyskaHistogramu - 92)[9], 0xFFFF0000u);
+  EXPECT_EQ(b.Radek(VyskaHistogramu - 93)[9], 0xFF000000u);
+  EXPECT_EQ(b.Radek(VyskaHistogramu - 78)[19], 0xFF0000FFu);
+  EXPECT_EQ(b.Radek(VyskaHistogramu - 79)[19], 0xFF000000u);
+  THistogramyVystupu prazdny{};
+  NakresliHistogram(b, prazdny, 0, false);
+  for (uint32_t p : b.Pixely) EXPECT_EQ(p, 0xFF000000u);
+}
+
+// ---- Bayer pattern of a turned and mirrored image -----------------------------------------
+
+TEST(BayerPattern, TableOfTheRenderForEvenSizes) {
+  // Codes after a rotation (0, 90, 180, 270) of an image with even sides.
+  const uint32_t tabulka[5][4] = {{}, {1, 2, 4, 3}, {2, 4, 3, 1}, {3, 1, 2, 4}, {4, 3, 1, 2}};
+  for (uint32_t k = 1; k <= 4; ++k)
+    for (int q = 0; q < 4; ++q) EXPECT_EQ(KodBayerPoTransformaci(k, 6, 4, 90 * q, false, false), tabulka[k][q]);
+  // Mirrors: left-right swaps 1/2 and 3/4, top-bottom 1/3 and 2/4.
+  const uint32_t vodorovne[5] = {0, 2, 1, 4, 3}, svisle[5] = {0, 3, 4, 1, 2};
+  for (uint32_t k = 1; k <= 4; ++k) {
+    EXPECT_EQ(KodBayerPoTransformaci(k, 6, 4, 0, true, false), vodorovne[k]);
+    EXPECT_EQ(KodBayerPoTransformaci(k, 6, 4, 0, false, true), svisle[k]);
+  }
+  // RGGB mirrored left-right, then turned right: BGGR.
+  EXPECT_EQ(KodBayerPoTransformaci(kbRGGB, 4, 6, 90, true, false), uint32_t(kbBGGR));
+  EXPECT_EQ(KodBayerPoTransformaci(0, 4, 6, 90, true, false), 0u);
+}
+
+TEST(BayerPattern, OddSidesKeepTheirParity) {
+  // An odd width mirrored left-right keeps the column parity: the pattern stays.
+  EXPECT_EQ(KodBayerPoTransformaci(kbRGGB, 5, 4, 0, true, false), uint32_t(kbRGGB));
+  EXPECT_EQ(KodBayerPoTransformaci(kbRGGB, 5, 3, 180, false, false), uint32_t(kbRGGB));
+  EXPECT_EQ(KodBayerPoTransformaci(kbRGGB, 6, 3, 180, false, false), uint32_t(kbGRBG));
+  // Turned right, the old bottom row becomes the first column: odd height keeps row parity.
+  EXPECT_EQ(KodBayerPoTransformaci(kbRGGB, 3, 6, 90, false, false), uint32_t(kbRGGB));
+  EXPECT_EQ(KodBayerPoTransformaci(kbRGGB, 4, 6, 90, false, false), uint32_t(kbGRBG));
+}
+
+namespace {
+// An image whose pixels carry their own original coordinates, turned and mirrored by buffer
+// operations, next to the orientation state kept as T = Rot(angle) o Mirror.
+struct TObrazSeSouradnicemi {
+  uint32_t w, h;
+  std::vector<std::pair<uint32_t, uint32_t>> px;  // original (x, y) of each pixel
+  int32_t uhel = 0;
+  bool hor = false, ver = false;
+
+  TObrazSeSouradnicemi(uint32_t w_, uint32_t h_) : w(w_), h(h_), px(size_t(w_) * h_) {
+    for (uint32_t y = 0; y < h; ++y)
+      for (uint32_t x = 0; x < w; ++x) px[y * w + x] = {x, y};
+  }
+  void Doprava() {  // new (h - 1 - y, x) = old (x, y)
+    std::vector<std::pair<uint32_t, uint32_t>> n(px.size());
+    for (uint32_t y = 0; y < h; ++y)
+      for (uint32_t x = 0; x < w; ++x) n[size_t(x) * h + (h - 1 - y)] = px[y * w + x];
+    px.swap(n);
+    std::swap(w, h);
+    uhel = (uhel + 90) % 360;
+  }
+  void Doleva() {  // new (y, w - 1 - x) = old (x, y)
+    std::vector<std::pair<uint32_t, uint32_t>> n(px.size());
+    for (uint32_t y = 0; y < h; ++y)
+      for (uint32_t x = 0; x < w; ++x) n[size_t(w - 1 - x) * h + y] = px[y * w + x];
+    px.swap(n);
+    std::swap(w, h);
+    uhel = (uhel + 270) % 360;
+  }
+  void Zrcadlo(bool vodorovne) {
+    for (uint32_t y = 0; y < h; ++y)
+      for (uint32_t x = 0; x < w; ++x) {
+        const uint32_t x2 = vodorovne ? w - 1 - x : x, y2 = vodorovne ? y : h - 1 - y;
+        if (y2 * w + x2 > y * w + x) std::swap(px[y * w + x], px[y2 * w + x2]);
+      }
+    // A mirror negates the angle and combines with the flag already set.
+    uhel = (360 - uhel) % 360;
+    (vodorovne ? hor : ver) ^= true;
+    if (hor && ver) hor = ver = false, uhel = (uhel + 180) % 360;
+  }
+  // The pattern seen at the buffer's top-left, read from the original colours.
+  uint32_t Vzor(uint32_t puvodni) const {
+    static const int barvy[5][2][2] = {{}, {{0, 1}, {1, 2}}, {{1, 0}, {2, 1}}, {{1, 2}, {0, 1}}, {{2, 1}, {1, 0}}};
+    int b[4];
+    for (int i = 0; i < 4; ++i) {
+      auto [ox, oy] = px[size_t(i >> 1) * w + size_t(i & 1)];  // sides of at least 2
+      b[i] = barvy[puvodni][oy & 1][ox & 1];
+    }
+    for (uint32_t k = 1; k <= 4; ++k)
+      if (b[0] == barvy[k][0][0] && b[1] == barvy[k][0][1] && b[2] == barvy[k][1][0] && b[3] == barvy[k][1][1])
+        return k;
+    return 0;
+  }
+};
+}  // namespace
+
+TEST(BayerPattern, FollowsRandomSequencesOfTurnsAndMirrors) {
+  std::mt19937 g(5);
+  const std::pair<uint32_t, uint32_t> rozmery[] = {{6, 4}, {5, 4}, {6, 3}, {5, 3}, {2, 7}, {3, 3}};
+  for (auto [w, h] : rozmery)
+    for (int beh = 0; beh < 40; ++beh) {
+      TObrazSeSouradnicemi o(w, h);
+      for (int krok = 0; krok < 6; ++krok) {
+        switch (g() % 5) {
+          case 0: o.Doprava(); break;
+          case 1: o.Doleva(); break;
+          case 2: o.Doprava(), o.Doprava(); break;
+          case 3: o.Zrcadlo(true); break;
+          default: o.Zrcadlo(false); break;
+        }
+        for (uint32_t k = 1; k <= 4; ++k)
+          ASSERT_EQ(KodBayerPoTransformaci(k, o.w, o.h, o.uhel, o.hor, o.ver), o.Vzor(k))
+              << w << "x" << h << " run " << beh << " step " << krok << " angle " << o.uhel << " h" << o.hor
+              << " v" << o.ver;
+      }
+    }
+}
