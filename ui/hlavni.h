@@ -5,6 +5,8 @@
 //   hlavni_nacteni.cpp  the load dispatch, its failure routine and the release of the image
 //   hlavni_stav.cpp     the status bar
 //   hlavni_adresar.cpp  files handed to the window, the folder read and the file list's click
+//   hlavni_nastaveni.cpp the settings file applied to the controls and gathered from them
+//   hlavni_vykresleni.cpp what the render dispatcher reads and calls back
 // Everything here runs on the user-interface thread.
 #pragma once
 
@@ -36,6 +38,7 @@
 #include "common/definice.h"
 #include "common/nastaveni.h"
 #include "formats/SER_format.h"
+#include "render/vykresleni.h"
 #include "ui/ValueSlider.h"
 #include "ui/pohled.h"
 #include "ui/tabulka_parametru.h"
@@ -57,12 +60,11 @@ struct TStavObrazu {
   bool PrevracenoVertikalne = false;
   std::unique_ptr<TSERsoubor> SerSoubor;  // the open SER reader while a SER file is shown
   bool NactiSouborBezi = false;  // a load (or an automatic stretch) runs: loads and slider handlers idle
-  double CasNacteni = 0;         // milliseconds of the last load, recompute and redraw
-  double CasPrepoctu = 0;
-  double CasPrekresleni = 0;
+  double CasNacteni = 0;         // milliseconds of the last load and redraw (the recompute time
+  double CasPrekresleni = 0;     // is kept with the render's outputs)
 };
 
-class Tfrm_hlavni : public QMainWindow {
+class Tfrm_hlavni : public QMainWindow, public IRenderHost {
   Q_OBJECT
  public:
   // FormCreate: builds the controls and computes PomerDPI.
@@ -89,7 +91,7 @@ class Tfrm_hlavni : public QMainWindow {
   void NastavTextPanelu(uint8_t panel, const QString& text);
   QString TextPanelu(uint8_t panel) const;
   // Panel 5 from CasNacteni, CasPrepoctu and CasPrekresleni.
-  void AktualizujCasoveInformace();
+  void AktualizujCasoveInformace() override;
   // Panel 3 from TypDatObrazu.
   void ZobrazVPaneluDatovyTypSouboru();
   // "8 bit celočíselný" and the like for a data kind (any value; unknown kinds give "").
@@ -110,13 +112,36 @@ class Tfrm_hlavni : public QMainWindow {
   void NactiAdresar(const std::string& adresar, const std::string& jmeno);
   void SeznamSouboruClick();
 
-  TStavObrazu Obraz;
+  // --- the render's view of the window (hlavni_vykresleni.cpp)
+  TObrazKVykresleni Obraz() const override;
+  TOvladaniVykresleni Ovladani() const override;
+  TVystupyVykresleni& Vystupy() override { return vystupy_; }
+  bool PrepocitavamObraz() const override;
+  void NastavPrepocitavamObraz(bool prepocitavam) override;
+  void NastavKurzorCekani(bool cekani) override;
+  void ZpracujZpravy() override;
+  void cbSkalovaniChange() override;
+  void HistogramNakreslen() override;
+  void NakresliNavigacniBitmapu() override;
+
+  TStavObrazu Zobrazeny;  // the shown image
+
+ private:
+  // What the render writes: the display, superpixel and histogram bitmaps, the data histograms,
+  // the recompute time and the view's cut-out flags. Named below as the window knows them.
+  TVystupyVykresleni vystupy_;
+
+ public:
+  TBitmapa32& VystupniBitmapa = vystupy_.VystupniBitmapa;
+  TBitmapa32& BitmapaSuperpixelu = vystupy_.BitmapaSuperpixelu;
+  TBitmapa32& BmpHst = vystupy_.BmpHst;
+  TBitmapa32& BmpHstPuvodni = vystupy_.BmpHstPuvodni;
+  bool& PrepocitatVyrez = vystupy_.PrepocitatVyrez;
+  bool& Interpolovano = vystupy_.Interpolovano;
   int32_t IndexAktualnihoSouboru = -1;
   int16_t PriblizeniProcenta = 100;
   bool PrepinacHistogramu = true;
-  bool PrepocitatVyrez = false;
   bool InterpolovatNyni = false;
-  bool Interpolovano = false;
   bool TazeniPosuvniku = false;
   bool TazeniNavigace = false;
   bool KliknoutPoNaplneni = false;
@@ -125,13 +150,9 @@ class Tfrm_hlavni : public QMainWindow {
   int32_t RezimZobrazeni = 0;  // side pane: 0 hidden, 1 corners and middle, 2 loupe
   std::string KonfSoubor;  // settings file path
 
-  // Bitmaps the window owns (display layout: one word 0xFFRRGGBB per pixel).
-  TBitmapa32 VystupniBitmapa;
+  // Further bitmaps the window owns (display layout: one word 0xFFRRGGBB per pixel).
   TBitmapa32 BitmapaVyrezu;
-  TBitmapa32 BitmapaSuperpixelu;
   TBitmapa32 NavigacniBitmapa;
-  TBitmapa32 BmpHst;
-  TBitmapa32 BmpHstPuvodni;
   QImage DocasneHodiny;
 
   // --- controls, by their names in the window's layout

@@ -68,7 +68,7 @@ void Tfrm_hlavni::UvolniZaznamySouboru() {
 void Tfrm_hlavni::NactiAdresar(const std::string& adresar, const std::string& jmeno) {
   TSdilenyStav& s = Sdileny();
   // A folder read replaces the records and the shown file: not while a load runs.
-  if (s.Koncime || s.NacitamSoubor || Obraz.NactiSouborBezi || s.PrepocitavamObraz) return;
+  if (s.Koncime || s.NacitamSoubor || Zobrazeny.NactiSouborBezi || s.PrepocitavamObraz) return;
   KliknoutPoNaplneni = true;
   IndexAktualnihoSouboru = -1;
   s.SoucasnyAdresar = adresar;
@@ -145,11 +145,11 @@ void Tfrm_hlavni::SeznamSouboruClick() {
   if (radek < 0 || SeznamSouboru->count() == 0 || radek == IndexAktualnihoSouboru) return;
   if (static_cast<size_t>(radek) >= s.VnitrniSeznam.size()) return;
   // The index follows the list only when the load actually runs.
-  if (s.Koncime || s.NacitamSoubor || Obraz.NactiSouborBezi) return;
+  if (s.Koncime || s.NacitamSoubor || Zobrazeny.NactiSouborBezi) return;
   IndexAktualnihoSouboru = radek;
   CasovacPrehravani->stop();
   const std::string jmeno = s.VnitrniSeznam[static_cast<size_t>(radek)].Jmeno;
-  NactiSoubor(jmeno, Obraz.SirkaObrazu, Obraz.VyskaObrazu);
+  NactiSoubor(jmeno, Zobrazeny.SirkaObrazu, Zobrazeny.VyskaObrazu);
   if (s.PrehravaniPrehravam) CasovacPrehravani->start();
   // The list may have been rebuilt while the load let pending messages run.
   const int n = std::min<int>(SeznamSouboru->count(), static_cast<int>(s.VnitrniSeznam.size()));

@@ -7,6 +7,8 @@
 
 #include "common/pomocne_fce.h"
 #include "formats/libraw.h"
+#include "formats/nacti_fit.h"
+#include "render/definice_vlaken.h"
 #include "ui/hlavni.h"
 #include "common/jazyk.h"
 #include "ui/kurzor.h"
@@ -34,10 +36,10 @@ QString TextRozliseni(uint32_t sirka, uint32_t vyska) {
 void Tfrm_hlavni::NactiSoubor(const std::string& jmeno, uint32_t& sirka, uint32_t& vyska) {
   TSdilenyStav& s = Sdileny();
   // A load already running (reached again through processEvents), or the window closing.
-  if (Obraz.NactiSouborBezi || s.NacitamSoubor || s.Koncime) return;
+  if (Zobrazeny.NactiSouborBezi || s.NacitamSoubor || s.Koncime) return;
   s.SouborNelzeNacist = 0;
   TStraz nacitam(s.NacitamSoubor);
-  TStraz bezi(Obraz.NactiSouborBezi);
+  TStraz bezi(Zobrazeny.NactiSouborBezi);
   s.JPG_Orientace = 0;
   NastavPresypaciHodiny(true);
   if (Prubeh) Prubeh->FAktualizujPozici(0);
@@ -65,18 +67,18 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno, uint32_t& sirka, uint32_
         pnl_ovl_prehravani->setEnabled(true);
         pnl_ovl_raw->setEnabled(true);
       }
-      Obraz.PocetSnimkuSer = 0;
+      Zobrazeny.PocetSnimkuSer = 0;
       TNactenyObraz vysledek;
-      vysledek.Stav = 1;  // the FITS loader is wired in with its module
+      NactiFitSoubor(vysledek, cesta, Prubeh, vlParametry);
       if (vysledek.Stav != 0) {
         kod = vysledek.Stav;
       } else {
-        Obraz.DataObrazu = std::move(vysledek.Data);
-        Obraz.PocetPrvkuObrazu = vysledek.PocetPrvku;
-        Obraz.BitovaHloubkaObrazu = vysledek.BitovaHloubka;
+        Zobrazeny.DataObrazu = std::move(vysledek.Data);
+        Zobrazeny.PocetPrvkuObrazu = vysledek.PocetPrvku;
+        Zobrazeny.BitovaHloubkaObrazu = vysledek.BitovaHloubka;
         sirka = vysledek.Sirka;
         vyska = vysledek.Vyska;
-        Obraz.TypOtevrenehoSouboru = tosFits;
+        Zobrazeny.TypOtevrenehoSouboru = tosFits;
         s.MamPuvodniHistogram = false;
         AktualizujTextPanelu(2, TextRozliseni(sirka, vyska));
         const TReprezentaceDat novy = vysledek.TypDat;
@@ -87,15 +89,15 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno, uint32_t& sirka, uint32_
             SpodniHranice->NastavMaximum(254);
             HorniHranice->NastavMaximum(255);
           } else {
-            ZmenTrackbaryNa8BitRozsah(posuvniky, Obraz.TypDatObrazu);
+            ZmenTrackbaryNa8BitRozsah(posuvniky, Zobrazeny.TypDatObrazu);
           }
           tl_Limity->setText(QString::number(HorniHranice->Maximum(), 'f', 0));
         } else if (InfoTypu(novy).Trida == bh16) {
-          ZmenTrackbaryNa16BitRozsah(posuvniky, Obraz.TypDatObrazu);
+          ZmenTrackbaryNa16BitRozsah(posuvniky, Zobrazeny.TypDatObrazu);
         } else {
-          ZmenTrackbaryNa32BitRozsah(posuvniky, Obraz.TypDatObrazu);
+          ZmenTrackbaryNa32BitRozsah(posuvniky, Zobrazeny.TypDatObrazu);
         }
-        Obraz.TypDatObrazu = novy;
+        Zobrazeny.TypDatObrazu = novy;
         lbl_Horni->setText(QString::number(HorniHranice->Pozice(), 'f', 0));
         lbl_Spodni->setText(QString::number(SpodniHranice->Pozice(), 'f', 0));
         ZobrazVPaneluDatovyTypSouboru();
@@ -115,18 +117,18 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno, uint32_t& sirka, uint32_
         pnl_ovl_prehravani->setEnabled(true);
         pnl_ovl_raw->setEnabled(true);
       }
-      Obraz.PocetSnimkuSer = 0;
+      Zobrazeny.PocetSnimkuSer = 0;
       // Camera files are read with the RAW loader once it is wired in here; without the
       // library they fail as "library missing".
       kod = PodporaRaw ? 1 : 2;
     } else {
-      Obraz.TypOtevrenehoSouboru = tosZadny;
+      Zobrazeny.TypOtevrenehoSouboru = tosZadny;
       kod = 1;
     }
 
     // Common end, success or failure.
     if (sirka > 0 && vyska > 0) ZvysPriblizeniProMalyObraz(sirka, vyska);
-    Obraz.CasNacteni = CasVr(start, TedVr());
+    Zobrazeny.CasNacteni = CasVr(start, TedVr());
     if (kod != 0) {
       NastavChybuNacteni(kod);
       bezi.Uvolni();
@@ -135,22 +137,27 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno, uint32_t& sirka, uint32_
     }
     PrepocitatVyrez = true;
     Interpolovano = false;
-    if (!(mi_aplikuj_na_vsechny->isChecked() && Obraz.TypOtevrenehoSouboru != tosSer)) {
-      Obraz.UhelRotace = 0;
-      Obraz.PrevracenoHorizontalne = false;
-      Obraz.PrevracenoVertikalne = false;
+    if (!(mi_aplikuj_na_vsechny->isChecked() && Zobrazeny.TypOtevrenehoSouboru != tosSer)) {
+      Zobrazeny.UhelRotace = 0;
+      Zobrazeny.PrevracenoHorizontalne = false;
+      Zobrazeny.PrevracenoVertikalne = false;
     }
-    if (kod == 0) pbVystup->update();
+    // Under the automatic policy the automatic stretch renders once it is built; until then
+    // every policy renders with the sliders as they are.
+    if (VlaknaVytvorena()) {
+      if (!s.MamPuvodniHistogram && ZjistiHistogram(*this)) s.MamPuvodniHistogram = true;
+      VykresliDataDoBitmapy(*this);
+    }
   } catch (const std::bad_alloc&) {
     // An image too large for memory is a load failure like any other.
-    Obraz.DataObrazu.Uvolni();
-    Obraz.PocetPrvkuObrazu = 0;
+    Zobrazeny.DataObrazu.Uvolni();
+    Zobrazeny.PocetPrvkuObrazu = 0;
     NastavChybuNacteni(1);
   }
   bezi.Uvolni();
 
   // Step menu of the limit sliders by the class.
-  const TBitovaHloubka trida = Obraz.BitovaHloubkaObrazu;
+  const TBitovaHloubka trida = Zobrazeny.BitovaHloubkaObrazu;
   for (QAction* a : {mi_Krok100, mi_krok500, mi_Krok1000}) a->setVisible(trida != bh8);
   for (QAction* a : {mi_Krok10000, mi_Krok100000, mi_Krok1000000}) a->setVisible(trida == bh32);
   const double strop = trida == bh8 ? 50 : trida == bh16 ? 1000 : 0;
@@ -160,7 +167,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno, uint32_t& sirka, uint32_
     (trida == bh8 ? mi_Krok50 : mi_Krok1000)->setChecked(true);
   }
   pnl_ukazatel->hide();
-  MenuItem10->setEnabled(!InfoTypu(Obraz.TypDatObrazu).Barevny);
+  MenuItem10->setEnabled(!InfoTypu(Zobrazeny.TypDatObrazu).Barevny);
   NastavPresypaciHodiny(false);
 }
 
@@ -190,11 +197,11 @@ void Tfrm_hlavni::NastavChybuNacteni(uint8_t kod) {
 }
 
 void Tfrm_hlavni::UvolniData(bool iBitmapy) {
-  Obraz.DataObrazu.Uvolni();
-  Obraz.PocetPrvkuObrazu = 0;
-  if (Obraz.SerSoubor) {
-    Obraz.SerSoubor->ZavriSerSoubor();
-    Obraz.SerSoubor.reset();
+  Zobrazeny.DataObrazu.Uvolni();
+  Zobrazeny.PocetPrvkuObrazu = 0;
+  if (Zobrazeny.SerSoubor) {
+    Zobrazeny.SerSoubor->ZavriSerSoubor();
+    Zobrazeny.SerSoubor.reset();
   }
   if (iBitmapy) {
     VystupniBitmapa.Nastav(0, 0);

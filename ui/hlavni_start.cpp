@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "render/definice_vlaken.h"
 #include "ui/datum_sestaveni.h"
 #include "ui/hlavni.h"
 #include "ui/jazyk_qt.h"
@@ -105,7 +106,7 @@ void Tfrm_hlavni::PrvotniSpusteni() {
   s.Koncime = false;
   AktualizujTextPanelu(0, TextVerze());
   PrepinacHistogramu = true;
-  Obraz.TypOtevrenehoSouboru = tosZadny;
+  Zobrazeny.TypOtevrenehoSouboru = tosZadny;
   for (QWidget* w : {static_cast<QWidget*>(HlavniScrollBox), PanelNahledu}) {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, Qt::black);
@@ -115,8 +116,8 @@ void Tfrm_hlavni::PrvotniSpusteni() {
   s.VychoziBarvaPanelu = 0x404040;
   s.VybranaBarvaPanelu = 0x3CC8FF;
   s.ZvyraznenaBarvaPanelu = 0x146E96;
-  Obraz.PocetPrvkuObrazu = 0;
-  Obraz.TypDatObrazu = rdS16;
+  Zobrazeny.PocetPrvkuObrazu = 0;
+  Zobrazeny.TypDatObrazu = rdS16;
   PriblizeniProcenta = 100;
   tl_Priblizeni->setText(QStringLiteral("%1 %").arg(PriblizeniProcenta));
   TazeniPosuvniku = false;
@@ -160,14 +161,14 @@ void Tfrm_hlavni::PrvotniSpusteni() {
   s.SmerPrehravaniSer = true;
   pnl_ser_prehravani->hide();
   pnl_ser_fps->hide();
-  Obraz.UhelRotace = 0;
-  Obraz.PrevracenoHorizontalne = false;
-  Obraz.PrevracenoVertikalne = false;
+  Zobrazeny.UhelRotace = 0;
+  Zobrazeny.PrevracenoHorizontalne = false;
+  Zobrazeny.PrevracenoVertikalne = false;
 
   pbVystup->NastavZdroj(&VystupniBitmapa);
   pbVystup->TextChyby = [this] { return Sdileny().SouborNelzeNacist ? TextPanelu(2) : QString(); };
   connect(pbVystup, &TPohled::Prekresleno, this, [this](float ms) {
-    Obraz.CasPrekresleni = ms;
+    Zobrazeny.CasPrekresleni = ms;
     AktualizujCasoveInformace();
   });
   connect(HlavniScrollBox, &QWidget::customContextMenuRequested, this, [this](const QPoint& bod) {
@@ -237,7 +238,7 @@ void Tfrm_hlavni::FormCloseQuery(bool& CanClose) {
   CanClose = ukonceno_;
   if (ukonceno_ || zavirani_) return;  // done already, or being done: a second request returns
   TSdilenyStav& s = Sdileny();
-  if (s.PrepocitavamObraz || s.NacitamSoubor || Obraz.NactiSouborBezi) return;
+  if (s.PrepocitavamObraz || s.NacitamSoubor || Zobrazeny.NactiSouborBezi) return;
   TStraz zavirani(zavirani_);
   NastavPresypaciHodiny(true);
   s.Koncime = true;
@@ -255,6 +256,7 @@ void Tfrm_hlavni::FormCloseQuery(bool& CanClose) {
   for (TBitmapa32* b : {&VystupniBitmapa, &BitmapaVyrezu, &BmpHst, &BmpHstPuvodni, &BitmapaSuperpixelu,
                         &NavigacniBitmapa})
     *b = TBitmapa32{};
+  UvolniVlakna();
 
   // The window's state, then its normal geometry (that of the restored window when it is
   // maximised). Restoring lets pending messages run: everything above is already released.

@@ -73,8 +73,8 @@ QString Tfrm_hlavni::TextPanelu(uint8_t panel) const {
 void Tfrm_hlavni::AktualizujCasoveInformace() {
   auto ms = [](double v) { return QString::number(v, 'f', 2); };
   AktualizujTextPanelu(5, QStringLiteral("%1: %2 ms  %3: %4 ms  %5: %6 ms")
-                              .arg(Q(STR_NACTENI), ms(Obraz.CasNacteni), Q(STR_PREPOCET), ms(Obraz.CasPrepoctu),
-                                   Q(STR_PREKRESLENI), ms(Obraz.CasPrekresleni)));
+                              .arg(Q(STR_NACTENI), ms(Zobrazeny.CasNacteni), Q(STR_PREPOCET), ms(vystupy_.CasPrepoctu),
+                                   Q(STR_PREKRESLENI), ms(Zobrazeny.CasPrekresleni)));
 }
 
 QString Tfrm_hlavni::TextDatovehoTypu(int32_t typDat) {
@@ -98,7 +98,7 @@ QString Tfrm_hlavni::TextDatovehoTypu(int32_t typDat) {
 }
 
 void Tfrm_hlavni::ZobrazVPaneluDatovyTypSouboru() {
-  AktualizujTextPanelu(3, TextDatovehoTypu(Obraz.TypDatObrazu));
+  AktualizujTextPanelu(3, TextDatovehoTypu(Zobrazeny.TypDatObrazu));
 }
 
 QString Tfrm_hlavni::TextChybyNacteni(uint8_t kod) {

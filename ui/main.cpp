@@ -4,6 +4,7 @@
 
 #include "common/definice.h"
 #include "formats/libraw.h"
+#include "render/definice_vlaken.h"
 #include "ui/okna.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setStyle("Fusion");
     QApplication::setApplicationDisplayName(QString());
+    // Every worker exists before any window.
+    VytvorVlakna();
     {
       TOkna okna;
       okna.frm_hlavni->PrvotniSpusteni();
@@ -26,6 +29,7 @@ int main(int argc, char** argv) {
         QTimer::singleShot(0, okna.frm_hlavni.get(), [&okna, soubory] { okna.frm_hlavni->DropFiles(soubory); });
       vysledek = QApplication::exec();
     }
+    UvolniVlakna();  // already done by the window's shut-down unless it never ran
   }
   UvolniLibRaw();
   ZrusSdilenyStav();

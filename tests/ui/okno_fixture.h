@@ -15,6 +15,7 @@
 
 #include "common/definice.h"
 #include "common/jazyk.h"
+#include "render/definice_vlaken.h"
 #include "ui/okna.h"
 
 class TOknoTest : public ::testing::Test {
@@ -33,11 +34,13 @@ class TOknoTest : public ::testing::Test {
     char vzor[] = "/tmp/kelvora-ui-XXXXXX";
     ASSERT_NE(mkdtemp(vzor), nullptr);
     slozka_ = std::string(vzor) + "/";
+    VytvorVlakna(2);
     okna_ = std::make_unique<TOkna>();
     okna_->frm_hlavni->PrvotniSpusteni();
   }
   void TearDown() override {
     okna_.reset();
+    UvolniVlakna();
     std::system(("rm -rf '" + slozka_ + "'").c_str());
   }
 

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "okno_fixture.h"
+#include "support/fits_writer.h"
 #include "formats/libraw.h"
+#include "ui/kurzor.h"
 #include "ui/rozsahy_posuvniku.h"
 
 namespace {
@@ -76,7 +78,7 @@ TEST_F(THlavni, DataTypeTextForEveryKind) {
                                         std::tuple{jzAnglictina, "integer", "float"}}) {
     Jazyk(jazyk);
     for (int k = 0; k < PocetTypuDat; ++k) {
-      H().Obraz.TypDatObrazu = static_cast<TReprezentaceDat>(k);
+      H().Zobrazeny.TypDatObrazu = static_cast<TReprezentaceDat>(k);
       H().ZobrazVPaneluDatovyTypSouboru();
       EXPECT_EQ(H().TextPanelu(3).toStdString(),
                 std::string(ocekavane[k].first) + (ocekavane[k].second ? desetinne : cele))
@@ -137,6 +139,9 @@ TEST_F(THlavni, FailedLoadsShowTheirTextAndClearTheHeader) {
   Zapis("a.nef");
   Zapis("b.fits");
   Zapis("c.ser");
+  Zapis("d.fits", std::string(2880, 'x'));
+  ASSERT_TRUE(TFitsPisar().Karta("SIMPLE", "T").Karta("BITPIX", "16").Karta("NAXIS", "0").Karta("EXTEND", "T").Zapis(
+      Slozka() + "e.fits"));
   struct TPripad {
     const char* jmeno;
     bool smazat;
@@ -147,6 +152,9 @@ TEST_F(THlavni, FailedLoadsShowTheirTextAndClearTheHeader) {
   const TPripad pripady[] = {
       {"c.ser", false, 1, "Soubor je poškozený nebo má nepodporovaný formát!",
        "File is corrupted or has an unsupported format!"},
+      {"d.fits", false, 1, "Soubor je poškozený nebo má nepodporovaný formát!",
+       "File is corrupted or has an unsupported format!"},
+      {"e.fits", false, 4, "Soubor obsahuje rozšířená data", "File contains extended data"},
       {"a.nef", false, 2, "Nenalezena knihovna LibRAW", "Library LibRAW not found"},
       {"b.fits", true, 3, "Soubor nelze načíst", "Cannot read file"},
   };
@@ -160,16 +168,16 @@ TEST_F(THlavni, FailedLoadsShowTheirTextAndClearTheHeader) {
       H().AktualizujTextPanelu(3, "x");
       H().AktualizujTextPanelu(5, "y");
       if (p.smazat) std::remove((Slozka() + p.jmeno).c_str());
-      H().NactiSoubor(p.jmeno, H().Obraz.SirkaObrazu, H().Obraz.VyskaObrazu);
+      H().NactiSoubor(p.jmeno, H().Zobrazeny.SirkaObrazu, H().Zobrazeny.VyskaObrazu);
       EXPECT_EQ(Sdileny().SouborNelzeNacist, p.kod) << p.jmeno;
       EXPECT_EQ(H().TextPanelu(2).toStdString(), text) << p.jmeno;
       EXPECT_EQ(H().pbVystup->TextChyby().toStdString(), text);
       EXPECT_TRUE(H().TextPanelu(3).isEmpty());
       EXPECT_TRUE(H().TextPanelu(5).isEmpty());
       EXPECT_EQ(H().vlParametry->PocetRadku(), 0);
-      EXPECT_EQ(H().Obraz.PocetPrvkuObrazu, 0u);
+      EXPECT_EQ(H().Zobrazeny.PocetPrvkuObrazu, 0u);
       EXPECT_FALSE(Sdileny().NacitamSoubor);
-      EXPECT_FALSE(H().Obraz.NactiSouborBezi);
+      EXPECT_FALSE(H().Zobrazeny.NactiSouborBezi);
       EXPECT_TRUE(H().pnl_ukazatel->isHidden());
     }
   }
@@ -179,10 +187,10 @@ TEST_F(THlavni, LoadRefusedWhileALoadRuns) {
   Zapis("a.nef");
   Otevri("");
   Sdileny().SouborNelzeNacist = 0;
-  H().Obraz.NactiSouborBezi = true;
-  H().NactiSoubor("a.nef", H().Obraz.SirkaObrazu, H().Obraz.VyskaObrazu);
+  H().Zobrazeny.NactiSouborBezi = true;
+  H().NactiSoubor("a.nef", H().Zobrazeny.SirkaObrazu, H().Zobrazeny.VyskaObrazu);
   EXPECT_EQ(Sdileny().SouborNelzeNacist, 0);  // nothing happened
-  H().Obraz.NactiSouborBezi = false;
+  H().Zobrazeny.NactiSouborBezi = false;
 }
 
 TEST_F(THlavni, CloseIsRefusedWhileALoadOrARenderRuns) {
@@ -227,8 +235,49 @@ TEST_F(THlavni, LoadsAreRefusedOnceTheShutDownStarted) {
   H().FormCloseQuery(muze);
   ASSERT_TRUE(muze);
   Sdileny().SouborNelzeNacist = 0;
-  H().NactiSoubor("a.nef", H().Obraz.SirkaObrazu, H().Obraz.VyskaObrazu);
+  H().NactiSoubor("a.nef", H().Zobrazeny.SirkaObrazu, H().Zobrazeny.VyskaObrazu);
   EXPECT_EQ(Sdileny().SouborNelzeNacist, 0);
+}
+
+// A 16-bit FITS image: loaded, rendered, its header in the table and its figures in the
+// status bar, in both languages.
+TEST_F(THlavni, SixteenBitFitsIsShownWithItsFiguresInTheStatusBar) {
+  const uint32_t w = 64, h = 48;
+  std::vector<int16_t> vzorky(w * h);
+  for (uint32_t i = 0; i < vzorky.size(); ++i) vzorky[i] = static_cast<int16_t>(i * 20 - 32768);
+  ASSERT_TRUE(TFitsPisar::Obraz(16, w, h).Cislo("BZERO", 32768).Karta("COMMENT", "").Karta("COMMENT", "")
+                  .Data(vzorky).Zapis(Slozka() + "snimek.fits"));
+  for (auto [jazyk, rozliseni, typ, nacteni] :
+       {std::tuple{jzCestina, "Rozlišení 64 × 48 (0.0 Mpix)", "16 bit celočíselný", "Načtení dat: "},
+        std::tuple{jzAnglictina, "Resolution 64 × 48 (0.0 Mpix)", "16 bit integer", "Data load: "}}) {
+    Jazyk(jazyk);
+    Otevri("snimek.fits");
+    ASSERT_EQ(Sdileny().SouborNelzeNacist, 0);
+    EXPECT_EQ(H().Zobrazeny.TypOtevrenehoSouboru, tosFits);
+    EXPECT_EQ(H().Zobrazeny.TypDatObrazu, rdU16);
+    EXPECT_EQ(H().Zobrazeny.PocetPrvkuObrazu, uint64_t(w) * h);
+    EXPECT_EQ(H().Zobrazeny.SirkaObrazu, w);
+    EXPECT_EQ(H().TextPanelu(2).toStdString(), rozliseni);
+    EXPECT_EQ(H().TextPanelu(3).toStdString(), typ);
+    const std::string casy = H().TextPanelu(5).toStdString();
+    EXPECT_TRUE(casy.starts_with(nacteni)) << casy;
+    EXPECT_EQ(std::count(casy.begin(), casy.end(), '.'), 3) << casy;  // three times, two decimals each
+    EXPECT_NE(casy.find(" ms  "), std::string::npos);
+    // The header cards, duplicates kept.
+    ASSERT_GE(H().vlParametry->PocetRadku(), 6);
+    EXPECT_EQ(H().vlParametry->Klic(0), "SIMPLE");
+    EXPECT_EQ(H().vlParametry->Klic(6), "COMMENT");
+    // Rendered: the display bitmap has the image's size and a ramp from dark to bright.
+    ASSERT_EQ(H().VystupniBitmapa.Sirka, int32_t(w));
+    ASSERT_EQ(H().VystupniBitmapa.Vyska, int32_t(h));
+    EXPECT_LT(H().VystupniBitmapa.Radek(0)[0] & 0xFF, H().VystupniBitmapa.Radek(h - 1)[w - 1] & 0xFF);
+    EXPECT_TRUE(Sdileny().MamPuvodniHistogram);
+    EXPECT_FALSE(Sdileny().PrepocitavamObraz);
+    EXPECT_FALSE(PresypaciHodinyZapnuty());
+    // The small image raised the zoom so that its shorter side exceeds 100 pixels.
+    EXPECT_EQ(H().PriblizeniProcenta, 215);  // trunc(2.10 x 48) = 100 is not enough, 2.15 x 48 = 103
+    EXPECT_EQ(H().tl_Priblizeni->text(), "215 %");
+  }
 }
 
 // The limit sliders brought into the class of a new image.
