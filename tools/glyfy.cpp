@@ -74,7 +74,9 @@ void Sipka(QPainter& p, bool nahoru, QColor barva) {
 void Bayer(QPainter& p, const char* vzor) {
   p.setRenderHint(QPainter::Antialiasing, false);
   for (int i = 0; i < 4; ++i) {
-    const QColor c = vzor[i] == 'R' ? QColor(220, 30, 30) : vzor[i] == 'G' ? QColor(30, 170, 50) : QColor(40, 70, 220);
+    const QColor c = vzor[i] == 'R'   ? QColor(220, 30, 30)
+                     : vzor[i] == 'G' ? QColor(30, 170, 50)
+                                      : QColor(40, 70, 220);
     p.fillRect(QRect(2 + (i % 2) * 10, 2 + (i / 2) * 10, 10, 10), c);
   }
   p.setPen(QPen(Tmava, 1));
@@ -236,65 +238,80 @@ int main(int argc, char** argv) {
   });
   // The two flags stand on $FF00FF, the colour the viewer makes transparent.
   const QColor Purpurova(255, 0, 255);
-  ok = Uloz(slozka, "JAZ_CZ", 24, 24, [](QPainter& p) {
-         p.setRenderHint(QPainter::Antialiasing, false);
-         p.fillRect(QRect(1, 5, 22, 7), Qt::white);
-         p.fillRect(QRect(1, 12, 22, 7), QColor(215, 20, 26));
-         p.setPen(Qt::NoPen);
-         p.setBrush(QColor(17, 69, 126));
-         p.drawPolygon(QPolygon({QPoint(1, 5), QPoint(12, 12), QPoint(1, 19)}));
-       }, Purpurova) && ok;
-  ok = Uloz(slozka, "JAZ_UK", 24, 24, [](QPainter& p) {
-         const QRectF ram(1, 5, 22, 14);
-         p.fillRect(ram, QColor(1, 33, 105));
-         p.setClipRect(ram);
-         const QLineF d1(ram.topLeft(), ram.bottomRight()), d2(ram.bottomLeft(), ram.topRight());
-         p.setPen(QPen(Qt::white, 3.6, Qt::SolidLine, Qt::FlatCap));
-         p.drawLine(d1);
-         p.drawLine(d2);
-         p.setPen(QPen(QColor(200, 16, 46), 1.4, Qt::SolidLine, Qt::FlatCap));
-         p.drawLine(d1);
-         p.drawLine(d2);
-         p.setRenderHint(QPainter::Antialiasing, false);
-         p.fillRect(QRect(9, 5, 6, 14), Qt::white);
-         p.fillRect(QRect(1, 9, 22, 6), Qt::white);
-         p.fillRect(QRect(10, 5, 4, 14), QColor(200, 16, 46));
-         p.fillRect(QRect(1, 10, 22, 4), QColor(200, 16, 46));
-       }, Purpurova) && ok;
+  ok = Uloz(
+           slozka, "JAZ_CZ", 24, 24,
+           [](QPainter& p) {
+             p.setRenderHint(QPainter::Antialiasing, false);
+             p.fillRect(QRect(1, 5, 22, 7), Qt::white);
+             p.fillRect(QRect(1, 12, 22, 7), QColor(215, 20, 26));
+             p.setPen(Qt::NoPen);
+             p.setBrush(QColor(17, 69, 126));
+             p.drawPolygon(QPolygon({QPoint(1, 5), QPoint(12, 12), QPoint(1, 19)}));
+           },
+           Purpurova) &&
+       ok;
+  ok = Uloz(
+           slozka, "JAZ_UK", 24, 24,
+           [](QPainter& p) {
+             const QRectF ram(1, 5, 22, 14);
+             p.fillRect(ram, QColor(1, 33, 105));
+             p.setClipRect(ram);
+             const QLineF d1(ram.topLeft(), ram.bottomRight()), d2(ram.bottomLeft(), ram.topRight());
+             p.setPen(QPen(Qt::white, 3.6, Qt::SolidLine, Qt::FlatCap));
+             p.drawLine(d1);
+             p.drawLine(d2);
+             p.setPen(QPen(QColor(200, 16, 46), 1.4, Qt::SolidLine, Qt::FlatCap));
+             p.drawLine(d1);
+             p.drawLine(d2);
+             p.setRenderHint(QPainter::Antialiasing, false);
+             p.fillRect(QRect(9, 5, 6, 14), Qt::white);
+             p.fillRect(QRect(1, 9, 22, 6), Qt::white);
+             p.fillRect(QRect(10, 5, 4, 14), QColor(200, 16, 46));
+             p.fillRect(QRect(1, 10, 22, 4), QColor(200, 16, 46));
+           },
+           Purpurova) &&
+       ok;
 
-  ok = Uloz(slozka, "HODINY", 32, 32, [](QPainter& p) {
-         p.setPen(Pero(Tmava, 2));
-         p.setBrush(QColor(250, 250, 235));
-         p.drawEllipse(QPointF(16, 16), 13, 13);
-         p.setPen(Pero(Tmava, 2.5));
-         p.drawLine(QPointF(16, 16), QPointF(16, 7));
-         p.drawLine(QPointF(16, 16), QPointF(22, 19));
-       }) && ok;
-  ok = Uloz(slozka, "CHYBNY", 150, 150, [](QPainter& p) {
-         p.fillRect(QRect(0, 0, 150, 150), QColor(64, 64, 64));
-         p.setPen(QPen(QColor(150, 150, 150), 3));
-         p.setBrush(QColor(90, 90, 90));
-         p.drawRect(QRectF(35, 40, 80, 70));
-         p.setPen(Pero(Cervena, 8));
-         p.drawLine(QPointF(45, 50), QPointF(105, 100));
-         p.drawLine(QPointF(105, 50), QPointF(45, 100));
-       }) && ok;
-  ok = Uloz(slozka, "LOGO", 100, 100, [](QPainter& p) {
-         QRadialGradient gr(QPointF(50, 50), 48);
-         gr.setColorAt(0, QColor(40, 60, 120));
-         gr.setColorAt(1, QColor(5, 8, 25));
-         p.setPen(Qt::NoPen);
-         p.setBrush(gr);
-         p.drawEllipse(QPointF(50, 50), 48, 48);
-         p.setPen(QPen(QColor(230, 180, 0), 3));
-         p.setBrush(Qt::NoBrush);
-         p.drawEllipse(QPointF(50, 50), 40, 14);
-         p.setPen(Qt::NoPen);
-         p.setBrush(QColor(255, 240, 200));
-         p.drawEllipse(QPointF(50, 50), 12, 12);
-         p.setBrush(Qt::white);
-         for (QPointF s : {QPointF(25, 25), QPointF(72, 22), QPointF(80, 70), QPointF(30, 78), QPointF(60, 85)})
-           p.drawEllipse(s, 1.6, 1.6);
-       }) && ok;
+  ok = Uloz(slozka, "HODINY", 32, 32,
+            [](QPainter& p) {
+              p.setPen(Pero(Tmava, 2));
+              p.setBrush(QColor(250, 250, 235));
+              p.drawEllipse(QPointF(16, 16), 13, 13);
+              p.setPen(Pero(Tmava, 2.5));
+              p.drawLine(QPointF(16, 16), QPointF(16, 7));
+              p.drawLine(QPointF(16, 16), QPointF(22, 19));
+            }) &&
+       ok;
+  ok = Uloz(slozka, "CHYBNY", 150, 150,
+            [](QPainter& p) {
+              p.fillRect(QRect(0, 0, 150, 150), QColor(64, 64, 64));
+              p.setPen(QPen(QColor(150, 150, 150), 3));
+              p.setBrush(QColor(90, 90, 90));
+              p.drawRect(QRectF(35, 40, 80, 70));
+              p.setPen(Pero(Cervena, 8));
+              p.drawLine(QPointF(45, 50), QPointF(105, 100));
+              p.drawLine(QPointF(105, 50), QPointF(45, 100));
+            }) &&
+       ok;
+  ok = Uloz(slozka, "LOGO", 100, 100,
+            [](QPainter& p) {
+              QRadialGradient gr(QPointF(50, 50), 48);
+              gr.setColorAt(0, QColor(40, 60, 120));
+              gr.setColorAt(1, QColor(5, 8, 25));
+              p.setPen(Qt::NoPen);
+              p.setBrush(gr);
+              p.drawEllipse(QPointF(50, 50), 48, 48);
+              p.setPen(QPen(QColor(230, 180, 0), 3));
+              p.setBrush(Qt::NoBrush);
+              p.drawEllipse(QPointF(50, 50), 40, 14);
+              p.setPen(Qt::NoPen);
+              p.setBrush(QColor(255, 240, 200));
+              p.drawEllipse(QPointF(50, 50), 12, 12);
+              p.setBrush(Qt::white);
+              for (QPointF s :
+                   {QPointF(25, 25), QPointF(72, 22), QPointF(80, 70), QPointF(30, 78), QPointF(60, 85)})
+                p.drawEllipse(s, 1.6, 1.6);
+            }) &&
+       ok;
   return ok ? 0 : 1;
 }

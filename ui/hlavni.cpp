@@ -294,6 +294,8 @@ void Tfrm_hlavni::VytvorOvladace() {
   cbSuperpixel = SPopiskem<QCheckBox>(pnl_ovladani, "cbSuperpixel", "Superpixel CFA (q)");
   ovl->addWidget(cbInverze, r++, 0, 1, 4);
   ovl->addWidget(cbSuperpixel, r++, 0, 1, 4);
+  // Numbers show with a decimal point whatever the user's locale.
+  for (QDoubleSpinBox* p : {proMinimum, proMaximum, fseGamma}) p->setLocale(QLocale::c());
   levy->addWidget(pnl_ovladani);
 
   // The folder, its reload and the list's order, above the list.
@@ -379,8 +381,8 @@ void Tfrm_hlavni::VytvorOvladace() {
   tb_ser_ukazatel->NastavMaximum(1);
   lbl_ser_cislo_snimku = Vytvor<QLabel>(pnl_ser_prehravani, "lbl_ser_cislo_snimku");
   tl_ser_fps = SPopiskem<QPushButton>(pnl_ser_prehravani, "tl_ser_fps", "25 fps");
-  for (QWidget* w : std::initializer_list<QWidget*>{tl_ser_zacatek, tl_ser_zpet, tl_ser_prehravani, tl_ser_vpred,
-                                                    tl_ser_dopredu, tl_ser_smer})
+  for (QWidget* w : std::initializer_list<QWidget*>{tl_ser_zacatek, tl_ser_zpet, tl_ser_prehravani,
+                                                    tl_ser_vpred, tl_ser_dopredu, tl_ser_smer})
     ser->addWidget(w);
   ser->addWidget(tb_ser_ukazatel, 1);
   ser->addWidget(lbl_ser_cislo_snimku);
@@ -536,14 +538,14 @@ void Tfrm_hlavni::VytvorMenu() {
   mi_Krok1000000 = Polozka(mi_Kroky, "mi_Krok1000000", "1000000");
   {
     int tag = 0;
-    for (QAction* a : {mi_Krok1, Mi_krok5, mi_krok10, mi_Krok50, mi_Krok100, mi_krok500, mi_Krok1000, mi_Krok10000,
-                       mi_Krok100000, mi_Krok1000000}) {
+    for (QAction* a : {mi_Krok1, Mi_krok5, mi_krok10, mi_Krok50, mi_Krok100, mi_krok500, mi_Krok1000,
+                       mi_Krok10000, mi_Krok100000, mi_Krok1000000}) {
       a->setData(tag);
       tag += 10;
     }
   }
-  Skupina(mi_Kroky, {mi_Krok1, Mi_krok5, mi_krok10, mi_Krok50, mi_Krok100, mi_krok500, mi_Krok1000, mi_Krok10000,
-                     mi_Krok100000, mi_Krok1000000});
+  Skupina(mi_Kroky, {mi_Krok1, Mi_krok5, mi_krok10, mi_Krok50, mi_Krok100, mi_krok500, mi_Krok1000,
+                     mi_Krok10000, mi_Krok100000, mi_Krok1000000});
   mi_krok10->setChecked(true);
 
   kont_rotace_obrazu = Menu(this, "kont_rotace_obrazu");
@@ -553,7 +555,8 @@ void Tfrm_hlavni::VytvorMenu() {
   mi_horizontalne = Polozka(kont_rotace_obrazu, "mi_horizontalne", "Převrať horizontálně");
   mi_vertikalne = Polozka(kont_rotace_obrazu, "mi_vertikalne", "Převrať vertikálně");
   kont_rotace_obrazu->addSeparator();
-  mi_aplikuj_na_vsechny = Polozka(kont_rotace_obrazu, "mi_aplikuj_na_vsechny", "Aplikovat na všechny snímky", true);
+  mi_aplikuj_na_vsechny =
+      Polozka(kont_rotace_obrazu, "mi_aplikuj_na_vsechny", "Aplikovat na všechny snímky", true);
   mi_ignoruj_otaceni_z_exifu =
       Polozka(kont_rotace_obrazu, "mi_ignoruj_otaceni_z_exifu", "Ignorovat otočení z EXIFu", true);
 
@@ -564,7 +567,8 @@ void Tfrm_hlavni::VytvorMenu() {
   kont_sachovnice = Menu(this, "kont_sachovnice");
   mi_UlozSachovnici = Polozka(kont_sachovnice, "mi_UlozSachovnici", "Uložit šachovnici");
   kont_lupa = Menu(this, "kont_lupa");
-  mi_UlozSouradniceDoSouboru = Polozka(kont_lupa, "mi_UlozSouradniceDoSouboru", "Uložit souřadnice do souboru", true);
+  mi_UlozSouradniceDoSouboru =
+      Polozka(kont_lupa, "mi_UlozSouradniceDoSouboru", "Uložit souřadnice do souboru", true);
 
   kont_nastaveni = Menu(this, "kont_nastaveni");
   mi_JazykCesky = Polozka(kont_nastaveni, "mi_JazykCesky", "Česky");
@@ -604,8 +608,7 @@ void Tfrm_hlavni::VytvorMenu() {
                                                          {tl_Sachovnice, kont_zobraz},
                                                          {tl_Nastaveni, kont_nastaveni}};
   for (auto [tlacitko, menu] : nabidky) {
-    connect(tlacitko, &QAbstractButton::clicked, this, [tlacitko, menu] {
-      menu->popup(tlacitko->mapToGlobal(QPoint(0, tlacitko->height())));
-    });
+    connect(tlacitko, &QAbstractButton::clicked, this,
+            [tlacitko, menu] { menu->popup(tlacitko->mapToGlobal(QPoint(0, tlacitko->height()))); });
   }
 }

@@ -46,8 +46,8 @@
 // The image the main window shows. The sample buffer belongs to the window from the moment a
 // reader has filled it until the next load or shut-down.
 struct TStavObrazu {
-  TDataBlok DataObrazu;           // empty for kind 13, which loads without a buffer
-  uint64_t PocetPrvkuObrazu = 0;  // W x H pixels (3 x W x H samples for kinds 16, 17); 0 = no image
+  TDataBlok DataObrazu;                   // empty for kind 13, which loads without a buffer
+  uint64_t PocetPrvkuObrazu = 0;          // W x H pixels (3 x W x H samples for kinds 16, 17); 0 = no image
   TReprezentaceDat TypDatObrazu = rdS16;  // 5 before the first image: the class of the sliders' start range
   TBitovaHloubka BitovaHloubkaObrazu = bh16;
   TTypOtevrenehoSouboru TypOtevrenehoSouboru = tosZadny;
@@ -148,7 +148,7 @@ class Tfrm_hlavni : public QMainWindow, public IRenderHost {
   bool RaditVzestupne = true;
   int32_t VyskaHistogramu = 100;
   int32_t RezimZobrazeni = 0;  // side pane: 0 hidden, 1 corners and middle, 2 loupe
-  std::string KonfSoubor;  // settings file path
+  std::string KonfSoubor;      // settings file path
 
   // Further bitmaps the window owns (display layout: one word 0xFFRRGGBB per pixel).
   TBitmapa32 BitmapaVyrezu;
@@ -363,9 +363,9 @@ class Tfrm_hlavni : public QMainWindow, public IRenderHost {
   TNastaveni SeberNastaveni(bool maximalizovano, const QRect& geometrie) const;
   void AktualizujTextInterpolace();
 
-  bool zobrazeno_ = false;         // FormShow has run
+  bool zobrazeno_ = false;  // FormShow has run
   bool reagujNaZmenuVelikosti_ = false;
-  bool zavirani_ = false;          // a shut-down is being carried out
+  bool zavirani_ = false;  // a shut-down is being carried out
   bool ukonceno_ = false;
   // The settings as read: what no control of this window holds yet is written back unchanged.
   TNastaveni nastaveni_;

@@ -12,9 +12,9 @@
 #include <QUrl>
 #include <memory>
 
+#include "common/jazyk.h"
 #include "common/pomocne_fce.h"
 #include "ui/hlavni.h"
-#include "common/jazyk.h"
 
 namespace {
 
@@ -85,8 +85,8 @@ void Tfrm_hlavni::NactiAdresar(const std::string& adresar, const std::string& jm
     std::unique_ptr<DIR, int (*)(DIR*)> zavri(d, ::closedir);
     while (const dirent* e = ::readdir(d)) {
       if (!ZnamaPripona(e->d_name)) continue;
-      s.VnitrniSeznam.push_back(
-          TSoubor{e->d_name, DatumSouboru(::dirfd(d), e->d_name), static_cast<uint32_t>(s.VnitrniSeznam.size())});
+      s.VnitrniSeznam.push_back(TSoubor{e->d_name, DatumSouboru(::dirfd(d), e->d_name),
+                                        static_cast<uint32_t>(s.VnitrniSeznam.size())});
     }
   }
   s.SouboryVSeznamu = s.VnitrniSeznam.size();
@@ -106,7 +106,8 @@ void Tfrm_hlavni::NactiAdresar(const std::string& adresar, const std::string& jm
       const QSignalBlocker ticho(SeznamSouboru);
       for (size_t i = 0; i < s.VnitrniSeznam.size(); ++i) {
         SeznamSouboru->addItem(QString::fromUtf8(s.VnitrniSeznam[i].Jmeno.c_str()));
-        if (!jmeno.empty() && vybrany == 0 && s.VnitrniSeznam[i].Jmeno == jmeno) vybrany = static_cast<int>(i);
+        if (!jmeno.empty() && vybrany == 0 && s.VnitrniSeznam[i].Jmeno == jmeno)
+          vybrany = static_cast<int>(i);
       }
       SeznamSouboru->setCurrentRow(vybrany, QItemSelectionModel::ClearAndSelect);
     }
@@ -117,7 +118,8 @@ void Tfrm_hlavni::NactiAdresar(const std::string& adresar, const std::string& jm
       SeznamSouboruClick();
     }
   }
-  AktualizujTextPanelu(1, QStringLiteral("%1: %2").arg(QString::fromStdString(STR_POCET_SOUBORU)).arg(s.SouboryVSeznamu));
+  AktualizujTextPanelu(
+      1, QStringLiteral("%1: %2").arg(QString::fromStdString(STR_POCET_SOUBORU)).arg(s.SouboryVSeznamu));
   HlavniScrollBox->setFocus();
 }
 

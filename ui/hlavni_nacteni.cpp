@@ -5,12 +5,12 @@
 #include <cmath>
 #include <new>
 
+#include "common/jazyk.h"
 #include "common/pomocne_fce.h"
 #include "formats/libraw.h"
 #include "formats/nacti_fit.h"
 #include "render/definice_vlaken.h"
 #include "ui/hlavni.h"
-#include "common/jazyk.h"
 #include "ui/kurzor.h"
 #include "ui/rozsahy_posuvniku.h"
 #include "ui/straz.h"

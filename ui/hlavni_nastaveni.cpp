@@ -17,7 +17,9 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 void Tfrm_hlavni::AktualizujTextInterpolace() {
   const uint8_t m = Sdileny().TypInterpolace;
   if (m > 2) return;
-  const std::string& druh = m == 0 ? STR_INTERP_VYPNUTO : m == 1 ? STR_INTERP_NAKLIKNUTI : STR_INTERP_AUTOMATIKA;
+  const std::string& druh = m == 0   ? STR_INTERP_VYPNUTO
+                            : m == 1 ? STR_INTERP_NAKLIKNUTI
+                                     : STR_INTERP_AUTOMATIKA;
   AktualizujTextPanelu(4, Q(STR_INTERPOLACE + druh));
 }
 
@@ -57,8 +59,12 @@ void Tfrm_hlavni::PouzijNastaveni(const TNastaveni& n) {
   VytvorGammaLut(s.GammaLut, s.Gamma_Korekce);
 
   switch (n.Pamatovat) {
-    case TPolitikaLimitu::Nepamatovat: rbNepamatovat->setChecked(true); break;
-    case TPolitikaLimitu::Pamatovat: rbPamatovat->setChecked(true); break;
+    case TPolitikaLimitu::Nepamatovat:
+      rbNepamatovat->setChecked(true);
+      break;
+    case TPolitikaLimitu::Pamatovat:
+      rbPamatovat->setChecked(true);
+      break;
     case TPolitikaLimitu::Automaticky: {
       const QSignalBlocker bezStretche(rbAutomaticky);
       rbAutomaticky->setChecked(true);
@@ -78,15 +84,27 @@ void Tfrm_hlavni::PouzijNastaveni(const TNastaveni& n) {
   if (n.KvalitaKom < KvalityJpeg.size()) KvalityJpeg[n.KvalitaKom]->setChecked(true);
   s.TypInterpolace = static_cast<uint8_t>(n.Interpolace);
   switch (n.Interpolace) {
-    case TInterpolace::Vypnuto: mi_IntVyp->setChecked(true); break;
-    case TInterpolace::PoKliknuti: mi_IntKlik->setChecked(true); break;
-    case TInterpolace::Zpozdene: mi_IntAuto->setChecked(true); break;
+    case TInterpolace::Vypnuto:
+      mi_IntVyp->setChecked(true);
+      break;
+    case TInterpolace::PoKliknuti:
+      mi_IntKlik->setChecked(true);
+      break;
+    case TInterpolace::Zpozdene:
+      mi_IntAuto->setChecked(true);
+      break;
   }
   AktualizujTextInterpolace();
   switch (n.MetodaPrekresleni) {
-    case TMetodaPrekresleni::Systemova: MenuItem13->setChecked(true); break;
-    case TMetodaPrekresleni::Preskakovani: MenuItem14->setChecked(true); break;
-    case TMetodaPrekresleni::Prumerovani: MenuItem15->setChecked(true); break;
+    case TMetodaPrekresleni::Systemova:
+      MenuItem13->setChecked(true);
+      break;
+    case TMetodaPrekresleni::Preskakovani:
+      MenuItem14->setChecked(true);
+      break;
+    case TMetodaPrekresleni::Prumerovani:
+      MenuItem15->setChecked(true);
+      break;
   }
   RezimZobrazeni = static_cast<int32_t>(n.Zobrazeni);
   pbSachovnice->setVisible(n.Zobrazeni != TRezimZobrazeni::Skryto);
@@ -124,7 +142,8 @@ TNastaveni Tfrm_hlavni::SeberNastaveni(bool maximalizovano, const QRect& geometr
   n.Inverzne = cbInverze->isChecked();
   n.UkazInformace = !pnl_Informace->isHidden();
   // A hidden pane has no width of its own in the layout: its stored width stays.
-  if (n.UkazInformace && sirky.size() > 2 && sirky[2] > 0) n.SirkaInformaci = SirkaZPixelu(sirky[2], s.PomerDPI);
+  if (n.UkazInformace && sirky.size() > 2 && sirky[2] > 0)
+    n.SirkaInformaci = SirkaZPixelu(sirky[2], s.PomerDPI);
   n.Zobrazeni = static_cast<TRezimZobrazeni>(RezimZobrazeni);
   n.Razeni = rbNazev->isChecked() ? TRazeni::PodleNazvu : TRazeni::PodleCasu;
   n.Vzestupne = RaditVzestupne;

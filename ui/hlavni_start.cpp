@@ -9,11 +9,11 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "common/jazyk.h"
 #include "render/definice_vlaken.h"
 #include "ui/datum_sestaveni.h"
 #include "ui/hlavni.h"
 #include "ui/jazyk_qt.h"
-#include "common/jazyk.h"
 #include "ui/kurzor.h"
 #include "ui/straz.h"
 
@@ -253,8 +253,8 @@ void Tfrm_hlavni::FormCloseQuery(bool& CanClose) {
   s.StrukturaSeznamu.clear();
   UvolniData(true);
   pbVystup->NastavZdroj(nullptr);
-  for (TBitmapa32* b : {&VystupniBitmapa, &BitmapaVyrezu, &BmpHst, &BmpHstPuvodni, &BitmapaSuperpixelu,
-                        &NavigacniBitmapa})
+  for (TBitmapa32* b :
+       {&VystupniBitmapa, &BitmapaVyrezu, &BmpHst, &BmpHstPuvodni, &BitmapaSuperpixelu, &NavigacniBitmapa})
     *b = TBitmapa32{};
   UvolniVlakna();
 

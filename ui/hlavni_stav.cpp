@@ -2,8 +2,8 @@
 #include <QFontMetrics>
 #include <cmath>
 
-#include "ui/hlavni.h"
 #include "common/jazyk.h"
+#include "ui/hlavni.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -72,29 +72,28 @@ QString Tfrm_hlavni::TextPanelu(uint8_t panel) const {
 
 void Tfrm_hlavni::AktualizujCasoveInformace() {
   auto ms = [](double v) { return QString::number(v, 'f', 2); };
-  AktualizujTextPanelu(5, QStringLiteral("%1: %2 ms  %3: %4 ms  %5: %6 ms")
-                              .arg(Q(STR_NACTENI), ms(Zobrazeny.CasNacteni), Q(STR_PREPOCET), ms(vystupy_.CasPrepoctu),
-                                   Q(STR_PREKRESLENI), ms(Zobrazeny.CasPrekresleni)));
+  AktualizujTextPanelu(
+      5, QStringLiteral("%1: %2 ms  %3: %4 ms  %5: %6 ms")
+             .arg(Q(STR_NACTENI), ms(Zobrazeny.CasNacteni), Q(STR_PREPOCET), ms(vystupy_.CasPrepoctu),
+                  Q(STR_PREKRESLENI), ms(Zobrazeny.CasPrekresleni)));
 }
 
 QString Tfrm_hlavni::TextDatovehoTypu(int32_t typDat) {
-  const char* hloubka = nullptr;
-  bool plovouci = false;
-  switch (typDat) {
-    case rdU8: case rdS8: case rdRawRGB8: hloubka = "8 bit "; break;
-    case rdRGB8: hloubka = "8 bit RGB "; break;
-    case rdU16: case rdS16: case rdRawRGB16: hloubka = "16 bit "; break;
-    case rdRGB16: case rdRGBS16: hloubka = "16 bit RGB "; break;
-    case rdU32: case rdS32: hloubka = "32 bit "; break;
-    case rdRGB32: hloubka = "32 bit RGB "; break;
-    case rdF32: hloubka = "32 bit "; plovouci = true; break;
-    case rdRGBF32: hloubka = "32 bit RGB "; plovouci = true; break;
-    case rdS64: case rdU64: hloubka = "64 bit "; break;
-    case rdF64: hloubka = "64 bit "; plovouci = true; break;
-    case rdF80: hloubka = "80 bit "; plovouci = true; break;
-    default: return QString();
-  }
-  return QString::fromLatin1(hloubka) + Q(plovouci ? STR_DESETINNY : STR_CELOCISELNY);
+  // Per kind: depth and colour, and whether the samples are floating point. The camera kinds
+  // 16 and 17 read without "RGB".
+  struct TText {
+    const char* Hloubka;
+    bool Plovouci;
+  };
+  static constexpr TText Texty[PocetTypuDat] = {
+      {"8 bit ", false},      {"8 bit RGB ", false},  {"8 bit ", false},      {"16 bit ", false},
+      {"16 bit RGB ", false}, {"16 bit ", false},     {"16 bit RGB ", false}, {"32 bit ", false},
+      {"32 bit ", false},     {"32 bit RGB ", false}, {"32 bit ", true},      {"32 bit RGB ", true},
+      {"64 bit ", false},     {"64 bit ", false},     {"64 bit ", true},      {"80 bit ", true},
+      {"16 bit ", false},     {"8 bit ", false}};
+  if (!PlatnyTyp(typDat)) return QString();
+  const TText& t = Texty[typDat];
+  return QString::fromLatin1(t.Hloubka) + Q(t.Plovouci ? STR_DESETINNY : STR_CELOCISELNY);
 }
 
 void Tfrm_hlavni::ZobrazVPaneluDatovyTypSouboru() {
@@ -103,10 +102,15 @@ void Tfrm_hlavni::ZobrazVPaneluDatovyTypSouboru() {
 
 QString Tfrm_hlavni::TextChybyNacteni(uint8_t kod) {
   switch (kod) {
-    case 1: return Q(STR_CHYBA_SOUBORU);
-    case 2: return Q(STR_CHYBI_LIBRAW);
-    case 3: return Q(STR_NELZE_PRECIST);
-    case 4: return Q(STR_SOUBOR_OBSAHUJE_ROZSIRENA_DATA);
-    default: return QString();
+    case 1:
+      return Q(STR_CHYBA_SOUBORU);
+    case 2:
+      return Q(STR_CHYBI_LIBRAW);
+    case 3:
+      return Q(STR_NELZE_PRECIST);
+    case 4:
+      return Q(STR_SOUBOR_OBSAHUJE_ROZSIRENA_DATA);
+    default:
+      return QString();
   }
 }

@@ -31,7 +31,7 @@ TOvladaniVykresleni Tfrm_hlavni::Ovladani() const {
   v.Superpixel = cbSuperpixel->isChecked();
   v.AplikujKorekci = s.Aplikuj_Korekci;
   v.GammaLut = &s.GammaLut;
-  v.VybranyVzor = mi_b_zadny->isChecked()   ? 0
+  v.VybranyVzor = mi_b_zadny->isChecked()  ? 0
                   : mi_b_rggb->isChecked() ? 1
                   : mi_b_grbg->isChecked() ? 2
                   : mi_b_gbrg->isChecked() ? 3

@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
       QStringList soubory = QApplication::arguments();
       soubory.removeFirst();
       if (!soubory.isEmpty())
-        QTimer::singleShot(0, okna.frm_hlavni.get(), [&okna, soubory] { okna.frm_hlavni->DropFiles(soubory); });
+        QTimer::singleShot(0, okna.frm_hlavni.get(),
+                           [&okna, soubory] { okna.frm_hlavni->DropFiles(soubory); });
       vysledek = QApplication::exec();
     }
     UvolniVlakna();  // already done by the window's shut-down unless it never ran

@@ -21,9 +21,10 @@ TOkna::TOkna() {
   frm_barevna_schemata = std::make_unique<Tfrm_barevna_schemata>(h);
   frm_oprogramu = std::make_unique<Tfrm_oprogramu>(h);
   frm_HromadneMazani = std::make_unique<Tfrm_HromadneMazani>(h);
-  for (QWidget* w : std::initializer_list<QWidget*>{
-           frm_hlavni.get(), frm_limit.get(), frm_razeni.get(), frm_editor.get(), frm_editace.get(), frm_dialog.get(),
-           frm_nastaveni_ukladani.get(), frm_barevna_schemata.get(), frm_oprogramu.get(), frm_HromadneMazani.get()})
+  for (QWidget* w : std::initializer_list<QWidget*>{frm_hlavni.get(), frm_limit.get(), frm_razeni.get(),
+                                                    frm_editor.get(), frm_editace.get(), frm_dialog.get(),
+                                                    frm_nastaveni_ukladani.get(), frm_barevna_schemata.get(),
+                                                    frm_oprogramu.get(), frm_HromadneMazani.get()})
     Jazyk.PridejOkno(w);
   Tfrm_hlavni* hlavni = frm_hlavni.get();
   Jazyk.NastavPanel = [hlavni](int panel, const QString& text) {
@@ -54,4 +55,3 @@ TOkna& Okna() {
   assert(g_okna);
   return *g_okna;
 }
-

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "common/okno_dialog.h"
-#include "ui/jazyk_qt.h"
 #include "ui/hlavni.h"
+#include "ui/jazyk_qt.h"
 #include "ui/okno_barevna_schemata.h"
 #include "ui/okno_editace.h"
 #include "ui/okno_editor.h"

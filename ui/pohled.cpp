@@ -32,8 +32,8 @@ void TPohled::paintEvent(QPaintEvent*) {
   // Wraps the core's pixels without a copy.
   const QImage obraz(reinterpret_cast<const uchar*>(zdroj_->Pixely.data()), zdroj_->Sirka, zdroj_->Vyska,
                      zdroj_->BajtuNaRadek(), QImage::Format_RGB32);
-  const double s = std::min({static_cast<double>(width()) / zdroj_->Sirka,
-                             static_cast<double>(height()) / zdroj_->Vyska, 1.0});
+  const double s = std::min(
+      {static_cast<double>(width()) / zdroj_->Sirka, static_cast<double>(height()) / zdroj_->Vyska, 1.0});
   const QRectF cil(0, 0, zdroj_->Sirka * s, zdroj_->Vyska * s);
   p.fillRect(rect(), Qt::black);
   p.drawImage(cil, obraz);

@@ -12,14 +12,20 @@
 #include "ui/ValueSlider.h"
 
 struct TPosuvnikyLimitu {
-  ValueSlider& Horni;   // HorniHranice: scale 1 .. maximum
-  ValueSlider& Spodni;  // SpodniHranice: scale 0 .. upper maximum - 1
+  ValueSlider& Horni;       // HorniHranice: scale 1 .. maximum
+  ValueSlider& Spodni;      // SpodniHranice: scale 0 .. upper maximum - 1
   QAbstractButton& Limity;  // tl_Limity: shows the upper maximum
-  bool Nepamatovat;     // the reset policy is chosen
-  bool VlastniLimit;    // a typed maximum is in force
+  bool Nepamatovat;         // the reset policy is chosen
+  bool VlastniLimit;        // a typed maximum is in force
 };
 
 void ZmenTrackbaryNaRozsah(TPosuvnikyLimitu p, TBitovaHloubka trida, TReprezentaceDat typ);
-inline void ZmenTrackbaryNa8BitRozsah(TPosuvnikyLimitu p, TReprezentaceDat typ) { ZmenTrackbaryNaRozsah(p, bh8, typ); }
-inline void ZmenTrackbaryNa16BitRozsah(TPosuvnikyLimitu p, TReprezentaceDat typ) { ZmenTrackbaryNaRozsah(p, bh16, typ); }
-inline void ZmenTrackbaryNa32BitRozsah(TPosuvnikyLimitu p, TReprezentaceDat typ) { ZmenTrackbaryNaRozsah(p, bh32, typ); }
+inline void ZmenTrackbaryNa8BitRozsah(TPosuvnikyLimitu p, TReprezentaceDat typ) {
+  ZmenTrackbaryNaRozsah(p, bh8, typ);
+}
+inline void ZmenTrackbaryNa16BitRozsah(TPosuvnikyLimitu p, TReprezentaceDat typ) {
+  ZmenTrackbaryNaRozsah(p, bh16, typ);
+}
+inline void ZmenTrackbaryNa32BitRozsah(TPosuvnikyLimitu p, TReprezentaceDat typ) {
+  ZmenTrackbaryNaRozsah(p, bh32, typ);
+}

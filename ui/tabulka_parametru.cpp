@@ -21,7 +21,8 @@ void TTabulkaParametru::PridejRadek(std::string_view klic, std::string_view hodn
   const int r = rowCount();
   insertRow(r);
   setItem(r, 0, new QTableWidgetItem(QString::fromUtf8(klic.data(), static_cast<qsizetype>(klic.size()))));
-  setItem(r, 1, new QTableWidgetItem(QString::fromUtf8(hodnota.data(), static_cast<qsizetype>(hodnota.size()))));
+  setItem(r, 1,
+          new QTableWidgetItem(QString::fromUtf8(hodnota.data(), static_cast<qsizetype>(hodnota.size()))));
 }
 
 void TTabulkaParametru::NastavTitulky(const QString& klic, const QString& hodnota) {

@@ -2,9 +2,9 @@
 #include <QTimer>
 #include <cmath>
 
+#include "formats/libraw.h"
 #include "okno_fixture.h"
 #include "support/fits_writer.h"
-#include "formats/libraw.h"
 #include "ui/kurzor.h"
 #include "ui/rozsahy_posuvniku.h"
 
@@ -33,8 +33,15 @@ TEST_F(THlavni, StartsWithVersionPanelFilterGlyphsAndTheTenWindows) {
   EXPECT_FALSE(H().tl_Razeni->icon().isNull());
   EXPECT_FALSE(H().DocasneHodiny.isNull());
 
-  const char* jmena[] = {"frm_limit", "frm_razeni", "frm_editor", "frm_editace", "frm_dialog",
-                         "frm_nastaveni_ukladani", "frm_barevna_schemata", "frm_oprogramu", "frm_HromadneMazani"};
+  const char* jmena[] = {"frm_limit",
+                         "frm_razeni",
+                         "frm_editor",
+                         "frm_editace",
+                         "frm_dialog",
+                         "frm_nastaveni_ukladani",
+                         "frm_barevna_schemata",
+                         "frm_oprogramu",
+                         "frm_HromadneMazani"};
   for (const char* j : jmena) EXPECT_NE(H().findChild<QDialog*>(j), nullptr) << j;
   EXPECT_EQ(H().Prubeh->Maximum(), 100);
   EXPECT_EQ(Sdileny().RozmerNahledu, 150);
@@ -74,8 +81,8 @@ TEST_F(THlavni, DataTypeTextForEveryKind) {
       {"32 bit ", false},     {"32 bit RGB ", false}, {"32 bit ", true},      {"32 bit RGB ", true},
       {"64 bit ", false},     {"64 bit ", false},     {"64 bit ", true},      {"80 bit ", true},
       {"16 bit ", false},     {"8 bit ", false}};
-  for (auto [jazyk, cele, desetinne] : {std::tuple{jzCestina, "celočíselný", "desetinný"},
-                                        std::tuple{jzAnglictina, "integer", "float"}}) {
+  for (auto [jazyk, cele, desetinne] :
+       {std::tuple{jzCestina, "celočíselný", "desetinný"}, std::tuple{jzAnglictina, "integer", "float"}}) {
     Jazyk(jazyk);
     for (int k = 0; k < PocetTypuDat; ++k) {
       H().Zobrazeny.TypDatObrazu = static_cast<TReprezentaceDat>(k);
@@ -140,8 +147,12 @@ TEST_F(THlavni, FailedLoadsShowTheirTextAndClearTheHeader) {
   Zapis("b.fits");
   Zapis("c.ser");
   Zapis("d.fits", std::string(2880, 'x'));
-  ASSERT_TRUE(TFitsPisar().Karta("SIMPLE", "T").Karta("BITPIX", "16").Karta("NAXIS", "0").Karta("EXTEND", "T").Zapis(
-      Slozka() + "e.fits"));
+  ASSERT_TRUE(TFitsPisar()
+                  .Karta("SIMPLE", "T")
+                  .Karta("BITPIX", "16")
+                  .Karta("NAXIS", "0")
+                  .Karta("EXTEND", "T")
+                  .Zapis(Slozka() + "e.fits"));
   struct TPripad {
     const char* jmeno;
     bool smazat;
@@ -245,8 +256,12 @@ TEST_F(THlavni, SixteenBitFitsIsShownWithItsFiguresInTheStatusBar) {
   const uint32_t w = 64, h = 48;
   std::vector<int16_t> vzorky(w * h);
   for (uint32_t i = 0; i < vzorky.size(); ++i) vzorky[i] = static_cast<int16_t>(i * 20 - 32768);
-  ASSERT_TRUE(TFitsPisar::Obraz(16, w, h).Cislo("BZERO", 32768).Karta("COMMENT", "").Karta("COMMENT", "")
-                  .Data(vzorky).Zapis(Slozka() + "snimek.fits"));
+  ASSERT_TRUE(TFitsPisar::Obraz(16, w, h)
+                  .Cislo("BZERO", 32768)
+                  .Karta("COMMENT", "")
+                  .Karta("COMMENT", "")
+                  .Data(vzorky)
+                  .Zapis(Slozka() + "snimek.fits"));
   for (auto [jazyk, rozliseni, typ, nacteni] :
        {std::tuple{jzCestina, "Rozlišení 64 × 48 (0.0 Mpix)", "16 bit celočíselný", "Načtení dat: "},
         std::tuple{jzAnglictina, "Resolution 64 × 48 (0.0 Mpix)", "16 bit integer", "Data load: "}}) {
