@@ -56,18 +56,23 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno, uint32_t& sirka, uint32_
   vyska = 0;
   uint8_t kod = 0;
 
+  // A FITS or camera file: the SER player's bars go, the slideshow and RAW panels come back.
+  auto BezPrehravaceSer = [&] {
+    if (!s.ZobrazNahledy) {
+      pnl_ser_prehravani->hide();
+      pnl_ser_fps->hide();
+      mi_RezimPrehravani->setEnabled(true);
+      pnl_ovl_prehravani->setEnabled(true);
+      pnl_ovl_raw->setEnabled(true);
+    }
+    Zobrazeny.PocetSnimkuSer = 0;
+  };
+
   try {
     TPosuvnikyLimitu posuvniky{*HorniHranice, *SpodniHranice, *tl_Limity, rbNepamatovat->isChecked(),
                                s.VlastniLimit};
     if (JeToFit(jmeno)) {
-      if (!s.ZobrazNahledy) {
-        pnl_ser_prehravani->hide();
-        pnl_ser_fps->hide();
-        mi_RezimPrehravani->setEnabled(true);
-        pnl_ovl_prehravani->setEnabled(true);
-        pnl_ovl_raw->setEnabled(true);
-      }
-      Zobrazeny.PocetSnimkuSer = 0;
+      BezPrehravaceSer();
       TNactenyObraz vysledek;
       NactiFitSoubor(vysledek, cesta, Prubeh, vlParametry);
       if (vysledek.Stav != 0) {
@@ -110,14 +115,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno, uint32_t& sirka, uint32_
       mi_HromadneMazani->setEnabled(false);
       kod = 1;
     } else if (JeToRaw(jmeno)) {
-      if (!s.ZobrazNahledy) {
-        pnl_ser_prehravani->hide();
-        pnl_ser_fps->hide();
-        mi_RezimPrehravani->setEnabled(true);
-        pnl_ovl_prehravani->setEnabled(true);
-        pnl_ovl_raw->setEnabled(true);
-      }
-      Zobrazeny.PocetSnimkuSer = 0;
+      BezPrehravaceSer();
       // Camera files are read with the RAW loader once it is wired in here; without the
       // library they fail as "library missing".
       kod = PodporaRaw ? 1 : 2;
