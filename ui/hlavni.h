@@ -340,7 +340,6 @@ class Tfrm_hlavni : public QMainWindow, public IRenderHost {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
-  void showEvent(QShowEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dropEvent(QDropEvent* e) override;
   // Key preview: sees the key presses of every control of the window first.
@@ -351,7 +350,6 @@ class Tfrm_hlavni : public QMainWindow, public IRenderHost {
   void VytvorMenu();
   void VytvorStavovyRadek();
   void NactiGlyfy();
-  void FormShow();
   // Returns true when it consumed the key.
   bool FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory);
   void NastavChybuNacteni(uint8_t kod);
@@ -363,8 +361,6 @@ class Tfrm_hlavni : public QMainWindow, public IRenderHost {
   TNastaveni SeberNastaveni(bool maximalizovano, const QRect& geometrie) const;
   void AktualizujTextInterpolace();
 
-  bool zobrazeno_ = false;  // FormShow has run
-  bool reagujNaZmenuVelikosti_ = false;
   bool zavirani_ = false;  // a shut-down is being carried out
   bool ukonceno_ = false;
   // The settings as read: what no control of this window holds yet is written back unchanged.

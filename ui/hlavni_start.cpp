@@ -192,20 +192,6 @@ void Tfrm_hlavni::NactiGlyfy() {
   }
 }
 
-void Tfrm_hlavni::showEvent(QShowEvent* e) {
-  QMainWindow::showEvent(e);
-  if (!zobrazeno_) {
-    zobrazeno_ = true;
-    FormShow();
-  }
-}
-
-void Tfrm_hlavni::FormShow() {
-  // The top panels centre their children through their layouts; only from now on does the
-  // view react to being resized.
-  reagujNaZmenuVelikosti_ = true;
-}
-
 bool Tfrm_hlavni::eventFilter(QObject* cil, QEvent* udalost) {
   if (udalost->type() == QEvent::KeyPress) {
     auto* w = qobject_cast<QWidget*>(cil);
