@@ -63,6 +63,15 @@ TEST_F(THlavni, LanguageSwitchReachesEveryControlOfTheMainWindow) {
   EXPECT_EQ(H().TextPanelu(4), "Smooth interpolation: after click");
 }
 
+TEST_F(THlavni, SidePanelsFitTheirDesignedMinimumWidths) {
+  EXPECT_LE(H().pnl_hlavni->minimumSizeHint().width(), 275);
+  EXPECT_LE(H().pnl_Informace->minimumSizeHint().width(), 330);
+  EXPECT_LE(H().minimumSizeHint().width(), 1008);
+  H().show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(H().pnl_hlavni->width(), 275);  // the stored default width, at PomerDPI 1
+}
+
 TEST_F(THlavni, PanelWidthIsTextPlusFiftyTimesTheScaleRoundedHalfToEven) {
   const QFontMetrics fm(H().PaneleStavu[2]->font());
   const QString text = "Rozlišení 10 × 10 (0.0 Mpix)";
