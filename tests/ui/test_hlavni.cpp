@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QImage>
 #include <QTimer>
 #include <cmath>
 
@@ -192,6 +193,17 @@ TEST_F(THlavni, FailedLoadsShowTheirTextAndClearTheHeader) {
       EXPECT_EQ(Sdileny().SouborNelzeNacist, p.kod) << p.jmeno;
       EXPECT_EQ(H().TextPanelu(2).toStdString(), text) << p.jmeno;
       EXPECT_EQ(H().pbVystup->TextChyby().toStdString(), text);
+      // The view paints it in red on black.
+      H().pbVystup->resize(500, 300);
+      const QImage obraz = H().pbVystup->grab().toImage();
+      int cervenych = 0;
+      for (int y = 0; y < obraz.height(); ++y)
+        for (int x = 0; x < obraz.width(); ++x) {
+          const QColor c = obraz.pixelColor(x, y);
+          cervenych += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+        }
+      EXPECT_GT(cervenych, 100) << p.jmeno;
+      EXPECT_EQ(obraz.pixelColor(2, 2), QColor(Qt::black));
       EXPECT_TRUE(H().TextPanelu(3).isEmpty());
       EXPECT_TRUE(H().TextPanelu(5).isEmpty());
       EXPECT_EQ(H().vlParametry->PocetRadku(), 0);
@@ -302,6 +314,26 @@ TEST_F(THlavni, SixteenBitFitsIsShownWithItsFiguresInTheStatusBar) {
     EXPECT_EQ(H().PriblizeniProcenta, 215);  // trunc(2.10 x 48) = 100 is not enough, 2.15 x 48 = 103
     EXPECT_EQ(H().tl_Priblizeni->text(), "215 %");
   }
+}
+
+// A close that arrives while the render lets pending messages run is refused; the window
+// closes normally afterwards.
+TEST_F(THlavni, CloseArrivingDuringALoadIsRefused) {
+  ASSERT_TRUE(TFitsPisar::Obraz(16, 32, 32).Nuly(32 * 32 * 2).Zapis(Slozka() + "a.fits"));
+  H().show();
+  bool behem = true;
+  bool zavolano = false;
+  QTimer::singleShot(0, &H(), [&] {
+    zavolano = true;
+    behem = H().close();
+  });
+  Otevri("a.fits");
+  ASSERT_TRUE(zavolano);
+  EXPECT_FALSE(behem);
+  EXPECT_FALSE(H().Ukonceno());
+  EXPECT_EQ(Sdileny().SouborNelzeNacist, 0);
+  EXPECT_EQ(H().VystupniBitmapa.Sirka, 32);
+  EXPECT_TRUE(H().close());
 }
 
 // The limit sliders brought into the class of a new image.
