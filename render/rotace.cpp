@@ -1,0 +1,199 @@
+#include "render/rotace.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "common/pomocne_fce.h"
+
+void ZmenaRotaceSnimku(TStavRotace& stav, int16_t krokUhlu, uint8_t zrcadlo) {
+  int uhel = stav.UhelRotace;
+  if (zrcadlo == 1 || zrcadlo == 2) {
+    // F o Rot(a) = Rot(-a) o F for a mirror F; then F o F = none, H o V = V o H = Rot(180).
+    uhel = -uhel;
+    const bool h = zrcadlo == 1;
+    if (stav.PrevracenoHorizontalne || stav.PrevracenoVertikalne) {
+      const bool stejne = h ? stav.PrevracenoHorizontalne : stav.PrevracenoVertikalne;
+      if (!stejne) uhel += 180;
+      stav.PrevracenoHorizontalne = false;
+      stav.PrevracenoVertikalne = false;
+    } else {
+      stav.PrevracenoHorizontalne = h;
+      stav.PrevracenoVertikalne = !h;
+    }
+  }
+  uhel += krokUhlu;
+  uhel %= 360;
+  if (uhel < 0) uhel += 360;
+  stav.UhelRotace = static_cast<int16_t>(uhel);
+}
+
+bool VelikostObrazuBajtu(uint32_t sirka, uint32_t vyska, size_t velikostPixelu, size_t& bajtu) {
+  uint64_t pixelu = 0, b = 0;
+  if (!NasobBezpecne(sirka, vyska, pixelu) || !NasobBezpecne(pixelu, velikostPixelu, b)) return false;
+  if (b > SIZE_MAX) return false;
+  bajtu = static_cast<size_t>(b);
+  return true;
+}
+
+namespace {
+bool Vejde(const TDataBlok& data, uint32_t sirka, uint32_t vyska, size_t velikostPixelu) {
+  size_t bajtu = 0;
+  if (velikostPixelu == 0 || !VelikostObrazuBajtu(sirka, vyska, velikostPixelu, bajtu)) return false;
+  return bajtu == 0 || (!data.Prazdny() && data.Velikost() >= bajtu);
+}
+
+// One pixel as a value the compiler moves in one or two loads and stores.
+template <size_t P>
+struct TPixel {
+  uint8_t b[P];
+};
+
+// Tile edge in pixels: the tile's source and target segments stay in the L2 cache, each
+// source row segment being a few hundred bytes that the prefetcher streams.
+template <size_t P>
+constexpr uint32_t DlazdiceProPixel() {
+  return P == 1 ? 512 : P <= 3 ? 256 : P <= 6 ? 128 : 64;
+}
+
+// Walks the source row by row inside each tile (reads contiguous) and writes each pixel into
+// its target row (one column of the turned image).
+template <size_t P>
+void Rotuj(const uint8_t* zdroj8, uint8_t* cil8, uint32_t W, uint32_t H, TSmerRotace smer) {
+  using Px = TPixel<P>;
+  const Px* zdroj = reinterpret_cast<const Px*>(zdroj8);
+  Px* cil = reinterpret_cast<Px*>(cil8);
+  constexpr uint32_t B = DlazdiceProPixel<P>();
+  const size_t Hs = H;
+  for (uint32_t y0 = 0; y0 < H; y0 += B) {
+    const uint32_t y1 = std::min<uint32_t>(H, y0 + B);
+    for (uint32_t x0 = 0; x0 < W; x0 += B) {
+      const uint32_t x1 = std::min<uint32_t>(W, x0 + B);
+      for (uint32_t y = y0; y < y1; ++y) {
+        const Px* s = zdroj + static_cast<size_t>(y) * W;
+        if (smer == srDoprava) {
+          // old (x, y) -> new row x, column H-1-y
+          Px* d = cil + (Hs - 1 - y);
+          for (uint32_t x = x0; x < x1; ++x) d[static_cast<size_t>(x) * Hs] = s[x];
+        } else {
+          // old (x, y) -> new row W-1-x, column y
+          Px* d = cil + y;
+          for (uint32_t x = x0; x < x1; ++x) d[static_cast<size_t>(W - 1 - x) * Hs] = s[x];
+        }
+      }
+    }
+  }
+}
+
+template <size_t P>
+void Obrat(uint8_t* data8, size_t pocet) {
+  using Px = TPixel<P>;
+  Px* d = reinterpret_cast<Px*>(data8);
+  std::reverse(d, d + pocet);
+}
+
+template <size_t P>
+void PrevratRadky(uint8_t* data8, uint32_t W, uint32_t H) {
+  using Px = TPixel<P>;
+  Px* d = reinterpret_cast<Px*>(data8);
+  for (uint32_t y = 0; y < H; ++y) std::reverse(d + static_cast<size_t>(y) * W, d + static_cast<size_t>(y + 1) * W);
+}
+
+// Calls f.template operator()<P>() for the pixel size; false for an unsupported size.
+template <class F>
+bool PodleVelikosti(size_t velikostPixelu, F&& f) {
+  switch (velikostPixelu) {
+    case 1: f.template operator()<1>(); return true;
+    case 2: f.template operator()<2>(); return true;
+    case 3: f.template operator()<3>(); return true;
+    case 4: f.template operator()<4>(); return true;
+    case 6: f.template operator()<6>(); return true;
+    case 8: f.template operator()<8>(); return true;
+    case 10: f.template operator()<10>(); return true;
+    case 12: f.template operator()<12>(); return true;
+    default: return false;
+  }
+}
+
+bool PodporovanaVelikost(size_t v) { return PodleVelikosti(v, []<size_t>() {}); }
+}  // namespace
+
+bool RotaceMozna(TTypOtevrenehoSouboru typSouboru, uint8_t souborNelzeNacist, TReprezentaceDat typDat,
+                 const TDataBlok& data, uint32_t sirka, uint32_t vyska) {
+  if (typSouboru == tosZadny || typSouboru == tosSer || souborNelzeNacist != 0) return false;
+  if (!PlatnyTyp(typDat) || typDat == rdU64) return false;
+  if (sirka == 0 || vyska == 0 || data.Prazdny()) return false;
+  return Vejde(data, sirka, vyska, VelikostPixelu(typDat));
+}
+
+void RotujDataDo(const uint8_t* zdroj, uint8_t* cil, uint32_t sirka, uint32_t vyska, size_t velikostPixelu,
+                 TSmerRotace smer) {
+  PodleVelikosti(velikostPixelu, [&]<size_t P>() { Rotuj<P>(zdroj, cil, sirka, vyska, smer); });
+}
+
+bool RotujData(TDataBlok& data, uint32_t& sirka, uint32_t& vyska, size_t velikostPixelu, TSmerRotace smer) {
+  if (!PodporovanaVelikost(velikostPixelu) || !Vejde(data, sirka, vyska, velikostPixelu)) return false;
+  size_t bajtu = 0;
+  VelikostObrazuBajtu(sirka, vyska, velikostPixelu, bajtu);
+  if (bajtu > 0) {
+    TDataBlok novy = TDataBlok::Alokuj(data.Velikost());
+    if (novy.Prazdny()) return false;
+    RotujDataDo(data.Data(), novy.Data(), sirka, vyska, velikostPixelu, smer);
+    // Bytes past the image (a buffer larger than W x H pixels) keep their content.
+    if (data.Velikost() > bajtu) std::memcpy(novy.Data() + bajtu, data.Data() + bajtu, data.Velikost() - bajtu);
+    data = std::move(novy);
+  }
+  std::swap(sirka, vyska);
+  return true;
+}
+
+bool RotujData180(TDataBlok& data, uint32_t sirka, uint32_t vyska, size_t velikostPixelu) {
+  if (!PodporovanaVelikost(velikostPixelu) || !Vejde(data, sirka, vyska, velikostPixelu)) return false;
+  if (sirka == 0 || vyska == 0) return true;
+  const size_t pocet = static_cast<size_t>(sirka) * vyska;
+  return PodleVelikosti(velikostPixelu, [&]<size_t P>() { Obrat<P>(data.Data(), pocet); });
+}
+
+bool PrevratDataHorizontalne(TDataBlok& data, uint32_t sirka, uint32_t vyska, size_t velikostPixelu) {
+  if (!PodporovanaVelikost(velikostPixelu) || !Vejde(data, sirka, vyska, velikostPixelu)) return false;
+  if (sirka == 0 || vyska == 0) return true;
+  return PodleVelikosti(velikostPixelu, [&]<size_t P>() { PrevratRadky<P>(data.Data(), sirka, vyska); });
+}
+
+bool PrevratDataVertikalne(TDataBlok& data, uint32_t sirka, uint32_t vyska, size_t velikostPixelu) {
+  if (!PodporovanaVelikost(velikostPixelu) || !Vejde(data, sirka, vyska, velikostPixelu)) return false;
+  if (sirka == 0 || vyska == 0) return true;
+  const size_t radek = static_cast<size_t>(sirka) * velikostPixelu;
+  uint8_t* d = data.Data();
+  // Rows are exchanged through a small buffer in chunks (memcpy streams far faster than a
+  // byte-wise swap).
+  uint8_t mezi[4096];
+  for (uint32_t r = 0; r < vyska / 2; ++r) {
+    uint8_t* a = d + static_cast<size_t>(r) * radek;
+    uint8_t* b = d + static_cast<size_t>(vyska - 1 - r) * radek;
+    for (size_t o = 0; o < radek; o += sizeof mezi) {
+      const size_t n = std::min(sizeof mezi, radek - o);
+      std::memcpy(mezi, a + o, n);
+      std::memcpy(a + o, b + o, n);
+      std::memcpy(b + o, mezi, n);
+    }
+  }
+  return true;
+}
+
+bool AplikujStavRotace(TDataBlok& data, uint32_t& sirka, uint32_t& vyska, size_t velikostPixelu,
+                       const TStavRotace& stav) {
+  if (!PodporovanaVelikost(velikostPixelu) || !Vejde(data, sirka, vyska, velikostPixelu)) return false;
+  const bool zrcadlo = stav.PrevracenoHorizontalne || stav.PrevracenoVertikalne;
+  // Rot(a) o F = F o Rot(-a): turn by -a first when a mirror follows.
+  int uhel = ((stav.UhelRotace % 360) + 360) % 360;
+  if (zrcadlo) uhel = (360 - uhel) % 360;
+  bool ok = true;
+  if (uhel == 90) ok = RotujData(data, sirka, vyska, velikostPixelu, srDoprava);
+  else if (uhel == 270) ok = RotujData(data, sirka, vyska, velikostPixelu, srDoleva);
+  else if (uhel == 180) ok = RotujData180(data, sirka, vyska, velikostPixelu);
+  if (!ok) return false;
+  if (stav.PrevracenoHorizontalne) return PrevratDataHorizontalne(data, sirka, vyska, velikostPixelu);
+  if (stav.PrevracenoVertikalne) return PrevratDataVertikalne(data, sirka, vyska, velikostPixelu);
+  return true;
+}
