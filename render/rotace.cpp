@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/pomocne_fce.h"
+#include "render/fond_vlaken.h"
 
 void ZmenaRotaceSnimku(TStavRotace& stav, int16_t krokUhlu, uint8_t zrcadlo) {
   int uhel = stav.UhelRotace;
@@ -49,17 +50,29 @@ struct TPixel {
   uint8_t b[P];
 };
 
-// Tile edge in pixels: the tile's source and target segments stay in the L2 cache, each
-// source row segment being a few hundred bytes that the prefetcher streams.
+// Tile edge in pixels: a tile row is a few hundred bytes, and the tile's source and target
+// lines stay in the L2 cache.
 template <size_t P>
 constexpr uint32_t DlazdiceProPixel() {
-  return P == 1 ? 512 : P <= 3 ? 256 : P <= 6 ? 128 : 64;
+  return P <= 2 ? 256 : P <= 4 ? 128 : 64;
+}
+
+void Prednacti(const void* od, const void* po, bool zapis) {
+  const uint8_t* a = static_cast<const uint8_t*>(od);
+  const uint8_t* e = static_cast<const uint8_t*>(po);
+  if (zapis)
+    for (; a < e; a += 64) __builtin_prefetch(a, 1, 3);
+  else
+    for (; a < e; a += 64) __builtin_prefetch(a, 0, 3);
 }
 
 // Walks the source row by row inside each tile (reads contiguous) and writes each pixel into
-// its target row (one column of the turned image).
+// its target row (one column of the turned image). The strided lines are too many streams for
+// the hardware prefetcher, so while a tile is turned the next tile's lines are fetched: with
+// each source row its segment of the next tile, and one target row of the next tile.
 template <size_t P>
-void Rotuj(const uint8_t* zdroj8, uint8_t* cil8, uint32_t W, uint32_t H, TSmerRotace smer) {
+void Rotuj(const uint8_t* zdroj8, uint8_t* cil8, uint32_t W, uint32_t H, TSmerRotace smer, uint32_t xOd,
+           uint32_t xDo) {
   using Px = TPixel<P>;
   const Px* zdroj = reinterpret_cast<const Px*>(zdroj8);
   Px* cil = reinterpret_cast<Px*>(cil8);
@@ -67,16 +80,21 @@ void Rotuj(const uint8_t* zdroj8, uint8_t* cil8, uint32_t W, uint32_t H, TSmerRo
   const size_t Hs = H;
   for (uint32_t y0 = 0; y0 < H; y0 += B) {
     const uint32_t y1 = std::min<uint32_t>(H, y0 + B);
-    for (uint32_t x0 = 0; x0 < W; x0 += B) {
-      const uint32_t x1 = std::min<uint32_t>(W, x0 + B);
+    for (uint32_t x0 = xOd; x0 < xDo; x0 += B) {
+      const uint32_t x1 = std::min<uint32_t>(xDo, x0 + B);
+      const uint32_t xn1 = std::min<uint32_t>(xDo, x1 + B);  // the next tile: columns x1..xn1
       for (uint32_t y = y0; y < y1; ++y) {
         const Px* s = zdroj + static_cast<size_t>(y) * W;
+        const uint32_t xr = x1 + (y - y0);
+        if (x1 < xn1) Prednacti(s + x1, s + xn1, false);
         if (smer == srDoprava) {
           // old (x, y) -> new row x, column H-1-y
+          if (xr < xn1) Prednacti(cil + xr * Hs + (Hs - y1), cil + xr * Hs + (Hs - y0), true);
           Px* d = cil + (Hs - 1 - y);
           for (uint32_t x = x0; x < x1; ++x) d[static_cast<size_t>(x) * Hs] = s[x];
         } else {
           // old (x, y) -> new row W-1-x, column y
+          if (xr < xn1) Prednacti(cil + (W - 1 - xr) * Hs + y0, cil + (W - 1 - xr) * Hs + y1, true);
           Px* d = cil + y;
           for (uint32_t x = x0; x < x1; ++x) d[static_cast<size_t>(W - 1 - x) * Hs] = s[x];
         }
@@ -127,18 +145,29 @@ bool RotaceMozna(TTypOtevrenehoSouboru typSouboru, uint8_t souborNelzeNacist, TR
 }
 
 void RotujDataDo(const uint8_t* zdroj, uint8_t* cil, uint32_t sirka, uint32_t vyska, size_t velikostPixelu,
-                 TSmerRotace smer) {
-  PodleVelikosti(velikostPixelu, [&]<size_t P>() { Rotuj<P>(zdroj, cil, sirka, vyska, smer); });
+                 TSmerRotace smer, TFondVlaken* fond) {
+  PodleVelikosti(velikostPixelu, [&]<size_t P>() {
+    if (!fond || fond->Pocet() < 2) {
+      Rotuj<P>(zdroj, cil, sirka, vyska, smer, 0, sirka);
+      return;
+    }
+    // Each worker turns a run of source columns, which are whole rows of the target.
+    const TRozdeleni r{sirka, fond->Pocet(), DlazdiceProPixel<P>()};
+    fond->Spust([&](unsigned i) {
+      Rotuj<P>(zdroj, cil, sirka, vyska, smer, static_cast<uint32_t>(r.Od(i)), static_cast<uint32_t>(r.Od(i + 1)));
+    });
+  });
 }
 
-bool RotujData(TDataBlok& data, uint32_t& sirka, uint32_t& vyska, size_t velikostPixelu, TSmerRotace smer) {
+bool RotujData(TDataBlok& data, uint32_t& sirka, uint32_t& vyska, size_t velikostPixelu, TSmerRotace smer,
+               TFondVlaken* fond) {
   if (!PodporovanaVelikost(velikostPixelu) || !Vejde(data, sirka, vyska, velikostPixelu)) return false;
   size_t bajtu = 0;
   VelikostObrazuBajtu(sirka, vyska, velikostPixelu, bajtu);
   if (bajtu > 0) {
     TDataBlok novy = TDataBlok::Alokuj(data.Velikost());
     if (novy.Prazdny()) return false;
-    RotujDataDo(data.Data(), novy.Data(), sirka, vyska, velikostPixelu, smer);
+    RotujDataDo(data.Data(), novy.Data(), sirka, vyska, velikostPixelu, smer, fond);
     // Bytes past the image (a buffer larger than W x H pixels) keep their content.
     if (data.Velikost() > bajtu) std::memcpy(novy.Data() + bajtu, data.Data() + bajtu, data.Velikost() - bajtu);
     data = std::move(novy);
@@ -182,15 +211,15 @@ bool PrevratDataVertikalne(TDataBlok& data, uint32_t sirka, uint32_t vyska, size
 }
 
 bool AplikujStavRotace(TDataBlok& data, uint32_t& sirka, uint32_t& vyska, size_t velikostPixelu,
-                       const TStavRotace& stav) {
+                       const TStavRotace& stav, TFondVlaken* fond) {
   if (!PodporovanaVelikost(velikostPixelu) || !Vejde(data, sirka, vyska, velikostPixelu)) return false;
   const bool zrcadlo = stav.PrevracenoHorizontalne || stav.PrevracenoVertikalne;
   // Rot(a) o F = F o Rot(-a): turn by -a first when a mirror follows.
   int uhel = ((stav.UhelRotace % 360) + 360) % 360;
   if (zrcadlo) uhel = (360 - uhel) % 360;
   bool ok = true;
-  if (uhel == 90) ok = RotujData(data, sirka, vyska, velikostPixelu, srDoprava);
-  else if (uhel == 270) ok = RotujData(data, sirka, vyska, velikostPixelu, srDoleva);
+  if (uhel == 90) ok = RotujData(data, sirka, vyska, velikostPixelu, srDoprava, fond);
+  else if (uhel == 270) ok = RotujData(data, sirka, vyska, velikostPixelu, srDoleva, fond);
   else if (uhel == 180) ok = RotujData180(data, sirka, vyska, velikostPixelu);
   if (!ok) return false;
   if (stav.PrevracenoHorizontalne) return PrevratDataHorizontalne(data, sirka, vyska, velikostPixelu);

@@ -3,14 +3,17 @@
 //
 // A buffer holds W x H pixels row by row without padding; a pixel is `velikostPixelu` bytes
 // (1, 2, 3, 4, 6, 8, 10 or 12: the samples of one pixel, colour triples moving as one unit).
-// The routines touch nothing outside W x H x pixel size bytes. User-interface thread (no
-// shared state); they do not use the worker pools.
+// The routines touch nothing outside W x H x pixel size bytes. Called from one thread at a
+// time; a quarter turn may spread over a worker pool (the recompute pool, idle between
+// renders), the other operations run on the calling thread.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "common/definice.h"
+
+class TFondVlaken;
 
 // Direction of a quarter turn.
 enum TSmerRotace : int32_t { srDoleva = 0, srDoprava = 1 };
@@ -47,12 +50,14 @@ bool VelikostObrazuBajtu(uint32_t sirka, uint32_t vyska, size_t velikostPixelu, 
 
 // Quarter turn from `zdroj` (W x H) into `cil` (H x W), which must not overlap it.
 // Left: new (y, W-1-x) = old (x, y); right: new (H-1-y, x) = old (x, y) (column, row).
+// With a pool, each worker turns its own run of columns (the result does not depend on it).
 void RotujDataDo(const uint8_t* zdroj, uint8_t* cil, uint32_t sirka, uint32_t vyska, size_t velikostPixelu,
-                 TSmerRotace smer);
+                 TSmerRotace smer, TFondVlaken* fond = nullptr);
 
 // Quarter turn of a whole buffer: fills a new block and swaps it in; W and H are swapped.
 // False (nothing changed) when the sizes do not fit the buffer or the new block cannot be had.
-bool RotujData(TDataBlok& data, uint32_t& sirka, uint32_t& vyska, size_t velikostPixelu, TSmerRotace smer);
+bool RotujData(TDataBlok& data, uint32_t& sirka, uint32_t& vyska, size_t velikostPixelu, TSmerRotace smer,
+               TFondVlaken* fond = nullptr);
 
 // In place. False (nothing changed) when the sizes do not fit the buffer.
 bool RotujData180(TDataBlok& data, uint32_t sirka, uint32_t vyska, size_t velikostPixelu);
@@ -64,4 +69,4 @@ bool PrevratDataVertikalne(TDataBlok& data, uint32_t sirka, uint32_t vyska, size
 // same transform), so the only step that can fail comes first. False (nothing changed) when
 // the sizes do not fit the buffer or the turn's new block cannot be had.
 bool AplikujStavRotace(TDataBlok& data, uint32_t& sirka, uint32_t& vyska, size_t velikostPixelu,
-                       const TStavRotace& stav);
+                       const TStavRotace& stav, TFondVlaken* fond = nullptr);

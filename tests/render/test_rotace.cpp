@@ -1,5 +1,7 @@
 #include "render/rotace.h"
 
+#include "render/fond_vlaken.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -185,4 +187,19 @@ TEST(Rotation, RefusesWithoutAUsableImage) {
   EXPECT_FALSE(PrevratDataVertikalne(b, 0xFFFFFFFFu, 0xFFFFFFFFu, 12));
   EXPECT_EQ(w, 5u);
   EXPECT_EQ(Bajty(b, 4, 3, 2), pred);
+}
+
+TEST(Rotation, QuarterTurnOnAPoolEqualsTheSingleThreadedOne) {
+  for (size_t px : {size_t{1}, size_t{6}, size_t{10}})
+    for (unsigned vlaken : {1u, 2u, 7u}) {
+      TFondVlaken fond(vlaken);
+      for (TSmerRotace smer : {srDoleva, srDoprava}) {
+        const uint32_t w = 1100, h = 37;
+        TDataBlok a = Vzor(w, h, px), b = Vzor(w, h, px);
+        uint32_t wa = w, ha = h, wb = w, hb = h;
+        ASSERT_TRUE(RotujData(a, wa, ha, px, smer));
+        ASSERT_TRUE(RotujData(b, wb, hb, px, smer, &fond));
+        EXPECT_EQ(Bajty(b, wb, hb, px), Bajty(a, wa, ha, px)) << px << " " << vlaken << " " << smer;
+      }
+    }
 }
