@@ -1,0 +1,151 @@
+// SER frame stepping and the camera-preview load, each against a baseline measured in the same
+// run:
+//  - reading one 1920 x 1080 16-bit SER frame (many frames in one process, from the page cache)
+//    against memcpy of the same bytes; the goal is read + render under 10 ms per frame;
+//  - the preview-mode load of a 24 Mpix camera file (the whole loader: file read, LibRaw,
+//    JPEG decode) against libjpeg-turbo decoding the same embedded JPEG bytes; goal <= 1.2 x.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/definice.h"
+#include "common/pamet.h"
+#include "formats/SER_format.h"
+#include "formats/libraw.h"
+#include "formats/nacti_raw.h"
+#include "support/dng_writer.h"
+#include "support/ser_raw_pomoc.h"
+#include "support/ser_writer.h"
+
+namespace {
+
+using Hodiny = std::chrono::steady_clock;
+
+// Median milliseconds of `opakovani` runs of `f`.
+double MedianMs(int opakovani, const std::function<void()>& f) {
+  std::vector<double> casy;
+  for (int i = 0; i < opakovani; ++i) {
+    const auto t0 = Hodiny::now();
+    f();
+    casy.push_back(std::chrono::duration<double, std::milli>(Hodiny::now() - t0).count());
+  }
+  std::nth_element(casy.begin(), casy.begin() + casy.size() / 2, casy.end());
+  return casy[casy.size() / 2];
+}
+
+void SerKrok(const DocasnaSlozkaTestu& slozka) {
+  constexpr int W = 1920, H = 1080, Snimku = 48;
+  SerHlavicka h;
+  h.colorId = 0;
+  h.hloubka = 16;
+  h.sirka = W;
+  h.vyska = H;
+  h.pocetSnimku = Snimku;
+  const std::string cesta = slozka.Cesta("krok.ser");
+  {
+    std::vector<uint8_t> soubor = SerHlavickaBajty(h);
+    const std::vector<uint8_t> snimek = SerSnimek(h, 0);
+    for (int i = 0; i < Snimku; ++i) soubor.insert(soubor.end(), snimek.begin(), snimek.end());
+    ZapisSouborTestu(cesta, soubor);
+  }
+
+  TSERsoubor ser;
+  if (ser.OtevriSerSoubor(cesta, nullptr) != Snimku) {
+    std::printf("SER: cannot open the benchmark file\n");
+    return;
+  }
+  TDataBlok buf = TDataBlok::Alokuj(ser.VelikostSnimku());
+  std::memset(buf.Data(), 0, buf.Velikost());
+  // One pass to bring the file into the page cache, as stepping through a played file does.
+  for (uint64_t i = 0; i < Snimku; ++i) ser.NactiSerSnimek(i, buf.Data(), buf.Velikost());
+
+  uint64_t snimek = 0;
+  const double cteni = MedianMs(400, [&] {
+    if (!ser.NactiSerSnimek(snimek, buf.Data(), buf.Velikost())) std::abort();
+    snimek = (snimek + 1) % Snimku;
+    benchmark::DoNotOptimize(buf.Data());
+  });
+  std::vector<uint8_t> zdroj(ser.VelikostSnimku(), 1);
+  const double kopie = MedianMs(400, [&] {
+    std::memcpy(buf.Data(), zdroj.data(), zdroj.size());
+    benchmark::ClobberMemory();
+  });
+  std::printf("SER frame read, %dx%d 16-bit (%.1f MB), %d frames cycled: %.3f ms per frame\n", W, H,
+              ser.VelikostSnimku() / 1e6, Snimku, cteni);
+  std::printf("  baseline memcpy of the same bytes: %.3f ms; ratio read / memcpy = %.2f\n", kopie,
+              cteni / kopie);
+  std::printf(
+      "  goal: read + render < 10 ms per frame (render measured with the render module); "
+      "read leaves %.2f ms\n",
+      10.0 - cteni);
+}
+
+void RawNahled(const DocasnaSlozkaTestu& slozka) {
+  if (!NactiLibRaw()) {
+    std::printf("RAW preview: LibRaw cannot be loaded, skipped\n");
+    return;
+  }
+  DngParametry p;
+  p.sirka = 6000;
+  p.vyska = 4000;
+  p.nahledSirka = 6000;
+  p.nahledVyska = 4000;
+  p.nahledSum = true;  // compresses like a photograph
+  p.kvalita = 92;
+  const DngSoubor dng = VytvorDng(p);
+  const std::string cesta = slozka.Cesta("velky.dng");
+  ZapisSouborTestu(cesta, dng.bajty);
+  std::printf("RAW preview: 24 Mpix DNG of %.1f MB with a %ux%u JPEG preview of %.1f MB (%s)\n",
+              dng.bajty.size() / 1e6, p.nahledSirka, p.nahledVyska, dng.jpeg.size() / 1e6,
+              VerzeLibRaw().c_str());
+
+  std::vector<uint8_t> rgb;
+  uint32_t w = 0, h = 0;
+  const double zaklad = MedianMs(7, [&] {
+    if (!DekodujJpegTestu(dng.jpeg, rgb, w, h)) std::abort();
+    benchmark::DoNotOptimize(rgb.data());
+  });
+
+  VytvorSdilenyStav();
+  TabulkaVPameti tabulka;
+  std::string chyba;
+  int stav = 0;
+  const double nacteni = MedianMs(7, [&] {
+    TNactenyObraz o;  // released before the next load, as the main window does
+    NactiRawSoubor(o, cesta, nullptr, &tabulka, true, chyba);
+    stav = o.Stav;
+    benchmark::DoNotOptimize(o.Data.Data());
+  });
+  ZrusSdilenyStav();
+  UvolniLibRaw();
+
+  std::printf("  baseline libjpeg-turbo decode of the same JPEG bytes: %.1f ms\n", zaklad);
+  if (stav == 0) {
+    std::printf("  preview-mode load (NactiRawSoubor): %.1f ms; ratio load / decode = %.2f (goal <= 1.20)\n",
+                nacteni, nacteni / zaklad);
+  } else {
+    // Until the JPEG codec is in, the loader stops at the decode: what it measures then is
+    // everything the load adds to the decode.
+    std::printf("  preview-mode load failed (%s)\n", chyba.empty() ? "no message" : chyba.c_str());
+    std::printf(
+        "  JPEG codec or EXIF reader not in yet: the load up to that failure took %.1f ms = %.2f x the "
+        "decode\n",
+        nacteni, nacteni / zaklad);
+  }
+}
+
+}  // namespace
+
+int main() {
+  DocasnaSlozkaTestu slozka;
+  SerKrok(slozka);
+  RawNahled(slozka);
+  UvolniRezervuPameti();
+  return 0;
+}

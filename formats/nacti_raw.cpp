@@ -1,0 +1,189 @@
+#include "formats/nacti_raw.h"
+
+#include <cstring>
+#include <exception>
+#include <new>
+
+#include "common/pamet.h"
+#include "common/soubor_io.h"
+#include "formats/exif.h"
+#include "formats/jpeg.h"
+#include "formats/libraw.h"
+
+namespace {
+
+// An error raised while reading or decoding: ends the load with status 1 and a message.
+struct TChybaRaw {
+  std::string text;
+};
+
+void Hlas(IProgress* prubeh, int32_t pozice) {
+  if (!prubeh) return;
+  prubeh->FAktualizujPozici(pozice);
+  prubeh->ZpracujZpravy();
+}
+
+// Files up to this size are read into a buffer kept for the next load on the same thread: a
+// fresh buffer of a camera file's size costs more in page faults than reading the file, and it
+// would take the freed block that the decoded picture can reuse. Larger files get a buffer of
+// their own that is released after the load.
+constexpr uint64_t DrzenyBufferSouboru = uint64_t(256) << 20;
+
+// Reads the whole file; returns its bytes (in `vlastni` or the kept buffer), or null when the
+// file is over NejvetsiRawSoubor.
+const uint8_t* NactiCelySoubor(const std::string& cesta, TDataBlok& vlastni, size_t& delka) {
+  thread_local TDataBlok drzeny;
+  delka = 0;
+  TCtenySoubor soubor;
+  switch (soubor.Otevri(cesta)) {
+    case TCtenySoubor::Vysledek::Ok:
+      break;
+    case TCtenySoubor::Vysledek::Neexistuje:
+      throw TChybaRaw{"File not found: " + cesta};
+    case TCtenySoubor::Vysledek::NeniSoubor:
+      throw TChybaRaw{"Not a regular file: " + cesta};
+    case TCtenySoubor::Vysledek::NelzeOtevrit:
+      throw TChybaRaw{"Cannot open file: " + cesta};
+  }
+  const uint64_t velikost = soubor.Velikost();
+  if (velikost > NejvetsiRawSoubor) return nullptr;
+  TDataBlok* cil = &vlastni;
+  if (velikost <= DrzenyBufferSouboru) {
+    cil = &drzeny;
+    if (drzeny.Prazdny() || drzeny.Velikost() < velikost) {
+      drzeny.Uvolni();
+      drzeny = TDataBlok::Alokuj(static_cast<size_t>(velikost + velikost / 8));
+    }
+  } else {
+    vlastni = TDataBlok::Alokuj(static_cast<size_t>(velikost));
+  }
+  if (!*cil) throw TChybaRaw{"Not enough memory to read the file"};
+  if (velikost > 0 && !soubor.Cti(0, cil->Data(), static_cast<size_t>(velikost)))
+    throw TChybaRaw{"Cannot read file: " + cesta};
+  delka = static_cast<size_t>(velikost);
+  return cil->Data();
+}
+
+// EXIF rows of a JPEG preview, when a table was handed.
+void PrectiExifNahledu(const libraw_processed_image_t& nahled, IKeyValueTable* parametry) {
+  if (!parametry) return;
+  std::string chyba;
+  if (!PrectiExif(nahled.data, nahled.data_size, parametry, chyba)) throw TChybaRaw{chyba};
+}
+
+bool JeJpeg(const libraw_processed_image_t* o) { return o && o->type == LIBRAW_IMAGE_JPEG; }
+
+// Preview mode, after the file was accepted: status 0 or 1.
+uint8_t NactiNahled(TNactenyObraz& obraz, libraw_data_t* h, IProgress* prubeh, IKeyValueTable* parametry) {
+  if (LibRaw.libraw_unpack_thumb(h) != 0) return 1;
+  Hlas(prubeh, 20);
+  int kod = 0;
+  TLibRawObraz nahled(LibRaw.libraw_dcraw_make_mem_thumb(h, &kod));
+  Hlas(prubeh, 40);
+  if (!JeJpeg(nahled.get())) return 1;
+
+  TDataBlok rgb;
+  uint32_t sirka = 0, vyska = 0;
+  std::string chyba;
+  if (!DekodujJpeg(nahled->data, nahled->data_size, rgb, sirka, vyska, chyba)) throw TChybaRaw{chyba};
+  Hlas(prubeh, 60);
+  PrectiExifNahledu(*nahled, parametry);
+
+  const uint64_t vzorku = uint64_t(3) * sirka * vyska;
+  if (vzorku == 0 || rgb.Velikost() < vzorku) throw TChybaRaw{"The JPEG decoder returned no picture"};
+  obraz.Data = std::move(rgb);
+  obraz.Sirka = sirka;
+  obraz.Vyska = vyska;
+  obraz.TypDat = rdRawRGB8;
+  obraz.BitovaHloubka = bh8;
+  obraz.PocetPrvku = vzorku;
+  return 0;
+}
+
+// Full mode, after the file was accepted: status 0 or 1.
+uint8_t NactiPlne(TNactenyObraz& obraz, libraw_data_t* h, IProgress* prubeh, IKeyValueTable* parametry) {
+  LibRaw.libraw_set_output_bps(h, 16);
+  LibRaw.libraw_set_no_auto_bright(h, 1);
+  LibRaw.libraw_set_output_color(h, 0);  // the camera's raw colour space
+  LibRaw.libraw_unpack(h);
+  Hlas(prubeh, 20);
+  LibRaw.libraw_dcraw_process(h);
+  Hlas(prubeh, 60);
+
+  int kod = 0;
+  TLibRawObraz snimek(LibRaw.libraw_dcraw_make_mem_image(h, &kod));
+  if (!snimek) return 1;
+  // Only a bitmap of 3 x 16-bit samples that holds all of them is taken.
+  const uint64_t vzorku = uint64_t(3) * snimek->width * snimek->height;
+  if (snimek->type != LIBRAW_IMAGE_BITMAP || snimek->colors != 3 || snimek->bits != 16 || vzorku == 0 ||
+      snimek->data_size < vzorku * 2)
+    return 1;
+  Hlas(prubeh, 80);
+  TDataBlok data = TDataBlok::Alokuj(static_cast<size_t>(vzorku * 2));
+  if (!data) throw TChybaRaw{"Not enough memory for the image"};
+  std::memcpy(data.Data(), snimek->data, static_cast<size_t>(vzorku * 2));
+  const uint32_t sirka = snimek->width, vyska = snimek->height;
+  snimek.reset();
+
+  // EXIF from the embedded preview, when it is a JPEG.
+  LibRaw.libraw_unpack_thumb(h);
+  kod = 0;
+  TLibRawObraz nahled(LibRaw.libraw_dcraw_make_mem_thumb(h, &kod));
+  if (JeJpeg(nahled.get())) PrectiExifNahledu(*nahled, parametry);
+  nahled.reset();
+
+  obraz.Data = std::move(data);
+  obraz.Sirka = sirka;
+  obraz.Vyska = vyska;
+  obraz.TypDat = rdRawRGB16;
+  obraz.BitovaHloubka = bh16;
+  obraz.PocetPrvku = vzorku;
+  return 0;
+}
+
+}  // namespace
+
+void NactiRawSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* prubeh,
+                    IKeyValueTable* parametry, bool nahled, std::string& chyba) {
+  chyba.clear();
+  if (!PodporaRaw) {
+    obraz.Stav = 2;
+    return;
+  }
+  obraz.Stav = 1;
+  if (parametry) {
+    parametry->Vyprazdni();
+    Sdileny().NactenyExif.reset();
+  }
+  try {
+    // The copy of the file outlives the decoder, which reads from it.
+    TDataBlok vlastni;
+    size_t delka = 0;
+    const uint8_t* soubor = NactiCelySoubor(cesta, vlastni, delka);
+    if (!soubor) return;  // over NejvetsiRawSoubor
+    TLibRawDekoder dekoder(LibRaw.libraw_init(0));
+    if (!dekoder) throw TChybaRaw{"LibRaw cannot create a decoder"};
+    Hlas(prubeh, 10);
+    if (LibRaw.libraw_open_buffer(dekoder.get(), soubor, delka) != 0) return;
+    TNactenyObraz vysledek;
+    const uint8_t stav = nahled ? NactiNahled(vysledek, dekoder.get(), prubeh, parametry)
+                                : NactiPlne(vysledek, dekoder.get(), prubeh, parametry);
+    dekoder.reset();
+    if (stav != 0) return;
+    obraz.Data = std::move(vysledek.Data);
+    obraz.Sirka = vysledek.Sirka;
+    obraz.Vyska = vysledek.Vyska;
+    obraz.TypDat = vysledek.TypDat;
+    obraz.BitovaHloubka = vysledek.BitovaHloubka;
+    obraz.PocetPrvku = vysledek.PocetPrvku;
+    obraz.Stav = 0;
+  } catch (const TChybaRaw& e) {
+    chyba = std::string(PrefixChybyRaw) + "\n" + e.text;
+  } catch (const std::bad_alloc&) {
+    chyba = std::string(PrefixChybyRaw) + "\nNot enough memory";
+  } catch (const std::exception& e) {
+    chyba = std::string(PrefixChybyRaw) + "\n" + e.what();
+  } catch (...) {
+    chyba = std::string(PrefixChybyRaw) + "\nUnknown error";
+  }
+}

@@ -1,0 +1,170 @@
+#include "render/vlakna_prekreslovani_prumerovanim.h"
+
+#include <cstring>
+
+#include "render/prekreslovani_spolecne.h"
+
+namespace {
+
+// Two channels per word in 16-bit lanes: B and R of a pixel, and G alone.
+constexpr uint32_t MaskaRB = 0x00FF00FFu;
+// Four pixels of a row (the compiler's portable vector type).
+typedef uint32_t TVektor __attribute__((vector_size(16)));
+
+// Exact division of a channel sum n <= 255 x d by d = f x f <= 65,025: with
+// m = floor(2^48 / d) + 1, (n x m) >> 48 == n / d, since n x d < 2^48.
+struct TDelitel {
+  uint64_t m;
+  explicit TDelitel(uint32_t d) : m((uint64_t{1} << 48) / d + 1) {}
+  uint32_t operator()(uint64_t n) const { return static_cast<uint32_t>((n * m) >> 48); }
+};
+
+inline TVektor NactiVektor(const uint32_t* z) {
+  TVektor w;
+  std::memcpy(&w, z, sizeof w);
+  return w;
+}
+
+inline uint32_t Pixel(uint32_t r, uint32_t g, uint32_t b) { return 0xFF000000u | r << 16 | g << 8 | b; }
+
+// One target row for the common factors 2, 4, 8 and 16, without scratch: the block is summed
+// four source pixels at a time straight into 16-bit lanes (f x f x 255 <= 65,280).
+template <int F>
+void RadekPevnyFaktor(const uint32_t* zdroj, int64_t krokRadku, uint32_t* cil, int32_t sirkaCile) {
+  constexpr uint32_t D = F * F;
+  if constexpr (F == 2) {
+    int32_t j = 0;
+    for (; j + 2 <= sirkaCile; j += 2) {
+      const TVektor w0 = NactiVektor(zdroj + 2 * j), w1 = NactiVektor(zdroj + krokRadku + 2 * j);
+      const TVektor srb = (w0 & MaskaRB) + (w1 & MaskaRB);
+      const TVektor sg = ((w0 >> 8) & 0xFFu) + ((w1 >> 8) & 0xFFu);
+      const uint32_t a = srb[0] + srb[1], b = srb[2] + srb[3];
+      cil[j] = Pixel((a >> 16) / D, (sg[0] + sg[1]) / D, (a & 0xFFFFu) / D);
+      cil[j + 1] = Pixel((b >> 16) / D, (sg[2] + sg[3]) / D, (b & 0xFFFFu) / D);
+    }
+    for (; j < sirkaCile; ++j) {
+      uint32_t srb = 0, sg = 0;
+      for (int r = 0; r < 2; ++r)
+        for (int k = 0; k < 2; ++k) {
+          const uint32_t w = zdroj[r * krokRadku + 2 * j + k];
+          srb += w & MaskaRB;
+          sg += (w >> 8) & 0xFFu;
+        }
+      cil[j] = Pixel((srb >> 16) / D, sg / D, (srb & 0xFFFFu) / D);
+    }
+  } else {
+    static_assert(F % 4 == 0 && F <= 16);
+    for (int32_t j = 0; j < sirkaCile; ++j) {
+      TVektor srb{}, sg{};
+      const uint32_t* z = zdroj + static_cast<int64_t>(j) * F;
+      for (int r = 0; r < F; ++r, z += krokRadku)
+        for (int q = 0; q < F; q += 4) {
+          const TVektor w = NactiVektor(z + q);
+          srb += w & MaskaRB;
+          sg += (w >> 8) & 0xFFu;
+        }
+      const uint32_t a = srb[0] + srb[1] + srb[2] + srb[3];
+      cil[j] = Pixel((a >> 16) / D, (sg[0] + sg[1] + sg[2] + sg[3]) / D, (a & 0xFFFFu) / D);
+    }
+  }
+}
+
+}  // namespace
+
+void TVlaknoPrepoctuPrumerovanim::Proved() {
+  const int64_t f = Faktor;
+  const int64_t krokRadku = static_cast<int64_t>(SirkaZdroje) + DoplnekZdroje;
+  const int64_t sirkaBloku = static_cast<int64_t>(SirkaCile) * f;
+  const TDelitel del(static_cast<uint32_t>(f * f));
+  uint32_t* const rb = Soucty;
+  uint32_t* const g = Soucty + sirkaBloku;
+  for (int32_t radek = 0; radek < ZbyvaRadku; ++radek) {
+    uint32_t* c = Cil;
+    if (f == 1) {
+      for (int32_t x = 0; x < SirkaCile; ++x) c[x] = 0xFF000000u | (Zdroj[x] & 0x00FFFFFFu);
+    } else if (f == 2) {
+      RadekPevnyFaktor<2>(Zdroj, krokRadku, c, SirkaCile);
+    } else if (f == 4) {
+      RadekPevnyFaktor<4>(Zdroj, krokRadku, c, SirkaCile);
+    } else if (f == 8) {
+      RadekPevnyFaktor<8>(Zdroj, krokRadku, c, SirkaCile);
+    } else if (f == 16) {
+      RadekPevnyFaktor<16>(Zdroj, krokRadku, c, SirkaCile);
+    } else {
+      // Column sums of the f source rows; a 16-bit lane holds at most 255 x 255. Four
+      // columns at a time, each column summed down the block before it is stored.
+      int64_t x = 0;
+      for (; x + 4 <= sirkaBloku; x += 4) {
+        TVektor srb{}, sg{};
+        const uint32_t* z = Zdroj + x;
+        for (int64_t r = 0; r < f; ++r, z += krokRadku) {
+          TVektor w;
+          std::memcpy(&w, z, sizeof w);
+          srb += w & MaskaRB;
+          sg += (w >> 8) & 0xFFu;
+        }
+        std::memcpy(rb + x, &srb, sizeof srb);
+        std::memcpy(g + x, &sg, sizeof sg);
+      }
+      for (; x < sirkaBloku; ++x) {
+        uint32_t srb = 0, sg = 0;
+        const uint32_t* z = Zdroj + x;
+        for (int64_t r = 0; r < f; ++r, z += krokRadku) {
+          srb += *z & MaskaRB;
+          sg += (*z >> 8) & 0xFFu;
+        }
+        rb[x] = srb;
+        g[x] = sg;
+      }
+      if (f <= 16) {
+        // f x f x 255 still fits a 16-bit lane: add whole words.
+        for (int32_t j = 0; j < SirkaCile; ++j) {
+          const uint32_t* s = rb + j * f;
+          const uint32_t* t = g + j * f;
+          uint32_t srb = 0, sg = 0;
+          for (int64_t k = 0; k < f; ++k) {
+            srb += s[k];
+            sg += t[k];
+          }
+          c[j] = 0xFF000000u | del(srb >> 16) << 16 | del(sg) << 8 | del(srb & 0xFFFFu);
+        }
+      } else {
+        for (int32_t j = 0; j < SirkaCile; ++j) {
+          const uint32_t* s = rb + j * f;
+          const uint32_t* t = g + j * f;
+          uint64_t sr = 0, sb = 0, sg = 0;
+          for (int64_t k = 0; k < f; ++k) {
+            sr += s[k] >> 16;
+            sb += s[k] & 0xFFFFu;
+            sg += t[k];
+          }
+          c[j] = 0xFF000000u | del(sr) << 16 | del(sg) << 8 | del(sb);
+        }
+      }
+    }
+    Cil += static_cast<int64_t>(SirkaCile) + DoplnekCile;
+    Zdroj += f * krokRadku;
+  }
+}
+
+namespace {
+void Prumeruj(TFondVlaken& fond, const prekreslovani::TZakazka& z) {
+  if (z.radky <= 0 || z.sirkaCile <= 0) return;
+  const bool pevny = z.faktor == 1 || z.faktor == 2 || z.faktor == 4 || z.faktor == 8 || z.faktor == 16;
+  const size_t naVlakno = pevny ? 0 : 2 * static_cast<size_t>(z.sirkaCile) * z.faktor;
+  std::vector<uint32_t> soucty(naVlakno * fond.Pocet());
+  prekreslovani::Spust<TVlaknoPrepoctuPrumerovanim>(
+      fond, z, [&](TVlaknoPrepoctuPrumerovanim& u, unsigned i) { u.Soucty = soucty.data() + i * naVlakno; });
+}
+}  // namespace
+
+void PrepocitejObrazPrumerovanim(TFondVlaken& fond, TBitmapa32& cil, const TBitmapa32& zdroj,
+                                 uint8_t faktor) {
+  Prumeruj(fond, prekreslovani::ZakazkaZBitmap(cil, zdroj, faktor));
+}
+
+void PrepocitejObrazPrumerovanim(TFondVlaken& fond, uint32_t* Cil, const uint32_t* Zdroj,
+                                 int32_t Radky, int32_t SirkaCile, uint8_t Faktor,
+                                 int32_t SirkaZdroje) {
+  Prumeruj(fond, prekreslovani::ZakazkaZUkazatelu(Cil, Zdroj, Radky, SirkaCile, Faktor, SirkaZdroje));
+}

@@ -1,0 +1,385 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "formats/exif.h"
+#include "formats/jpeg.h"
+#include "formats/libraw.h"
+#include "formats/nacti_raw.h"
+#include "support/dng_writer.h"
+#include "support/libraw_fake.h"
+#include "support/ser_raw_pomoc.h"
+
+namespace {
+
+// The JPEG codec and the EXIF reader come from another module; while they are still the
+// placeholders that only report "not available", the tests that need a real decode skip.
+bool JpegDekoderChybi() {
+  const std::vector<uint8_t> jpeg = ZakodujJpegTestu(std::vector<uint8_t>(8 * 8 * 3, 50), 8, 8, 3, 90);
+  TDataBlok rgb;
+  uint32_t w = 0, h = 0;
+  std::string chyba;
+  return !DekodujJpeg(jpeg.data(), jpeg.size(), rgb, w, h, chyba) && chyba == "JPEG decoding not available";
+}
+bool ExifCteniChybi() {
+  const std::vector<uint8_t> jpeg = ZakodujJpegTestu(std::vector<uint8_t>(8 * 8 * 3, 50), 8, 8, 3, 90);
+  TabulkaVPameti t;
+  std::string chyba;
+  return !PrectiExif(jpeg.data(), jpeg.size(), &t, chyba) && chyba == "EXIF reading not available";
+}
+#define POTREBUJE_JPEG()                                                                             \
+  if (JpegDekoderChybi())                                                                            \
+  GTEST_SKIP() << "DekodujJpeg (formats/jpeg.h) is still the placeholder; runs once the JPEG codec " \
+                  "is in"
+#define POTREBUJE_EXIF()                                                                             \
+  if (ExifCteniChybi())                                                                              \
+  GTEST_SKIP() << "PrectiExif (formats/exif.h) is still the placeholder; runs once the EXIF reader " \
+                  "is in"
+
+const std::string Prefix = std::string(PrefixChybyRaw) + "\n";
+
+// A stand-in for the EXIF tags of an earlier camera file (the type is the EXIF module's own).
+std::shared_ptr<TExifZnacky> NejakyExif() {
+  static int misto;
+  return std::shared_ptr<TExifZnacky>(reinterpret_cast<TExifZnacky*>(&misto), [](TExifZnacky*) {});
+}
+
+struct RawTest : ::testing::Test {
+  DocasnaSlozkaTestu slozka;
+  TabulkaVPameti tabulka;
+  PrubehVPameti prubeh;
+  std::string chyba;
+
+  void SetUp() override {
+    VytvorSdilenyStav();
+    PouzijFalesnouLibRaw();
+  }
+  void TearDown() override {
+    UvolniLibRaw();
+    ZrusSdilenyStav();
+  }
+  std::string Zapis(const std::vector<uint8_t>& bajty, const char* jmeno = "a.dng") {
+    const std::string cesta = slozka.Cesta(jmeno);
+    ZapisSouborTestu(cesta, bajty);
+    return cesta;
+  }
+  TNactenyObraz Nacti(const std::string& cesta, bool nahled, bool sTabulkou = true) {
+    TNactenyObraz o;
+    NactiRawSoubor(o, cesta, sTabulkou ? &prubeh : nullptr, sTabulkou ? &tabulka : nullptr, nahled, chyba);
+    return o;
+  }
+  // Every handle opened was closed, every record handed out released.
+  void OcekavejUklizeno() {
+    const FalesnaLibRaw& f = Falesna();
+    EXPECT_EQ(f.init, f.close);
+    EXPECT_EQ(f.vydanoZaznamu, f.uvolnenoZaznamu);
+  }
+};
+
+TEST_F(RawTest, WithoutLibRawStatusTwoTouchesNothing) {
+  UvolniLibRaw();
+  ASSERT_FALSE(PodporaRaw);
+  tabulka.PridejRadek("old", "row");
+  Sdileny().NactenyExif = NejakyExif();
+  for (bool nahled : {true, false}) {
+    const TNactenyObraz o = Nacti(slozka.Cesta("missing.cr2"), nahled);
+    EXPECT_EQ(o.Stav, 2);
+    EXPECT_TRUE(o.Data.Prazdny());
+    EXPECT_TRUE(chyba.empty());
+  }
+  EXPECT_EQ(tabulka.vyprazdneni, 0);
+  EXPECT_EQ(tabulka.radky.size(), 1u);
+  EXPECT_TRUE(prubeh.pozice_.empty());
+  EXPECT_TRUE(Sdileny().NactenyExif);
+}
+
+TEST_F(RawTest, FullDecodeCopiesTheImage) {
+  const FalesnyZaznam z = FalesnyObraz16(5, 3);
+  Falesna().obraz = z;
+  Falesna().nahled.existuje = false;  // no preview: loads without EXIF rows
+  const std::vector<uint8_t> soubor = {1, 2, 3, 4, 5, 6, 7};
+  tabulka.PridejRadek("old", "row");
+  const TNactenyObraz o = Nacti(Zapis(soubor), false);
+  ASSERT_EQ(o.Stav, 0) << chyba;
+  EXPECT_TRUE(chyba.empty());
+  EXPECT_EQ(o.Sirka, 5u);
+  EXPECT_EQ(o.Vyska, 3u);
+  EXPECT_EQ(o.TypDat, rdRawRGB16);
+  EXPECT_EQ(o.BitovaHloubka, bh16);
+  EXPECT_EQ(o.PocetPrvku, 45u);
+  ASSERT_GE(o.Data.Velikost(), 90u);
+  EXPECT_EQ(std::memcmp(o.Data.Data(), z.data.data(), 90), 0);
+  EXPECT_EQ(Falesna().otevrenaData, soubor);  // the whole file handed over from memory
+  EXPECT_EQ(Falesna().outputBps, 16);
+  EXPECT_EQ(Falesna().noAutoBright, 1);
+  EXPECT_EQ(Falesna().outputColor, 0);
+  EXPECT_EQ(Falesna().freeImage, 1);
+  EXPECT_EQ(prubeh.pozice_, (std::vector<int32_t>{10, 20, 60, 80}));
+  EXPECT_EQ(prubeh.zpravy, 4);
+  EXPECT_EQ(tabulka.vyprazdneni, 1);
+  EXPECT_TRUE(tabulka.radky.empty());
+  OcekavejUklizeno();
+}
+
+TEST_F(RawTest, FullDecodeWithABitmapPreviewHasNoExif) {
+  Falesna().obraz = FalesnyObraz16(2, 2);
+  Falesna().nahled = FalesnyObraz16(1, 1);  // a bitmap, not a JPEG
+  const TNactenyObraz o = Nacti(Zapis({0}), false);
+  EXPECT_EQ(o.Stav, 0);
+  EXPECT_TRUE(tabulka.radky.empty());
+  OcekavejUklizeno();
+}
+
+// Images the full decode refuses (status 1, nothing shown), each released.
+TEST_F(RawTest, FullDecodeRefusesUnusableImages) {
+  struct Pripad {
+    const char* nazev;
+    FalesnyZaznam z;
+  };
+  auto S = [](auto zmena) {
+    FalesnyZaznam z = FalesnyObraz16(4, 2);
+    zmena(z);
+    return z;
+  };
+  const Pripad pripady[] = {
+      {"no image", S([](FalesnyZaznam& z) { z.existuje = false; })},
+      {"one colour", S([](FalesnyZaznam& z) { z.barvy = 1; })},
+      {"four colours", S([](FalesnyZaznam& z) { z.barvy = 4; })},
+      {"8 bits", S([](FalesnyZaznam& z) { z.bity = 8; })},
+      {"short data_size", S([](FalesnyZaznam& z) { z.dataSize = 4 * 2 * 3 * 2 - 1; })},
+      {"JPEG record", S([](FalesnyZaznam& z) { z.typ = LIBRAW_IMAGE_JPEG; })},
+      {"width 0", S([](FalesnyZaznam& z) { z.sirka = 0; })},
+      {"height 0", S([](FalesnyZaznam& z) { z.vyska = 0; })},
+  };
+  const std::string cesta = Zapis({9, 9});
+  for (const Pripad& p : pripady) {
+    SCOPED_TRACE(p.nazev);
+    PouzijFalesnouLibRaw();
+    Falesna().obraz = p.z;
+    const TNactenyObraz o = Nacti(cesta, false);
+    EXPECT_EQ(o.Stav, 1);
+    EXPECT_TRUE(o.Data.Prazdny());
+    EXPECT_TRUE(chyba.empty());
+    EXPECT_EQ(Falesna().freeImage, 1);
+    OcekavejUklizeno();
+  }
+}
+
+// Previews the preview mode refuses (status 1, nothing shown).
+TEST_F(RawTest, PreviewModeRefusesMissingOrBitmapPreviews) {
+  const std::string cesta = Zapis({1});
+  for (int pripad = 0; pripad < 3; ++pripad) {
+    SCOPED_TRACE(pripad);
+    PouzijFalesnouLibRaw();
+    if (pripad == 0) Falesna().nahled.existuje = false;
+    if (pripad == 1) Falesna().nahled = FalesnyObraz16(2, 2);
+    if (pripad == 2) Falesna().vysledekUnpackThumb = -1;
+    const TNactenyObraz o = Nacti(cesta, true);
+    EXPECT_EQ(o.Stav, 1);
+    EXPECT_TRUE(chyba.empty());
+    EXPECT_EQ(Falesna().freeImage, 1);
+    OcekavejUklizeno();
+  }
+}
+
+TEST_F(RawTest, FileTheLibraryRefusesIsStatusOneWithoutMessage) {
+  Falesna().vysledekOpen = -2;  // LIBRAW_FILE_UNSUPPORTED
+  tabulka.PridejRadek("old", "row");
+  Sdileny().NactenyExif = NejakyExif();
+  for (bool nahled : {true, false}) {
+    const TNactenyObraz o = Nacti(Zapis({1, 2, 3}), nahled);
+    EXPECT_EQ(o.Stav, 1);
+    EXPECT_TRUE(chyba.empty());
+  }
+  EXPECT_TRUE(tabulka.radky.empty());  // emptied at the start of each load, with the old EXIF
+  EXPECT_FALSE(Sdileny().NactenyExif);
+  EXPECT_EQ(prubeh.pozice_, (std::vector<int32_t>{10, 10}));
+  OcekavejUklizeno();
+}
+
+// Errors while reading the file come back as the message to show.
+TEST_F(RawTest, UnreadableFilesGiveTheErrorMessage) {
+  const std::string adresar = slozka.Cesta("dir.nef");
+  ASSERT_EQ(mkdir(adresar.c_str(), 0700), 0);
+  for (const std::string& cesta : {slozka.Cesta("missing.nef"), adresar}) {
+    SCOPED_TRACE(cesta);
+    const TNactenyObraz o = Nacti(cesta, true);
+    EXPECT_EQ(o.Stav, 1);
+    EXPECT_EQ(chyba.rfind(Prefix, 0), 0u) << chyba;
+    EXPECT_GT(chyba.size(), Prefix.size());
+  }
+  EXPECT_EQ(Falesna().init, 0);
+
+  Falesna().initSelze = true;
+  const TNactenyObraz o = Nacti(Zapis({1}), true);
+  EXPECT_EQ(o.Stav, 1);
+  EXPECT_EQ(chyba.rfind(Prefix, 0), 0u) << chyba;
+}
+
+TEST_F(RawTest, FilesOverTwoGibibytesAreRefusedBeforeReading) {
+  const std::string cesta = slozka.Cesta("big.arw");
+  const int fd = open(cesta.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, off_t(NejvetsiRawSoubor) + 1), 0);  // sparse: takes no disk space
+  close(fd);
+  const TNactenyObraz o = Nacti(cesta, true);
+  EXPECT_EQ(o.Stav, 1);
+  EXPECT_EQ(Falesna().init, 0);
+  EXPECT_TRUE(Falesna().otevrenaData.empty());
+}
+
+TEST_F(RawTest, CorruptPreviewJpegGivesTheErrorMessage) {
+  // A JPEG cut inside its header: no decoder can make a picture of it.
+  std::vector<uint8_t> jpeg =
+      ZakodujJpegTestu(ObrazekNahleduTestu(16, 16, 3, false), 16, 16, 3, 90, ExifApp1Testu());
+  jpeg.resize(300);
+  FalesnyZaznam z;
+  z.typ = LIBRAW_IMAGE_JPEG;
+  z.data = jpeg;
+  Falesna().nahled = z;
+  const TNactenyObraz o = Nacti(Zapis({1}), true);
+  EXPECT_EQ(o.Stav, 1);
+  EXPECT_TRUE(o.Data.Prazdny());
+  EXPECT_EQ(chyba.rfind(Prefix, 0), 0u) << chyba;
+  EXPECT_GT(chyba.size(), Prefix.size());
+  OcekavejUklizeno();
+}
+
+TEST_F(RawTest, PreviewModeDecodesTheJpeg) {
+  POTREBUJE_JPEG();
+  const std::vector<uint8_t> pixely = ObrazekNahleduTestu(24, 10, 1, false);  // greyscale preview
+  FalesnyZaznam z;
+  z.typ = LIBRAW_IMAGE_JPEG;
+  z.data = ZakodujJpegTestu(pixely, 24, 10, 1, 95);
+  Falesna().nahled = z;
+  const TNactenyObraz o = Nacti(Zapis({1}), true, false);
+  ASSERT_EQ(o.Stav, 0) << chyba;
+  EXPECT_EQ(o.Sirka, 24u);
+  EXPECT_EQ(o.Vyska, 10u);
+  EXPECT_EQ(o.TypDat, rdRawRGB8);
+  EXPECT_EQ(o.BitovaHloubka, bh8);
+  EXPECT_EQ(o.PocetPrvku, 720u);
+  ASSERT_GE(o.Data.Velikost(), 720u);
+  for (size_t i = 0; i < 240; ++i) {  // grey expanded to three equal samples
+    EXPECT_EQ(o.Data.Data()[3 * i], o.Data.Data()[3 * i + 1]);
+    EXPECT_EQ(o.Data.Data()[3 * i], o.Data.Data()[3 * i + 2]);
+    EXPECT_NEAR(o.Data.Data()[3 * i], pixely[i], 6);
+  }
+  EXPECT_EQ(Falesna().unpack, 0);  // the preview mode never unpacks the sensor data
+  EXPECT_EQ(Falesna().process, 0);
+  OcekavejUklizeno();
+}
+
+// ---- the real library, on DNG files written by the tests ----------------------------------
+
+struct RawSkutecnaTest : RawTest {
+  void SetUp() override {
+    VytvorSdilenyStav();
+    if (!NactiLibRaw()) GTEST_SKIP() << "LibRaw (libraw20) cannot be loaded on this machine";
+  }
+};
+
+TEST_F(RawSkutecnaTest, JunkWithARawExtensionIsStatusOne) {
+  std::vector<uint8_t> smeti(5000);
+  for (size_t i = 0; i < smeti.size(); ++i) smeti[i] = static_cast<uint8_t>(i * 31 + 7);
+  for (const char* jmeno : {"junk.cr2", "junk.nef", "junk.dng"}) {
+    for (bool nahled : {true, false}) {
+      SCOPED_TRACE(jmeno);
+      const TNactenyObraz o = Nacti(Zapis(smeti, jmeno), nahled);
+      EXPECT_EQ(o.Stav, 1);
+      EXPECT_TRUE(chyba.empty()) << chyba;  // not accepted by the library: nothing shown
+    }
+  }
+  const TNactenyObraz o = Nacti(Zapis({}, "empty.dng"), true);
+  EXPECT_EQ(o.Stav, 1);
+}
+
+TEST_F(RawSkutecnaTest, FullDecodeOfADng) {
+  DngParametry p;
+  const DngSoubor dng = VytvorDng(p);
+  const TNactenyObraz o = Nacti(Zapis(dng.bajty), false, false);
+  ASSERT_EQ(o.Stav, 0) << chyba;
+  EXPECT_EQ(o.TypDat, rdRawRGB16);
+  EXPECT_EQ(o.BitovaHloubka, bh16);
+  EXPECT_EQ(o.Sirka, p.sirka);
+  EXPECT_EQ(o.Vyska, p.vyska);
+  EXPECT_EQ(o.PocetPrvku, uint64_t(3) * o.Sirka * o.Vyska);
+  uint64_t soucet = 0;
+  const auto* s = o.Data.Jako<uint16_t>();
+  for (uint64_t i = 0; i < o.PocetPrvku; ++i) soucet += s[i];
+  EXPECT_GT(soucet, 0u);
+}
+
+TEST_F(RawSkutecnaTest, FullDecodeReadsTheExifOfThePreview) {
+  POTREBUJE_EXIF();
+  const DngSoubor dng = VytvorDng(DngParametry{});
+  const TNactenyObraz o = Nacti(Zapis(dng.bajty), false);
+  ASSERT_EQ(o.Stav, 0) << chyba;
+  EXPECT_EQ(prubeh.pozice_, (std::vector<int32_t>{10, 20, 60, 80}));
+  bool model = false;
+  for (const auto& [k, h] : tabulka.radky) model |= k == "Model" && h == "Test DNG";
+  EXPECT_TRUE(model);
+  EXPECT_TRUE(Sdileny().NactenyExif);
+}
+
+TEST_F(RawSkutecnaTest, PreviewOfADng) {
+  POTREBUJE_JPEG();
+  POTREBUJE_EXIF();
+  DngParametry p;
+  p.orientace = 6;
+  const DngSoubor dng = VytvorDng(p);
+  const TNactenyObraz o = Nacti(Zapis(dng.bajty), true);
+  ASSERT_EQ(o.Stav, 0) << chyba;
+  EXPECT_EQ(o.TypDat, rdRawRGB8);
+  EXPECT_EQ(o.BitovaHloubka, bh8);
+  EXPECT_EQ(o.Sirka, p.nahledSirka);
+  EXPECT_EQ(o.Vyska, p.nahledVyska);
+  EXPECT_EQ(o.PocetPrvku, uint64_t(3) * p.nahledSirka * p.nahledVyska);
+  std::vector<uint8_t> ocekavane;
+  uint32_t w = 0, h = 0;
+  ASSERT_TRUE(DekodujJpegTestu(dng.jpeg, ocekavane, w, h));
+  for (size_t i = 0; i < ocekavane.size(); ++i) ASSERT_NEAR(o.Data.Data()[i], ocekavane[i], 2) << i;
+  EXPECT_EQ(prubeh.pozice_, (std::vector<int32_t>{10, 20, 40, 60}));
+  EXPECT_EQ(prubeh.zpravy, 4);
+  bool expozice = false;
+  for (const auto& [k, v] : tabulka.radky) expozice |= k == "ExposureTime" && v == "1/125 s";
+  EXPECT_TRUE(expozice);
+  EXPECT_EQ(Sdileny().JPG_Orientace, 6);
+}
+
+// LibRaw itself checks the preview's JPEG header: a preview cut short is refused by the
+// library (status 1, nothing shown); one whose header parses but cannot be decoded reaches the
+// decoder and gives the error message.
+TEST_F(RawSkutecnaTest, BrokenPreviewJpegs) {
+  DngParametry p;
+  p.oriznoutJpeg = 300;
+  TNactenyObraz o = Nacti(Zapis(VytvorDng(p).bajty), true);
+  EXPECT_EQ(o.Stav, 1);
+  EXPECT_TRUE(chyba.empty()) << chyba;
+
+  p = DngParametry{};
+  p.bezKvantovani = true;
+  o = Nacti(Zapis(VytvorDng(p).bajty), true);
+  EXPECT_EQ(o.Stav, 1);
+  EXPECT_TRUE(o.Data.Prazdny());
+  EXPECT_EQ(chyba.rfind(Prefix, 0), 0u) << "message: " << chyba;
+  EXPECT_GT(chyba.size(), Prefix.size());
+}
+
+TEST_F(RawSkutecnaTest, DngWithoutJpegPreview) {
+  DngParametry p;
+  p.nahled = false;  // a small uncompressed RGB thumbnail instead
+  const DngSoubor dng = VytvorDng(p);
+  const std::string cesta = Zapis(dng.bajty);
+  TNactenyObraz o = Nacti(cesta, true);
+  EXPECT_EQ(o.Stav, 1);
+  EXPECT_TRUE(chyba.empty()) << chyba;
+  o = Nacti(cesta, false);
+  EXPECT_EQ(o.Stav, 0) << chyba;
+  EXPECT_TRUE(tabulka.radky.empty());
+}
+
+}  // namespace
