@@ -5,12 +5,10 @@
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
 
+#include "common/jazyk.h"
 #include "common/pomocne_fce.h"
 
 namespace {
-// Czech text 43 until the window's texts come from the language table.
-const char* const TextLimitHistogramu = "Limit histogramu";
-
 bool Mezera(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 }  // namespace
 
@@ -58,7 +56,9 @@ Tfrm_limit::Tfrm_limit(QWidget* rodic)
   rozlozeni->addWidget(ZadanyLimit);
   rozlozeni->addWidget(Label2);
   rozlozeni->addWidget(tl_OK);
-  NastavTexty(QString::fromUtf8(TextLimitHistogramu));
+  // The language switch sets the caption and Label1 by name; until then the current texts.
+  const std::string_view titulek = Preklad(43);
+  NastavTexty(QString::fromUtf8(titulek.data(), static_cast<qsizetype>(titulek.size())));
   Label2->setText(TextRozsahuLimitu(BitovaHloubka));
 }
 

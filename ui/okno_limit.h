@@ -35,7 +35,8 @@ class Tfrm_limit : public QDialog {
   int64_t Zobraz(TBitovaHloubka trida, QPoint vlevoNahore);
   // Parses the entry into Limit; true when it is a valid limit for BitovaHloubka.
   bool ZkontrolujVstup();
-  // The caption and Label1 (text 43 of the interface texts, Label1 with ":" added).
+  // The caption and Label1 ("Limit histogramu" / "Histogram limit", Label1 with ":" added);
+  // the language switch sets the same two by object name.
   void NastavTexty(const QString& limitHistogramu);
 
   TBitovaHloubka BitovaHloubka = bh16;

@@ -3,6 +3,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "common/jazyk.h"
+#include "ui/jazyk_qt.h"
 #include "ui/okno_limit.h"
 
 TEST(LimitDialog, EntryDecidesAcceptStayOrCancelByClass) {
@@ -51,10 +53,24 @@ int64_t ZobrazA(Tfrm_limit& d, TBitovaHloubka trida, F&& akce) {
 }
 }  // namespace
 
+TEST(LimitDialog, TakesItsTextsFromTheLanguageSwitch) {
+  Tfrm_limit d;
+  TJazykQt j;
+  j.PridejOkno(&d);
+  for (TJazyk jazyk : {jzAnglictina, jzCestina}) {
+    KonfJazyk = jazyk;
+    NastavJazykHl(jazyk, j);
+    const QString text = QString::fromUtf8(jazyk == jzCestina ? "Limit histogramu" : "Histogram limit");
+    EXPECT_EQ(d.windowTitle(), text);
+    EXPECT_EQ(d.Label1->text(), text + ":");
+    // A dialog created after the switch starts with the current texts.
+    Tfrm_limit dalsi;
+    EXPECT_EQ(dalsi.windowTitle(), text);
+  }
+}
+
 TEST(LimitDialog, ReturnsTheLimitOnOkAndZeroOtherwise) {
   Tfrm_limit d;
-  EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Limit histogramu"));
-  EXPECT_EQ(d.Label1->text(), QString::fromUtf8("Limit histogramu:"));
   EXPECT_EQ(ZobrazA(d, bh32, [](Tfrm_limit& x) {
               EXPECT_EQ(x.Label2->text(), "(1..4294967295)");
               x.ZadanyLimit->setText("4294967295");
