@@ -50,11 +50,12 @@ struct TPixel {
   uint8_t b[P];
 };
 
-// Tile edge in pixels: a tile row is a few hundred bytes, and the tile's source and target
-// lines stay in the L2 cache.
+// Tile of the quarter turn: BX source columns (target rows) by BY source rows (a target row
+// segment of a few hundred bytes). The tile buffer stays in the L1 cache.
+constexpr uint32_t DlazdiceSloupcu = 32;
 template <size_t P>
-constexpr uint32_t DlazdiceProPixel() {
-  return P <= 2 ? 256 : P <= 4 ? 128 : 64;
+constexpr uint32_t DlazdiceRadku() {
+  return P == 1 ? 512 : P == 2 ? 256 : P <= 6 ? 128 : 64;
 }
 
 void Prednacti(const void* od, const void* po, bool zapis) {
@@ -66,38 +67,65 @@ void Prednacti(const void* od, const void* po, bool zapis) {
     for (; a < e; a += 64) __builtin_prefetch(a, 0, 3);
 }
 
-// Walks the source row by row inside each tile (reads contiguous) and writes each pixel into
-// its target row (one column of the turned image). The strided lines are too many streams for
-// the hardware prefetcher, so while a tile is turned the next tile's lines are fetched: with
-// each source row its segment of the next tile, and one target row of the next tile.
+// Turns source columns xOd..xDo. Each tile is read row by row (contiguous) into a local buffer
+// laid out as the tile's target rows, and each target row segment is then written in one
+// piece. The buffer keeps the strided lines from competing for the same cache sets (a target
+// row distance of 4096 x 6 bytes would otherwise evict them before they are complete), and
+// while a tile is turned the next tile's source and target lines are fetched: they are too
+// many streams for the hardware prefetcher.
 template <size_t P>
 void Rotuj(const uint8_t* zdroj8, uint8_t* cil8, uint32_t W, uint32_t H, TSmerRotace smer, uint32_t xOd,
            uint32_t xDo) {
   using Px = TPixel<P>;
   const Px* zdroj = reinterpret_cast<const Px*>(zdroj8);
   Px* cil = reinterpret_cast<Px*>(cil8);
-  constexpr uint32_t B = DlazdiceProPixel<P>();
+  constexpr uint32_t BX = DlazdiceSloupcu, BY = DlazdiceRadku<P>();
+  // Pixels of 3, 6, 10 and 12 bytes move as 4, 8, 16 and 16 bytes.
+  constexpr size_t Sirsi = P == 3 ? 4 : P == 6 ? 8 : P == 10 || P == 12 ? 16 : P;
+  constexpr uint32_t S = BY + 1;  // tile row: one spare element takes a wider move's overflow
+  Px dlazdice[BX * S];
   const size_t Hs = H;
-  for (uint32_t y0 = 0; y0 < H; y0 += B) {
-    const uint32_t y1 = std::min<uint32_t>(H, y0 + B);
-    for (uint32_t x0 = xOd; x0 < xDo; x0 += B) {
-      const uint32_t x1 = std::min<uint32_t>(xDo, x0 + B);
-      const uint32_t xn1 = std::min<uint32_t>(xDo, x1 + B);  // the next tile: columns x1..xn1
-      for (uint32_t y = y0; y < y1; ++y) {
+  const bool vpravo = smer == srDoprava;
+  // Start of the target segment of source column x for the rows y0..y1.
+  auto Segment = [&](uint32_t x, uint32_t y0, uint32_t y1) {
+    return vpravo ? cil + static_cast<size_t>(x) * Hs + (Hs - y1) : cil + static_cast<size_t>(W - 1 - x) * Hs + y0;
+  };
+  for (uint32_t y0 = 0; y0 < H; y0 += BY) {
+    const uint32_t y1 = std::min<uint32_t>(H, y0 + BY);
+    const uint32_t ny = y1 - y0;
+    for (uint32_t x0 = xOd; x0 < xDo; x0 += BX) {
+      const uint32_t x1 = std::min<uint32_t>(xDo, x0 + BX);
+      const uint32_t nx = x1 - x0;
+      const uint32_t xn1 = std::min<uint32_t>(xDo, x1 + BX);  // the next tile: columns x1..xn1
+      for (uint32_t k = 0; k < ny; ++k) {
+        // Right turn: the segment runs from source row y1-1 up to y0; left: from y0 down.
+        const uint32_t y = vpravo ? y1 - 1 - k : y0 + k;
         const Px* s = zdroj + static_cast<size_t>(y) * W;
-        const uint32_t xr = x1 + (y - y0);
         if (x1 < xn1) Prednacti(s + x1, s + xn1, false);
-        if (smer == srDoprava) {
-          // old (x, y) -> new row x, column H-1-y
-          if (xr < xn1) Prednacti(cil + xr * Hs + (Hs - y1), cil + xr * Hs + (Hs - y0), true);
-          Px* d = cil + (Hs - 1 - y);
-          for (uint32_t x = x0; x < x1; ++x) d[static_cast<size_t>(x) * Hs] = s[x];
-        } else {
-          // old (x, y) -> new row W-1-x, column y
-          if (xr < xn1) Prednacti(cil + (W - 1 - xr) * Hs + y0, cil + (W - 1 - xr) * Hs + y1, true);
-          Px* d = cil + y;
-          for (uint32_t x = x0; x < x1; ++x) d[static_cast<size_t>(W - 1 - x) * Hs] = s[x];
+        Px* t = dlazdice + k;
+        if constexpr (Sirsi > P) {
+          // One wider move per pixel: its extra bytes land on the tile's next element (written
+          // later, k ascending) or the row's spare element; the last source row, whose read
+          // would pass the buffer's end, moves pixels exactly.
+          if (y != H - 1) {
+            const uint8_t* sb = reinterpret_cast<const uint8_t*>(s + x0);
+            uint8_t* tb = reinterpret_cast<uint8_t*>(t);
+            for (uint32_t j = 0; j < nx; ++j) {
+              uint8_t v[Sirsi];
+              std::memcpy(v, sb + static_cast<size_t>(j) * P, Sirsi);
+              std::memcpy(tb + static_cast<size_t>(j) * S * P, v, Sirsi);
+            }
+            continue;
+          }
         }
+        for (uint32_t j = 0; j < nx; ++j) t[static_cast<size_t>(j) * S] = s[x0 + j];
+      }
+      for (uint32_t j = 0; j < nx; ++j) {
+        if (x1 + j < xn1) {
+          const Px* dalsi = Segment(x1 + j, y0, y1);
+          Prednacti(dalsi, dalsi + ny, true);
+        }
+        std::memcpy(Segment(x0 + j, y0, y1), dlazdice + static_cast<size_t>(j) * S, ny * P);
       }
     }
   }
@@ -152,7 +180,7 @@ void RotujDataDo(const uint8_t* zdroj, uint8_t* cil, uint32_t sirka, uint32_t vy
       return;
     }
     // Each worker turns a run of source columns, which are whole rows of the target.
-    const TRozdeleni r{sirka, fond->Pocet(), DlazdiceProPixel<P>()};
+    const TRozdeleni r{sirka, fond->Pocet(), DlazdiceSloupcu};
     fond->Spust([&](unsigned i) {
       Rotuj<P>(zdroj, cil, sirka, vyska, smer, static_cast<uint32_t>(r.Od(i)), static_cast<uint32_t>(r.Od(i + 1)));
     });
