@@ -55,16 +55,22 @@ int main() {
   const double tVlevo = Sekundy([&] { RotujDataDo(zdroj.Data(), cil.Data(), W, H, Px, srDoleva); });
   std::printf("one thread:\n");
   std::printf("  plain copy                 %8.2f ms\n", tKopie * 1e3);
-  std::printf("  quarter turn right         %8.2f ms   ratio %.2f (goal <= 3)\n", tVpravo * 1e3, tVpravo / tKopie);
-  std::printf("  quarter turn left          %8.2f ms   ratio %.2f (goal <= 3)\n", tVlevo * 1e3, tVlevo / tKopie);
+  std::printf("  quarter turn right         %8.2f ms   ratio %.2f (goal <= 3)\n", tVpravo * 1e3,
+              tVpravo / tKopie);
+  std::printf("  quarter turn left          %8.2f ms   ratio %.2f (goal <= 3)\n", tVlevo * 1e3,
+              tVlevo / tKopie);
 
   TFondVlaken fond(PocetLogickychCpu());
   const TRozdeleni r{Bajtu, fond.Pocet(), 4096};
   const double tKopieFond = Sekundy([&] {
-    fond.Spust([&](unsigned i) { std::memcpy(cil.Data() + r.Od(i), zdroj.Data() + r.Od(i), r.Od(i + 1) - r.Od(i)); });
+    fond.Spust([&](unsigned i) {
+      std::memcpy(cil.Data() + r.Od(i), zdroj.Data() + r.Od(i), r.Od(i + 1) - r.Od(i));
+    });
   });
-  const double tVpravoFond = Sekundy([&] { RotujDataDo(zdroj.Data(), cil.Data(), W, H, Px, srDoprava, &fond); });
-  const double tVlevoFond = Sekundy([&] { RotujDataDo(zdroj.Data(), cil.Data(), W, H, Px, srDoleva, &fond); });
+  const double tVpravoFond =
+      Sekundy([&] { RotujDataDo(zdroj.Data(), cil.Data(), W, H, Px, srDoprava, &fond); });
+  const double tVlevoFond =
+      Sekundy([&] { RotujDataDo(zdroj.Data(), cil.Data(), W, H, Px, srDoleva, &fond); });
   std::printf("pool of %u workers:\n", fond.Pocet());
   std::printf("  plain copy                 %8.2f ms\n", tKopieFond * 1e3);
   std::printf("  quarter turn right         %8.2f ms   ratio %.2f (goal <= 3); %.2f of the one-thread copy\n",

@@ -88,7 +88,8 @@ void Rotuj(const uint8_t* zdroj8, uint8_t* cil8, uint32_t W, uint32_t H, TSmerRo
   const bool vpravo = smer == srDoprava;
   // Start of the target segment of source column x for the rows y0..y1.
   auto Segment = [&](uint32_t x, uint32_t y0, uint32_t y1) {
-    return vpravo ? cil + static_cast<size_t>(x) * Hs + (Hs - y1) : cil + static_cast<size_t>(W - 1 - x) * Hs + y0;
+    return vpravo ? cil + static_cast<size_t>(x) * Hs + (Hs - y1)
+                  : cil + static_cast<size_t>(W - 1 - x) * Hs + y0;
   };
   for (uint32_t y0 = 0; y0 < H; y0 += BY) {
     const uint32_t y1 = std::min<uint32_t>(H, y0 + BY);
@@ -142,26 +143,46 @@ template <size_t P>
 void PrevratRadky(uint8_t* data8, uint32_t W, uint32_t H) {
   using Px = TPixel<P>;
   Px* d = reinterpret_cast<Px*>(data8);
-  for (uint32_t y = 0; y < H; ++y) std::reverse(d + static_cast<size_t>(y) * W, d + static_cast<size_t>(y + 1) * W);
+  for (uint32_t y = 0; y < H; ++y)
+    std::reverse(d + static_cast<size_t>(y) * W, d + static_cast<size_t>(y + 1) * W);
 }
 
 // Calls f.template operator()<P>() for the pixel size; false for an unsupported size.
 template <class F>
 bool PodleVelikosti(size_t velikostPixelu, F&& f) {
   switch (velikostPixelu) {
-    case 1: f.template operator()<1>(); return true;
-    case 2: f.template operator()<2>(); return true;
-    case 3: f.template operator()<3>(); return true;
-    case 4: f.template operator()<4>(); return true;
-    case 6: f.template operator()<6>(); return true;
-    case 8: f.template operator()<8>(); return true;
-    case 10: f.template operator()<10>(); return true;
-    case 12: f.template operator()<12>(); return true;
-    default: return false;
+    case 1:
+      f.template operator()<1>();
+      return true;
+    case 2:
+      f.template operator()<2>();
+      return true;
+    case 3:
+      f.template operator()<3>();
+      return true;
+    case 4:
+      f.template operator()<4>();
+      return true;
+    case 6:
+      f.template operator()<6>();
+      return true;
+    case 8:
+      f.template operator()<8>();
+      return true;
+    case 10:
+      f.template operator()<10>();
+      return true;
+    case 12:
+      f.template operator()<12>();
+      return true;
+    default:
+      return false;
   }
 }
 
-bool PodporovanaVelikost(size_t v) { return PodleVelikosti(v, []<size_t>() {}); }
+bool PodporovanaVelikost(size_t v) {
+  return PodleVelikosti(v, []<size_t>() {});
+}
 }  // namespace
 
 bool RotaceMozna(TTypOtevrenehoSouboru typSouboru, uint8_t souborNelzeNacist, TReprezentaceDat typDat,
@@ -182,7 +203,8 @@ void RotujDataDo(const uint8_t* zdroj, uint8_t* cil, uint32_t sirka, uint32_t vy
     // Each worker turns a run of source columns, which are whole rows of the target.
     const TRozdeleni r{sirka, fond->Pocet(), DlazdiceSloupcu};
     fond->Spust([&](unsigned i) {
-      Rotuj<P>(zdroj, cil, sirka, vyska, smer, static_cast<uint32_t>(r.Od(i)), static_cast<uint32_t>(r.Od(i + 1)));
+      Rotuj<P>(zdroj, cil, sirka, vyska, smer, static_cast<uint32_t>(r.Od(i)),
+               static_cast<uint32_t>(r.Od(i + 1)));
     });
   });
 }
@@ -197,7 +219,8 @@ bool RotujData(TDataBlok& data, uint32_t& sirka, uint32_t& vyska, size_t velikos
     if (novy.Prazdny()) return false;
     RotujDataDo(data.Data(), novy.Data(), sirka, vyska, velikostPixelu, smer, fond);
     // Bytes past the image (a buffer larger than W x H pixels) keep their content.
-    if (data.Velikost() > bajtu) std::memcpy(novy.Data() + bajtu, data.Data() + bajtu, data.Velikost() - bajtu);
+    if (data.Velikost() > bajtu)
+      std::memcpy(novy.Data() + bajtu, data.Data() + bajtu, data.Velikost() - bajtu);
     data = std::move(novy);
   }
   std::swap(sirka, vyska);
@@ -246,9 +269,12 @@ bool AplikujStavRotace(TDataBlok& data, uint32_t& sirka, uint32_t& vyska, size_t
   int uhel = ((stav.UhelRotace % 360) + 360) % 360;
   if (zrcadlo) uhel = (360 - uhel) % 360;
   bool ok = true;
-  if (uhel == 90) ok = RotujData(data, sirka, vyska, velikostPixelu, srDoprava, fond);
-  else if (uhel == 270) ok = RotujData(data, sirka, vyska, velikostPixelu, srDoleva, fond);
-  else if (uhel == 180) ok = RotujData180(data, sirka, vyska, velikostPixelu);
+  if (uhel == 90)
+    ok = RotujData(data, sirka, vyska, velikostPixelu, srDoprava, fond);
+  else if (uhel == 270)
+    ok = RotujData(data, sirka, vyska, velikostPixelu, srDoleva, fond);
+  else if (uhel == 180)
+    ok = RotujData180(data, sirka, vyska, velikostPixelu);
   if (!ok) return false;
   if (stav.PrevracenoHorizontalne) return PrevratDataHorizontalne(data, sirka, vyska, velikostPixelu);
   if (stav.PrevracenoVertikalne) return PrevratDataVertikalne(data, sirka, vyska, velikostPixelu);

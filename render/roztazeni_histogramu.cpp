@@ -19,7 +19,8 @@ void RozprostriPlata(uint64_t* K, uint64_t pamatovany) {
   uint32_t kotva = 0;
   for (uint32_t j = 0; j < BinuHistogramu; ++j) {
     if (K[j] == pamatovany || j - kotva < 2) continue;
-    const double e = (static_cast<double>(K[j]) - static_cast<double>(K[kotva])) / static_cast<double>(j - kotva);
+    const double e =
+        (static_cast<double>(K[j]) - static_cast<double>(K[kotva])) / static_cast<double>(j - kotva);
     double s = 0;
     for (uint32_t b = kotva + 1; b < j; ++b) {
       s += e;
@@ -47,9 +48,12 @@ TPrahyRoztazeni PrahyRoztazeni(uint64_t celkem, double proMinimum, double proMax
 
 double PoziceZBinu(uint32_t bin, TBitovaHloubka trida) {
   switch (trida) {
-    case bh8: return std::nearbyint(static_cast<double>(bin) / 255.0);
-    case bh16: return static_cast<double>(bin);
-    case bh32: return static_cast<double>(bin) * 65535.0;
+    case bh8:
+      return std::nearbyint(static_cast<double>(bin) / 255.0);
+    case bh16:
+      return static_cast<double>(bin);
+    case bh32:
+      return static_cast<double>(bin) * 65535.0;
   }
   return static_cast<double>(bin);
 }

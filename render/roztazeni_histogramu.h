@@ -42,6 +42,6 @@ struct TAutomatickeLimity {
 // a kind does not fill is all zero). proMinimum is the lower field (per mille), proMaximum
 // the upper one (per cent). dosavadniHorni / dosavadniSpodni are the slider positions kept
 // when no bin qualifies. Allocates a 1.5 MB work table for the call.
-TAutomatickeLimity SpocitejAutomatickeLimity(const std::array<const uint64_t*, 3>& histogramy, TBitovaHloubka trida,
-                                             double proMinimum, double proMaximum, double dosavadniHorni,
-                                             double dosavadniSpodni);
+TAutomatickeLimity SpocitejAutomatickeLimity(const std::array<const uint64_t*, 3>& histogramy,
+                                             TBitovaHloubka trida, double proMinimum, double proMaximum,
+                                             double dosavadniHorni, double dosavadniSpodni);

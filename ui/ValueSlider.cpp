@@ -136,16 +136,27 @@ void ValueSlider::keyPressEvent(QKeyEvent* e) {
   int klic = e->key();
   emit KlavesaDolu(&klic, e->modifiers());
   switch (klic) {
-    case 0: break;
+    case 0:
+      break;
     case Qt::Key_Left:
     case Qt::Key_Down:
-    case Qt::Key_PageDown: NastavPozici(Pozice() - Krok()); break;
+    case Qt::Key_PageDown:
+      NastavPozici(Pozice() - Krok());
+      break;
     case Qt::Key_Right:
     case Qt::Key_Up:
-    case Qt::Key_PageUp: NastavPozici(Pozice() + Krok()); break;
-    case Qt::Key_Home: NastavPozici(Minimum()); break;
-    case Qt::Key_End: NastavPozici(Maximum()); break;
-    default: e->ignore(); return;
+    case Qt::Key_PageUp:
+      NastavPozici(Pozice() + Krok());
+      break;
+    case Qt::Key_Home:
+      NastavPozici(Minimum());
+      break;
+    case Qt::Key_End:
+      NastavPozici(Maximum());
+      break;
+    default:
+      e->ignore();
+      return;
   }
   e->accept();
 }

@@ -83,12 +83,16 @@ void Tfrm_limit::tl_OKClick() {
   const std::string text = ZadanyLimit->text().toStdString();
   int64_t limit = 0;
   switch (VyhodnotLimit(text, BitovaHloubka, limit)) {
-    case TVysledekLimitu::Zrusit: done(2); break;
+    case TVysledekLimitu::Zrusit:
+      done(2);
+      break;
     case TVysledekLimitu::Prijmout:
       ZkontrolujVstup();
       done(1);
       break;
-    case TVysledekLimitu::Zustat: ZkontrolujVstup(); break;
+    case TVysledekLimitu::Zustat:
+      ZkontrolujVstup();
+      break;
   }
 }
 

@@ -1,9 +1,9 @@
 #include "ui/rozsahy_posuvniku.h"
 
-#include <QAbstractButton>
-#include <QString>
 #include <QtCore/qnamespace.h>
 
+#include <QAbstractButton>
+#include <QString>
 #include <algorithm>
 #include <cmath>
 
@@ -64,7 +64,8 @@ TStavLimitu LimitZadany(const TStavLimitu& stav, int64_t limit) {
   return Orizni(stav, static_cast<double>(limit));
 }
 
-TStavLimitu StartovniLimity(bool vlastniLimit, int64_t limit1max, int64_t limit1pozice, int64_t limit2pozice) {
+TStavLimitu StartovniLimity(bool vlastniLimit, int64_t limit1max, int64_t limit1pozice,
+                            int64_t limit2pozice) {
   TStavLimitu s;
   s.HorniPozice = static_cast<double>(limit1pozice);
   s.SpodniPozice = static_cast<double>(limit2pozice);
@@ -155,7 +156,8 @@ void NastavPosuvniky(ValueSlider& horni, ValueSlider& spodni, const TStavLimitu&
 
 void ZmenTrackbaryNaRozsah(TPosuvnikyLimitu p, TBitovaHloubka trida, TReprezentaceDat typ) {
   const TPolitikaLimitu politika = p.Nepamatovat ? TPolitikaLimitu::Nepamatovat : TPolitikaLimitu::Pamatovat;
-  const TStavLimitu novy = ZmenTrackbaryNaRozsah(StavPosuvniku(p.Horni, p.Spodni), trida, typ, politika, p.VlastniLimit);
+  const TStavLimitu novy =
+      ZmenTrackbaryNaRozsah(StavPosuvniku(p.Horni, p.Spodni), trida, typ, politika, p.VlastniLimit);
   NastavPosuvniky(p.Horni, p.Spodni, novy);
   p.Limity.setText(QString::fromStdString(PopisekLimitu(p.Horni.Maximum())));
 }

@@ -43,13 +43,16 @@ inline TBitovaHloubka TridaTypu(TReprezentaceDat typ) { return InfoTypu(typ).Tri
 //    maximum is one less; each position is held to its slider's range.
 TStavLimitu ZmenTrackbaryNaRozsah(const TStavLimitu& stav, TBitovaHloubka cil, TReprezentaceDat typ,
                                   TPolitikaLimitu politika, bool vlastniLimit);
-inline TStavLimitu ZmenTrackbaryNa8BitRozsah(const TStavLimitu& s, TReprezentaceDat typ, TPolitikaLimitu p, bool v) {
+inline TStavLimitu ZmenTrackbaryNa8BitRozsah(const TStavLimitu& s, TReprezentaceDat typ, TPolitikaLimitu p,
+                                             bool v) {
   return ZmenTrackbaryNaRozsah(s, bh8, typ, p, v);
 }
-inline TStavLimitu ZmenTrackbaryNa16BitRozsah(const TStavLimitu& s, TReprezentaceDat typ, TPolitikaLimitu p, bool v) {
+inline TStavLimitu ZmenTrackbaryNa16BitRozsah(const TStavLimitu& s, TReprezentaceDat typ, TPolitikaLimitu p,
+                                              bool v) {
   return ZmenTrackbaryNaRozsah(s, bh16, typ, p, v);
 }
-inline TStavLimitu ZmenTrackbaryNa32BitRozsah(const TStavLimitu& s, TReprezentaceDat typ, TPolitikaLimitu p, bool v) {
+inline TStavLimitu ZmenTrackbaryNa32BitRozsah(const TStavLimitu& s, TReprezentaceDat typ, TPolitikaLimitu p,
+                                              bool v) {
   return ZmenTrackbaryNaRozsah(s, bh32, typ, p, v);
 }
 
@@ -73,10 +76,10 @@ std::optional<double> OpravaSpodni(double horniPozice, double spodniPozice);  //
 
 // What a limit change does once the order holds (the label is always updated first).
 struct TReakceNaLimit {
-  bool ObnovitNahledy = false;      // VytvorNahledy(selected entry of the list)
-  bool Vykreslit = false;           // VykresliDataDoBitmapy, then invalidate the view
-  bool OznacitVyrez = false;        // PrepocitatVyrez := true, Interpolovano := false
-  bool SpustitCasovac = false;      // CasovacInterpolace started again
+  bool ObnovitNahledy = false;  // VytvorNahledy(selected entry of the list)
+  bool Vykreslit = false;       // VykresliDataDoBitmapy, then invalidate the view
+  bool OznacitVyrez = false;    // PrepocitatVyrez := true, Interpolovano := false
+  bool SpustitCasovac = false;  // CasovacInterpolace started again
 };
 TReakceNaLimit ReakceNaLimit(bool seznamNeprazdny, bool zobrazNahledy, bool tazeniPosuvniku,
                              double priblizeniProcenta, bool interpolaceAutomaticky);
@@ -121,6 +124,12 @@ struct TPosuvnikyLimitu {
   bool VlastniLimit;        // a typed maximum is in force
 };
 void ZmenTrackbaryNaRozsah(TPosuvnikyLimitu p, TBitovaHloubka trida, TReprezentaceDat typ);
-inline void ZmenTrackbaryNa8BitRozsah(TPosuvnikyLimitu p, TReprezentaceDat typ) { ZmenTrackbaryNaRozsah(p, bh8, typ); }
-inline void ZmenTrackbaryNa16BitRozsah(TPosuvnikyLimitu p, TReprezentaceDat typ) { ZmenTrackbaryNaRozsah(p, bh16, typ); }
-inline void ZmenTrackbaryNa32BitRozsah(TPosuvnikyLimitu p, TReprezentaceDat typ) { ZmenTrackbaryNaRozsah(p, bh32, typ); }
+inline void ZmenTrackbaryNa8BitRozsah(TPosuvnikyLimitu p, TReprezentaceDat typ) {
+  ZmenTrackbaryNaRozsah(p, bh8, typ);
+}
+inline void ZmenTrackbaryNa16BitRozsah(TPosuvnikyLimitu p, TReprezentaceDat typ) {
+  ZmenTrackbaryNaRozsah(p, bh16, typ);
+}
+inline void ZmenTrackbaryNa32BitRozsah(TPosuvnikyLimitu p, TReprezentaceDat typ) {
+  ZmenTrackbaryNaRozsah(p, bh32, typ);
+}

@@ -1,12 +1,11 @@
-#include "render/rotace.h"
-
-#include "render/fond_vlaken.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <random>
 #include <vector>
+
+#include "render/fond_vlaken.h"
+#include "render/rotace.h"
 
 namespace {
 
@@ -39,11 +38,24 @@ std::vector<uint8_t> Reference(const std::vector<uint8_t>& d, uint32_t w, uint32
     for (uint32_t x = 0; x < w; ++x) {
       uint32_t cx = x, cy = y;
       switch (op) {
-        case Op::Doleva: cx = y; cy = w - 1 - x; break;
-        case Op::Doprava: cx = h - 1 - y; cy = x; break;
-        case Op::O180: cx = w - 1 - x; cy = h - 1 - y; break;
-        case Op::Horiz: cx = w - 1 - x; break;
-        case Op::Vert: cy = h - 1 - y; break;
+        case Op::Doleva:
+          cx = y;
+          cy = w - 1 - x;
+          break;
+        case Op::Doprava:
+          cx = h - 1 - y;
+          cy = x;
+          break;
+        case Op::O180:
+          cx = w - 1 - x;
+          cy = h - 1 - y;
+          break;
+        case Op::Horiz:
+          cx = w - 1 - x;
+          break;
+        case Op::Vert:
+          cy = h - 1 - y;
+          break;
       }
       std::memcpy(n.data() + (static_cast<size_t>(cy) * nw + cx) * px, Pixel(d, w, px, x, y), px);
     }
@@ -52,22 +64,37 @@ std::vector<uint8_t> Reference(const std::vector<uint8_t>& d, uint32_t w, uint32
 
 bool Proved(TDataBlok& b, uint32_t& w, uint32_t& h, size_t px, Op op) {
   switch (op) {
-    case Op::Doleva: return RotujData(b, w, h, px, srDoleva);
-    case Op::Doprava: return RotujData(b, w, h, px, srDoprava);
-    case Op::O180: return RotujData180(b, w, h, px);
-    case Op::Horiz: return PrevratDataHorizontalne(b, w, h, px);
-    case Op::Vert: return PrevratDataVertikalne(b, w, h, px);
+    case Op::Doleva:
+      return RotujData(b, w, h, px, srDoleva);
+    case Op::Doprava:
+      return RotujData(b, w, h, px, srDoprava);
+    case Op::O180:
+      return RotujData180(b, w, h, px);
+    case Op::Horiz:
+      return PrevratDataHorizontalne(b, w, h, px);
+    case Op::Vert:
+      return PrevratDataVertikalne(b, w, h, px);
   }
   return false;
 }
 
 void Zaznamenej(TStavRotace& s, Op op) {
   switch (op) {
-    case Op::Doleva: ZmenaRotaceSnimku(s, -90, 0); break;
-    case Op::Doprava: ZmenaRotaceSnimku(s, 90, 0); break;
-    case Op::O180: ZmenaRotaceSnimku(s, 180, 0); break;
-    case Op::Horiz: ZmenaRotaceSnimku(s, 0, 1); break;
-    case Op::Vert: ZmenaRotaceSnimku(s, 0, 2); break;
+    case Op::Doleva:
+      ZmenaRotaceSnimku(s, -90, 0);
+      break;
+    case Op::Doprava:
+      ZmenaRotaceSnimku(s, 90, 0);
+      break;
+    case Op::O180:
+      ZmenaRotaceSnimku(s, 180, 0);
+      break;
+    case Op::Horiz:
+      ZmenaRotaceSnimku(s, 0, 1);
+      break;
+    case Op::Vert:
+      ZmenaRotaceSnimku(s, 0, 2);
+      break;
   }
 }
 
@@ -169,10 +196,9 @@ TEST(Rotation, RefusesWithoutAUsableImage) {
     bool mozna;
   };
   const Pripad pripady[] = {
-      {tosFits, 0, rdU16, 4, 3, true},   {tosRaw, 0, rdRawRGB8, 2, 1, true},
-      {tosZadny, 0, rdU16, 4, 3, false}, {tosSer, 0, rdU16, 4, 3, false},
-      {tosFits, 1, rdU16, 4, 3, false},  {tosFits, 0, rdU64, 1, 1, false},
-      {tosFits, 0, rdU16, 0, 3, false},  {tosFits, 0, rdRGB16, 4, 3, false},  // 72 bytes > 24
+      {tosFits, 0, rdU16, 4, 3, true},  {tosRaw, 0, rdRawRGB8, 2, 1, true}, {tosZadny, 0, rdU16, 4, 3, false},
+      {tosSer, 0, rdU16, 4, 3, false},  {tosFits, 1, rdU16, 4, 3, false},   {tosFits, 0, rdU64, 1, 1, false},
+      {tosFits, 0, rdU16, 0, 3, false}, {tosFits, 0, rdRGB16, 4, 3, false},  // 72 bytes > 24
   };
   for (const Pripad& p : pripady)
     EXPECT_EQ(RotaceMozna(p.soubor, p.chyba, p.typ, b, p.w, p.h), p.mozna)

@@ -1,10 +1,10 @@
-#include "render/roztazeni_histogramu.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
 #include <vector>
+
+#include "render/roztazeni_histogramu.h"
 
 namespace {
 
@@ -14,7 +14,8 @@ struct THistogramy {
   std::array<const uint64_t*, 3> Ukazatele() const { return {k[0].data(), k[1].data(), k[2].data()}; }
 };
 
-TAutomatickeLimity Roztahni(const THistogramy& h, TBitovaHloubka trida, double proMin = 1, double proMax = 99) {
+TAutomatickeLimity Roztahni(const THistogramy& h, TBitovaHloubka trida, double proMin = 1,
+                            double proMax = 99) {
   return SpocitejAutomatickeLimity(h.Ukazatele(), trida, proMin, proMax, 12345, 6789);
 }
 
@@ -135,8 +136,8 @@ TEST(AutoStretch, RandomHistogramsGiveOrderedLimitsInsideTheClass) {
       for (int c = 0; c < kanalu; ++c) h.k[c][bin] += rng() % 100000;
     }
     const TBitovaHloubka trida = static_cast<TBitovaHloubka>(rng() % 3);
-    const double proMin = static_cast<double>(rng() % 1000) / 10.0;       // 0 .. 99.9
-    const double proMax = static_cast<double>(1 + rng() % 1000) / 10.0;   // 0.1 .. 100
+    const double proMin = static_cast<double>(rng() % 1000) / 10.0;      // 0 .. 99.9
+    const double proMax = static_cast<double>(1 + rng() % 1000) / 10.0;  // 0.1 .. 100
     const double M = RozsahTridy(trida);
     const TAutomatickeLimity v = SpocitejAutomatickeLimity(h.Ukazatele(), trida, proMin, proMax, M, 0);
     EXPECT_GE(v.Spodni, 0) << pokus;

@@ -71,42 +71,48 @@ TEST(LimitDialog, TakesItsTextsFromTheLanguageSwitch) {
 
 TEST(LimitDialog, ReturnsTheLimitOnOkAndZeroOtherwise) {
   Tfrm_limit d;
-  EXPECT_EQ(ZobrazA(d, bh32, [](Tfrm_limit& x) {
-              EXPECT_EQ(x.Label2->text(), "(1..4294967295)");
-              x.ZadanyLimit->setText("4294967295");
-              x.tl_OK->click();
-            }),
+  EXPECT_EQ(ZobrazA(d, bh32,
+                    [](Tfrm_limit& x) {
+                      EXPECT_EQ(x.Label2->text(), "(1..4294967295)");
+                      x.ZadanyLimit->setText("4294967295");
+                      x.tl_OK->click();
+                    }),
             4294967295LL);
   // The entry stays for the next showing; Enter in the entry clicks OK.
-  EXPECT_EQ(ZobrazA(d, bh32, [](Tfrm_limit& x) {
-              EXPECT_EQ(x.ZadanyLimit->text(), "4294967295");
-              QTest::keyClick(x.ZadanyLimit, Qt::Key_Return);
-            }),
+  EXPECT_EQ(ZobrazA(d, bh32,
+                    [](Tfrm_limit& x) {
+                      EXPECT_EQ(x.ZadanyLimit->text(), "4294967295");
+                      QTest::keyClick(x.ZadanyLimit, Qt::Key_Return);
+                    }),
             4294967295LL);
   // Out of range for the class: the dialog stays open, then Escape cancels.
   bool zustalo = false;
-  EXPECT_EQ(ZobrazA(d, bh8, [&](Tfrm_limit& x) {
-              x.tl_OK->click();
-              zustalo = x.isVisible();
-              QTest::keyClick(&x, Qt::Key_Escape);
-            }),
+  EXPECT_EQ(ZobrazA(d, bh8,
+                    [&](Tfrm_limit& x) {
+                      x.tl_OK->click();
+                      zustalo = x.isVisible();
+                      QTest::keyClick(&x, Qt::Key_Escape);
+                    }),
             0);
   EXPECT_TRUE(zustalo);
   // A blank entry cancels; so does the close box.
-  EXPECT_EQ(ZobrazA(d, bh16, [](Tfrm_limit& x) {
-              x.ZadanyLimit->setText("  ");
-              x.tl_OK->click();
-            }),
+  EXPECT_EQ(ZobrazA(d, bh16,
+                    [](Tfrm_limit& x) {
+                      x.ZadanyLimit->setText("  ");
+                      x.tl_OK->click();
+                    }),
             0);
-  EXPECT_EQ(ZobrazA(d, bh16, [](Tfrm_limit& x) {
-              x.ZadanyLimit->setText("100");
-              x.close();
-            }),
+  EXPECT_EQ(ZobrazA(d, bh16,
+                    [](Tfrm_limit& x) {
+                      x.ZadanyLimit->setText("100");
+                      x.close();
+                    }),
             0);
-  EXPECT_EQ(ZobrazA(d, bh8, [](Tfrm_limit& x) {
-              x.ZadanyLimit->setText("200");
-              x.tl_OK->click();
-            }),
+  EXPECT_EQ(ZobrazA(d, bh8,
+                    [](Tfrm_limit& x) {
+                      x.ZadanyLimit->setText("200");
+                      x.tl_OK->click();
+                    }),
             200);
   EXPECT_EQ(d.BitovaHloubka, bh8);
   EXPECT_EQ(d.Limit, 200);

@@ -25,23 +25,24 @@ TEST(DisplaySwitches, GammaRebuildsTheTableAlwaysAndRendersOnlyWhatIsShown) {
   s.Skalovani = true;
   s.InterpolaceAutomaticky = true;
   EXPECT_EQ(KrokyPrepinace(TPrepinac::GammaKorekce, s),
-            (V{K::ZastavNahledy, K::NastavKorekci, K::PrestavLut, K::ZastavCasovac, K::OznacVyrez, K::Vykresli,
-               K::ZnovuSpustCasovac}));
+            (V{K::ZastavNahledy, K::NastavKorekci, K::PrestavLut, K::ZastavCasovac, K::OznacVyrez,
+               K::Vykresli, K::ZnovuSpustCasovac}));
   // Value changed with the switch on and the grid shown: stop, table, new run, repaint; no timer.
   s.ZobrazNahledy = true;
   EXPECT_EQ(KrokyPrepinace(TPrepinac::GammaHodnota, s),
             (V{K::ZastavNahledy, K::PrestavLut, K::VytvorNahledy, K::OznacVyrez, K::ZneplatniVystup}));
   // A run stopped with the grid shown and no image is started again.
   s.ObrazZobrazen = false;
-  EXPECT_EQ(KrokyPrepinace(TPrepinac::GammaHodnota, s), (V{K::ZastavNahledy, K::PrestavLut, K::VytvorNahledy}));
+  EXPECT_EQ(KrokyPrepinace(TPrepinac::GammaHodnota, s),
+            (V{K::ZastavNahledy, K::PrestavLut, K::VytvorNahledy}));
   EXPECT_EQ(KrokyPrepinace(TPrepinac::GammaKorekce, s),
             (V{K::ZastavNahledy, K::NastavKorekci, K::PrestavLut, K::VytvorNahledy}));
 }
 
 TEST(DisplaySwitches, OtherSwitchesTouchOnlyTheirOwnStateWithoutAnImage) {
   const TStavZobrazeni bez;
-  for (TPrepinac p : {TPrepinac::Inverze, TPrepinac::InverzeMenu, TPrepinac::Superpixel, TPrepinac::SuperpixelMenu,
-                      TPrepinac::SkalovaniMenu, TPrepinac::Bayer}) {
+  for (TPrepinac p : {TPrepinac::Inverze, TPrepinac::InverzeMenu, TPrepinac::Superpixel,
+                      TPrepinac::SuperpixelMenu, TPrepinac::SkalovaniMenu, TPrepinac::Bayer}) {
     const V k = KrokyPrepinace(p, bez);
     EXPECT_FALSE(Obsahuje(k, K::Vykresli)) << static_cast<int>(p);
     EXPECT_FALSE(Obsahuje(k, K::VytvorNahledy)) << static_cast<int>(p);
@@ -56,18 +57,20 @@ TEST(DisplaySwitches, EachSwitchRendersOrRepaintsWhatItAffects) {
   TStavZobrazeni s;
   s.ObrazZobrazen = true;
   s.ZobrazNahledy = true;  // inversion renders the image even over the grid: thumbnails are never inverted
-  EXPECT_EQ(KrokyPrepinace(TPrepinac::Inverze, s), (V{K::ZastavCasovac, K::SladDvojce, K::OznacVyrez, K::Vykresli}));
+  EXPECT_EQ(KrokyPrepinace(TPrepinac::Inverze, s),
+            (V{K::ZastavCasovac, K::SladDvojce, K::OznacVyrez, K::Vykresli}));
   EXPECT_EQ(KrokyPrepinace(TPrepinac::InverzeMenu, s), (V{K::PrepniPolozku, K::SladDvojce, K::Vykresli}));
   s.Lupa = true;
   EXPECT_EQ(KrokyPrepinace(TPrepinac::Superpixel, s),
-            (V{K::ZastavCasovac, K::Vykresli, K::VelikostPohledu, K::SladDvojce, K::PrepocitejLupu, K::OznacVyrez,
-               K::ZneplatniVystup}));
+            (V{K::ZastavCasovac, K::Vykresli, K::VelikostPohledu, K::SladDvojce, K::PrepocitejLupu,
+               K::OznacVyrez, K::ZneplatniVystup}));
   EXPECT_EQ(KrokyPrepinace(TPrepinac::Bayer, s), (V{K::ZaskrtniPolozku, K::Vykresli, K::ZneplatniVystup}));
   // "Skip pixels" with the grid shown repaints the grid, not the image view; nothing renders.
   EXPECT_EQ(KrokyPrepinace(TPrepinac::MetodaPrekresleni, s),
             (V{K::ZaskrtniPolozku, K::OznacVyrez, K::ZneplatniPanelNahledu}));
   s.ZobrazNahledy = false;
-  EXPECT_EQ(KrokyPrepinace(TPrepinac::MetodaPrekresleni, s), (V{K::ZaskrtniPolozku, K::OznacVyrez, K::ZneplatniVystup}));
+  EXPECT_EQ(KrokyPrepinace(TPrepinac::MetodaPrekresleni, s),
+            (V{K::ZaskrtniPolozku, K::OznacVyrez, K::ZneplatniVystup}));
   EXPECT_EQ(KrokyPrepinace(TPrepinac::SkalovaniMenu, s), (V{K::PrepniPolozku, K::SladDvojce}));
 }
 

@@ -8,10 +8,13 @@
 namespace {
 using P = TPolitikaLimitu;
 
-TStavLimitu Stav(double horniMax, double horni, double spodni) { return {horniMax, horni, horniMax - 1, spodni}; }
+TStavLimitu Stav(double horniMax, double horni, double spodni) {
+  return {horniMax, horni, horniMax - 1, spodni};
+}
 
 // The routine of the class of kind `novy`, given the kind shown before.
-TStavLimitu Nacti(const TStavLimitu& s, TReprezentaceDat predchozi, TReprezentaceDat novy, P politika, bool vlastni) {
+TStavLimitu Nacti(const TStavLimitu& s, TReprezentaceDat predchozi, TReprezentaceDat novy, P politika,
+                  bool vlastni) {
   return ZmenTrackbaryNaRozsah(s, TridaTypu(novy), predchozi, politika, vlastni);
 }
 }  // namespace
@@ -33,14 +36,14 @@ TEST(LimitRanges, TypedMaximaAcrossClasses) {
     double maximum, ocekavane;
   };
   const Pripad pripady[] = {
-      {rdU16, rdF32, 1000, 1000.0 * 65535},  // 16 -> 32
-      {rdU8, rdRGB16, 200, 51000},           // 8 -> 16
-      {rdS16, rdRGB8, 60000, 235},           // 16 -> 8
-      {rdRGB8, rdS32, 255, 255.0 * 16777215}, // 8 -> 32
-      {rdU32, rdS8, 1000000, 255},           // 32 -> 8: / 255 is 3921, held to 255
-      {rdF64, rdU16, 65535000, 1000},        // 32 -> 16
-      {rdU16, rdU8, 100, 1},                 // truncated to 0: held to 1
-      {rdU16, rdU16, 1234, 1234},            // same class: unchanged
+      {rdU16, rdF32, 1000, 1000.0 * 65535},    // 16 -> 32
+      {rdU8, rdRGB16, 200, 51000},             // 8 -> 16
+      {rdS16, rdRGB8, 60000, 235},             // 16 -> 8
+      {rdRGB8, rdS32, 255, 255.0 * 16777215},  // 8 -> 32
+      {rdU32, rdS8, 1000000, 255},             // 32 -> 8: / 255 is 3921, held to 255
+      {rdF64, rdU16, 65535000, 1000},          // 32 -> 16
+      {rdU16, rdU8, 100, 1},                   // truncated to 0: held to 1
+      {rdU16, rdU16, 1234, 1234},              // same class: unchanged
   };
   for (const Pripad& p : pripady) {
     const TStavLimitu s = Nacti(Stav(p.maximum, p.maximum, 0), p.z, p.na, P::Pamatovat, true);

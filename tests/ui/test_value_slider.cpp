@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -18,21 +19,21 @@ TEST(ValueSlider, ModelClampsAndReportsOnlyRealChanges) {
   // Starts at 0 in 0..100.
   const Krok kroky[] = {
       {Krok::Poz, 50, true, 50},
-      {Krok::Poz, 50, false, 50},           // same value: no change
-      {Krok::Poz, 500, true, 100},          // clamped to the maximum
-      {Krok::Poz, 1000, false, 100},        // clamped to the same value: no change
+      {Krok::Poz, 50, false, 50},             // same value: no change
+      {Krok::Poz, 500, true, 100},            // clamped to the maximum
+      {Krok::Poz, 1000, false, 100},          // clamped to the same value: no change
       {Krok::Max, 4294967295.0, false, 100},  // a larger maximum leaves the position
       {Krok::Poz, 4294967295.0, true, 4294967295.0},
       {Krok::Max, 4294967294.0, true, 4294967294.0},  // a maximum below pulls it down
       {Krok::Max, 255, true, 255},
-      {Krok::Min, 300, true, 300},          // a minimum above pushes it up (maximum follows)
-      {Krok::Max, 10, false, 300},          // a maximum below the minimum is raised to it
+      {Krok::Min, 300, true, 300},  // a minimum above pushes it up (maximum follows)
+      {Krok::Max, 10, false, 300},  // a maximum below the minimum is raised to it
       {Krok::Poz, std::nan(""), false, 300},
       {Krok::Min, 0, false, 300},
       {Krok::Poz, -5, true, 0},
   };
   for (const Krok& k : kroky) {
-    const bool zmena = k.co == Krok::Min ? m.NastavMinimum(k.hodnota)
+    const bool zmena = k.co == Krok::Min   ? m.NastavMinimum(k.hodnota)
                        : k.co == Krok::Max ? m.NastavMaximum(k.hodnota)
                                            : m.NastavPozici(k.hodnota);
     EXPECT_EQ(zmena, k.zmena) << k.co << " " << k.hodnota;
@@ -113,4 +114,17 @@ TEST(ValueSlider, MousePressAnnouncesItselfBeforeTheSliderMoves) {
   QCoreApplication::sendEvent(&s, &tah);
   EXPECT_EQ(s.Pozice(), 0);
   QTest::mouseRelease(&s, Qt::LeftButton, {}, QPoint(-50, 11));
+}
+
+TEST(ValueSlider, PaintsTheHandleWhereThePositionIs) {
+  ValueSlider s;
+  s.resize(200, 22);
+  s.NastavMaximum(4294967295.0);
+  const QImage vlevo = s.grab().toImage();
+  s.NastavPozici(4294967295.0);
+  const QImage vpravo = s.grab().toImage();
+  s.NastavPozici(0);
+  EXPECT_FALSE(vlevo.isNull());
+  EXPECT_NE(vlevo, vpravo);
+  EXPECT_EQ(s.grab().toImage(), vlevo);
 }
