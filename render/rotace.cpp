@@ -94,15 +94,21 @@ void Rotuj(const uint8_t* zdroj8, uint8_t* cil8, uint32_t W, uint32_t H, TSmerRo
   for (uint32_t y0 = 0; y0 < H; y0 += BY) {
     const uint32_t y1 = std::min<uint32_t>(H, y0 + BY);
     const uint32_t ny = y1 - y0;
-    for (uint32_t x0 = xOd; x0 < xDo; x0 += BX) {
+    // Tiles in the order that walks the target upwards in memory: left to right for a right
+    // turn, right to left for a left turn.
+    const uint32_t dlazdic = (xDo - xOd + BX - 1) / BX;
+    for (uint32_t cislo = 0; cislo < dlazdic; ++cislo) {
+      const uint32_t x0 = xOd + (vpravo ? cislo : dlazdic - 1 - cislo) * BX;
       const uint32_t x1 = std::min<uint32_t>(xDo, x0 + BX);
       const uint32_t nx = x1 - x0;
-      const uint32_t xn1 = std::min<uint32_t>(xDo, x1 + BX);  // the next tile: columns x1..xn1
+      // The next tile, columns d0..d1 (empty after the last one).
+      const uint32_t d0 = vpravo ? x1 : (x0 > xOd ? x0 - BX : x0);
+      const uint32_t d1 = vpravo ? std::min<uint32_t>(xDo, x1 + BX) : x0;
       for (uint32_t k = 0; k < ny; ++k) {
         // Right turn: the segment runs from source row y1-1 up to y0; left: from y0 down.
         const uint32_t y = vpravo ? y1 - 1 - k : y0 + k;
         const Px* s = zdroj + static_cast<size_t>(y) * W;
-        if (x1 < xn1) Prednacti(s + x1, s + xn1, false);
+        if (d0 < d1) Prednacti(s + d0, s + d1, false);
         Px* t = dlazdice + k;
         if constexpr (Sirsi > P) {
           // One wider move per pixel: its extra bytes land on the tile's next element (written
@@ -121,9 +127,11 @@ void Rotuj(const uint8_t* zdroj8, uint8_t* cil8, uint32_t W, uint32_t H, TSmerRo
         }
         for (uint32_t j = 0; j < nx; ++j) t[static_cast<size_t>(j) * S] = s[x0 + j];
       }
-      for (uint32_t j = 0; j < nx; ++j) {
-        if (x1 + j < xn1) {
-          const Px* dalsi = Segment(x1 + j, y0, y1);
+      // Target rows in ascending address order (descending j for a left turn).
+      for (uint32_t i = 0; i < nx; ++i) {
+        const uint32_t j = vpravo ? i : nx - 1 - i;
+        if (d0 + j < d1) {
+          const Px* dalsi = Segment(d0 + j, y0, y1);
           Prednacti(dalsi, dalsi + ny, true);
         }
         std::memcpy(Segment(x0 + j, y0, y1), dlazdice + static_cast<size_t>(j) * S, ny * P);
