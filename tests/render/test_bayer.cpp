@@ -54,7 +54,7 @@ TEST(Demosaic, FlatMosaicEdgesAsSpecified) {
 
 TEST(Demosaic, MatchesThePlainReadingForAllPatternsSizesAndSplits) {
   std::mt19937 g(7);
-  const std::pair<uint32_t, uint32_t> rozmery[] = {{1, 1}, {1, 4}, {2, 2}, {5, 3}, {7, 5}, {8, 6}, {3, 9}, {16, 1}};
+  const std::pair<uint32_t, uint32_t> rozmery[] = {{1, 1}, {1, 4}, {2, 2}, {5, 3}, {7, 5}, {8, 6}, {3, 9}, {16, 1}, {37, 5}, {48, 4}, {33, 3}};
   for (uint32_t kod = 1; kod <= 4; ++kod)
     for (auto [w, h] : rozmery)
       for (uint8_t bajtu : {uint8_t(1), uint8_t(2), uint8_t(4)}) {
