@@ -175,7 +175,7 @@ inline uint8_t Uroven(typename TTyp<K>::Vz v, const TMapa& m) {
 
 // ---- Walking the range --------------------------------------------------------------------
 
-// Calls f(first element, count, output) for consecutive pieces of [od, po) that stay within
+// Calls f(first element, count, output) for consecutive runs of [od, po) that stay within
 // one output row, advancing Vystup and PocitadloSloupcu with the row padding.
 template <class F>
 void PoUsecich(TVlaknoPrepoctu& u, uint64_t od, uint64_t po, F&& f) {
@@ -366,6 +366,7 @@ void MapujRoviny(const uint8_t* __restrict r, const uint8_t* __restrict g, const
   const uint32_t* __restrict tr = tab;
   const uint32_t* __restrict tg = tab + 256;
   const uint32_t* __restrict tb = tab + 512;
+  uint32_t(*__restrict banky)[3][256] = reinterpret_cast<uint32_t(*)[3][256]>(pocty);
   uint64_t x = 0;
   for (; x + BankBayer <= w; x += BankBayer) {
     // Eight pixels per plane in one load; byte k is column x + k (little-endian).
@@ -377,10 +378,9 @@ void MapujRoviny(const uint8_t* __restrict r, const uint8_t* __restrict g, const
     for (int k = 0; k < BankBayer; ++k) {
       const uint32_t vr = (cr >> (8 * k)) & 255, vg = (cg >> (8 * k)) & 255, vb = (cb >> (8 * k)) & 255;
       o[x + k] = tr[vr] | tg[vg] | tb[vb];
-      uint32_t* p = pocty + k * VelikostBanky;
-      ++p[vr];
-      ++p[256 + vg];
-      ++p[512 + vb];
+      ++banky[k][0][vr];
+      ++banky[k][1][vg];
+      ++banky[k][2][vb];
     }
   }
   for (; x < w; ++x) {

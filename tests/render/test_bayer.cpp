@@ -39,7 +39,7 @@ std::vector<uint8_t> Reference(uint32_t kod, uint32_t w, uint32_t h, const std::
 
 }  // namespace
 
-TEST(Demosaic, FlatMosaicEdgesAsSpecified) {
+TEST(Demosaic, FlatMosaicDarkensTheEdges) {
   const uint32_t w = 6, h = 4;
   std::vector<uint8_t> d(w * h, 200), out(3 * w * h);
   DebayerRGGB(w, h, h, 0, 1, d.data(), out.data());
