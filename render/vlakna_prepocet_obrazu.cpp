@@ -374,6 +374,17 @@ void MapujRoviny(const uint8_t* __restrict r, const uint8_t* __restrict g, const
     std::memcpy(&cr, r + x, 8);
     std::memcpy(&cg, g + x, 8);
     std::memcpy(&cb, b + x, 8);
+    // Smooth backgrounds often give eight equal values in every plane: one pixel, eight times.
+    constexpr uint64_t Jednicky = 0x0101010101010101ull;
+    if (cr == (cr & 255) * Jednicky && cg == (cg & 255) * Jednicky && cb == (cb & 255) * Jednicky) {
+      const uint32_t vr = uint32_t(cr & 255), vg = uint32_t(cg & 255), vb = uint32_t(cb & 255);
+      const uint32_t px = tr[vr] | tg[vg] | tb[vb];
+      for (int k = 0; k < BankBayer; ++k) o[x + k] = px;
+      banky[0][0][vr] += BankBayer;
+      banky[0][1][vg] += BankBayer;
+      banky[0][2][vb] += BankBayer;
+      continue;
+    }
 #pragma GCC unroll 8
     for (int k = 0; k < BankBayer; ++k) {
       const uint32_t vr = (cr >> (8 * k)) & 255, vg = (cg >> (8 * k)) & 255, vb = (cb >> (8 * k)) & 255;
