@@ -230,8 +230,10 @@ template <class V, int Kanalu>
 void PocitejUsek(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict pocty) {
   constexpr size_t D = size_t(1) << (8 * sizeof(V));
   if constexpr (Kanalu == 1) {
+#pragma GCC unroll 8
     for (uint64_t i = 0; i < n; ++i) ++pocty[Nacti<V>(p + i * sizeof(V))];
   } else {
+#pragma GCC unroll 4
     for (uint64_t i = 0; i < n; ++i, p += 3 * sizeof(V)) {
       const V r = Nacti<V>(p), g = Nacti<V>(p + sizeof(V)), b = Nacti<V>(p + 2 * sizeof(V));
       ++pocty[r];
@@ -244,7 +246,7 @@ void PocitejUsek(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict p
 template <class V>
 void MapujSedy(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict o, const uint32_t* __restrict px,
                uint32_t* __restrict pocty) {
-#pragma GCC unroll 4
+#pragma GCC unroll 8
   for (uint64_t i = 0; i < n; ++i) {
     const V v = Nacti<V>(p + i * sizeof(V));
     o[i] = px[v];
