@@ -15,6 +15,7 @@
 #include "common/pamet.h"
 #include "formats/FitsReader.h"
 #include "formats/nacti_fit.h"
+#include "render/definice_vlaken.h"
 #include "support/fits_writer.h"
 
 namespace {
@@ -118,9 +119,11 @@ bool Porovnej(const char* nazev, int bitpix) {
 }  // namespace
 
 int main() {
+  VytvorVlakna();  // the loader spreads large files over the recompute pool, as in the viewer
   std::printf("FITS load vs plain read, %u x %u, median of %d runs, page cache warm\n", Sirka, Vyska, Opakovani);
   bool ok = Porovnej("BITPIX 16 (goal <= 1.3)", 16);
   ok = Porovnej("BITPIX -32 (information)", -32) && ok;
+  UvolniVlakna();
   UvolniRezervuPameti();
   return ok ? 0 : 1;
 }

@@ -17,13 +17,19 @@ TFondVlaken::~TFondVlaken() {
   for (auto& t : vlakna_) t.join();
 }
 
-void TFondVlaken::SpustSurove(TVolani volani, void* kontext) {
-  std::unique_lock<std::mutex> l(m_);
-  volani_ = volani;
-  kontext_ = kontext;
-  zbyva_ = Pocet();
-  ++generace_;
+void TFondVlaken::Zacni(TVolani volani, void* kontext) {
+  {
+    std::lock_guard<std::mutex> l(m_);
+    volani_ = volani;
+    kontext_ = kontext;
+    zbyva_ = Pocet();
+    ++generace_;
+  }
   start_.notify_all();
+}
+
+void TFondVlaken::Pockej() {
+  std::unique_lock<std::mutex> l(m_);
   hotovo_.wait(l, [this] { return zbyva_ == 0; });
   volani_ = nullptr;
   kontext_ = nullptr;

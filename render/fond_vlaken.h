@@ -29,12 +29,23 @@ class TFondVlaken {
   template <class F>
   void Spust(F&& uloha) {
     using Fn = std::remove_reference_t<F>;
-    SpustSurove([](void* k, unsigned i) { (*static_cast<Fn*>(k))(i); }, static_cast<void*>(&uloha));
+    Zacni([](void* k, unsigned i) { (*static_cast<Fn*>(k))(i); }, static_cast<void*>(&uloha));
+    Pockej();
+  }
+
+  // As Spust, while the calling thread runs `vlastni()` alongside the workers.
+  template <class F, class G>
+  void SpustSVolajicim(F&& uloha, G&& vlastni) {
+    using Fn = std::remove_reference_t<F>;
+    Zacni([](void* k, unsigned i) { (*static_cast<Fn*>(k))(i); }, static_cast<void*>(&uloha));
+    vlastni();
+    Pockej();
   }
 
  private:
   using TVolani = void (*)(void*, unsigned);
-  void SpustSurove(TVolani volani, void* kontext);
+  void Zacni(TVolani volani, void* kontext);
+  void Pockej();
   void Telo(unsigned index);
 
   std::vector<std::thread> vlakna_;

@@ -175,7 +175,7 @@ inline uint8_t Uroven(typename TTyp<K>::Vz v, const TMapa& m) {
 
 // ---- Walking the range --------------------------------------------------------------------
 
-// Calls f(first element, count, output) for consecutive pieces of [od, po) that stay within
+// Calls f(first element, count, output) for consecutive runs of [od, po) that stay within
 // one output row, advancing Vystup and PocitadloSloupcu with the row padding.
 template <class F>
 void PoUsecich(TVlaknoPrepoctu& u, uint64_t od, uint64_t po, F&& f) {
@@ -230,8 +230,10 @@ template <class V, int Kanalu>
 void PocitejUsek(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict pocty) {
   constexpr size_t D = size_t(1) << (8 * sizeof(V));
   if constexpr (Kanalu == 1) {
+#pragma GCC unroll 8
     for (uint64_t i = 0; i < n; ++i) ++pocty[Nacti<V>(p + i * sizeof(V))];
   } else {
+#pragma GCC unroll 4
     for (uint64_t i = 0; i < n; ++i, p += 3 * sizeof(V)) {
       const V r = Nacti<V>(p), g = Nacti<V>(p + sizeof(V)), b = Nacti<V>(p + 2 * sizeof(V));
       ++pocty[r];
@@ -244,7 +246,7 @@ void PocitejUsek(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict p
 template <class V>
 void MapujSedy(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict o, const uint32_t* __restrict px,
                uint32_t* __restrict pocty) {
-#pragma GCC unroll 4
+#pragma GCC unroll 8
   for (uint64_t i = 0; i < n; ++i) {
     const V v = Nacti<V>(p + i * sizeof(V));
     o[i] = px[v];
@@ -366,6 +368,7 @@ void MapujRoviny(const uint8_t* __restrict r, const uint8_t* __restrict g, const
   const uint32_t* __restrict tr = tab;
   const uint32_t* __restrict tg = tab + 256;
   const uint32_t* __restrict tb = tab + 512;
+  uint32_t(*__restrict banky)[3][256] = reinterpret_cast<uint32_t(*)[3][256]>(pocty);
   uint64_t x = 0;
   for (; x + BankBayer <= w; x += BankBayer) {
     // Eight pixels per plane in one load; byte k is column x + k (little-endian).
@@ -373,14 +376,24 @@ void MapujRoviny(const uint8_t* __restrict r, const uint8_t* __restrict g, const
     std::memcpy(&cr, r + x, 8);
     std::memcpy(&cg, g + x, 8);
     std::memcpy(&cb, b + x, 8);
+    // Smooth backgrounds often give eight equal values in every plane: one pixel, eight times.
+    constexpr uint64_t Jednicky = 0x0101010101010101ull;
+    if (cr == (cr & 255) * Jednicky && cg == (cg & 255) * Jednicky && cb == (cb & 255) * Jednicky) {
+      const uint32_t vr = uint32_t(cr & 255), vg = uint32_t(cg & 255), vb = uint32_t(cb & 255);
+      const uint32_t px = tr[vr] | tg[vg] | tb[vb];
+      for (int k = 0; k < BankBayer; ++k) o[x + k] = px;
+      banky[0][0][vr] += BankBayer;
+      banky[0][1][vg] += BankBayer;
+      banky[0][2][vb] += BankBayer;
+      continue;
+    }
 #pragma GCC unroll 8
     for (int k = 0; k < BankBayer; ++k) {
       const uint32_t vr = (cr >> (8 * k)) & 255, vg = (cg >> (8 * k)) & 255, vb = (cb >> (8 * k)) & 255;
       o[x + k] = tr[vr] | tg[vg] | tb[vb];
-      uint32_t* p = pocty + k * VelikostBanky;
-      ++p[vr];
-      ++p[256 + vg];
-      ++p[512 + vb];
+      ++banky[k][0][vr];
+      ++banky[k][1][vg];
+      ++banky[k][2][vb];
     }
   }
   for (; x < w; ++x) {

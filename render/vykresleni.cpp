@@ -168,7 +168,7 @@ void NakresliHistogram(TBitmapa32& bmp, const THistogramyVystupu& sumy, uint64_t
 }
 
 bool VykresliDataDoBitmapy(IRenderHost& host) {
-  return VykresliDataDoBitmapy(host, VlaknaPrepoctu(), UlohyPrepoctu());
+  return VlaknaVytvorena() && VykresliDataDoBitmapy(host, VlaknaPrepoctu(), UlohyPrepoctu());
 }
 
 bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlaknoPrepoctu> ulohy) {
@@ -255,7 +255,9 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
   return true;
 }
 
-bool ZjistiHistogram(IRenderHost& host) { return ZjistiHistogram(host, VlaknaPrepoctu(), UlohyPrepoctu()); }
+bool ZjistiHistogram(IRenderHost& host) {
+  return VlaknaVytvorena() && ZjistiHistogram(host, VlaknaPrepoctu(), UlohyPrepoctu());
+}
 
 bool ZjistiHistogram(IRenderHost& host, TFondVlaken& fond, std::span<TVlaknoPrepoctu> ulohy) {
   if (ulohy.size() != fond.Pocet()) return false;

@@ -1,5 +1,5 @@
 // The render dispatcher and the histogram pass: the two operations that drive the recompute
-// pool over the main window's current image, and the pieces they draw with (histogram
+// pool over the main window's current image, and the helpers they draw with (histogram
 // bitmaps, superpixel rows, the Bayer pattern of a turned image).
 //
 // Both operations run on the user-interface thread and block it until the workers are done.
@@ -91,7 +91,8 @@ class IRenderHost {
 // histograms into HistogramyDat, draws BmpHst from the display levels, builds the superpixel
 // bitmap when the superpixel view is on, then calls the host's refresh operations. Returns
 // false, touching nothing, after a failed load, for an empty image, while a render already
-// runs, for an unknown kind or when the buffer is shorter than the image.
+// runs, for an unknown kind, when the buffer is shorter than the image or when no pools exist.
+// Uses the recompute pool of VytvorVlakna.
 bool VykresliDataDoBitmapy(IRenderHost& host);
 // The same on a given pool and its job records (ulohy.size() == fond.Pocet()).
 bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlaknoPrepoctu> ulohy);

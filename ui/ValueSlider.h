@@ -1,43 +1,86 @@
-// A slider over whole numbers held as doubles (the limits reach 4294967295, beyond QSlider's
-// int). Setting the position from code clamps it into [Minimum, Maximum] and emits
-// ZmenaPozice only when the value changes; a maximum below the position pulls the position
-// down to it (and emits). User-interface thread only.
+// A horizontal slider over values held as doubles: the histogram limits reach 4294967295,
+// beyond QSlider's int. Used by the two limit sliders and the SER frame and frame-rate sliders.
+// User-interface thread only.
+//
+// The change rule: setting the position from code clamps it into [Minimum, Maximum] and
+// raises ZmenaPozice only when the value changes, exactly as a drag does; a maximum set below
+// the position pulls the position down to it (and raises the change), a minimum set above it
+// pushes it up. The range never inverts: a maximum below the minimum is raised to the minimum,
+// a minimum above the maximum raises the maximum. NaN is ignored everywhere.
 #pragma once
 
 #include <QWidget>
+
+// The slider's numbers, without Qt. Each setter says whether the position changed.
+class ValueSliderModel {
+ public:
+  double Minimum() const { return minimum_; }
+  double Maximum() const { return maximum_; }
+  double Pozice() const { return pozice_; }
+  double Krok() const { return krok_; }
+
+  bool NastavMinimum(double m);
+  bool NastavMaximum(double m);
+  bool NastavPozici(double p);
+  // The page size (the step of the limit arrows, the Page keys and the slider's own keys);
+  // a value that is not above 0 is ignored.
+  void NastavKrok(double k);
+
+ private:
+  bool Oriz();
+  double minimum_ = 0;
+  double maximum_ = 100;
+  double pozice_ = 0;
+  double krok_ = 1;
+};
 
 class ValueSlider : public QWidget {
   Q_OBJECT
  public:
   explicit ValueSlider(QWidget* rodic = nullptr);
 
-  double Minimum() const { return minimum_; }
-  double Maximum() const { return maximum_; }
-  double Pozice() const { return pozice_; }
-  double Krok() const { return krok_; }
+  double Minimum() const { return model_.Minimum(); }
+  double Maximum() const { return model_.Maximum(); }
+  double Pozice() const { return model_.Pozice(); }
+  double Krok() const { return model_.Krok(); }
+  const ValueSliderModel& Model() const { return model_; }
 
   void NastavMinimum(double m);
   void NastavMaximum(double m);
   void NastavPozici(double p);
-  void NastavKrok(double k) { krok_ = k; }
+  void NastavKrok(double k) { model_.NastavKrok(k); }
+
+  // True from a press of the left button on the slider until its release.
+  bool Tazeni() const { return tazeni_; }
 
   QSize sizeHint() const override { return {160, 22}; }
+  QSize minimumSizeHint() const override { return {40, 22}; }
 
  signals:
+  // The position changed (from code, a drag, a click or a key).
   void ZmenaPozice();
-  void Stisknut();
-  void Uvolnen();
+  // A mouse button went down on the slider, before the slider moves; and came up again.
+  void Stisknut(Qt::MouseButton tlacitko);
+  void Uvolnen(Qt::MouseButton tlacitko);
+  // A key pressed while the slider has the focus, before the slider's own keys (Left/Right,
+  // Up/Down and the Page keys by the page size, Home/End). A handler that sets *klic to 0
+  // keeps the slider from acting on it.
+  void KlavesaDolu(int* klic, Qt::KeyboardModifiers modifikatory);
 
  protected:
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent*) override;
   void mouseMoveEvent(QMouseEvent*) override;
   void mouseReleaseEvent(QMouseEvent*) override;
+  void keyPressEvent(QKeyEvent*) override;
 
  private:
+  void Oznam(bool zmena);
+  // The whole number whose place on the groove is nearest to x (the middle of the handle).
   double PoziceZBodu(int x) const;
-  double minimum_ = 0;
-  double maximum_ = 100;
-  double pozice_ = 0;
-  double krok_ = 1;
+  QRect Uchyt() const;
+
+  ValueSliderModel model_;
+  bool tazeni_ = false;
+  int posunUchopu_ = 0;  // pointer x minus the handle's middle when a drag started on it
 };

@@ -156,12 +156,14 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno, uint32_t& sirka, uint32_
 
   // Step menu of the limit sliders by the class.
   const TBitovaHloubka trida = Zobrazeny.BitovaHloubkaObrazu;
-  for (QAction* a : {mi_Krok100, mi_krok500, mi_Krok1000}) a->setVisible(trida != bh8);
-  for (QAction* a : {mi_Krok10000, mi_Krok100000, mi_Krok1000000}) a->setVisible(trida == bh32);
-  const double strop = trida == bh8 ? 50 : trida == bh16 ? 1000 : 0;
-  if (strop > 0 && HorniHranice->Krok() > strop) {
-    HorniHranice->NastavKrok(strop);
-    SpodniHranice->NastavKrok(strop);
+  const std::array<bool, 10> viditelne = ViditelneKroky(trida);
+  QAction* const kroky[] = {mi_Krok1,   Mi_krok5,    mi_krok10,    mi_Krok50,     mi_Krok100,
+                            mi_krok500, mi_Krok1000, mi_Krok10000, mi_Krok100000, mi_Krok1000000};
+  for (size_t i = 0; i < viditelne.size(); ++i) kroky[i]->setVisible(viditelne[i]);
+  const double krok = OmezKrokNaTridu(HorniHranice->Krok(), trida);
+  if (krok != HorniHranice->Krok()) {
+    HorniHranice->NastavKrok(krok);
+    SpodniHranice->NastavKrok(krok);
     (trida == bh8 ? mi_Krok50 : mi_Krok1000)->setChecked(true);
   }
   pnl_ukazatel->hide();

@@ -9,6 +9,8 @@
 #include "common/jazyk.h"
 #include "ui/hlavni.h"
 #include "ui/okna.h"
+#include "ui/prepinace_zobrazeni.h"
+#include "ui/rozsahy_posuvniku.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -44,19 +46,16 @@ void Tfrm_hlavni::PouzijNastaveni(const TNastaveni& n) {
   Rozdeleni->setSizes({levy, std::max(1, width() - levy - info), info});
 
   s.VlastniLimit = n.VlastniLimit;
-  HorniHranice->NastavMaximum(static_cast<double>(n.Limit1Max));
-  HorniHranice->NastavPozici(static_cast<double>(n.Limit1Pozice));
-  SpodniHranice->NastavMaximum(HorniHranice->Maximum() - 1);
-  SpodniHranice->NastavPozici(static_cast<double>(n.Limit2Pozice));
+  NastavPosuvniky(*HorniHranice, *SpodniHranice,
+                  StartovniLimity(n.VlastniLimit, n.Limit1Max, n.Limit1Pozice, n.Limit2Pozice));
   lbl_Horni->setText(QString::number(HorniHranice->Pozice(), 'f', 0));
   lbl_Spodni->setText(QString::number(SpodniHranice->Pozice(), 'f', 0));
-  tl_Limity->setText(QString::number(HorniHranice->Maximum(), 'f', 0));
+  tl_Limity->setText(QString::fromStdString(PopisekLimitu(HorniHranice->Maximum())));
 
-  s.Gamma_Korekce = 1.0f / static_cast<float>(n.Gamma);
+  PrestavGammaLut(s, n.Gamma);
   fseGamma->setValue(n.Gamma);
   s.Aplikuj_Korekci = n.GammaKorekce;
   cbGammaKorekce->setChecked(n.GammaKorekce);
-  VytvorGammaLut(s.GammaLut, s.Gamma_Korekce);
 
   switch (n.Pamatovat) {
     case TPolitikaLimitu::Nepamatovat:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "render/definice_vlaken.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -285,6 +287,7 @@ TEST(FitsConversion, SameResultForAnyNumberOfThreads) {
                             {16, 3, {{"BZERO", "32768"}}},
                             {8, 0, {{"BSCALE", "0.5"}}},
                             {64, 0, {{"BSCALE", "3"}}}};
+  VytvorVlakna(7);  // runs past the first go to the recompute pool
   for (const Pripad& c : pripady) {
     const size_t sirka = static_cast<size_t>(c.bitpix < 0 ? -c.bitpix : c.bitpix) / 8;
     std::vector<uint8_t> data(w * h * (c.rovin ? c.rovin : 1) * sirka);
@@ -312,6 +315,7 @@ TEST(FitsConversion, SameResultForAnyNumberOfThreads) {
       }
     }
   }
+  UvolniVlakna();
 }
 
 TEST(FitsConversion, NoProgressForTinyImages) {

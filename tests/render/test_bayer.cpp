@@ -39,7 +39,7 @@ std::vector<uint8_t> Reference(uint32_t kod, uint32_t w, uint32_t h, const std::
 
 }  // namespace
 
-TEST(Demosaic, FlatMosaicEdgesAsSpecified) {
+TEST(Demosaic, FlatMosaicDarkensTheEdges) {
   const uint32_t w = 6, h = 4;
   std::vector<uint8_t> d(w * h, 200), out(3 * w * h);
   DebayerRGGB(w, h, h, 0, 1, d.data(), out.data());
@@ -54,7 +54,7 @@ TEST(Demosaic, FlatMosaicEdgesAsSpecified) {
 
 TEST(Demosaic, MatchesThePlainReadingForAllPatternsSizesAndSplits) {
   std::mt19937 g(7);
-  const std::pair<uint32_t, uint32_t> rozmery[] = {{1, 1}, {1, 4}, {2, 2}, {5, 3}, {7, 5}, {8, 6}, {3, 9}, {16, 1}};
+  const std::pair<uint32_t, uint32_t> rozmery[] = {{1, 1}, {1, 4}, {2, 2}, {5, 3}, {7, 5}, {8, 6}, {3, 9}, {16, 1}, {37, 5}, {48, 4}, {33, 3}};
   for (uint32_t kod = 1; kod <= 4; ++kod)
     for (auto [w, h] : rozmery)
       for (uint8_t bajtu : {uint8_t(1), uint8_t(2), uint8_t(4)}) {

@@ -86,7 +86,7 @@ int G22(uint32_t y) { return Gamma22()[y] >> 8; }
 
 }  // namespace
 
-TEST(RecomputeWorker, MapsEveryKindAsSpecified) {
+TEST(RecomputeWorker, MapsEveryKindToItsLevelAndBin) {
   constexpr uint64_t M32 = 4294967295u;
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const double dnan = std::numeric_limits<double>::quiet_NaN();

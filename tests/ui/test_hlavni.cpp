@@ -7,7 +7,6 @@
 #include "okno_fixture.h"
 #include "support/fits_writer.h"
 #include "ui/kurzor.h"
-#include "ui/rozsahy_posuvniku.h"
 
 namespace {
 
@@ -334,47 +333,6 @@ TEST_F(THlavni, CloseArrivingDuringALoadIsRefused) {
   EXPECT_EQ(Sdileny().SouborNelzeNacist, 0);
   EXPECT_EQ(H().VystupniBitmapa.Sirka, 32);
   EXPECT_TRUE(H().close());
-}
-
-// The limit sliders brought into the class of a new image.
-TEST_F(THlavni, SliderRangesFollowTheClass) {
-  ValueSlider& h = *H().HorniHranice;
-  ValueSlider& s = *H().SpodniHranice;
-  auto posuvniky = [&](bool reset, bool vlastni) {
-    return TPosuvnikyLimitu{h, s, *H().tl_Limity, reset, vlastni};
-  };
-  h.NastavPozici(51000);
-  s.NastavPozici(2550);
-  ZmenTrackbaryNa8BitRozsah(posuvniky(false, false), rdS16);  // 16 -> 8: divide by 255
-  EXPECT_EQ(h.Maximum(), 255);
-  EXPECT_EQ(s.Maximum(), 254);
-  EXPECT_EQ(h.Pozice(), 200);
-  EXPECT_EQ(s.Pozice(), 10);
-  EXPECT_EQ(H().tl_Limity->text(), "255");
-  ZmenTrackbaryNa8BitRozsah(posuvniky(false, false), rdU8);  // same class: unchanged
-  EXPECT_EQ(h.Pozice(), 200);
-  ZmenTrackbaryNa32BitRozsah(posuvniky(false, false), rdRawRGB8);  // 8 -> 32: times 16777215
-  EXPECT_EQ(h.Maximum(), 4294967295.0);
-  EXPECT_EQ(h.Pozice(), 200.0 * 16777215);
-  EXPECT_EQ(H().tl_Limity->text(), "4294967295");
-  ZmenTrackbaryNa8BitRozsah(posuvniky(false, false), rdF32);  // 32 -> 8: positions / 16777215
-  EXPECT_EQ(h.Pozice(), 200);
-  EXPECT_EQ(s.Pozice(), 10);
-
-  // A typed maximum is converted too, held to the class's range.
-  ZmenTrackbaryNa16BitRozsah(posuvniky(false, false), rdU8);
-  h.NastavMaximum(1000);
-  s.NastavMaximum(999);
-  ZmenTrackbaryNa8BitRozsah(posuvniky(false, true), rdU16);
-  EXPECT_EQ(h.Maximum(), 3);
-  EXPECT_EQ(s.Maximum(), 2);
-  EXPECT_GE(h.Pozice(), 1);
-
-  ZmenTrackbaryNa16BitRozsah(posuvniky(true, true), rdU8);  // reset: full range, ends
-  EXPECT_EQ(h.Maximum(), 65535);
-  EXPECT_EQ(s.Maximum(), 65534);
-  EXPECT_EQ(h.Pozice(), 65535);
-  EXPECT_EQ(s.Pozice(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+#include "ui/panel_histogramu.h"
+
+#include <QFontMetrics>
+#include <QImage>
+
+void NakresliPanelHistogramu(QPainter& p, QSize velikost, const TBitmapa32& bitmapa, bool zobrazenUpraveny,
+                             const QString& upraveny, const QString& puvodni) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  p.setBrush(Qt::NoBrush);
+  if (bitmapa.Sirka > 0 && bitmapa.Vyska > 0) {
+    const QImage obraz(reinterpret_cast<const uchar*>(bitmapa.Pixely.data()), bitmapa.Sirka, bitmapa.Vyska,
+                       bitmapa.BajtuNaRadek(), QImage::Format_RGB32);
+    p.drawImage(QRect(QPoint(0, 0), velikost), obraz);
+  }
+  // Text tops at y = 5: "upraveny" ends 15 pixels before the right edge, "puvodni" stands
+  // left of it with about the width of a W between the two.
+  const QFontMetrics fm = p.fontMetrics();
+  const int y = 5 + fm.ascent();
+  const int xUpraveny = velikost.width() - 15 - fm.horizontalAdvance(upraveny);
+  const int xPuvodni = velikost.width() - 15 - fm.horizontalAdvance(puvodni + upraveny + "W");
+  const QColor limetova(0, 255, 0), zelena(0, 128, 0);
+  p.setPen(zobrazenUpraveny ? limetova : zelena);
+  p.drawText(xUpraveny, y, upraveny);
+  p.setPen(zobrazenUpraveny ? zelena : limetova);
+  p.drawText(xPuvodni, y, puvodni);
+  p.restore();
+}
