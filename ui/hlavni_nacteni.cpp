@@ -139,10 +139,12 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno, uint32_t& sirka, uint32_
       Zobrazeny.UhelRotace = 0;
       Zobrazeny.PrevracenoHorizontalne = false;
       Zobrazeny.PrevracenoVertikalne = false;
+    } else if (kod == 0 && AplikujUlozenouRotaci()) {
+      VystupniBitmapa.Nastav(static_cast<int32_t>(sirka), static_cast<int32_t>(vyska));
     }
-    // Under the automatic policy the automatic stretch renders once it is built; until then
-    // every policy renders with the sliders as they are.
-    if (VlaknaVytvorena()) {
+    if (kod == 0 && rbAutomaticky->isChecked()) {
+      AutomatickyRoztahni(true);
+    } else if (VlaknaVytvorena()) {
       if (!s.MamPuvodniHistogram && ZjistiHistogram(*this)) s.MamPuvodniHistogram = true;
       VykresliDataDoBitmapy(*this);
     }
