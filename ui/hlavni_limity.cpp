@@ -300,7 +300,11 @@ void Tfrm_hlavni::PripojLimityRotaciPrepinace() {
   connect(cbInverze, &QCheckBox::toggled, this, [this] { ZmenaPrepinace(TPrepinac::Inverze); });
   connect(mi_Inverze, &QAction::triggered, this,
           [this] { ZmenaPrepinace(TPrepinac::InverzeMenu, mi_Inverze, true); });
-  connect(cbSuperpixel, &QCheckBox::toggled, this, [this] { ZmenaPrepinace(TPrepinac::Superpixel); });
+  connect(cbSuperpixel, &QCheckBox::toggled, this, [this](bool zapnuto) {
+    // The view shows the superpixel bitmap while the switch is on.
+    pbVystup->NastavZdroj(zapnuto ? &BitmapaSuperpixelu : &VystupniBitmapa);
+    ZmenaPrepinace(TPrepinac::Superpixel);
+  });
   connect(mi_SuperpixelCFA, &QAction::triggered, this,
           [this] { ZmenaPrepinace(TPrepinac::SuperpixelMenu, mi_SuperpixelCFA, true); });
   connect(cbSkalovani, &QCheckBox::toggled, this, [this](bool zapnuto) {
