@@ -136,9 +136,11 @@ void Tfrm_hlavni::ArrowClick(int sipka) {
 void Tfrm_hlavni::ObarviSipku(QToolButton* sipka, bool zvyraznena) {
   const TSdilenyStav& s = Sdileny();
   QPalette p = sipka->palette();
-  p.setColor(
-      QPalette::ButtonText,
-      BarvaZ(zvyraznena ? s.DefinovanaBarvaZvyrezneneSipky : s.DefinovanaBarvaVychoziSipky, palette()));
+  const QColor barva =
+      BarvaZ(zvyraznena ? s.DefinovanaBarvaZvyrezneneSipky : s.DefinovanaBarvaVychoziSipky, palette());
+  // Styles draw the arrow in one of the two.
+  p.setColor(QPalette::ButtonText, barva);
+  p.setColor(QPalette::WindowText, barva);
   sipka->setPalette(p);
   sipka->update();
 }

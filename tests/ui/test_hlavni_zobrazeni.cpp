@@ -79,6 +79,13 @@ TEST_F(TZobrazeni, LimitChangesRenderAndKeepTheOrder) {
   for (int k : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End}) Klavesa(&horni, k);
   EXPECT_EQ(horni.Pozice(), 1701);
 
+  // Entering an arrow paints it in the highlight colour, leaving it in the default one.
+  QEvent dovnitr(QEvent::Enter), ven(QEvent::Leave);
+  QCoreApplication::sendEvent(H().Arrow1, &dovnitr);
+  EXPECT_EQ(H().Arrow1->palette().color(QPalette::ButtonText), H().palette().color(QPalette::Highlight));
+  QCoreApplication::sendEvent(H().Arrow1, &ven);
+  EXPECT_EQ(H().Arrow1->palette().color(QPalette::ButtonText), QColor(Qt::black));
+
   // A drag holds the flag from press to release.
   QTest::mousePress(&horni, Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_TRUE(H().TazeniPosuvniku);
