@@ -122,7 +122,8 @@ void Tfrm_hlavni::NastavLimitHistogramu(int tag) {
 
 void Tfrm_hlavni::ZmenVelikostKroku(int tag) {
   const double krok = KrokZVyberu(tag, Zobrazeny.BitovaHloubkaObrazu);
-  if (TagKroku(krok) != tag) mi_Krok1000->setChecked(true);
+  // A step held to 1000 for the class checks its item instead.
+  if (krok != KrokZVyberu(tag, bh32)) mi_Krok1000->setChecked(true);
   HorniHranice->NastavKrok(krok);
   SpodniHranice->NastavKrok(krok);
 }
