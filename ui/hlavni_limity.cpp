@@ -102,16 +102,17 @@ void Tfrm_hlavni::NastavPosuvnikyTise(const TStavLimitu& stav) {
 
 void Tfrm_hlavni::NastavLimitHistogramu(int tag) {
   TSdilenyStav& s = Sdileny();
-  const TStavLimitu stav = StavPosuvniku(*HorniHranice, *SpodniHranice);
   if (tag == 10) {
     s.VlastniLimit = false;
-    NastavPosuvnikyTise(LimitMaximum(stav, Zobrazeny.BitovaHloubkaObrazu));
+    NastavPosuvnikyTise(
+        LimitMaximum(StavPosuvniku(*HorniHranice, *SpodniHranice), Zobrazeny.BitovaHloubkaObrazu));
   } else if (tag == 20) {
     const int64_t limit =
         Okna().frm_limit->Zobraz(Zobrazeny.BitovaHloubkaObrazu, tl_Limity->mapToGlobal(QPoint(0, 0)));
+    // The sliders are read after the dialog: its loop lets pending messages run.
     if (limit != 0) {
       s.VlastniLimit = true;
-      NastavPosuvnikyTise(LimitZadany(stav, limit));
+      NastavPosuvnikyTise(LimitZadany(StavPosuvniku(*HorniHranice, *SpodniHranice), limit));
     }
   }
   tl_Limity->setText(QString::fromStdString(PopisekLimitu(HorniHranice->Maximum())));
