@@ -170,7 +170,9 @@ void Tfrm_hlavni::mi_AutoHist1Click() { AutomatickyRoztahni(false); }
 
 void Tfrm_hlavni::AutomatickyRoztahni(bool zNacteni) {
   TSdilenyStav& s = Sdileny();
-  if (VystupniBitmapa.Sirka == 0 || VystupniBitmapa.Vyska == 0 || s.PrepocitavamObraz) return;
+  // Without the pools no histogram can be counted and nothing rendered.
+  if (VystupniBitmapa.Sirka == 0 || VystupniBitmapa.Vyska == 0 || s.PrepocitavamObraz || !VlaknaVytvorena())
+    return;
   // A load runs and did not ask for it (reached through processEvents): refused.
   if (Zobrazeny.NactiSouborBezi && !zNacteni) return;
   const bool bezelo = Zobrazeny.NactiSouborBezi;
@@ -183,7 +185,7 @@ void Tfrm_hlavni::AutomatickyRoztahni(bool zNacteni) {
 
   QCoreApplication::processEvents();
   if (VystupniBitmapa.Sirka == 0 || VystupniBitmapa.Vyska == 0 || s.PrepocitavamObraz) return;
-  if (!s.MamPuvodniHistogram && VlaknaVytvorena() && ZjistiHistogram(*this)) s.MamPuvodniHistogram = true;
+  if (!s.MamPuvodniHistogram && ZjistiHistogram(*this)) s.MamPuvodniHistogram = true;
   NastavLimitHistogramu(10);
   const THistogramyDat& h = Vystupy().HistogramyDat;
   const TAutomatickeLimity l = SpocitejAutomatickeLimity(
