@@ -39,7 +39,7 @@ double MedianMs(int opakovani, const std::function<void()>& f) {
   return casy[casy.size() / 2];
 }
 
-void SerKrok(const DocasnaSlozkaTestu& slozka) {
+void SerKrok(const TDocasnaSlozka& slozka) {
   constexpr int W = 1920, H = 1080, Snimku = 48;
   SerHlavicka h;
   h.colorId = 0;
@@ -86,7 +86,7 @@ void SerKrok(const DocasnaSlozkaTestu& slozka) {
       10.0 - cteni);
 }
 
-void RawNahled(const DocasnaSlozkaTestu& slozka) {
+void RawNahled(const TDocasnaSlozka& slozka) {
   if (!NactiLibRaw()) {
     std::printf("RAW preview: LibRaw cannot be loaded, skipped\n");
     return;
@@ -143,7 +143,7 @@ void RawNahled(const DocasnaSlozkaTestu& slozka) {
 }  // namespace
 
 int main() {
-  DocasnaSlozkaTestu slozka;
+  TDocasnaSlozka slozka;
   SerKrok(slozka);
   RawNahled(slozka);
   UvolniRezervuPameti();
