@@ -97,6 +97,14 @@ TEST_F(TNacteniSer, VideoShowsFrameZeroWithItsHeaderAndThePlayerBar) {
     EXPECT_FALSE(z.NactiSouborBezi);
   }
 
+  // The header keys follow the interface language.
+  Jazyk(jzCestina);
+  Nacti("v.ser");
+  ASSERT_EQ(H().vlParametry->PocetRadku(), 13);
+  EXPECT_EQ(H().vlParametry->Klic(0), "Záznamový program");
+  EXPECT_EQ(H().vlParametry->Klic(3), "Endian");
+  EXPECT_EQ(H().vlParametry->Klic(12), "Počáteční čas snímání (UTC)");
+
   // A FITS file next closes the reader and brings the slideshow and RAW controls back.
   ASSERT_TRUE(TFitsPisar::Obraz(16, 8, 8).Nuly(8 * 8 * 2).Zapis(Slozka() + "a.fits"));
   Nacti("a.fits");
