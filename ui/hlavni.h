@@ -3,6 +3,7 @@
 //   hlavni.cpp          the control tree (the window's layout) and its creation
 //   hlavni_start.cpp    first-start initialisation, first show, shut-down, glyphs
 //   hlavni_nacteni.cpp  the load dispatch, its failure routine and the release of the image
+//   hlavni_nacteni_ser.cpp, hlavni_nacteni_raw.cpp  the SER and camera-file branches of the load
 //   hlavni_stav.cpp     the status bar
 //   hlavni_adresar.cpp  files handed to the window, the folder read and the file list's click
 //   hlavni_nastaveni.cpp the settings file applied to the controls and gathered from them

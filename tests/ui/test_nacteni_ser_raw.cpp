@@ -51,6 +51,10 @@ TEST_F(TNacteniSer, VideoShowsFrameZeroWithItsHeaderAndThePlayerBar) {
     H().rbPamatovat->setChecked(true);
     Sdileny().VlastniLimit = true;
     H().HorniHranice->NastavMaximum(1000);
+    // The slideshow panel in place of the RAW controls is left.
+    H().mi_RezimPrehravani->setChecked(true);
+    H().pnl_ovl_prehravani->show();
+    H().pnl_ovl_raw->hide();
     Otevri("v.ser");
 
     const TStavObrazu& z = H().Zobrazeny;
@@ -86,6 +90,9 @@ TEST_F(TNacteniSer, VideoShowsFrameZeroWithItsHeaderAndThePlayerBar) {
     EXPECT_FALSE(H().pnl_ser_prehravani->isHidden());
     EXPECT_TRUE(H().pnl_ser_fps->isHidden());
     EXPECT_FALSE(H().mi_RezimPrehravani->isEnabled());
+    EXPECT_FALSE(H().mi_RezimPrehravani->isChecked());
+    EXPECT_TRUE(H().pnl_ovl_prehravani->isHidden());
+    EXPECT_FALSE(H().pnl_ovl_raw->isHidden());
     EXPECT_FALSE(H().pnl_ovl_prehravani->isEnabled());
     EXPECT_FALSE(H().pnl_ovl_raw->isEnabled());
     EXPECT_FALSE(H().mi_Editor->isEnabled());
