@@ -224,7 +224,21 @@ TEST_F(TNacteniKamery, DngInPreviewAndFullMode) {
   EXPECT_EQ(z.UhelRotace, 0);
   const size_t vpravoNahore = 3 * (p.nahledSirka - 1);
   EXPECT_EQ(std::memcmp(z.DataObrazu.Data(), nahled.data() + vpravoNahore, 3), 0);
+  // Orientation 8 turns it a quarter right: the old bottom-left pixel comes to the top left.
+  DngParametry p8 = p;
+  p8.orientace = 8;
+  ZapisSouborTestu(Slozka() + "b.dng", VytvorDng(p8).bajty);
+  Nacti("b.dng");
+  ASSERT_EQ(Sdileny().SouborNelzeNacist, 0);
+  EXPECT_EQ(Sdileny().JPG_Orientace, 8);
+  EXPECT_EQ(z.SirkaObrazu, p.nahledVyska);
+  EXPECT_EQ(z.UhelRotace, 0);
+  const size_t vlevoDole = 3 * size_t(p.nahledSirka) * (p.nahledVyska - 1);
+  EXPECT_EQ(std::memcmp(z.DataObrazu.Data(), nahled.data() + vlevoDole, 3), 0);
   H().mi_ignoruj_otaceni_z_exifu->setChecked(false);
+  std::remove((Slozka() + "b.dng").c_str());
+  Nacti("a.dng");
+  ASSERT_EQ(z.SirkaObrazu, p.nahledSirka);  // not turned with the item unchecked
 
   // The full decode: a click on the other radio button reloads the file as kind 16 and clears
   // its cached medians.
