@@ -3,6 +3,7 @@
 //   hlavni.cpp          the control tree (the window's layout) and its creation
 //   hlavni_start.cpp    first-start initialisation, first show, shut-down, glyphs
 //   hlavni_nacteni.cpp  the load dispatch, its failure routine and the release of the image
+//   hlavni_nacteni_ser.cpp, hlavni_nacteni_raw.cpp  the SER and camera-file branches of the load
 //   hlavni_stav.cpp     the status bar
 //   hlavni_adresar.cpp  files handed to the window, the folder read and the file list's click
 //   hlavni_nastaveni.cpp the settings file applied to the controls and gathered from them
@@ -103,6 +104,30 @@ class Tfrm_hlavni : public QMainWindow, public IRenderHost {
   // Loads SoucasnyAdresar + jmeno and shows it; sirka and vyska are SirkaObrazu and VyskaObrazu.
   void NactiSoubor(const std::string& jmeno, uint32_t& sirka, uint32_t& vyska);
   void UvolniData(bool iBitmapy);
+
+  // --- SER and camera-file loads (hlavni_nacteni_ser.cpp, hlavni_nacteni_raw.cpp)
+  // Reads frame `index` (from 0) of the open SER file into DataObrazu; false (the buffer
+  // unchanged) without a reader, past the last frame or when the read fails.
+  bool NactiSnimekSer(uint64_t index);
+  // The camera-file mode switch: reloads a shown camera file in the mode now chosen.
+  void ZmenTypRawDat();
+  // The message box that load errors are shown in (the application's frm_dialog).
+  IMessageBox* OknoZpravy = nullptr;
+  // Limit sliders for a new image's kind, carried over from the kind shown before.
+  void NastavPosuvnikyProNovyTyp(TReprezentaceDat novy);
+  // The branches of NactiSoubor; each returns the failure code (0 loaded).
+  uint8_t NactiSerSoubor(const std::string& cesta, uint32_t& sirka, uint32_t& vyska);
+  uint8_t NactiKameru(const std::string& cesta, uint32_t& sirka, uint32_t& vyska);
+  // A camera image turned against its EXIF orientation (6 a quarter left, 8 a quarter right).
+  void OtocPodleExifu(uint32_t& sirka, uint32_t& vyska);
+  // The slideshow panel is left, as its menu item does when it is unchecked.
+  void OpustRezimPrehravani();
+  // The "Maximum" item of the limit menu: the full range of the shown class, no typed maximum.
+  void LimitNaMaximumTridy();
+  // Connects the camera-mode radio pair and the SER header texts (start-up).
+  void PripojNacteniSerRaw();
+  // Panel 2 of a shown image: "Rozlišení W × H (x.x Mpix)".
+  static QString TextRozliseni(uint32_t sirka, uint32_t vyska);
 
   // --- folder and file list (hlavni_adresar.cpp)
   // Files handed to the application (command line, drop): the first one's folder is read and

@@ -175,6 +175,7 @@ void Tfrm_hlavni::PrvotniSpusteni() {
     if (MenuPohledu) MenuPohledu->popup(HlavniScrollBox->mapToGlobal(bod));
   });
   connect(SeznamSouboru, &QListWidget::itemSelectionChanged, this, &Tfrm_hlavni::SeznamSouboruClick);
+  PripojNacteniSerRaw();
 }
 
 void Tfrm_hlavni::NactiGlyfy() {
