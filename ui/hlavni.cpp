@@ -113,6 +113,7 @@ Tfrm_hlavni::Tfrm_hlavni(QWidget* rodic) : QMainWindow(rodic) {
   dlg_vyber_soubor->setObjectName("dlg_vyber_soubor");
   dlg_vyber_soubor->setFileMode(QFileDialog::ExistingFile);
   dlg_vyber_soubor->setOption(QFileDialog::DontUseNativeDialog, true);
+  PripojLimityRotaciPrepinace();
 
   // FormCreate: files dropped on the window go to DropFiles; PomerDPI from the text size
   // ("Áy" designed 15 x 18 pixels) or the open button's height (designed 32).

@@ -39,9 +39,12 @@
 #include "common/definice.h"
 #include "common/nastaveni.h"
 #include "formats/SER_format.h"
+#include "render/rotace.h"
 #include "render/vykresleni.h"
 #include "ui/ValueSlider.h"
 #include "ui/pohled.h"
+#include "ui/prepinace_zobrazeni.h"
+#include "ui/rozsahy_posuvniku.h"
 #include "ui/tabulka_parametru.h"
 
 // The image the main window shows. The sample buffer belongs to the window from the moment a
@@ -148,6 +151,67 @@ class Tfrm_hlavni : public QMainWindow, public IRenderHost {
   void cbSkalovaniChange() override;
   void HistogramNakreslen() override;
   void NakresliNavigacniBitmapu() override;
+
+  // --- limits, automatic stretch, rotation and display switches
+  //     (hlavni_limity.cpp, hlavni_rotace.cpp, hlavni_prepinace.cpp)
+  // Change events of the two limit sliders: order rule, label, render. Idle during a load.
+  void ZmenaRozsahuHistogramuHorni();
+  void ZmenaRozsahuHistogramuSpodni();
+  // The limits menu: 10 "Maximum", 20 "Zadat limit" (the limit dialog).
+  void NastavLimitHistogramu(int tag);
+  // A step item of mi_Kroky by its Tag.
+  void ZmenVelikostKroku(int tag);
+  // The four arrows: 1 lower + step, 2 lower - step, 3 upper - step, 4 upper + step.
+  void ArrowClick(int sipka);
+  // Leaving the percentage fields, and Enter in one of them (10 proMinimum, else proMaximum).
+  void proZkontrolujMinimum();
+  void proZkontrolujMaximum();
+  void potvrdLimitEnterem(int tag);
+  // The automatic stretch (tl_AutoHist, mi_Autohist, rbAutomaticky). Refused while a load runs.
+  void mi_AutoHist1Click();
+  // A drag of a limit slider starts and ends.
+  void ZacalJsem();
+  void PrestalJsem();
+  void pnl_histogramClick();
+
+  // The five image operations of the rotation menu on the shown image (sample buffer, size,
+  // display bitmap); false when there is nothing they may act on. They record nothing: the
+  // menu handlers add ZmenaRotaceSnimku. Usable inside a load once the new image's buffer,
+  // kind, size and TypOtevrenehoSouboru are set (the EXIF turn of camera images).
+  bool RotujObraz(TSmerRotace smer);
+  bool RotujObraz180();
+  bool PrevratObrazHorizontalne();
+  bool PrevratObrazVertikalne();
+  // Records an operation in the rotation state of the shown image.
+  void ZmenaRotaceSnimku(int16_t krokUhlu, uint8_t zrcadlo);
+  TStavRotace StavRotace() const;
+  // The kept rotation state applied to a freshly loaded image (as one transform); false when
+  // the buffer could not be turned, which leaves the image as loaded and the state reset.
+  bool AplikujUlozenouRotaci();
+  // A menu item of kont_rotace_obrazu: the operation, its record, the render.
+  void RotaceMenu(QAction* polozka);
+
+  // The display switches: cbGammaKorekceChange, fseGammaChange, cbInverzeChange,
+  // mi_InverzeClick, cbSuperpixelChange, mi_SuperpixelCFAClick, mi_SkalovaniClick,
+  // ZmenTypBayerFiltru, ZmenaMetodyPrekresleni. `polozka` is the clicked radio item;
+  // `polozkaPrepnuta` says the toolkit already flipped a clicked check item.
+  void ZmenaPrepinace(TPrepinac prepinac, QAction* polozka = nullptr, bool polozkaPrepnuta = false);
+
+ private:
+  // Connects the controls of the concerns above; called once from the constructor.
+  void PripojLimityRotaciPrepinace();
+  void AutomatickyRoztahni(bool zNacteni);
+  void ZmenaLimitu(bool horni);
+  void NastavPosuvnikyTise(const TStavLimitu& stav);
+  void PopisLimitu();
+  void VykresliObraz();
+  void ObarviSipku(QToolButton* sipka, bool zvyraznena);
+  bool PripravRotaci();
+  void PoRotaci();
+  bool otacim_ = false;  // a rotation operation runs
+
+ public:
+  // --- end of limits, automatic stretch, rotation and display switches
 
   TStavObrazu Zobrazeny;  // the shown image
 

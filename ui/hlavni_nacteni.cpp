@@ -116,10 +116,12 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno, uint32_t& sirka, uint32_
       Zobrazeny.PrevracenoHorizontalne = false;
       Zobrazeny.PrevracenoVertikalne = false;
       if (mi_ignoruj_otaceni_z_exifu->isChecked()) OtocPodleExifu(sirka, vyska);
+    } else if (kod == 0 && AplikujUlozenouRotaci()) {
+      VystupniBitmapa.Nastav(static_cast<int32_t>(sirka), static_cast<int32_t>(vyska));
     }
-    // Under the automatic policy the automatic stretch renders once it is built; until then
-    // every policy renders with the sliders as they are.
-    if (VlaknaVytvorena()) {
+    if (kod == 0 && rbAutomaticky->isChecked()) {
+      AutomatickyRoztahni(true);
+    } else if (VlaknaVytvorena()) {
       if (!s.MamPuvodniHistogram && ZjistiHistogram(*this)) s.MamPuvodniHistogram = true;
       VykresliDataDoBitmapy(*this);
     }
