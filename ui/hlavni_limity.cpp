@@ -194,21 +194,6 @@ void Tfrm_hlavni::AutomatickyRoztahni(bool zNacteni) {
   // With the thumbnail grid shown its concern rebuilds every thumbnail here.
 }
 
-void Tfrm_hlavni::ZacalJsem() { TazeniPosuvniku = true; }
-
-void Tfrm_hlavni::PrestalJsem() {
-  TazeniPosuvniku = false;
-  if (!pnl_Informace->isHidden()) {
-    if (!pbSachovnice->isHidden())
-      pbSachovnice->update();
-    else if (!pbNavigace->isHidden())
-      pbNavigace->update();
-  }
-  PrepocitatVyrez = true;
-  // With the thumbnail grid shown its concern rebuilds every thumbnail instead.
-  pbVystup->update();
-}
-
 void Tfrm_hlavni::pnl_histogramClick() {
   PrepinacHistogramu = !PrepinacHistogramu;
   pnl_histogram->update();
@@ -219,8 +204,6 @@ void Tfrm_hlavni::PripojLimityRotaciPrepinace() {
   connect(HorniHranice, &ValueSlider::ZmenaPozice, this, &Tfrm_hlavni::ZmenaRozsahuHistogramuHorni);
   connect(SpodniHranice, &ValueSlider::ZmenaPozice, this, &Tfrm_hlavni::ZmenaRozsahuHistogramuSpodni);
   for (ValueSlider* p : {HorniHranice, SpodniHranice}) {
-    connect(p, &ValueSlider::Stisknut, this, [this](Qt::MouseButton) { ZacalJsem(); });
-    connect(p, &ValueSlider::Uvolnen, this, [this](Qt::MouseButton) { PrestalJsem(); });
     connect(p, &ValueSlider::KlavesaDolu, this, [p](int* klic, Qt::KeyboardModifiers) {
       if (const int smer = SmerKlavesyLimitu(*klic)) p->NastavPozici(p->Pozice() + smer * p->Krok());
       *klic = 0;
