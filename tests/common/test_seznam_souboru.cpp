@@ -105,14 +105,14 @@ TEST(FolderScan, KnownExtensionsOfRegularFilesAndFolders) {
   TDocasnaSlozka d;
   const std::vector<std::string> listovane = {"a.FIT", "b.fit", "c.Fit",        "d.rwl",
                                               "e.ser", "f.FTS", "\xff\xfe.fits"};
-  for (const std::string& j : listovane) std::ofstream(d.Soubor(j)) << "x";
-  for (const char* j : {"g.fits.gz", "h.txt", "fits", "i.fits.bak"}) std::ofstream(d.Soubor(j)) << "x";
-  ASSERT_EQ(::mkdir(d.Soubor("d.fits").c_str(), 0755), 0);  // a folder with a known extension is listed
-  ASSERT_EQ(::mkdir(d.Soubor("sub").c_str(), 0755), 0);
-  ASSERT_EQ(::mkfifo(d.Soubor("p.fits").c_str(), 0644), 0);  // a FIFO is never an image
+  for (const std::string& j : listovane) std::ofstream(d.Cesta(j)) << "x";
+  for (const char* j : {"g.fits.gz", "h.txt", "fits", "i.fits.bak"}) std::ofstream(d.Cesta(j)) << "x";
+  ASSERT_EQ(::mkdir(d.Cesta("d.fits").c_str(), 0755), 0);  // a folder with a known extension is listed
+  ASSERT_EQ(::mkdir(d.Cesta("sub").c_str(), 0755), 0);
+  ASSERT_EQ(::mkfifo(d.Cesta("p.fits").c_str(), 0644), 0);  // a FIFO is never an image
   // A known time stamp: 1 January 2001 00:00 UTC is day 36892.
   const timespec casy[2] = {{978307200, 0}, {978307200, 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, d.Soubor("a.FIT").c_str(), casy, 0), 0);
+  ASSERT_EQ(::utimensat(AT_FDCWD, d.Cesta("a.FIT").c_str(), casy, 0), 0);
 
   const std::vector<TSoubor> v = NactiPolozkyAdresare(d.Cesta() + "/");
   std::vector<std::string> jmena = Jmena(v);
