@@ -127,8 +127,6 @@ class Tfrm_hlavni : public QMainWindow, public IRenderHost {
   void OtocPodleExifu(uint32_t& sirka, uint32_t& vyska);
   // The slideshow panel is left, as its menu item does when it is unchecked.
   void OpustRezimPrehravani();
-  // The "Maximum" item of the limit menu: the full range of the shown class, no typed maximum.
-  void LimitNaMaximumTridy();
   // Connects the camera-mode radio pair and the SER header texts (start-up).
   void PripojNacteniSerRaw();
   // Panel 2 of a shown image: "Rozlišení W × H (x.x Mpix)".

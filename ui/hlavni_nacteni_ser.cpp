@@ -48,7 +48,7 @@ uint8_t Tfrm_hlavni::NactiSerSoubor(const std::string& cesta, uint32_t& sirka, u
   Zobrazeny.BitovaHloubkaObrazu = InfoTypu(novy).Trida;
   NastavPosuvnikyProNovyTyp(novy);
   ZobrazVPaneluDatovyTypSouboru();
-  LimitNaMaximumTridy();
+  NastavLimitHistogramu(10);  // the limit menu's "Maximum"
   lbl_Horni->setText(QString::number(HorniHranice->Pozice(), 'f', 0));
   lbl_Spodni->setText(QString::number(SpodniHranice->Pozice(), 'f', 0));
   AktualizujTextPanelu(2, TextRozliseni(sirka, vyska));
@@ -94,13 +94,6 @@ void Tfrm_hlavni::OpustRezimPrehravani() {
   mi_RezimPrehravani->setChecked(false);
   pnl_ovl_prehravani->hide();
   pnl_ovl_raw->show();
-}
-
-void Tfrm_hlavni::LimitNaMaximumTridy() {
-  Sdileny().VlastniLimit = false;
-  NastavPosuvniky(*HorniHranice, *SpodniHranice,
-                  LimitMaximum(StavPosuvniku(*HorniHranice, *SpodniHranice), Zobrazeny.BitovaHloubkaObrazu));
-  tl_Limity->setText(QString::fromStdString(PopisekLimitu(HorniHranice->Maximum())));
 }
 
 void Tfrm_hlavni::PripojNacteniSerRaw() {
