@@ -1,7 +1,8 @@
 // SER frame stepping and the camera-preview load, each against a baseline measured in the same
 // run:
-//  - reading one 1920 x 1080 16-bit SER frame (many frames in one process, from the page cache)
-//    against memcpy of the same bytes; the goal is read + render under 10 ms per frame;
+//  - a SER frame step of a 1920 x 1080 16-bit video (many frames in one process, from the page
+//    cache): the frame read against memcpy of the same bytes, and read + render of the frame
+//    (the render dispatcher on the recompute pool) against the goal of 10 ms per frame;
 //  - the preview-mode load of a 24 Mpix camera file (the whole loader: file read, LibRaw,
 //    JPEG decode) against libjpeg-turbo decoding the same embedded JPEG bytes; goal <= 1.2 x.
 #include <benchmark/benchmark.h>
@@ -19,6 +20,9 @@
 #include "formats/SER_format.h"
 #include "formats/libraw.h"
 #include "formats/nacti_raw.h"
+#include "render/definice_vlaken.h"
+#include "render/testovaci_hostitel.h"
+#include "render/vykresleni.h"
 #include "support/dng_writer.h"
 #include "support/ser_raw_pomoc.h"
 #include "support/ser_writer.h"
@@ -39,7 +43,7 @@ double MedianMs(int opakovani, const std::function<void()>& f) {
   return casy[casy.size() / 2];
 }
 
-void SerKrok(const DocasnaSlozkaTestu& slozka) {
+void SerKrok(const TDocasnaSlozka& slozka) {
   constexpr int W = 1920, H = 1080, Snimku = 48;
   SerHlavicka h;
   h.colorId = 0;
@@ -76,17 +80,32 @@ void SerKrok(const DocasnaSlozkaTestu& slozka) {
     std::memcpy(buf.Data(), zdroj.data(), zdroj.size());
     benchmark::ClobberMemory();
   });
+  // Read + render, as a step of the player does: the frame into the shown buffer, then the
+  // render dispatcher over it (16-bit mono, limits set inside the range).
+  TTestovaciHostitel host;
+  host.Nastav(std::vector<uint8_t>(ser.VelikostSnimku()), rdU16, W, H, tosSer);
+  host.ovladani.SpodniHranice = 100;
+  host.ovladani.HorniHranice = 60000;
+  const double krok = MedianMs(200, [&] {
+    if (!ser.NactiSerSnimek(snimek, host.buffer.data(), host.buffer.size())) std::abort();
+    snimek = (snimek + 1) % Snimku;
+    if (!VykresliDataDoBitmapy(host)) std::abort();
+  });
+  const double vykresleni = MedianMs(200, [&] {
+    if (!VykresliDataDoBitmapy(host)) std::abort();
+  });
+
   std::printf("SER frame read, %dx%d 16-bit (%.1f MB), %d frames cycled: %.3f ms per frame\n", W, H,
               ser.VelikostSnimku() / 1e6, Snimku, cteni);
   std::printf("  baseline memcpy of the same bytes: %.3f ms; ratio read / memcpy = %.2f\n", kopie,
               cteni / kopie);
   std::printf(
-      "  goal: read + render < 10 ms per frame (render measured with the render module); "
-      "read leaves %.2f ms\n",
-      10.0 - cteni);
+      "SER frame step (read + render, %lld render workers): %.3f ms per frame (render alone %.3f ms); "
+      "goal < 10 ms: %s\n",
+      static_cast<long long>(PocetVlaken), krok, vykresleni, krok < 10.0 ? "met" : "NOT met");
 }
 
-void RawNahled(const DocasnaSlozkaTestu& slozka) {
+void RawNahled(const TDocasnaSlozka& slozka) {
   if (!NactiLibRaw()) {
     std::printf("RAW preview: LibRaw cannot be loaded, skipped\n");
     return;
@@ -143,8 +162,10 @@ void RawNahled(const DocasnaSlozkaTestu& slozka) {
 }  // namespace
 
 int main() {
-  DocasnaSlozkaTestu slozka;
+  TDocasnaSlozka slozka;
+  VytvorVlakna();
   SerKrok(slozka);
+  UvolniVlakna();
   RawNahled(slozka);
   UvolniRezervuPameti();
   return 0;

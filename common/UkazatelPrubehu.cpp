@@ -1,5 +1,6 @@
 #include "common/UkazatelPrubehu.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 TUkazatelPrubehu::TUkazatelPrubehu(QWidget* rodic) : QWidget(rodic) {}
@@ -16,6 +17,8 @@ void TUkazatelPrubehu::FAktualizujPozici(int32_t pozice) {
   Pozice = pozice < Minimum ? Minimum : pozice > maximum_ ? maximum_ : pozice;
   PrepocitejSirku();
 }
+
+void TUkazatelPrubehu::ZpracujZpravy() { QCoreApplication::processEvents(); }
 
 void TUkazatelPrubehu::PrepocitejSirku() {
   int32_t w = 0;

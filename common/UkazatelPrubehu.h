@@ -23,6 +23,8 @@ class TUkazatelPrubehu : public QWidget, public IProgress {
 
   void FAktualizujPozici(int32_t pozice) override;
   void NastavViditelny(bool viditelny) override { setVisible(viditelny); }
+  // Pending messages run between the steps of a long operation (the bar repaints meanwhile).
+  void ZpracujZpravy() override;
 
   // How often the bar asked for a repaint (the repaint rule is observable in tests).
   uint64_t PocetZneplatneni() const { return zneplatneni_; }

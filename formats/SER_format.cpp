@@ -20,7 +20,7 @@ std::atomic<TTextRozhrani> g_texty{&AnglickyText};
 
 std::string Text(int cislo) {
   const char* t = g_texty.load(std::memory_order_relaxed)(cislo);
-  return t ? t : "";
+  return t && *t ? t : AnglickyText(cislo);
 }
 
 int32_t CtiI32(const uint8_t* p) {

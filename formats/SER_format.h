@@ -58,6 +58,7 @@ class TSERsoubor {
 };
 
 // Source of the header-row keys: the interface text `cislo` (125..135) in the current language.
-// The language module installs its lookup at start-up; until then the English texts are used.
+// The main window installs its lookup at start-up; until then, and for a text the source
+// gives as null or empty, the English texts are used.
 using TTextRozhrani = const char* (*)(int cislo);
 void NastavTextyHlavickySer(TTextRozhrani zdroj);

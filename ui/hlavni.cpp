@@ -411,7 +411,7 @@ void Tfrm_hlavni::VytvorOvladace() {
   auto* info = new QVBoxLayout(pnl_Informace);
   info->setContentsMargins(0, 0, 0, 0);
   info->setSpacing(2);
-  pbNavigace = Plocha(pnl_Informace, "pbNavigace");
+  pbNavigace = Vytvor<TPohled>(pnl_Informace, "pbNavigace");
   pbNavigace->setFixedHeight(200);
   pbNavigace->hide();
   info->addWidget(pbNavigace);

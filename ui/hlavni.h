@@ -3,6 +3,7 @@
 //   hlavni.cpp          the control tree (the window's layout) and its creation
 //   hlavni_start.cpp    first-start initialisation, first show, shut-down, glyphs
 //   hlavni_nacteni.cpp  the load dispatch, its failure routine and the release of the image
+//   hlavni_nacteni_ser.cpp, hlavni_nacteni_raw.cpp  the SER and camera-file branches of the load
 //   hlavni_stav.cpp     the status bar
 //   hlavni_adresar.cpp  files handed to the window, the folder read and the file list's click
 //   hlavni_nastaveni.cpp the settings file applied to the controls and gathered from them
@@ -31,6 +32,7 @@
 #include <QToolButton>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,6 +40,7 @@
 #include "common/definice.h"
 #include "common/nastaveni.h"
 #include "formats/SER_format.h"
+#include "render/geometrie_pohledu.h"
 #include "render/rotace.h"
 #include "render/vykresleni.h"
 #include "ui/ValueSlider.h"
@@ -107,6 +110,28 @@ class Tfrm_hlavni : public QMainWindow, public IRenderHost {
   void NactiSoubor(const std::string& jmeno, uint32_t& sirka, uint32_t& vyska);
   void UvolniData(bool iBitmapy);
 
+  // --- SER and camera-file loads (hlavni_nacteni_ser.cpp, hlavni_nacteni_raw.cpp)
+  // Reads frame `index` (from 0) of the open SER file into DataObrazu; false (the buffer
+  // unchanged) without a reader, past the last frame or when the read fails.
+  bool NactiSnimekSer(uint64_t index);
+  // The camera-file mode switch: reloads a shown camera file in the mode now chosen.
+  void ZmenTypRawDat();
+  // The message box that load errors are shown in (the application's frm_dialog).
+  IMessageBox* OknoZpravy = nullptr;
+  // Limit sliders for a new image's kind, carried over from the kind shown before.
+  void NastavPosuvnikyProNovyTyp(TReprezentaceDat novy);
+  // The branches of NactiSoubor; each returns the failure code (0 loaded).
+  uint8_t NactiSerSoubor(const std::string& cesta, uint32_t& sirka, uint32_t& vyska);
+  uint8_t NactiKameru(const std::string& cesta, uint32_t& sirka, uint32_t& vyska);
+  // A camera image turned against its EXIF orientation (6 a quarter left, 8 a quarter right).
+  void OtocPodleExifu(uint32_t& sirka, uint32_t& vyska);
+  // The slideshow panel is left, as its menu item does when it is unchecked.
+  void OpustRezimPrehravani();
+  // Connects the camera-mode radio pair and the SER header texts (start-up).
+  void PripojNacteniSerRaw();
+  // Panel 2 of a shown image: "Rozlišení W × H (x.x Mpix)".
+  static QString TextRozliseni(uint32_t sirka, uint32_t vyska);
+
   // --- folder and file list (hlavni_adresar.cpp)
   // Files handed to the application (command line, drop): the first one's folder is read and
   // the file shown.
@@ -144,9 +169,6 @@ class Tfrm_hlavni : public QMainWindow, public IRenderHost {
   void potvrdLimitEnterem(int tag);
   // The automatic stretch (tl_AutoHist, mi_Autohist, rbAutomaticky). Refused while a load runs.
   void mi_AutoHist1Click();
-  // A drag of a limit slider starts and ends.
-  void ZacalJsem();
-  void PrestalJsem();
   void pnl_histogramClick();
 
   // The five image operations of the rotation menu on the shown image (sample buffer, size,
@@ -187,6 +209,64 @@ class Tfrm_hlavni : public QMainWindow, public IRenderHost {
 
  public:
   // --- end of limits, automatic stretch, rotation and display switches
+
+  // --- folder scan, file list and its order (hlavni_adresar.cpp)
+  // Sorts VnitrniSeznam, fills the list, selects `jmeno` (or position 0) and, after a folder
+  // read, loads the selected file.
+  void SeradANapln(const std::string& jmeno);
+  void NactiBitmapuRazeni();
+  void tl_OtevriClick();
+  void tl_obnovitClick();
+  void tl_RazeniClick();
+  void ZmenitRazeni();
+  // True for the keys the list box must not see: the letters F, I, Q and S (low byte 70, 73,
+  // 81, 83, 102, 105, 113 or 115).
+  static bool SeznamSouboruKeyDown(int klavesa);
+  // The open dialog: the chosen file's full path, or empty when cancelled. Tests replace it.
+  std::function<QString()> VyberSoubor;
+
+  // --- view painting, zoom and scrolling (hlavni_pohled.cpp)
+  // Attaches the view's and the navigation box's handlers; called once at first start.
+  void PripojPohled();
+  // The zoom menu: sets the zoom `tag` (raised for a small image) and applies it.
+  void NastavPriblizeni(int16_t tag);
+  // Ctrl+wheel over the view; true when the event was taken (Ctrl held).
+  bool HlavniScrollBoxMouseWheel(bool dolu, Qt::KeyboardModifiers modifikatory);
+  void pbVystupPaint(QPainter& p);
+  void pbVystupClick();
+  void CasovacInterpolaceTimer();
+  void pbVystupMouseDown(QMouseEvent* e);
+  void pbVystupMouseMove(QMouseEvent* e);
+  void pbVystupMouseUp(QMouseEvent* e);
+  void pbVystupMouseEnter();
+  void pbVystupMouseLeave();
+  void pbVystupResize();
+  void HlavniScrollBoxResize();
+  void ZacalJsem();
+  void PrestalJsem();
+  // The bitmap the view shows: the superpixel bitmap in the superpixel view, else the display.
+  const TBitmapa32& ZdrojPohledu() const;
+  // How the last scaled cut-out was built (for the status and the tests).
+  TCestaVyrezu PosledniCestaVyrezu = TCestaVyrezu::Roztazeni;
+  uint8_t PosledniFaktorVyrezu = 1;
+  bool TazeniObrazu = false;
+  bool Posunuto = false;
+  bool TazeniLupy = false;
+  bool Vykresluji = false;
+  QPoint PocatekTazeni;
+  QPoint BodStisku;
+  QPoint UlozenaPozicePosuvniku;
+  TBitmapa32 DocasnaBitmapaVyrezu;  // the pools' reduced picture, reused between rebuilds
+
+  // --- navigation view (hlavni_navigace.cpp)
+  void pbNavigacePaint(QPainter& p);
+  // Scrolls the view so that the box point (x, y) is centred.
+  void SouradniceNavigace(int32_t x, int32_t y);
+  void pbNavigaceMouseDown(QMouseEvent* e);
+  void pbNavigaceMouseMove(QMouseEvent* e);
+  void pbNavigaceMouseUp(QMouseEvent* e);
+  QSize RozmerNavigace;  // the box size NavigacniBitmapa was built for
+  // --- end of view, navigation and file-list members
 
   TStavObrazu Zobrazeny;  // the shown image
 
@@ -294,7 +374,7 @@ class Tfrm_hlavni : public QMainWindow, public IRenderHost {
   QPushButton* tl_fps_ok;
   // information pane
   QWidget* pnl_Informace;
-  QWidget* pbNavigace;
+  TPohled* pbNavigace;
   QWidget* pnl_median;
   QPushButton* tl_median;
   QLabel* lbl_Min;

@@ -1,32 +1,21 @@
-// Files handed to the window, the folder read and the file list's click.
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
+// Files handed to the window, the open dialog, the folder read and reload, the list's order,
+// its click and its keys.
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QPixmap>
 #include <QSignalBlocker>
 #include <QUrl>
 #include <memory>
 
 #include "common/jazyk.h"
 #include "common/pomocne_fce.h"
+#include "common/seznam_souboru.h"
 #include "ui/hlavni.h"
-
-namespace {
-
-// A file's time stamp as days since 30 December 1899 (the sort key by time).
-double DatumSouboru(int adresar, const char* jmeno) {
-  struct stat st;
-  if (::fstatat(adresar, jmeno, &st, 0) != 0) return 0;
-  const double sekundy = static_cast<double>(st.st_mtim.tv_sec) + st.st_mtim.tv_nsec * 1e-9;
-  return sekundy / 86400.0 + 25569.0;
-}
-
-}  // namespace
+#include "ui/kurzor.h"
 
 void Tfrm_hlavni::DropFiles(const QStringList& soubory) {
   if (soubory.isEmpty()) return;
@@ -79,16 +68,7 @@ void Tfrm_hlavni::NactiAdresar(const std::string& adresar, const std::string& jm
     const QSignalBlocker ticho(SeznamSouboru);
     SeznamSouboru->clear();
   }
-
-  // Every directory entry in the order the system returns it; a known extension lists it.
-  if (DIR* d = ::opendir(adresar.c_str())) {
-    std::unique_ptr<DIR, int (*)(DIR*)> zavri(d, ::closedir);
-    while (const dirent* e = ::readdir(d)) {
-      if (!ZnamaPripona(e->d_name)) continue;
-      s.VnitrniSeznam.push_back(TSoubor{e->d_name, DatumSouboru(::dirfd(d), e->d_name),
-                                        static_cast<uint32_t>(s.VnitrniSeznam.size())});
-    }
-  }
+  s.VnitrniSeznam = NactiPolozkyAdresare(adresar);
   s.SouboryVSeznamu = s.VnitrniSeznam.size();
   s.PuvodneVSeznamu = s.SouboryVSeznamu;
 
@@ -96,31 +76,113 @@ void Tfrm_hlavni::NactiAdresar(const std::string& adresar, const std::string& jm
     NeniCoZobrazit();
   } else {
     s.StrukturaSeznamu = std::vector<TStrukturaSouboru>(s.SouboryVSeznamu);
+    for (size_t i = 0; i < s.VnitrniSeznam.size(); ++i) s.VnitrniSeznam[i].Index = static_cast<uint32_t>(i);
     for (QWidget* w : std::initializer_list<QWidget*>{SpodniHranice, HorniHranice, cbSkalovani, tl_Limity})
       w->setEnabled(true);
     MenuPohledu = kont_vystup;
-
-    // Fill the list and select the named file (or the first).
-    int vybrany = 0;
-    {
-      const QSignalBlocker ticho(SeznamSouboru);
-      for (size_t i = 0; i < s.VnitrniSeznam.size(); ++i) {
-        SeznamSouboru->addItem(QString::fromUtf8(s.VnitrniSeznam[i].Jmeno.c_str()));
-        if (!jmeno.empty() && vybrany == 0 && s.VnitrniSeznam[i].Jmeno == jmeno)
-          vybrany = static_cast<int>(i);
-      }
-      SeznamSouboru->setCurrentRow(vybrany, QItemSelectionModel::ClearAndSelect);
-    }
-    if (!jmeno.empty()) IndexAktualnihoSouboru = vybrany;
-    if (KliknoutPoNaplneni) {
-      KliknoutPoNaplneni = false;
-      IndexAktualnihoSouboru = -1;
-      SeznamSouboruClick();
-    }
+    SeradANapln(jmeno);
   }
   AktualizujTextPanelu(
       1, QStringLiteral("%1: %2").arg(QString::fromStdString(STR_POCET_SOUBORU)).arg(s.SouboryVSeznamu));
   HlavniScrollBox->setFocus();
+}
+
+void Tfrm_hlavni::SeradANapln(const std::string& jmeno) {
+  TSdilenyStav& s = Sdileny();
+  if (s.SouboryVSeznamu == 0 || s.Koncime) return;
+  if (s.VnitrniSeznam.size() >= 2) {
+    const bool hodiny = !PresypaciHodinyZapnuty();
+    if (hodiny) NastavPresypaciHodiny(true);
+    SeradSoubory(s.VnitrniSeznam, rbCas->isChecked(), RaditVzestupne);
+    if (hodiny) NastavPresypaciHodiny(false);
+  }
+  int vybrany = 0;
+  {
+    const QSignalBlocker ticho(SeznamSouboru);
+    QStringList radky;
+    radky.reserve(static_cast<qsizetype>(s.VnitrniSeznam.size()));
+    for (const TSoubor& f : s.VnitrniSeznam) radky << QString::fromUtf8(f.Jmeno.c_str());
+    SeznamSouboru->clear();
+    SeznamSouboru->addItems(radky);
+    // Names are compared as the bytes the folder gave, so names that are not UTF-8 match too.
+    if (!jmeno.empty()) {
+      for (size_t i = 0; i < s.VnitrniSeznam.size(); ++i)
+        if (s.VnitrniSeznam[i].Jmeno == jmeno) {
+          vybrany = static_cast<int>(i);
+          break;
+        }
+      IndexAktualnihoSouboru = vybrany;
+    }
+    SeznamSouboru->setCurrentRow(vybrany, QItemSelectionModel::ClearAndSelect);
+  }
+  if (KliknoutPoNaplneni) {
+    KliknoutPoNaplneni = false;
+    IndexAktualnihoSouboru = -1;
+    SeznamSouboruClick();
+  }
+}
+
+// The name of the list's current line as the folder gave it (empty when none is selected).
+static std::string VybranyRadek(QListWidget* seznam) {
+  const int r = seznam->currentRow();
+  const auto& v = Sdileny().VnitrniSeznam;
+  if (r < 0 || static_cast<size_t>(r) >= v.size() || !seznam->item(r)->isSelected()) return {};
+  return v[static_cast<size_t>(r)].Jmeno;
+}
+
+void Tfrm_hlavni::ZmenitRazeni() {
+  if (Sdileny().SouboryVSeznamu == 0) return;
+  SeradANapln(VybranyRadek(SeznamSouboru));
+}
+
+void Tfrm_hlavni::tl_RazeniClick() {
+  RaditVzestupne = !RaditVzestupne;
+  NactiBitmapuRazeni();
+  ZmenitRazeni();
+}
+
+void Tfrm_hlavni::NactiBitmapuRazeni() {
+  tl_Razeni->setIcon(QIcon(QPixmap(RaditVzestupne ? QStringLiteral(":/glyfy/SIPKA_DOLU.png")
+                                                  : QStringLiteral(":/glyfy/SIPKA_NAHORU.png"))));
+}
+
+void Tfrm_hlavni::tl_obnovitClick() {
+  // Nothing to read again before a folder was opened.
+  if (Sdileny().SoucasnyAdresar.empty()) return;
+  const std::string adresar = Sdileny().SoucasnyAdresar;
+  NactiAdresar(adresar, VybranyRadek(SeznamSouboru));
+}
+
+void Tfrm_hlavni::tl_OtevriClick() {
+  QString cesta;
+  if (VyberSoubor) {
+    cesta = VyberSoubor();
+  } else {
+    dlg_vyber_soubor->setDirectory(QFile::decodeName(QByteArray::fromStdString(Sdileny().SoucasnyAdresar)));
+    if (dlg_vyber_soubor->exec() == QDialog::Accepted && !dlg_vyber_soubor->selectedFiles().isEmpty())
+      cesta = dlg_vyber_soubor->selectedFiles().front();
+  }
+  if (cesta.isEmpty()) return;
+  const QFileInfo info(cesta);
+  std::string adresar = QFile::encodeName(info.absolutePath()).toStdString();
+  if (adresar.empty() || adresar.back() != '/') adresar += '/';
+  NactiAdresar(adresar, QFile::encodeName(info.fileName()).toStdString());
+}
+
+bool Tfrm_hlavni::SeznamSouboruKeyDown(int klavesa) {
+  switch (klavesa & 0xFF) {
+    case 70:
+    case 73:
+    case 81:
+    case 83:
+    case 102:
+    case 105:
+    case 113:
+    case 115:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void Tfrm_hlavni::NeniCoZobrazit() {

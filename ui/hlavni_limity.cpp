@@ -200,21 +200,6 @@ void Tfrm_hlavni::AutomatickyRoztahni(bool zNacteni) {
   // With the thumbnail grid shown its concern rebuilds every thumbnail here.
 }
 
-void Tfrm_hlavni::ZacalJsem() { TazeniPosuvniku = true; }
-
-void Tfrm_hlavni::PrestalJsem() {
-  TazeniPosuvniku = false;
-  if (!pnl_Informace->isHidden()) {
-    if (!pbSachovnice->isHidden())
-      pbSachovnice->update();
-    else if (!pbNavigace->isHidden())
-      pbNavigace->update();
-  }
-  PrepocitatVyrez = true;
-  // With the thumbnail grid shown its concern rebuilds every thumbnail instead.
-  pbVystup->update();
-}
-
 void Tfrm_hlavni::pnl_histogramClick() {
   PrepinacHistogramu = !PrepinacHistogramu;
   pnl_histogram->update();
@@ -225,8 +210,6 @@ void Tfrm_hlavni::PripojLimityRotaciPrepinace() {
   connect(HorniHranice, &ValueSlider::ZmenaPozice, this, &Tfrm_hlavni::ZmenaRozsahuHistogramuHorni);
   connect(SpodniHranice, &ValueSlider::ZmenaPozice, this, &Tfrm_hlavni::ZmenaRozsahuHistogramuSpodni);
   for (ValueSlider* p : {HorniHranice, SpodniHranice}) {
-    connect(p, &ValueSlider::Stisknut, this, [this](Qt::MouseButton) { ZacalJsem(); });
-    connect(p, &ValueSlider::Uvolnen, this, [this](Qt::MouseButton) { PrestalJsem(); });
     connect(p, &ValueSlider::KlavesaDolu, this, [p](int* klic, Qt::KeyboardModifiers) {
       if (const int smer = SmerKlavesyLimitu(*klic)) p->NastavPozici(p->Pozice() + smer * p->Krok());
       *klic = 0;
@@ -306,17 +289,12 @@ void Tfrm_hlavni::PripojLimityRotaciPrepinace() {
   connect(cbInverze, &QCheckBox::toggled, this, [this] { ZmenaPrepinace(TPrepinac::Inverze); });
   connect(mi_Inverze, &QAction::triggered, this,
           [this] { ZmenaPrepinace(TPrepinac::InverzeMenu, mi_Inverze, true); });
-  connect(cbSuperpixel, &QCheckBox::toggled, this, [this](bool zapnuto) {
-    // The view shows the superpixel bitmap while the switch is on.
-    pbVystup->NastavZdroj(zapnuto ? &BitmapaSuperpixelu : &VystupniBitmapa);
-    ZmenaPrepinace(TPrepinac::Superpixel);
-  });
+  connect(cbSuperpixel, &QCheckBox::toggled, this, [this] { ZmenaPrepinace(TPrepinac::Superpixel); });
   connect(mi_SuperpixelCFA, &QAction::triggered, this,
           [this] { ZmenaPrepinace(TPrepinac::SuperpixelMenu, mi_SuperpixelCFA, true); });
-  connect(cbSkalovani, &QCheckBox::toggled, this, [this](bool zapnuto) {
-    mi_Skalovani->setChecked(zapnuto);
-    cbSkalovaniChange();
-  });
+  // cbSkalovani's change runs the view's cbSkalovaniChange; the menu twin follows the box
+  // also while no image is shown.
+  connect(cbSkalovani, &QCheckBox::toggled, mi_Skalovani, &QAction::setChecked);
   connect(mi_Skalovani, &QAction::triggered, this,
           [this] { ZmenaPrepinace(TPrepinac::SkalovaniMenu, mi_Skalovani, true); });
   for (QAction* a : MenuItem10->actions())

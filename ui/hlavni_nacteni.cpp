@@ -7,7 +7,6 @@
 
 #include "common/jazyk.h"
 #include "common/pomocne_fce.h"
-#include "formats/libraw.h"
 #include "formats/nacti_fit.h"
 #include "render/definice_vlaken.h"
 #include "ui/hlavni.h"
@@ -22,7 +21,9 @@ bool Existuje(const std::string& cesta) {
   return ::stat(cesta.c_str(), &st) == 0;
 }
 
-QString TextRozliseni(uint32_t sirka, uint32_t vyska) {
+}  // namespace
+
+QString Tfrm_hlavni::TextRozliseni(uint32_t sirka, uint32_t vyska) {
   const uint64_t pixelu = static_cast<uint64_t>(sirka) * vyska;
   return QStringLiteral("%1 %2 × %3 (%4 Mpix)")
       .arg(QString::fromStdString(STR_ROZLISENI))
@@ -30,8 +31,6 @@ QString TextRozliseni(uint32_t sirka, uint32_t vyska) {
       .arg(vyska)
       .arg(QString::number(static_cast<double>(pixelu) * 0.000001, 'f', 1));
 }
-
-}  // namespace
 
 void Tfrm_hlavni::NactiSoubor(const std::string& jmeno, uint32_t& sirka, uint32_t& vyska) {
   TSdilenyStav& s = Sdileny();
@@ -69,8 +68,6 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno, uint32_t& sirka, uint32_
   };
 
   try {
-    TPosuvnikyLimitu posuvniky{*HorniHranice, *SpodniHranice, *tl_Limity, rbNepamatovat->isChecked(),
-                               s.VlastniLimit};
     if (JeToFit(jmeno)) {
       BezPrehravaceSer();
       TNactenyObraz vysledek;
@@ -86,23 +83,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno, uint32_t& sirka, uint32_
         Zobrazeny.TypOtevrenehoSouboru = tosFits;
         s.MamPuvodniHistogram = false;
         AktualizujTextPanelu(2, TextRozliseni(sirka, vyska));
-        const TReprezentaceDat novy = vysledek.TypDat;
-        if (InfoTypu(novy).Trida == bh8) {
-          if (posuvniky.Nepamatovat) {
-            SpodniHranice->NastavPozici(0);
-            HorniHranice->NastavPozici(255);
-            SpodniHranice->NastavMaximum(254);
-            HorniHranice->NastavMaximum(255);
-          } else {
-            ZmenTrackbaryNa8BitRozsah(posuvniky, Zobrazeny.TypDatObrazu);
-          }
-          tl_Limity->setText(QString::number(HorniHranice->Maximum(), 'f', 0));
-        } else if (InfoTypu(novy).Trida == bh16) {
-          ZmenTrackbaryNa16BitRozsah(posuvniky, Zobrazeny.TypDatObrazu);
-        } else {
-          ZmenTrackbaryNa32BitRozsah(posuvniky, Zobrazeny.TypDatObrazu);
-        }
-        Zobrazeny.TypDatObrazu = novy;
+        NastavPosuvnikyProNovyTyp(vysledek.TypDat);
         lbl_Horni->setText(QString::number(HorniHranice->Pozice(), 'f', 0));
         lbl_Spodni->setText(QString::number(SpodniHranice->Pozice(), 'f', 0));
         ZobrazVPaneluDatovyTypSouboru();
@@ -110,15 +91,10 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno, uint32_t& sirka, uint32_
         mi_HromadneMazani->setEnabled(true);
       }
     } else if (JeToSer(jmeno)) {
-      // The SER reader is wired in with its module; until then a SER file cannot be read.
-      mi_Editor->setEnabled(false);
-      mi_HromadneMazani->setEnabled(false);
-      kod = 1;
+      kod = NactiSerSoubor(cesta, sirka, vyska);
     } else if (JeToRaw(jmeno)) {
       BezPrehravaceSer();
-      // Camera files are read with the RAW loader once it is wired in here; without the
-      // library they fail as "library missing".
-      kod = PodporaRaw ? 1 : 2;
+      kod = NactiKameru(cesta, sirka, vyska);
     } else {
       Zobrazeny.TypOtevrenehoSouboru = tosZadny;
       kod = 1;
@@ -139,6 +115,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno, uint32_t& sirka, uint32_
       Zobrazeny.UhelRotace = 0;
       Zobrazeny.PrevracenoHorizontalne = false;
       Zobrazeny.PrevracenoVertikalne = false;
+      if (mi_ignoruj_otaceni_z_exifu->isChecked()) OtocPodleExifu(sirka, vyska);
     } else if (kod == 0 && AplikujUlozenouRotaci()) {
       VystupniBitmapa.Nastav(static_cast<int32_t>(sirka), static_cast<int32_t>(vyska));
     }
@@ -171,6 +148,28 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno, uint32_t& sirka, uint32_
   pnl_ukazatel->hide();
   MenuItem10->setEnabled(!InfoTypu(Zobrazeny.TypDatObrazu).Barevny);
   NastavPresypaciHodiny(false);
+}
+
+void Tfrm_hlavni::NastavPosuvnikyProNovyTyp(TReprezentaceDat novy) {
+  const TPosuvnikyLimitu posuvniky{*HorniHranice, *SpodniHranice, *tl_Limity, rbNepamatovat->isChecked(),
+                                   Sdileny().VlastniLimit};
+  const TReprezentaceDat predchozi = Zobrazeny.TypDatObrazu;
+  if (InfoTypu(novy).Trida == bh8) {
+    if (posuvniky.Nepamatovat) {
+      SpodniHranice->NastavPozici(0);
+      HorniHranice->NastavPozici(255);
+      SpodniHranice->NastavMaximum(254);
+      HorniHranice->NastavMaximum(255);
+    } else {
+      ZmenTrackbaryNa8BitRozsah(posuvniky, predchozi);
+    }
+    tl_Limity->setText(QString::number(HorniHranice->Maximum(), 'f', 0));
+  } else if (InfoTypu(novy).Trida == bh16) {
+    ZmenTrackbaryNa16BitRozsah(posuvniky, predchozi);
+  } else {
+    ZmenTrackbaryNa32BitRozsah(posuvniky, predchozi);
+  }
+  Zobrazeny.TypDatObrazu = novy;
 }
 
 void Tfrm_hlavni::ZvysPriblizeniProMalyObraz(uint32_t sirka, uint32_t vyska) {

@@ -69,6 +69,7 @@ void Tfrm_hlavni::ZmenaPrepinace(TPrepinac prepinac, QAction* polozka, bool polo
         VykresliObraz();
         break;
       case K::VelikostPohledu:
+        // The view shows the superpixel bitmap while the switch is on (ZdrojPohledu).
         cbSkalovaniChange();
         break;
       case K::ZneplatniVystup:

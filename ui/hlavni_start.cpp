@@ -165,16 +165,13 @@ void Tfrm_hlavni::PrvotniSpusteni() {
   Zobrazeny.PrevracenoHorizontalne = false;
   Zobrazeny.PrevracenoVertikalne = false;
 
-  pbVystup->NastavZdroj(&VystupniBitmapa);
   pbVystup->TextChyby = [this] { return Sdileny().SouborNelzeNacist ? TextPanelu(2) : QString(); };
-  connect(pbVystup, &TPohled::Prekresleno, this, [this](float ms) {
-    Zobrazeny.CasPrekresleni = ms;
-    AktualizujCasoveInformace();
-  });
+  PripojPohled();
   connect(HlavniScrollBox, &QWidget::customContextMenuRequested, this, [this](const QPoint& bod) {
     if (MenuPohledu) MenuPohledu->popup(HlavniScrollBox->mapToGlobal(bod));
   });
   connect(SeznamSouboru, &QListWidget::itemSelectionChanged, this, &Tfrm_hlavni::SeznamSouboruClick);
+  PripojNacteniSerRaw();
 }
 
 void Tfrm_hlavni::NactiGlyfy() {
@@ -238,7 +235,7 @@ void Tfrm_hlavni::FormCloseQuery(bool& CanClose) {
   s.VnitrniSeznam.clear();
   s.StrukturaSeznamu.clear();
   UvolniData(true);
-  pbVystup->NastavZdroj(nullptr);
+  pbNavigace->Odpojeno = true;
   for (TBitmapa32* b :
        {&VystupniBitmapa, &BitmapaVyrezu, &BmpHst, &BmpHstPuvodni, &BitmapaSuperpixelu, &NavigacniBitmapa})
     *b = TBitmapa32{};

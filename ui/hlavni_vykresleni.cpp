@@ -44,19 +44,10 @@ void Tfrm_hlavni::NastavPrepocitavamObraz(bool prepocitavam) { Sdileny().Prepoci
 void Tfrm_hlavni::NastavKurzorCekani(bool cekani) { NastavPresypaciHodiny(cekani); }
 void Tfrm_hlavni::ZpracujZpravy() { QCoreApplication::processEvents(); }
 
-void Tfrm_hlavni::cbSkalovaniChange() {
-  // The view is fitted into its box on every paint; the new picture only needs a repaint.
-  pbVystup->update();
-}
-
 void Tfrm_hlavni::HistogramNakreslen() {
   pnl_histogram->update();
   if (!TazeniPosuvniku && !pnl_Informace->isHidden()) {
     if (!pbSachovnice->isHidden()) pbSachovnice->update();
     if (!pbNavigace->isHidden()) pbNavigace->update();
   }
-}
-
-void Tfrm_hlavni::NakresliNavigacniBitmapu() {
-  // The navigation view is not built yet; nothing to rebuild.
 }

@@ -17,6 +17,7 @@ TOkna::TOkna() {
   frm_editor = std::make_unique<Tfrm_editor>(h);
   frm_editace = std::make_unique<Tfrm_editace>(h);
   frm_dialog = std::make_unique<Tfrm_dialog>(h);
+  frm_hlavni->OknoZpravy = frm_dialog.get();
   frm_nastaveni_ukladani = std::make_unique<Tfrm_nastaveni_ukladani>(h);
   frm_barevna_schemata = std::make_unique<Tfrm_barevna_schemata>(h);
   frm_oprogramu = std::make_unique<Tfrm_oprogramu>(h);
@@ -39,6 +40,7 @@ TOkna::TOkna() {
 
 TOkna::~TOkna() {
   g_okna = nullptr;
+  frm_hlavni->OknoZpravy = nullptr;
   frm_HromadneMazani.reset();
   frm_oprogramu.reset();
   frm_barevna_schemata.reset();

@@ -1,32 +1,43 @@
-// The main view's paint box `pbVystup`: paints the display bitmap fitted into the box (never
-// enlarged), or, while no bitmap has pixels, black with the load-failure text in red in its
-// middle. User-interface thread only.
+// A paint box: a widget that hands its paint, mouse, enter/leave and resize events to the
+// window that owns it (the main view `pbVystup`, the navigation box `pbNavigace`). Without a
+// paint handler it paints black, with the failure text in red while one is given.
+// User-interface thread only.
 #pragma once
 
 #include <QWidget>
 #include <functional>
 
-struct TBitmapa32;
+class QPainter;
+class QMouseEvent;
 
 class TPohled : public QWidget {
   Q_OBJECT
  public:
   explicit TPohled(QWidget* rodic = nullptr);
 
-  // The bitmap to show; it stays owned by the caller and must outlive its use here.
-  void NastavZdroj(const TBitmapa32* zdroj) { zdroj_ = zdroj; }
-  // The failure text to show while there is no picture (empty: none).
+  // The failure text to show while no paint handler is set (empty: none).
   std::function<QString()> TextChyby;
+  // Handlers of the owner; any may be empty.
+  std::function<void(QPainter&)> Maluj;
+  std::function<void(QMouseEvent*)> MysStisk;
+  std::function<void(QMouseEvent*)> MysPohyb;
+  std::function<void(QMouseEvent*)> MysUvolneni;
+  std::function<void()> Klik;  // left button released inside the box
+  std::function<void()> MysDovnitr;
+  std::function<void()> MysVen;
+  std::function<void()> ZmenaVelikosti;
   // Set at shut-down: the box paints and reacts no more.
   bool Odpojeno = false;
 
- signals:
-  // A picture was drawn; milliseconds it took.
-  void Prekresleno(float ms);
+  // Black with the failure text in red, 20 points, centred (the view without a picture).
+  void MalujPrazdny(QPainter& p, const QString& text);
 
  protected:
   void paintEvent(QPaintEvent*) override;
-
- private:
-  const TBitmapa32* zdroj_ = nullptr;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void enterEvent(QEnterEvent* e) override;
+  void leaveEvent(QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 };

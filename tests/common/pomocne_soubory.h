@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "support/docasna_slozka.h"
+
 // Names in a folder, "." and ".." left out.
 inline std::vector<std::string> ObsahSlozky(const std::string& cesta) {
   std::vector<std::string> v;
@@ -29,29 +31,6 @@ inline std::vector<std::string> ObsahSlozky(const std::string& cesta) {
   }
   return v;
 }
-
-class TDocasnaSlozka {
- public:
-  TDocasnaSlozka() {
-    char vzor[] = "/tmp/kelvora-test-XXXXXX";
-    const char* p = mkdtemp(vzor);
-    if (!p) ADD_FAILURE() << "mkdtemp failed";
-    cesta_ = p ? p : "/tmp";
-  }
-  ~TDocasnaSlozka() {
-    nftw(
-        cesta_.c_str(),
-        [](const char* p, const struct stat*, int typ, struct FTW*) {
-          if (typ == FTW_DP) chmod(p, 0700);
-          return remove(p);
-        },
-        16, FTW_DEPTH | FTW_PHYS);
-  }
-  const std::string& Cesta() const { return cesta_; }
-  std::string operator/(const std::string& jmeno) const { return cesta_ + "/" + jmeno; }
- private:
-  std::string cesta_;
-};
 
 inline std::string CtiCelySoubor(const std::string& cesta) {
   std::ifstream f(cesta, std::ios::binary);

@@ -16,7 +16,7 @@ inline TDocasnaSlozka& SlozkaTestu() {
 
 // Writes the file under `jmeno` and returns its path.
 inline std::string ZapisFits(const TFitsPisar& p, const std::string& jmeno = "x.fits") {
-  const std::string cesta = SlozkaTestu().Soubor(jmeno);
+  const std::string cesta = SlozkaTestu().Cesta(jmeno);
   EXPECT_TRUE(p.Zapis(cesta)) << cesta;
   return cesta;
 }

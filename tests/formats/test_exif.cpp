@@ -18,8 +18,9 @@
 #include "common/definice.h"
 #include "formats/exif.h"
 #include "formats/jpeg.h"
+#include "support/docasna_slozka.h"
 #include "support/jpeg_test.h"
-#include "support/tabulka_test.h"
+#include "support/tabulka.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ class Exif : public ::testing::Test {
   void TearDown() override { ZrusSdilenyStav(); }
 
   // Reads `jpeg` with PrectiExif; returns the lines written to standard output.
-  std::vector<std::string> Precti(const std::vector<uint8_t>& jpeg, TTabulkaTest& t, bool ocekavejOk = true) {
+  std::vector<std::string> Precti(const std::vector<uint8_t>& jpeg, TTestovaTabulka& t,
+                                  bool ocekavejOk = true) {
     std::string chyba;
     testing::internal::CaptureStdout();
     const bool ok = PrectiExif(jpeg.data(), jpeg.size(), &t, chyba);
@@ -44,27 +46,6 @@ class Exif : public ::testing::Test {
 std::vector<uint8_t> JpegSExif(const TExifTest& exif) {
   return VytvorJpegTest(24, 16, TBarvyTest::Rgb, false, exif.Blok());
 }
-
-// A folder of its own, removed with everything in it.
-class TDocasnaSlozka {
- public:
-  TDocasnaSlozka() {
-    std::string sablona = (std::filesystem::temp_directory_path() / "kelvora_exif_XXXXXX").string();
-    cesta_ = mkdtemp(sablona.data());
-  }
-  ~TDocasnaSlozka() { std::filesystem::remove_all(cesta_); }
-  std::string Cesta(const std::string& jmeno) const { return cesta_ + "/" + jmeno; }
-  std::vector<std::string> Soubory() const {
-    std::vector<std::string> r;
-    for (const auto& e : std::filesystem::directory_iterator(cesta_))
-      r.push_back(e.path().filename().string());
-    std::sort(r.begin(), r.end());
-    return r;
-  }
-
- private:
-  std::string cesta_;
-};
 
 std::vector<uint8_t> CtiSoubor(const std::string& cesta) {
   std::ifstream f(cesta, std::ios::binary);
@@ -231,7 +212,7 @@ TEST_F(Exif, FortyTagsThreeEmptyGiveThirtySevenRows) {
   const auto jpeg = JpegSExif(e);
   ASSERT_EQ(TExifCteni(jpeg).PocetZnacek(), 40u);
 
-  TTabulkaTest t{{"stary", "radek"}};
+  TTestovaTabulka t{{"stary", "radek"}};
   const auto vypis = Precti(jpeg, t);
   ASSERT_EQ(t.PocetRadku(), 37);
   ASSERT_EQ(vypis.size(), 37u);
@@ -259,7 +240,7 @@ TEST_F(Exif, ExposureTimesAsShown) {
   for (const auto& [zlomek, text] : pripady) {
     TExifTest e;
     e.Zlomek(EXIF_IFD_EXIF, EXIF_TAG_EXPOSURE_TIME, zlomek.first, zlomek.second);
-    TTabulkaTest t;
+    TTestovaTabulka t;
     Precti(JpegSExif(e), t);
     ASSERT_EQ(t.PocetRadku(), 1);
     EXPECT_EQ(t.Klic(0), "ExposureTime");
@@ -278,7 +259,7 @@ TEST_F(Exif, OrientationInTheBlocksByteOrder) {
     TExifTest e(p.poradi);
     e.Kratke(EXIF_IFD_0, EXIF_TAG_ORIENTATION, p.hodnota).Text(EXIF_IFD_0, EXIF_TAG_MAKE, "M");
     Sdileny().JPG_Orientace = 3;
-    TTabulkaTest t;
+    TTestovaTabulka t;
     Precti(JpegSExif(e), t);
     EXPECT_EQ(Sdileny().JPG_Orientace, p.orientace) << p.hodnota;
   }
@@ -293,7 +274,7 @@ TEST_F(Exif, NoTagsLeaveEverythingAsItWas) {
     auto predchozi = std::make_shared<TExifZnacky>();
     Sdileny().NactenyExif = predchozi;
     Sdileny().JPG_Orientace = 6;
-    TTabulkaTest t{{"EXPTIME", "30"}};
+    TTestovaTabulka t{{"EXPTIME", "30"}};
     EXPECT_TRUE(Precti(jpeg, t).empty());
     EXPECT_EQ(t.Radky(), (std::vector<std::pair<std::string, std::string>>{{"EXPTIME", "30"}}));
     EXPECT_EQ(Sdileny().NactenyExif, predchozi);
@@ -301,7 +282,7 @@ TEST_F(Exif, NoTagsLeaveEverythingAsItWas) {
   }
   // Data that are no JPEG: an error, still nothing touched.
   const std::vector<uint8_t> smeti(100, 7);
-  TTabulkaTest t{{"EXPTIME", "30"}};
+  TTestovaTabulka t{{"EXPTIME", "30"}};
   Precti(smeti, t, false);
   EXPECT_EQ(t.PocetRadku(), 1);
 }
@@ -314,13 +295,13 @@ TEST_F(Exif, DamagedBlocksNeverCrash) {
   const auto blok = e.Blok();
   for (size_t n = 6; n < blok.size(); n += 5) {
     std::vector<uint8_t> kus(blok.begin(), blok.begin() + n);
-    TTabulkaTest t;
+    TTestovaTabulka t;
     Precti(VytvorJpegTest(8, 8, TBarvyTest::Rgb, false, kus), t);
   }
   // Offsets pointing far away.
   std::vector<uint8_t> zly = blok;
   for (size_t i = 16; i + 4 < zly.size(); i += 12) zly[i] = 0xFF;
-  TTabulkaTest t;
+  TTestovaTabulka t;
   Precti(VytvorJpegTest(8, 8, TBarvyTest::Rgb, false, zly), t);
 }
 
@@ -332,7 +313,7 @@ TEST_F(Exif, DisplayTextsIgnoreTheProcessLocale) {
       .Zlomek(EXIF_IFD_EXIF, EXIF_TAG_FOCAL_LENGTH, 503, 10)
       .Zlomek(EXIF_IFD_EXIF, EXIF_TAG_EXPOSURE_TIME, 13, 10);
   const auto jpeg = JpegSExif(e);
-  TTabulkaTest vC;
+  TTestovaTabulka vC;
   Precti(jpeg, vC);
   ASSERT_EQ(vC.PocetRadku(), 5);
 
@@ -347,7 +328,7 @@ TEST_F(Exif, DisplayTextsIgnoreTheProcessLocale) {
   }
   char cislo[16];
   std::snprintf(cislo, sizeof cislo, "%.1f", 2.8);
-  TTabulkaTest vCs;
+  TTestovaTabulka vCs;
   Precti(jpeg, vCs);
   setlocale(LC_ALL, "C");
   unsetenv("LOCPATH");
@@ -368,13 +349,13 @@ std::vector<uint8_t> Export(int w = 40, int h = 30) {
 TEST_F(Exif, FitsKeywordsBecomeTags) {
   TDocasnaSlozka slozka;
   const std::string cesta = slozka.Cesta("M31_1.jpg");
-  TTabulkaTest t{{"SIMPLE", "T"},
-                 {"EXPTIME", "30.0 / exposure time"},
-                 {"EXPTIME", "99"},
-                 {"DATE-OBS", "'2021-07-03T21:13:45.123' / start"},
-                 {"FOCALLEN", "1.0E3"},
-                 {"APTDIA", "203 / mm"},
-                 {"INSTRUME", "'ZWO ASI294MC Pro' / camera"}};
+  TTestovaTabulka t{{"SIMPLE", "T"},
+                    {"EXPTIME", "30.0 / exposure time"},
+                    {"EXPTIME", "99"},
+                    {"DATE-OBS", "'2021-07-03T21:13:45.123' / start"},
+                    {"FOCALLEN", "1.0E3"},
+                    {"APTDIA", "203 / mm"},
+                    {"INSTRUME", "'ZWO ASI294MC Pro' / camera"}};
   const auto jpeg = Export();
   std::string chyba;
   ASSERT_TRUE(UlozExif(jpeg, &t, cesta, tosFits, chyba)) << chyba;
@@ -408,7 +389,7 @@ TEST_F(Exif, FitsKeywordsBecomeTags) {
 
 TEST_F(Exif, MissingOrZeroValuesWriteNoTag) {
   struct Pripad {
-    TTabulkaTest tabulka;
+    TTestovaTabulka tabulka;
     bool expozice, ohnisko, clona;
   };
   const Pripad pripady[] = {
@@ -452,7 +433,7 @@ TEST_F(Exif, CameraTagsAreCopiedUpright) {
       .Dlouhe(EXIF_IFD_EXIF, EXIF_TAG_PIXEL_Y_DIMENSION, 4000)
       .Surove(EXIF_IFD_EXIF, EXIF_TAG_MAKER_NOTE, EXIF_FORMAT_UNDEFINED, std::vector<uint8_t>(300, 0x42))
       .Text(EXIF_IFD_GPS, static_cast<ExifTag>(EXIF_TAG_GPS_LATITUDE_REF), "N");
-  TTabulkaTest t;
+  TTestovaTabulka t;
   Precti(JpegSExif(e), t);
   ASSERT_TRUE(Sdileny().NactenyExif);
   ASSERT_EQ(Sdileny().NactenyExif->PocetZnacek(), 7u);
@@ -460,7 +441,7 @@ TEST_F(Exif, CameraTagsAreCopiedUpright) {
   TDocasnaSlozka slozka;
   const std::string cesta = slozka.Cesta("IMG_1.jpg");
   std::string chyba;
-  TTabulkaTest fits{{"EXPTIME", "99"}};  // ignored for a camera image
+  TTestovaTabulka fits{{"EXPTIME", "99"}};  // ignored for a camera image
   ASSERT_TRUE(UlozExif(Export(48, 32), &fits, cesta, tosRaw, chyba)) << chyba;
   TExifCteni r(CtiSoubor(cesta));
   ASSERT_TRUE(r.MaBlok());
@@ -492,7 +473,7 @@ TEST_F(Exif, ExistingExifBlockIsReplaced) {
   std::vector<uint8_t> jpeg;
   std::string chyba;
   ASSERT_TRUE(ZakodujJpeg(px.data(), 8, 8, 8, 90, stary.Blok(), jpeg, chyba)) << chyba;
-  TTabulkaTest t{{"INSTRUME", "'New'"}};
+  TTestovaTabulka t{{"INSTRUME", "'New'"}};
   std::vector<uint8_t> v;
   ASSERT_TRUE(VlozExif(jpeg, &t, tosFits, v, chyba)) << chyba;
   EXPECT_EQ(SegmentyJpeg(v, 0xE1).size(), 1u);
@@ -520,7 +501,7 @@ TEST_F(Exif, OversizedBlockIsRefusedAndNothingWritten) {
 
 TEST_F(Exif, WriteFailuresLeaveNoPartialFile) {
   TDocasnaSlozka slozka;
-  TTabulkaTest t{{"EXPTIME", "10"}};
+  TTestovaTabulka t{{"EXPTIME", "10"}};
   std::string chyba;
   EXPECT_FALSE(UlozExif(Export(), &t, slozka.Cesta("missing/x_1.jpg"), tosFits, chyba));
   EXPECT_FALSE(chyba.empty());

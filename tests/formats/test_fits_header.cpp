@@ -77,15 +77,15 @@ TEST(FitsHeader, ShortOrEndlessFiles) {
   }
   {
     TFitsReader r;
-    EXPECT_EQ(r.Otevri(SlozkaTestu().Soubor("nonexistent.fits")), TCtenySoubor::Vysledek::Neexistuje);
+    EXPECT_EQ(r.Otevri(SlozkaTestu().Cesta("nonexistent.fits")), TCtenySoubor::Vysledek::Neexistuje);
     EXPECT_FALSE(r.MaSoubor());
     EXPECT_FALSE(r.ReadHeader());
   }
 }
 
 TEST(FitsHeader, OnlyRegularFilesOpen) {
-  const std::string slozka = SlozkaTestu().Soubor("folder.fits");
-  const std::string fifo = SlozkaTestu().Soubor("fifo.fits");
+  const std::string slozka = SlozkaTestu().Cesta("folder.fits");
+  const std::string fifo = SlozkaTestu().Cesta("fifo.fits");
   ::rmdir(slozka.c_str());
   ::unlink(fifo.c_str());
   ASSERT_EQ(mkdir(slozka.c_str(), 0755), 0);

@@ -247,15 +247,15 @@ TEST(NactiFit, BadInput) {
     const std::string cesta = ZapisFits(c.pisar);
     zkontroluj(c.popis, cesta, c.stav, c.pisar.Sestav().size());
   }
-  const std::string slozka = SlozkaTestu().Soubor("dir.fits");
-  const std::string fifo = SlozkaTestu().Soubor("pipe.fits");
+  const std::string slozka = SlozkaTestu().Cesta("dir.fits");
+  const std::string fifo = SlozkaTestu().Cesta("pipe.fits");
   ::rmdir(slozka.c_str());
   ::unlink(fifo.c_str());
   ASSERT_EQ(mkdir(slozka.c_str(), 0755), 0);
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
   zkontroluj("a folder named x.fits", slozka, 1, 0);
   zkontroluj("a FIFO named x.fits", fifo, 1, 0);
-  zkontroluj("a missing file", SlozkaTestu().Soubor("missing.fits"), 1, 0);
+  zkontroluj("a missing file", SlozkaTestu().Cesta("missing.fits"), 1, 0);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ std::shared_ptr<TExifZnacky> NejakyExif() {
 }
 
 struct RawTest : ::testing::Test {
-  DocasnaSlozkaTestu slozka;
+  TDocasnaSlozka slozka;
   TabulkaVPameti tabulka;
   PrubehVPameti prubeh;
   std::string chyba;

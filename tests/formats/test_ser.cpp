@@ -12,7 +12,7 @@
 namespace {
 
 struct SerTest : ::testing::Test {
-  DocasnaSlozkaTestu slozka;
+  TDocasnaSlozka slozka;
   std::string Zapis(const std::vector<uint8_t>& bajty, const char* jmeno = "a.ser") {
     const std::string cesta = slozka.Cesta(jmeno);
     ZapisSouborTestu(cesta, bajty);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/rozhrani.h"
+#include "support/docasna_slozka.h"
 
 class TabulkaVPameti : public IKeyValueTable {
  public:
@@ -35,19 +36,6 @@ class PrubehVPameti : public IProgress {
 
   std::vector<int32_t> pozice_;
   int zpravy = 0;
-};
-
-// A fresh folder under the test temporary directory; removed (with its files) at the end.
-class DocasnaSlozkaTestu {
- public:
-  DocasnaSlozkaTestu();
-  ~DocasnaSlozkaTestu();
-  DocasnaSlozkaTestu(const DocasnaSlozkaTestu&) = delete;
-  DocasnaSlozkaTestu& operator=(const DocasnaSlozkaTestu&) = delete;
-  std::string Cesta(std::string_view jmeno) const { return cesta_ + "/" + std::string(jmeno); }
-
- private:
-  std::string cesta_;
 };
 
 // Writes bytes to a file; aborts the test program on failure.

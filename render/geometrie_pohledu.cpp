@@ -1,0 +1,120 @@
+#include "render/geometrie_pohledu.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/pomocne_fce.h"
+
+namespace {
+
+int64_t Orez(double x) { return OrezNaCele<int64_t>(x); }
+
+int16_t Omez16(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX)); }
+
+}  // namespace
+
+int16_t ZvysPriblizeniProMaly(int16_t zoom, uint32_t w, uint32_t h) {
+  if (w == 0 || h == 0) return zoom;
+  const double m = std::min(w, h);
+  int64_t z = zoom;
+  while (z < INT16_MAX - 5 && Orez(static_cast<double>(z) * 0.01 * m) <= 100) z += 5;
+  return static_cast<int16_t>(z);
+}
+
+std::optional<int16_t> PriblizeniKolecemDolu(int16_t zoom, uint32_t w, uint32_t h) {
+  if (zoom < 5) return std::nullopt;
+  int32_t z = zoom % 5 != 0 ? zoom - zoom % 5 : zoom - 5;
+  const double m = std::min(w, h);
+  if (Orez(static_cast<double>(z) * 0.01 * m) <= 100) z = z >= 5 ? z + 5 : 5;
+  if (z <= 0) z = 1;
+  return static_cast<int16_t>(z);
+}
+
+std::optional<int16_t> PriblizeniKolecemNahoru(int16_t zoom) {
+  if (zoom >= 96) return std::nullopt;
+  const int32_t z = zoom % 5 != 0 ? zoom + (5 - ((zoom % 5) + 5) % 5) : zoom + 5;
+  return static_cast<int16_t>(z);
+}
+
+int16_t PriblizeniPrizpusobene(uint32_t w, uint32_t h, int32_t boxW, int32_t boxH) {
+  if (w == 0 || h == 0) return 0;
+  const double sw = static_cast<double>(boxW) / w;
+  const double sh = static_cast<double>(boxH) / h;
+  const double s = sh < sw ? sh : sw;
+  if (!(s > 0.005)) return 0;
+  return Omez16(Orez(std::nearbyint(w * s * 100 / w)));
+}
+
+double MeritkoVyrezu(int32_t w, int32_t h, int32_t boxW, int32_t boxH) {
+  if (w <= 0 || h <= 0 || boxW <= 0 || boxH <= 0) return 0;
+  const double sw = static_cast<double>(boxW) / w;
+  const double sh = static_cast<double>(boxH) / h;
+  return sh < sw ? sh : sw;
+}
+
+uint8_t FaktorZmenseni(double s) {
+  const auto f = static_cast<uint8_t>(static_cast<uint64_t>(Orez(1.0 / s)) & 0xFF);
+  return f ? f : 1;
+}
+
+TVolbaVyrezu VyberCestuVyrezu(double s, bool interpolovatNyni, TMetodaPrekresleni metoda) {
+  if (interpolovatNyni) return {TCestaVyrezu::Lanczos, 1};
+  if (metoda != TMetodaPrekresleni::Systemova && s <= 0.5)
+    return {
+        metoda == TMetodaPrekresleni::Preskakovani ? TCestaVyrezu::Preskakovani : TCestaVyrezu::Prumerovani,
+        FaktorZmenseni(s)};
+  return {TCestaVyrezu::Roztazeni, 1};
+}
+
+TNavigacniObraz NavigacniRozmer(int32_t w, int32_t h, int32_t boxW, int32_t boxH) {
+  TNavigacniObraz n;
+  if (w <= 0 || h <= 0 || boxW <= 0 || boxH <= 0) return n;
+  n.r = std::max(static_cast<float>(w) / static_cast<float>(boxW),
+                 static_cast<float>(h) / static_cast<float>(boxH));
+  n.Sirka = static_cast<int32_t>(std::clamp<int64_t>(Orez(static_cast<float>(w) / n.r), 0, w * int64_t{256}));
+  n.Vyska = static_cast<int32_t>(std::clamp<int64_t>(Orez(static_cast<float>(h) / n.r), 0, h * int64_t{256}));
+  const auto f = static_cast<uint8_t>(static_cast<uint64_t>(Orez(n.r)) & 0xFF);
+  n.Faktor = f ? f : 1;
+  return n;
+}
+
+TPravouhelnik PoziceNavigacnihoObrazu(int32_t obrW, int32_t obrH, int32_t boxW, int32_t boxH) {
+  return {boxW / 2 - obrW / 2, boxH / 2 - obrH / 2, obrW, obrH};
+}
+
+TPravouhelnik ObdelnikNavigace(int32_t obrW, int32_t obrH, int32_t boxW, int32_t boxH, int32_t viewW,
+                               int32_t viewH, int32_t clientW, int32_t clientH, int32_t sx, int32_t sy) {
+  if (boxW <= 0 || boxH <= 0 || viewW <= 0 || viewH <= 0) return {};
+  const float d = std::max(static_cast<float>(viewW) / static_cast<float>(boxW),
+                           static_cast<float>(viewH) / static_cast<float>(boxH));
+  const TPravouhelnik obr = PoziceNavigacnihoObrazu(obrW, obrH, boxW, boxH);
+  auto podil = [d](int32_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(Orez(v / d), 0, INT32_MAX / 2));
+  };
+  return {podil(sx) + obr.x, podil(sy) + obr.y, std::min(2 * (obrW / 2), podil(clientW)),
+          std::min(2 * (obrH / 2), podil(clientH))};
+}
+
+std::optional<TPozice> PoziceZNavigace(int32_t x, int32_t y, int32_t boxW, int32_t boxH, int32_t viewW,
+                                       int32_t viewH, int32_t clientW, int32_t clientH) {
+  if (boxW <= 0 || boxH <= 0 || viewW <= 0 || viewH <= 0) return std::nullopt;
+  const float r = std::max(static_cast<float>(viewW) / static_cast<float>(boxW),
+                           static_cast<float>(viewH) / static_cast<float>(boxH));
+  auto podil = [r](int32_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(Orez(v / r), 0, INT32_MAX / 2));
+  };
+  const int32_t nw = podil(viewW);
+  const int32_t nh = podil(viewH);
+  const int32_t ox = boxW / 2 - nw / 2;
+  const int32_t oy = boxH / 2 - nh / 2;
+  x = std::clamp(x, ox, ox + nw);
+  y = std::clamp(y, oy, oy + nh);
+  const int32_t vw = std::min(podil(clientW), nw);
+  const int32_t vh = std::min(podil(clientH), nh);
+  auto poloha = [r](int32_t v) -> int32_t {
+    if (v <= 0) return 0;
+    const int64_t p = Orez(static_cast<float>(v) * r);
+    return p < 0 || p > INT32_MAX ? 0 : static_cast<int32_t>(p);
+  };
+  return TPozice{poloha(x - ox - vw / 2), poloha(y - oy - vh / 2)};
+}

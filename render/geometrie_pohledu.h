@@ -1,0 +1,60 @@
+// The main view's arithmetic without a toolkit: zoom steps, the fitted zoom, the choice of how
+// the scaled cut-out is rebuilt, and the geometry of the navigation picture.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "common/nastaveni.h"  // TMetodaPrekresleni
+
+// Raises `zoom` in steps of 5 while trunc(zoom x 0.01 x min(w, h)) <= 100, so that the shorter
+// side of the shown image exceeds 100 pixels. w or h 0: unchanged.
+int16_t ZvysPriblizeniProMaly(int16_t zoom, uint32_t w, uint32_t h);
+// Wheel down (zoom out) on an image w x h; nothing (nullopt) below 5.
+std::optional<int16_t> PriblizeniKolecemDolu(int16_t zoom, uint32_t w, uint32_t h);
+// Wheel up (zoom in); nothing (nullopt) at 96 and above.
+std::optional<int16_t> PriblizeniKolecemNahoru(int16_t zoom);
+// The fitted zoom: s = min(boxW / w, boxH / h) (a tie takes the width ratio), the zoom
+// round(w x s x 100 / w), halves to even, 0 when the ratio is 0.005 or less.
+int16_t PriblizeniPrizpusobene(uint32_t w, uint32_t h, int32_t boxW, int32_t boxH);
+
+// How a scaled cut-out is rebuilt.
+enum class TCestaVyrezu { Lanczos, Prumerovani, Preskakovani, Roztazeni };
+struct TVolbaVyrezu {
+  TCestaVyrezu Cesta;
+  uint8_t Faktor;  // the pools' factor (1 for the other paths)
+};
+// The scale of the cut-out against its source: min(boxW / w, boxH / h); 0 for empty sizes.
+double MeritkoVyrezu(int32_t w, int32_t h, int32_t boxW, int32_t boxH);
+// The pools' factor for scale s: trunc(1 / s) modulo 256, 1 when that gives 0.
+uint8_t FaktorZmenseni(double s);
+// Lanczos when asked, else a pool when not native and s <= 0.5, else a plain stretch.
+TVolbaVyrezu VyberCestuVyrezu(double s, bool interpolovatNyni, TMetodaPrekresleni metoda);
+
+// The small picture of the navigation box.
+struct TNavigacniObraz {
+  float r = 0;         // max(W / boxW, H / boxH)
+  int32_t Sirka = 0;   // trunc(W / r)
+  int32_t Vyska = 0;   // trunc(H / r)
+  uint8_t Faktor = 1;  // trunc(r) modulo 256, 1 when 0
+};
+// Empty (0 x 0) for any zero size.
+TNavigacniObraz NavigacniRozmer(int32_t w, int32_t h, int32_t boxW, int32_t boxH);
+
+struct TPravouhelnik {
+  int32_t x = 0, y = 0, w = 0, h = 0;
+};
+// Where the small picture of obrW x obrH stands in a box boxW x boxH (centred), and the red
+// rectangle of the visible area: the view of viewW x viewH shows clientW x clientH at the scroll
+// positions (sx, sy). Empty rectangle for zero sizes.
+TPravouhelnik PoziceNavigacnihoObrazu(int32_t obrW, int32_t obrH, int32_t boxW, int32_t boxH);
+TPravouhelnik ObdelnikNavigace(int32_t obrW, int32_t obrH, int32_t boxW, int32_t boxH, int32_t viewW,
+                               int32_t viewH, int32_t clientW, int32_t clientH, int32_t sx, int32_t sy);
+
+// Scroll positions that centre the view on the box point (x, y), the pointer clamped to the
+// picture. nullopt for zero sizes.
+struct TPozice {
+  int32_t x = 0, y = 0;
+};
+std::optional<TPozice> PoziceZNavigace(int32_t x, int32_t y, int32_t boxW, int32_t boxH, int32_t viewW,
+                                       int32_t viewH, int32_t clientW, int32_t clientH);

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "render/geometrie_pohledu.h"
+#include "render/lanczos.h"
+
+TEST(ViewZoom, MenuWheelAndFitSteps) {
+  // The menu's zoom raised for a small image.
+  EXPECT_EQ(ZvysPriblizeniProMaly(10, 640, 480), 25);  // 48, 72 and 96 pixels are not enough
+  EXPECT_EQ(ZvysPriblizeniProMaly(100, 50, 40), 255);
+  EXPECT_EQ(ZvysPriblizeniProMaly(100, 1, 1), 10100);
+  EXPECT_EQ(ZvysPriblizeniProMaly(75, 4000, 3000), 75);
+  EXPECT_EQ(ZvysPriblizeniProMaly(10, 0, 480), 10);
+
+  // Wheel down from 100 on 640 x 480 stops at 25 (20 would give 96 pixels).
+  int16_t z = 100;
+  for (int i = 0; i < 30; ++i) z = PriblizeniKolecemDolu(z, 640, 480).value_or(z);
+  EXPECT_EQ(z, 25);
+  struct Krok {
+    int16_t zoom;
+    bool dolu;
+    std::optional<int16_t> vysledek;
+  };
+  const Krok kroky[] = {
+      {37, false, 40},           {37, true, 35}, {95, false, 100},        {100, false, std::nullopt},
+      {96, false, std::nullopt}, {0, false, 5},  {4, true, std::nullopt}, {5, true, 5},
+      {100, true, 95},
+  };
+  for (const Krok& k : kroky) {
+    const auto r = k.dolu ? PriblizeniKolecemDolu(k.zoom, 40000, 30000) : PriblizeniKolecemNahoru(k.zoom);
+    EXPECT_EQ(r, k.vysledek) << k.zoom << (k.dolu ? " down" : " up");
+  }
+
+  // The fitted zoom: the smaller ratio, rounded; 0 at a ratio of 0.005 or less.
+  EXPECT_EQ(PriblizeniPrizpusobene(1000, 500, 500, 500), 50);
+  EXPECT_EQ(PriblizeniPrizpusobene(6000, 4000, 800, 600), 13);    // 0.1333 and 0.15
+  EXPECT_EQ(PriblizeniPrizpusobene(1005, 100, 1000, 1000), 100);  // 99.5 % rounds to 100
+  EXPECT_EQ(PriblizeniPrizpusobene(200000, 10, 1000, 1000), 0);
+  EXPECT_EQ(PriblizeniPrizpusobene(0, 10, 1000, 1000), 0);
+}
+
+TEST(ViewCutOut, RedrawPathByScaleAndMethod) {
+  using enum TCestaVyrezu;
+  struct Pripad {
+    double s;
+    bool lanczos;
+    TMetodaPrekresleni metoda;
+    TCestaVyrezu cesta;
+    uint8_t faktor;
+  };
+  const Pripad pripady[] = {
+      {0.3, false, TMetodaPrekresleni::Prumerovani, Prumerovani, 3},
+      {0.3, false, TMetodaPrekresleni::Preskakovani, Preskakovani, 3},
+      {0.3, false, TMetodaPrekresleni::Systemova, Roztazeni, 1},
+      {0.5, false, TMetodaPrekresleni::Prumerovani, Prumerovani, 2},
+      {0.51, false, TMetodaPrekresleni::Prumerovani, Roztazeni, 1},
+      {0.25, false, TMetodaPrekresleni::Preskakovani, Preskakovani, 4},
+      {1.0 / 300, false, TMetodaPrekresleni::Prumerovani, Prumerovani, 44},  // 300 modulo 256
+      {1.0 / 256, false, TMetodaPrekresleni::Prumerovani, Prumerovani, 1},   // 256 wraps to 0, taken as 1
+      {2.55, false, TMetodaPrekresleni::Prumerovani, Roztazeni, 1},          // a magnified view
+      {0.3, true, TMetodaPrekresleni::Prumerovani, Lanczos, 1},
+      {0.9, true, TMetodaPrekresleni::Systemova, Lanczos, 1},
+  };
+  for (const Pripad& p : pripady) {
+    const TVolbaVyrezu v = VyberCestuVyrezu(p.s, p.lanczos, p.metoda);
+    EXPECT_EQ(v.Cesta, p.cesta) << p.s;
+    EXPECT_EQ(v.Faktor, p.faktor) << p.s;
+  }
+  EXPECT_DOUBLE_EQ(MeritkoVyrezu(1000, 800, 300, 400), 0.3);
+  EXPECT_DOUBLE_EQ(MeritkoVyrezu(100, 100, 200, 100), 1.0);
+  EXPECT_EQ(MeritkoVyrezu(0, 100, 200, 100), 0.0);
+}
+
+TEST(NavigationView, PictureRectangleAndPointer) {
+  // 6000 x 4000 into 330 x 200: r = 20, a 300 x 200 picture at (15, 0), factor 20.
+  TNavigacniObraz n = NavigacniRozmer(6000, 4000, 330, 200);
+  EXPECT_FLOAT_EQ(n.r, 20.0f);
+  EXPECT_EQ(n.Sirka, 300);
+  EXPECT_EQ(n.Vyska, 200);
+  EXPECT_EQ(n.Faktor, 20);
+  TPravouhelnik obr = PoziceNavigacnihoObrazu(n.Sirka, n.Vyska, 330, 200);
+  EXPECT_EQ(obr.x, 15);
+  EXPECT_EQ(obr.y, 0);
+  // 200 x 100: enlarged to 330 x 165 at (0, 18), factor 1.
+  n = NavigacniRozmer(200, 100, 330, 200);
+  EXPECT_EQ(n.Sirka, 330);
+  EXPECT_EQ(n.Vyska, 165);
+  EXPECT_EQ(n.Faktor, 1);
+  obr = PoziceNavigacnihoObrazu(n.Sirka, n.Vyska, 330, 200);
+  EXPECT_EQ(obr.x, 0);
+  EXPECT_EQ(obr.y, 18);
+  // A source more than 255 times the box: the 8-bit factor wraps.
+  EXPECT_EQ(NavigacniRozmer(330 * 300, 200, 330, 200).Faktor, 44);
+  EXPECT_EQ(NavigacniRozmer(330 * 256, 200, 330, 200).Faktor, 1);
+  EXPECT_EQ(NavigacniRozmer(0, 200, 330, 200).Sirka, 0);
+  EXPECT_EQ(NavigacniRozmer(100, 200, 0, 200).Sirka, 0);
+
+  // A 6000 x 4000 view showing 1200 x 800 at (600, 400): the rectangle in the 300 x 200 picture.
+  const TPravouhelnik r = ObdelnikNavigace(300, 200, 330, 200, 6000, 4000, 1200, 800, 600, 400);
+  EXPECT_EQ(r.x, 15 + 30);
+  EXPECT_EQ(r.y, 20);
+  EXPECT_EQ(r.w, 60);
+  EXPECT_EQ(r.h, 40);
+  // A client area larger than the picture is cut to its even size.
+  EXPECT_EQ(ObdelnikNavigace(301, 201, 330, 200, 6000, 4000, 60000, 60000, 0, 0).w, 300);
+
+  struct Tah {
+    int32_t x, y;
+    int32_t sx, sy;
+  };
+  const Tah tahy[] = {
+      {0, 100, 0, 1600},       // left of the picture: fully left
+      {165, 100, 2400, 1600},  // the picture's centre centres the view: (6000 - 1200) / 2
+      {-50, -50, 0, 0},        // outside, up and left: clamped to the corner
+      // Outside, down and right: clamped to the picture's corner; the position lies past the
+      // scroll range (6000 - 1200), which the scroll box clamps.
+      {400, 500, 5400, 3600},
+      {315, 200, 5400, 3600},
+  };
+  for (const Tah& t : tahy) {
+    const auto p = PoziceZNavigace(t.x, t.y, 330, 200, 6000, 4000, 1200, 800);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->x, t.sx) << t.x << "," << t.y;
+    EXPECT_EQ(p->y, t.sy) << t.x << "," << t.y;
+  }
+  EXPECT_FALSE(PoziceZNavigace(10, 10, 0, 200, 6000, 4000, 1200, 800));
+  EXPECT_FALSE(PoziceZNavigace(10, 10, 330, 200, 0, 4000, 1200, 800));
+}
+
+TEST(Lanczos, FillsTheWholeTargetAndKeepsFlatColour) {
+  TBitmapa32 z;
+  z.Nastav(601, 399);
+  for (auto& p : z.Pixely) p = 0xFF336699u;
+  TBitmapa32 c;
+  c.Nastav(151, 101);
+  std::fill(c.Pixely.begin(), c.Pixely.end(), 0u);
+  ASSERT_TRUE(PrevzorkujLanczos(z, c));
+  for (int32_t y = 0; y < c.Vyska; ++y)
+    for (int32_t x = 0; x < c.Sirka; ++x) ASSERT_EQ(c.Radek(y)[x], 0xFF336699u) << x << "," << y;
+  // A fine checkerboard halved becomes an even grey.
+  for (int32_t y = 0; y < z.Vyska; ++y)
+    for (int32_t x = 0; x < z.Sirka; ++x) z.Radek(y)[x] = (x + y) % 2 ? 0xFFFFFFFFu : 0xFF000000u;
+  TBitmapa32 pul;
+  pul.Nastav(300, 200);
+  ASSERT_TRUE(PrevzorkujLanczos(z, pul));
+  const uint32_t stred = pul.Radek(100)[150] & 0xFF;
+  EXPECT_NEAR(static_cast<int>(stred), 128, 20);
+  TBitmapa32 prazdna;
+  EXPECT_FALSE(PrevzorkujLanczos(prazdna, pul));
+}

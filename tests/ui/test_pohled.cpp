@@ -1,0 +1,252 @@
+// The file list's order and reload, and the main view: fitting, zoom, the 1:1 window, the
+// scaled cut-out and its smooth rebuild, panning and the navigation box.
+#include <unistd.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "okno_fixture.h"
+#include "render/geometrie_pohledu.h"
+#include "support/fits_writer.h"
+
+namespace {
+
+class TPohledTest : public TOknoTest {
+ protected:
+  void SetUp() override {
+    TOknoTest::SetUp();
+    H().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&H()));
+  }
+  // An 8-bit FITS whose pixel (x, y) holds (x * 7 + y * 13) mod 256.
+  void Obraz8(const std::string& jmeno, uint32_t w, uint32_t h) {
+    std::vector<uint8_t> v(static_cast<size_t>(w) * h);
+    for (uint32_t y = 0; y < h; ++y)
+      for (uint32_t x = 0; x < w; ++x)
+        v[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(x * 7 + y * 13);
+    ASSERT_TRUE(TFitsPisar::Obraz(8, w, h).Data(v).Zapis(Slozka() + jmeno));
+  }
+  QScrollBar* Vodorovny() { return H().HlavniScrollBox->horizontalScrollBar(); }
+  QScrollBar* Svisly() { return H().HlavniScrollBox->verticalScrollBar(); }
+  QSize Klient() { return H().HlavniScrollBox->viewport()->size(); }
+  // Mouse events as the toolkit delivers them to a widget.
+  static void Mys(QWidget* w, QEvent::Type typ, QPoint bod, Qt::MouseButtons drzene = Qt::LeftButton) {
+    QMouseEvent e(typ, QPointF(bod), QPointF(w->mapToGlobal(bod)),
+                  typ == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, drzene, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  }
+  void Kolecko(int delta, Qt::KeyboardModifiers mod) {
+    QWidget* v = H().HlavniScrollBox->viewport();
+    QWheelEvent e(QPointF(10, 10), QPointF(v->mapToGlobal(QPoint(10, 10))), QPoint(), QPoint(0, delta),
+                  Qt::NoButton, mod, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(v, &e);
+  }
+  // A paint of the view (as an expose does) and the picture it painted.
+  QImage Namaluj() { return H().pbVystup->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  std::string Vybrany() {
+    const int r = H().SeznamSouboru->currentRow();
+    return r < 0 ? std::string() : H().SeznamSouboru->item(r)->text().toStdString();
+  }
+};
+
+TEST_F(TPohledTest, FittedSmallerImageIsPaintedOneToOne) {
+  Obraz8("male.fits", 160, 120);
+  H().cbSkalovani->setChecked(true);
+  Otevri("male.fits");
+  ASSERT_EQ(Sdileny().SouborNelzeNacist, 0);
+  EXPECT_EQ(H().pbVystup->size(), QSize(160, 120));
+  EXPECT_EQ(H().PriblizeniProcenta, 100);
+  EXPECT_EQ(H().tl_Priblizeni->text(), "100 %");
+  EXPECT_TRUE(H().mi_Skalovani->isChecked());
+  EXPECT_TRUE(H().pbNavigace->isHidden());
+  const QImage obr = Namaluj();
+  ASSERT_EQ(obr.size(), QSize(160, 120));
+  const TBitmapa32& b = H().VystupniBitmapa;
+  int ruzne = 0;
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 160; ++x) ruzne += (obr.pixel(x, y) & 0xFFFFFF) != (b.Radek(y)[x] & 0xFFFFFF);
+  EXPECT_EQ(ruzne, 0);
+  EXPECT_NE(b.Radek(0)[1], b.Radek(0)[2]);  // the pattern is not flat
+}
+
+TEST_F(TPohledTest, FullSizeShowsTheVisibleWindowAndADragPans) {
+  Obraz8("velky.fits", 2400, 1800);
+  Otevri("velky.fits");
+  ASSERT_EQ(Sdileny().SouborNelzeNacist, 0);
+  ASSERT_EQ(H().PriblizeniProcenta, 100);
+  EXPECT_EQ(H().pbVystup->size(), QSize(2400, 1800));
+  EXPECT_FALSE(H().pbNavigace->isHidden());
+  Vodorovny()->setValue(300);
+  Svisly()->setValue(200);
+  const QImage obr = Namaluj();
+  const TBitmapa32& b = H().VystupniBitmapa;
+  EXPECT_EQ(H().BitmapaVyrezu.Sirka, std::min(Klient().width(), 2400));
+  EXPECT_EQ(H().BitmapaVyrezu.Vyska, std::min(Klient().height(), 1800));
+  for (QPoint p :
+       {QPoint(300, 200), QPoint(345, 267), QPoint(300 + Klient().width() - 1, 200 + Klient().height() - 1)})
+    EXPECT_EQ(obr.pixel(p) & 0xFFFFFF, b.Radek(p.y())[p.x()] & 0xFFFFFF) << p.x() << "," << p.y();
+  EXPECT_EQ(obr.pixel(100, 100) & 0xFFFFFF, 0u);  // outside the window nothing is copied
+
+  // A drag of the pointer by (-40, -25) on the screen moves the view by (40, 25).
+  QWidget* v = H().HlavniScrollBox->viewport();
+  auto VBoxu = [&](QPoint naObrazovce) { return H().pbVystup->mapFrom(v, naObrazovce); };
+  Mys(H().pbVystup, QEvent::MouseButtonPress, VBoxu({200, 150}));
+  for (int krok = 1; krok <= 5; ++krok)
+    Mys(H().pbVystup, QEvent::MouseMove, VBoxu({200 - 8 * krok, 150 - 5 * krok}));
+  Mys(H().pbVystup, QEvent::MouseButtonRelease, VBoxu({160, 125}), Qt::NoButton);
+  EXPECT_EQ(Vodorovny()->value(), 340);
+  EXPECT_EQ(Svisly()->value(), 225);
+  EXPECT_EQ(H().UlozenaPozicePosuvniku, QPoint(340, 225));
+  // Past the edge the scroll box clamps.
+  Mys(H().pbVystup, QEvent::MouseButtonPress, VBoxu({10, 10}));
+  Mys(H().pbVystup, QEvent::MouseMove, VBoxu({3000, 3000}));
+  Mys(H().pbVystup, QEvent::MouseButtonRelease, VBoxu({3000, 3000}), Qt::NoButton);
+  EXPECT_EQ(Vodorovny()->value(), 0);
+  EXPECT_EQ(Svisly()->value(), 0);
+  // At 100 % a click requests no smooth rebuild.
+  EXPECT_FALSE(H().InterpolovatNyni);
+}
+
+TEST_F(TPohledTest, ZoomMenuWheelAndTheScaledCutOut) {
+  Obraz8("a.fits", 640, 480);
+  Obraz8("b.fits", 50, 40);
+  Otevri("a.fits");
+  ASSERT_EQ(Sdileny().SouborNelzeNacist, 0);
+  H().NastavPriblizeni(10);  // raised: 48, 72 and 96 pixels are not enough
+  EXPECT_EQ(H().PriblizeniProcenta, 25);
+  EXPECT_EQ(H().tl_Priblizeni->text(), "25 %");
+  EXPECT_FALSE(H().cbSkalovani->isChecked());
+  EXPECT_EQ(H().pbVystup->size(), QSize(160, 120));
+
+  Kolecko(120, Qt::NoModifier);  // without Ctrl the zoom stays
+  EXPECT_EQ(H().PriblizeniProcenta, 25);
+  Kolecko(120, Qt::ControlModifier);
+  EXPECT_EQ(H().PriblizeniProcenta, 30);
+  EXPECT_EQ(H().pbVystup->size(), QSize(192, 144));
+  EXPECT_EQ(H().tl_Priblizeni->text(), "30 %");
+  Kolecko(-120, Qt::ControlModifier);
+  Kolecko(-120, Qt::ControlModifier);  // 20 would show 96 pixels: the step is taken back
+  EXPECT_EQ(H().PriblizeniProcenta, 25);
+  Kolecko(120, Qt::ControlModifier);
+
+  // Scale 0.3 with "Average pixels": factor 3, then stretched to 192 x 144.
+  H().MenuItem15->setChecked(true);
+  Namaluj();
+  EXPECT_EQ(H().PosledniCestaVyrezu, TCestaVyrezu::Prumerovani);
+  EXPECT_EQ(H().PosledniFaktorVyrezu, 3);
+  EXPECT_EQ(H().BitmapaVyrezu.Sirka, 192);
+  EXPECT_EQ(H().BitmapaVyrezu.Vyska, 144);
+  EXPECT_FALSE(H().PrepocitatVyrez);
+  // A click asks for the smooth picture, made once by the next paint.
+  H().mi_IntKlik->setChecked(true);
+  Mys(H().pbVystup, QEvent::MouseButtonPress, {20, 20});
+  Mys(H().pbVystup, QEvent::MouseButtonRelease, {20, 20}, Qt::NoButton);
+  EXPECT_TRUE(H().InterpolovatNyni);
+  Namaluj();
+  EXPECT_EQ(H().PosledniCestaVyrezu, TCestaVyrezu::Lanczos);
+  EXPECT_TRUE(H().Interpolovano);
+  EXPECT_FALSE(H().InterpolovatNyni);
+  EXPECT_EQ(H().BitmapaVyrezu.Sirka, 192);
+  // "System native": the pools are never used; the delay timer rebuilds smoothly again.
+  H().MenuItem13->setChecked(true);
+  H().cbSkalovaniChange();
+  Namaluj();
+  EXPECT_EQ(H().PosledniCestaVyrezu, TCestaVyrezu::Roztazeni);
+  H().CasovacInterpolaceTimer();
+  Namaluj();
+  EXPECT_EQ(H().PosledniCestaVyrezu, TCestaVyrezu::Lanczos);
+
+  // A zoom above 100 % magnifies: a 50 x 40 image at 255 % fills 127 x 102.
+  H().SeznamSouboru->setCurrentRow(1);
+  ASSERT_EQ(H().IndexAktualnihoSouboru, 1);
+  EXPECT_EQ(H().PriblizeniProcenta, 255);
+  EXPECT_EQ(H().pbVystup->size(), QSize(127, 102));
+  Namaluj();
+  EXPECT_EQ(H().BitmapaVyrezu.Sirka, 127);
+  EXPECT_EQ(H().BitmapaVyrezu.Vyska, 101);  // trunc(40 x 127 / 50)
+}
+
+TEST_F(TPohledTest, NavigationBoxFollowsAndMovesTheView) {
+  Obraz8("velky.fits", 2400, 1600);
+  H().pnl_Informace->show();
+  Otevri("velky.fits");
+  ASSERT_EQ(Sdileny().SouborNelzeNacist, 0);
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(H().pbNavigace->isHidden());
+  TPohled* nav = H().pbNavigace;
+  const QSize box = nav->size();
+  ASSERT_EQ(box.height(), 200);
+  const QImage obr = nav->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const TNavigacniObraz n = NavigacniRozmer(2400, 1600, box.width(), box.height());
+  EXPECT_EQ(H().NavigacniBitmapa.Sirka, n.Sirka);
+  EXPECT_EQ(H().NavigacniBitmapa.Vyska, n.Vyska);
+  // The red rectangle of the visible area starts at the picture's corner.
+  const TPravouhelnik polo = PoziceNavigacnihoObrazu(n.Sirka, n.Vyska, box.width(), box.height());
+  EXPECT_EQ(obr.pixel(polo.x + 5, polo.y) & 0xFFFFFF, 0xFF0000u);
+
+  const int maxH = Vodorovny()->maximum(), maxV = Svisly()->maximum();
+  ASSERT_GT(maxH, 0);
+  // A press left of the picture scrolls fully left; outside, down and right clamps to the end.
+  Mys(nav, QEvent::MouseButtonPress, {0, 100});
+  Mys(nav, QEvent::MouseButtonRelease, {0, 100}, Qt::NoButton);
+  EXPECT_EQ(Vodorovny()->value(), 0);
+  Mys(nav, QEvent::MouseButtonPress, {box.width() + 50, 300});
+  EXPECT_EQ(Vodorovny()->value(), maxH);
+  EXPECT_EQ(Svisly()->value(), maxV);
+  // Dragging to the picture's centre centres the view.
+  Mys(nav, QEvent::MouseMove, {box.width() / 2, 100});
+  Mys(nav, QEvent::MouseButtonRelease, {box.width() / 2, 100}, Qt::NoButton);
+  const int stredH = Vodorovny()->value() + Klient().width() / 2;
+  const int stredV = Svisly()->value() + Klient().height() / 2;
+  EXPECT_NEAR(stredH, 1200, 2 * n.r + 1);
+  EXPECT_NEAR(stredV, 800, 2 * n.r + 1);
+  // Without the button held, moves do nothing.
+  Mys(nav, QEvent::MouseMove, {0, 0}, Qt::NoButton);
+  EXPECT_EQ(Vodorovny()->value() + Klient().width() / 2, stredH);
+}
+
+TEST_F(TPohledTest, ReloadSortOrderAndListKeys) {
+  for (const char* j : {"c.fits", "a.fits", "s.fits", "b.fits"}) Obraz8(j, 120, 110);
+  Otevri("b.fits");
+  EXPECT_EQ(Vybrany(), "b.fits");
+  ASSERT_EQ(H().IndexAktualnihoSouboru, 1);
+
+  // A letter the window uses does not move the list's selection; another letter does.
+  H().SeznamSouboru->setFocus();
+  QTest::keyClick(H().SeznamSouboru, Qt::Key_S);
+  EXPECT_EQ(Vybrany(), "b.fits");
+  QTest::keyClick(H().SeznamSouboru, Qt::Key_C);
+  EXPECT_EQ(Vybrany(), "c.fits");
+  EXPECT_EQ(H().IndexAktualnihoSouboru, 2);  // a keyboard selection loads like a click
+
+  // Descending order keeps the selected file selected and does not load it again (it is gone).
+  ASSERT_EQ(::unlink((Slozka() + "c.fits").c_str()), 0);
+  H().tl_RazeniClick();
+  EXPECT_FALSE(H().RaditVzestupne);
+  ASSERT_EQ(H().SeznamSouboru->count(), 4);
+  EXPECT_EQ(H().SeznamSouboru->item(0)->text(), "s.fits");
+  EXPECT_EQ(Vybrany(), "c.fits");
+  EXPECT_EQ(H().IndexAktualnihoSouboru, 1);
+  EXPECT_EQ(Sdileny().SouborNelzeNacist, 0);
+
+  // Reload after the selected file was deleted: position 0 is selected and loaded.
+  H().tl_obnovitClick();
+  EXPECT_EQ(Sdileny().SouboryVSeznamu, 3u);
+  EXPECT_EQ(Vybrany(), "s.fits");
+  EXPECT_EQ(H().IndexAktualnihoSouboru, 0);
+  EXPECT_EQ(Sdileny().SouborNelzeNacist, 0);
+  EXPECT_EQ(H().Zobrazeny.SirkaObrazu, 120u);
+
+  // The open dialog's pick reads that file's folder and selects it.
+  H().VyberSoubor = [this] { return QString::fromStdString(Slozka() + "a.fits"); };
+  H().tl_OtevriClick();
+  EXPECT_EQ(Vybrany(), "a.fits");
+  H().VyberSoubor = [] { return QString(); };  // cancelled: nothing changes
+  H().tl_OtevriClick();
+  EXPECT_EQ(Vybrany(), "a.fits");
+}
+
+}  // namespace
