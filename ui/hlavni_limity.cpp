@@ -7,26 +7,16 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QSignalBlocker>
-#include <functional>
 
 #include "common/jazyk.h"
 #include "render/definice_vlaken.h"
 #include "render/roztazeni_histogramu.h"
+#include "ui/filtr_udalosti.h"
 #include "ui/hlavni.h"
 #include "ui/okna.h"
 #include "ui/panel_histogramu.h"
 
 namespace {
-
-// An event filter made of a function: true consumes the event.
-class TFiltr : public QObject {
- public:
-  TFiltr(QObject* rodic, std::function<bool(QObject*, QEvent*)> f) : QObject(rodic), f_(std::move(f)) {}
-  bool eventFilter(QObject* o, QEvent* e) override { return f_(o, e); }
-
- private:
-  std::function<bool(QObject*, QEvent*)> f_;
-};
 
 // A colour $BBGGRR or a system colour code as the palette gives it.
 QColor BarvaZ(TBarva b, const QPalette& paleta) {
@@ -218,7 +208,7 @@ void Tfrm_hlavni::PripojLimityRotaciPrepinace() {
   const std::pair<QToolButton*, int> sipky[] = {{Arrow1, 1}, {Arrow2, 2}, {Arrow3, 3}, {Arrow4, 4}};
   for (auto [sipka, cislo] : sipky) {
     connect(sipka, &QToolButton::clicked, this, [this, c = cislo] { ArrowClick(c); });
-    sipka->installEventFilter(new TFiltr(sipka, [this, s = sipka](QObject*, QEvent* e) {
+    sipka->installEventFilter(new TFiltrUdalosti(sipka, [this, s = sipka](QObject*, QEvent* e) {
       if (e->type() == QEvent::Enter) ObarviSipku(s, true);
       if (e->type() == QEvent::Leave) ObarviSipku(s, false);
       return false;
@@ -233,7 +223,7 @@ void Tfrm_hlavni::PripojLimityRotaciPrepinace() {
 
   // Percentage fields: the check on leaving, the check and the stretch on Enter.
   for (auto [pole, tag] : {std::pair{proMinimum, 10}, std::pair{proMaximum, 20}}) {
-    pole->installEventFilter(new TFiltr(pole, [this, t = tag](QObject*, QEvent* e) {
+    pole->installEventFilter(new TFiltrUdalosti(pole, [this, t = tag](QObject*, QEvent* e) {
       if (e->type() == QEvent::FocusOut) {
         if (t == 10)
           proZkontrolujMinimum();
@@ -260,7 +250,7 @@ void Tfrm_hlavni::PripojLimityRotaciPrepinace() {
   // The histogram panel paints the shown histogram with its two captions; a click switches.
   pnl_histogram->setAutoFillBackground(false);
   pnl_histogram->setAttribute(Qt::WA_OpaquePaintEvent);
-  pnl_histogram->installEventFilter(new TFiltr(pnl_histogram, [this](QObject*, QEvent* e) {
+  pnl_histogram->installEventFilter(new TFiltrUdalosti(pnl_histogram, [this](QObject*, QEvent* e) {
     if (e->type() == QEvent::Paint) {
       QPainter p(pnl_histogram);
       p.fillRect(pnl_histogram->rect(), Qt::black);

@@ -12,6 +12,7 @@
 #include "common/jazyk.h"
 #include "render/definice_vlaken.h"
 #include "ui/datum_sestaveni.h"
+#include "ui/filtr_udalosti.h"
 #include "ui/hlavni.h"
 #include "ui/jazyk_qt.h"
 #include "ui/kurzor.h"
@@ -79,7 +80,13 @@ QObject* NajdiGlyfemPrvek(QWidget* hlavni, std::string_view cesta) {
 
 }  // namespace
 
-Tfrm_hlavni::~Tfrm_hlavni() = default;
+Tfrm_hlavni::~Tfrm_hlavni() {
+  // The event filters of the controls call into this window: none may run while the rest of
+  // the widget tree is taken down.
+  qApp->removeEventFilter(this);
+  for (QObject* o : findChildren<QObject*>())
+    if (dynamic_cast<TFiltrUdalosti*>(o)) delete o;
+}
 
 QString Tfrm_hlavni::TextVerze() {
   const TDatumSestaveni d = DatumSestaveni();
