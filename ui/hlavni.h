@@ -193,6 +193,8 @@ class Tfrm_hlavni : public QMainWindow, public IRenderHost {
   // ZmenTypBayerFiltru, ZmenaMetodyPrekresleni. `polozka` is the clicked radio item;
   // `polozkaPrepnuta` says the toolkit already flipped a clicked check item.
   void ZmenaPrepinace(TPrepinac prepinac, QAction* polozka = nullptr, bool polozkaPrepnuta = false);
+  // The smooth-interpolation menu: 0 mi_IntVypClick, 1 mi_IntKlikClick, 2 mi_IntAutoClick.
+  void ZmenaInterpolace(uint8_t typ);
 
  private:
   // Connects the controls of the concerns above; called once from the constructor.

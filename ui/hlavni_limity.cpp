@@ -289,6 +289,8 @@ void Tfrm_hlavni::PripojLimityRotaciPrepinace() {
           [this] { ZmenaPrepinace(TPrepinac::SkalovaniMenu, mi_Skalovani, true); });
   for (QAction* a : MenuItem10->actions())
     connect(a, &QAction::triggered, this, [this, a] { ZmenaPrepinace(TPrepinac::Bayer, a); });
+  for (auto [a, typ] : {std::pair{mi_IntVyp, 0}, std::pair{mi_IntKlik, 1}, std::pair{mi_IntAuto, 2}})
+    connect(a, &QAction::triggered, this, [this, t = typ] { ZmenaInterpolace(static_cast<uint8_t>(t)); });
   for (QAction* a : {MenuItem13, MenuItem14, MenuItem15})
     connect(a, &QAction::triggered, this, [this, a] { ZmenaPrepinace(TPrepinac::MetodaPrekresleni, a); });
 }

@@ -81,3 +81,18 @@ void Tfrm_hlavni::ZmenaPrepinace(TPrepinac prepinac, QAction* polozka, bool polo
     }
   }
 }
+
+void Tfrm_hlavni::ZmenaInterpolace(uint8_t typ) {
+  Sdileny().TypInterpolace = typ;
+  AktualizujTextInterpolace();
+  if (typ != 2) {
+    CasovacInterpolace->stop();
+    return;
+  }
+  // Delayed: a smooth repaint is asked for at once; the next scaled rebuild carries it out.
+  if (!Interpolovano) {
+    InterpolovatNyni = true;
+    PrepocitatVyrez = true;
+    pbVystup->update();
+  }
+}

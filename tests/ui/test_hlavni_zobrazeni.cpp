@@ -347,6 +347,18 @@ TEST_F(TZobrazeni, DisplaySwitchesRenderAndRebuildOnlyWhatTheyChange) {
       {"redraw method", [](Tfrm_hlavni& h) { h.MenuItem14->trigger(); }, false, false,
        [](Tfrm_hlavni& h) { return h.MenuItem14->isChecked() && h.PrepocitatVyrez; }},
       {"limit", [](Tfrm_hlavni& h) { h.HorniHranice->NastavPozici(5000); }, true, false, vzdy},
+      {"interpolation off", [](Tfrm_hlavni& h) { h.mi_IntVyp->trigger(); }, false, false,
+       [](Tfrm_hlavni& h) {
+         return Sdileny().TypInterpolace == 0 &&
+                h.TextPanelu(4).toStdString() == STR_INTERPOLACE + STR_INTERP_VYPNUTO;
+       }},
+      {"interpolation delayed", [](Tfrm_hlavni& h) { h.mi_IntAuto->trigger(); }, false, false,
+       [](Tfrm_hlavni& h) {
+         return Sdileny().TypInterpolace == 2 && h.InterpolovatNyni && h.PrepocitatVyrez &&
+                h.TextPanelu(4).toStdString() == STR_INTERPOLACE + STR_INTERP_AUTOMATIKA;
+       }},
+      {"interpolation on click", [](Tfrm_hlavni& h) { h.mi_IntKlik->trigger(); }, false, false,
+       [](Tfrm_hlavni& h) { return Sdileny().TypInterpolace == 1 && !h.CasovacInterpolace->isActive(); }},
   };
   for (bool sObrazem : {true, false}) {
     if (sObrazem) Otevri("a.fits");
