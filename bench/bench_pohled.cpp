@@ -26,7 +26,8 @@ constexpr int Souboru = 4;
 constexpr int Kroku = 16;
 
 double Ted() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 double Median(std::vector<double> v) {
@@ -85,7 +86,10 @@ int main(int argc, char** argv) {
         x = x * 1664525u + 1013904223u;
         s = static_cast<int16_t>(x >> 16);
       }
-      if (!TFitsPisar::Obraz(16, W, H).Cislo("BZERO", 32768).Data(v).Zapis(adresar + "s" + std::to_string(f) + ".fits"))
+      if (!TFitsPisar::Obraz(16, W, H)
+               .Cislo("BZERO", 32768)
+               .Data(v)
+               .Zapis(adresar + "s" + std::to_string(f) + ".fits"))
         return 1;
     }
   }
@@ -139,8 +143,10 @@ int main(int argc, char** argv) {
     hl.FormCloseQuery(zavreno);
   }
   const double b = Median(bezOkna), o = Median(vOkne);
-  std::printf("6000 x 4000 16-bit FITS: load + render %.1f ms; list step to painted view %.1f ms; window adds %.0f %%\n",
-              b, o, (o / b - 1) * 100);
+  std::printf(
+      "6000 x 4000 16-bit FITS: load + render %.1f ms; list step to painted view %.1f ms; window adds %.0f "
+      "%%\n",
+      b, o, (o / b - 1) * 100);
 
   // Lanczos 6000 x 4000 -> 1500 x 1000.
   TBitmapa32 z, c;

@@ -46,8 +46,9 @@ bool PrevzorkujLanczos(const TBitmapa32& zdroj, TBitmapa32& cil) {
   // The scaler's own slice threads, one per CPU of the process.
   const bool nastaveno =
       av_opt_set_int(k, "srcw", zdroj.Sirka, 0) >= 0 && av_opt_set_int(k, "srch", zdroj.Vyska, 0) >= 0 &&
-      av_opt_set_int(k, "src_format", AV_PIX_FMT_BGRA, 0) >= 0 && av_opt_set_int(k, "dstw", cil.Sirka, 0) >= 0 &&
-      av_opt_set_int(k, "dsth", cil.Vyska, 0) >= 0 && av_opt_set_int(k, "dst_format", AV_PIX_FMT_BGRA, 0) >= 0 &&
+      av_opt_set_int(k, "src_format", AV_PIX_FMT_BGRA, 0) >= 0 &&
+      av_opt_set_int(k, "dstw", cil.Sirka, 0) >= 0 && av_opt_set_int(k, "dsth", cil.Vyska, 0) >= 0 &&
+      av_opt_set_int(k, "dst_format", AV_PIX_FMT_BGRA, 0) >= 0 &&
       av_opt_set_int(k, "sws_flags", SWS_LANCZOS, 0) >= 0 &&
       av_opt_set_int(k, "threads", static_cast<int64_t>(PocetLogickychCpu()), 0) >= 0;
   if (!nastaveno || sws_init_context(k, nullptr, nullptr) < 0) {

@@ -192,6 +192,8 @@ void Tfrm_hlavni::NeniCoZobrazit() {
   UvolniData(true);
   lbl_Souradnice->move(0, 0);
   lbl_Souradnice->clear();
+  HlavniScrollBox->setWidgetResizable(true);
+  pbVystup->resize(1, 1);
   AktualizujTextPanelu(2, QString());
   AktualizujTextPanelu(3, QString());
   AktualizujTextPanelu(5, QString());
