@@ -34,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/UkazatelPrubehu.h"
 #include "common/definice.h"
@@ -173,6 +174,16 @@ class Tfrm_hlavni : public QMainWindow, public IRenderHost {
   QPoint BodStisku;
   QPoint UlozenaPozicePosuvniku;
   TBitmapa32 DocasnaBitmapaVyrezu;  // the pools' reduced picture, reused between rebuilds
+  // Detaches the paint boxes' handlers and the event filters before the controls go, so that
+  // nothing reaches this window while its base class destroys them.
+  struct TOdpojeniPohledu {
+    TPohled* Pohledy[2] = {nullptr, nullptr};
+    std::vector<std::unique_ptr<QObject>> Filtry;
+    ~TOdpojeniPohledu() {
+      for (TPohled* p : Pohledy)
+        if (p) p->Odpojeno = true;
+    }
+  } OdpojeniPohledu;
 
   // --- navigation view (hlavni_navigace.cpp)
   void pbNavigacePaint(QPainter& p);
