@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
   }
 
   // In the window: selection change to the painted fitted view.
-  std::vector<double> vOkne, nacteni, prepocet, prekresleni;
+  std::vector<double> vOkne, vyber, nacteni, prepocet, prekresleni;
   double cestaVyrezu = 0;
   {
     auto okna = std::make_unique<TOkna>();
@@ -126,8 +126,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i <= Kroku; ++i) {
       const double t0 = Ted();
       hl.SeznamSouboru->setCurrentRow(i % Souboru);
+      const double t1 = Ted();
       hl.pbVystup->repaint();
       vOkne.push_back(Ted() - t0);
+      vyber.push_back(t1 - t0);
       nacteni.push_back(hl.Zobrazeny.CasNacteni);
       prepocet.push_back(hl.Vystupy().CasPrepoctu);
       prekresleni.push_back(hl.Zobrazeny.CasPrekresleni);
@@ -137,8 +139,9 @@ int main(int argc, char** argv) {
     std::printf("view %d x %d, zoom %d %%, cut-out %d x %d (path %d, factor %d)\n", hl.pbVystup->width(),
                 hl.pbVystup->height(), hl.PriblizeniProcenta, hl.BitmapaVyrezu.Sirka, hl.BitmapaVyrezu.Vyska,
                 static_cast<int>(cestaVyrezu), hl.PosledniFaktorVyrezu);
-    std::printf("in the window: load %.1f ms, render %.1f ms, cut-out %.1f ms (medians)\n", Median(nacteni),
-                Median(prepocet), Median(prekresleni));
+    std::printf("in the window (medians): selection change to rendered %.1f ms, of which load %.1f ms and render"
+                " %.1f ms (with the navigation picture); paint with the cut-out rebuild %.1f ms\n",
+                Median(vyber), Median(nacteni), Median(prepocet), Median(prekresleni));
     bool zavreno = false;
     hl.FormCloseQuery(zavreno);
   }

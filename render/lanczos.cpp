@@ -49,7 +49,7 @@ bool PrevzorkujLanczos(const TBitmapa32& zdroj, TBitmapa32& cil) {
       av_opt_set_int(k, "src_format", AV_PIX_FMT_BGRA, 0) >= 0 &&
       av_opt_set_int(k, "dstw", cil.Sirka, 0) >= 0 && av_opt_set_int(k, "dsth", cil.Vyska, 0) >= 0 &&
       av_opt_set_int(k, "dst_format", AV_PIX_FMT_BGRA, 0) >= 0 &&
-      av_opt_set_int(k, "sws_flags", SWS_LANCZOS, 0) >= 0 &&
+      av_opt_set_int(k, "sws_flags", SWS_LANCZOS, 0) >= 0 && av_opt_set(k, "sws_dither", "none", 0) >= 0 &&
       av_opt_set_int(k, "threads", static_cast<int64_t>(PocetLogickychCpu()), 0) >= 0;
   if (!nastaveno || sws_init_context(k, nullptr, nullptr) < 0) {
     sws_freeContext(k);
