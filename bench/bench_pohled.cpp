@@ -110,6 +110,23 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Two steps of the window's load besides the reader and the render, alone: refilling the
+  // display bitmap of the same size, and the histogram pass over the data.
+  std::vector<double> vyplneni, histogram;
+  {
+    THostitel h;
+    NactiFitSoubor(h.obraz, adresar + "s0.fits", nullptr, nullptr);
+    h.vystupy.VystupniBitmapa.Nastav(W, H);
+    for (int i = 0; i < Kroku; ++i) {
+      const double t0 = Ted();
+      h.vystupy.VystupniBitmapa.Nastav(W, H);
+      const double t1 = Ted();
+      if (!ZjistiHistogram(h)) return 1;
+      vyplneni.push_back(t1 - t0);
+      histogram.push_back(Ted() - t1);
+    }
+  }
+
   // In the window: selection change to the painted fitted view.
   std::vector<double> vOkne, vyber, nacteni, prepocet, prekresleni;
   double cestaVyrezu = 0;
@@ -139,9 +156,10 @@ int main(int argc, char** argv) {
     std::printf("view %d x %d, zoom %d %%, cut-out %d x %d (path %d, factor %d)\n", hl.pbVystup->width(),
                 hl.pbVystup->height(), hl.PriblizeniProcenta, hl.BitmapaVyrezu.Sirka, hl.BitmapaVyrezu.Vyska,
                 static_cast<int>(cestaVyrezu), hl.PosledniFaktorVyrezu);
-    std::printf("in the window (medians): selection change to rendered %.1f ms, of which load %.1f ms and render"
-                " %.1f ms (with the navigation picture); paint with the cut-out rebuild %.1f ms\n",
-                Median(vyber), Median(nacteni), Median(prepocet), Median(prekresleni));
+    std::printf(
+        "in the window (medians): selection change to rendered %.1f ms, of which load %.1f ms and render"
+        " %.1f ms (with the navigation picture); paint with the cut-out rebuild %.1f ms\n",
+        Median(vyber), Median(nacteni), Median(prepocet), Median(prekresleni));
     bool zavreno = false;
     hl.FormCloseQuery(zavreno);
   }
@@ -150,6 +168,9 @@ int main(int argc, char** argv) {
       "6000 x 4000 16-bit FITS: load + render %.1f ms; list step to painted view %.1f ms; window adds %.0f "
       "%%\n",
       b, o, (o / b - 1) * 100);
+
+  std::printf("alone: display bitmap refill %.1f ms, histogram pass %.1f ms\n", Median(vyplneni),
+              Median(histogram));
 
   // Lanczos 6000 x 4000 -> 1500 x 1000.
   TBitmapa32 z, c;

@@ -136,8 +136,7 @@ class Tfrm_hlavni : public QMainWindow, public IRenderHost {
   void tl_obnovitClick();
   void tl_RazeniClick();
   void ZmenitRazeni();
-  // True for the keys the list box must not see: the letters F, I, Q and S (low byte 70, 73,
-  // 81, 83, 102, 105, 113 or 115).
+  // True for the keys the list box must not see: the letters F, I, Q and S (either case).
   static bool SeznamSouboruKeyDown(int klavesa);
   // The open dialog: the chosen file's full path, or empty when cancelled. Tests replace it.
   std::function<QString()> VyberSoubor;
