@@ -35,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/UkazatelPrubehu.h"
 #include "common/definice.h"
@@ -221,8 +222,7 @@ class Tfrm_hlavni : public QMainWindow, public IRenderHost {
   void tl_obnovitClick();
   void tl_RazeniClick();
   void ZmenitRazeni();
-  // True for the keys the list box must not see: the letters F, I, Q and S (low byte 70, 73,
-  // 81, 83, 102, 105, 113 or 115).
+  // True for the keys the list box must not see: the letters F, I, Q and S (either case).
   static bool SeznamSouboruKeyDown(int klavesa);
   // The open dialog: the chosen file's full path, or empty when cancelled. Tests replace it.
   std::function<QString()> VyberSoubor;
@@ -259,6 +259,16 @@ class Tfrm_hlavni : public QMainWindow, public IRenderHost {
   QPoint BodStisku;
   QPoint UlozenaPozicePosuvniku;
   TBitmapa32 DocasnaBitmapaVyrezu;  // the pools' reduced picture, reused between rebuilds
+  // Detaches the paint boxes' handlers and the event filters before the controls go, so that
+  // nothing reaches this window while its base class destroys them.
+  struct TOdpojeniPohledu {
+    TPohled* Pohledy[2] = {nullptr, nullptr};
+    std::vector<std::unique_ptr<QObject>> Filtry;
+    ~TOdpojeniPohledu() {
+      for (TPohled* p : Pohledy)
+        if (p) p->Odpojeno = true;
+    }
+  } OdpojeniPohledu;
 
   // --- navigation view (hlavni_navigace.cpp)
   void pbNavigacePaint(QPainter& p);

@@ -170,19 +170,7 @@ void Tfrm_hlavni::tl_OtevriClick() {
 }
 
 bool Tfrm_hlavni::SeznamSouboruKeyDown(int klavesa) {
-  switch (klavesa & 0xFF) {
-    case 70:
-    case 73:
-    case 81:
-    case 83:
-    case 102:
-    case 105:
-    case 113:
-    case 115:
-      return true;
-    default:
-      return false;
-  }
+  return klavesa == Qt::Key_F || klavesa == Qt::Key_I || klavesa == Qt::Key_Q || klavesa == Qt::Key_S;
 }
 
 void Tfrm_hlavni::NeniCoZobrazit() {
@@ -192,6 +180,8 @@ void Tfrm_hlavni::NeniCoZobrazit() {
   UvolniData(true);
   lbl_Souradnice->move(0, 0);
   lbl_Souradnice->clear();
+  HlavniScrollBox->setWidgetResizable(true);
+  pbVystup->resize(1, 1);
   AktualizujTextPanelu(2, QString());
   AktualizujTextPanelu(3, QString());
   AktualizujTextPanelu(5, QString());

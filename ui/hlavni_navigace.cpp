@@ -8,6 +8,11 @@
 #include "ui/hlavni.h"
 
 void Tfrm_hlavni::NakresliNavigacniBitmapu() {
+  // A box that is not shown gets its picture when it is next painted.
+  if (pnl_Informace->isHidden() || pbNavigace->isHidden()) {
+    RozmerNavigace = QSize(-1, -1);
+    return;
+  }
   const TBitmapa32& zdroj = ZdrojPohledu();
   RozmerNavigace = pbNavigace->size();
   const TNavigacniObraz n =

@@ -65,7 +65,13 @@ void Tfrm_hlavni::PripojPohled() {
   pbNavigace->MysUvolneni = [this](QMouseEvent* e) { pbNavigaceMouseUp(e); };
 
   // The scroll box: Ctrl+wheel zooms, a resize of its client area refits, a click focuses it.
-  HlavniScrollBox->viewport()->installEventFilter(new TFiltrUdalosti(this, [this](QObject*, QEvent* e) {
+  OdpojeniPohledu.Pohledy[0] = pbVystup;
+  OdpojeniPohledu.Pohledy[1] = pbNavigace;
+  auto Filtr = [this](QObject* sledovany, std::function<bool(QObject*, QEvent*)> f) {
+    OdpojeniPohledu.Filtry.push_back(std::make_unique<TFiltrUdalosti>(nullptr, std::move(f)));
+    sledovany->installEventFilter(OdpojeniPohledu.Filtry.back().get());
+  };
+  Filtr(HlavniScrollBox->viewport(), [this](QObject*, QEvent* e) {
     if (pbVystup->Odpojeno) return false;
     switch (e->type()) {
       case QEvent::Wheel: {
@@ -82,11 +88,11 @@ void Tfrm_hlavni::PripojPohled() {
       default:
         return false;
     }
-  }));
+  });
   // The list box never sees the letters that the window's keys use.
-  SeznamSouboru->installEventFilter(new TFiltrUdalosti(this, [](QObject*, QEvent* e) {
+  Filtr(SeznamSouboru, [](QObject*, QEvent* e) {
     return e->type() == QEvent::KeyPress && SeznamSouboruKeyDown(static_cast<QKeyEvent*>(e)->key());
-  }));
+  });
 
   connect(tl_Otevri, &QAbstractButton::clicked, this, &Tfrm_hlavni::tl_OtevriClick);
   connect(tl_znovu_nacti, &QAbstractButton::clicked, this, &Tfrm_hlavni::tl_obnovitClick);

@@ -15,7 +15,8 @@ void TPohled::MalujPrazdny(QPainter& p, const QString& text) {
   pismo.setPointSize(20);
   p.setFont(pismo);
   p.setPen(Qt::red);
-  p.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, text);
+  const QRect viditelne = visibleRegion().boundingRect();
+  p.drawText(viditelne.isEmpty() ? rect() : viditelne, Qt::AlignCenter | Qt::TextWordWrap, text);
 }
 
 void TPohled::paintEvent(QPaintEvent*) {

@@ -29,7 +29,8 @@ class TPohled : public QWidget {
   // Set at shut-down: the box paints and reacts no more.
   bool Odpojeno = false;
 
-  // Black with the failure text in red, 20 points, centred (the view without a picture).
+  // Black with the failure text in red, 20 points, centred in the part of the box that is
+  // visible (the view without a picture may still be scrolled).
   void MalujPrazdny(QPainter& p, const QString& text);
 
  protected:

@@ -74,6 +74,7 @@ TEST_F(TPohledTest, FittedSmallerImageIsPaintedOneToOne) {
 
 TEST_F(TPohledTest, FullSizeShowsTheVisibleWindowAndADragPans) {
   Obraz8("velky.fits", 2400, 1800);
+  Zapis("vadny.fits", std::string(2880, 'x'));
   Otevri("velky.fits");
   ASSERT_EQ(Sdileny().SouborNelzeNacist, 0);
   ASSERT_EQ(H().PriblizeniProcenta, 100);
@@ -108,6 +109,19 @@ TEST_F(TPohledTest, FullSizeShowsTheVisibleWindowAndADragPans) {
   EXPECT_EQ(Svisly()->value(), 0);
   // At 100 % a click requests no smooth rebuild.
   EXPECT_FALSE(H().InterpolovatNyni);
+
+  // A failed load in the scrolled view: the red text stands in the visible part of the box.
+  Vodorovny()->setValue(1000);
+  H().SeznamSouboru->setCurrentRow(0);
+  ASSERT_EQ(Sdileny().SouborNelzeNacist, 1);
+  const QImage chyba = Namaluj();
+  const QRect viditelne = H().pbVystup->visibleRegion().boundingRect();
+  ASSERT_FALSE(viditelne.isEmpty());
+  int cervenych = 0;
+  for (int y = viditelne.top(); y <= viditelne.bottom(); y += 2)
+    for (int x = viditelne.left(); x <= viditelne.right(); x += 2)
+      cervenych += (chyba.pixel(x, y) & 0xFFFFFF) == 0xFF0000u;
+  EXPECT_GT(cervenych, 0);
 }
 
 TEST_F(TPohledTest, ZoomMenuWheelAndTheScaledCutOut) {
