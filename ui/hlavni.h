@@ -121,6 +121,10 @@ class Tfrm_hlavni : public QMainWindow, public IRenderHost {
   IMessageBox* OknoZpravy = nullptr;
   // Limit sliders for a new image's kind, carried over from the kind shown before.
   void NastavPosuvnikyProNovyTyp(TReprezentaceDat novy);
+  // A FITS or camera image just read becomes the shown image: buffer, kind, size, sliders for
+  // its class, panels 2 and 3.
+  void PrevezmiNactenyObraz(TNactenyObraz& vysledek, TTypOtevrenehoSouboru typ, uint32_t& sirka,
+                            uint32_t& vyska);
   // The branches of NactiSoubor; each returns the failure code (0 loaded).
   uint8_t NactiSerSoubor(const std::string& cesta, uint32_t& sirka, uint32_t& vyska);
   uint8_t NactiKameru(const std::string& cesta, uint32_t& sirka, uint32_t& vyska);

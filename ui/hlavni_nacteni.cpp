@@ -75,20 +75,8 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno, uint32_t& sirka, uint32_
       if (vysledek.Stav != 0) {
         kod = vysledek.Stav;
       } else {
-        Zobrazeny.DataObrazu = std::move(vysledek.Data);
-        Zobrazeny.PocetPrvkuObrazu = vysledek.PocetPrvku;
-        Zobrazeny.BitovaHloubkaObrazu = vysledek.BitovaHloubka;
-        sirka = vysledek.Sirka;
-        vyska = vysledek.Vyska;
-        Zobrazeny.TypOtevrenehoSouboru = tosFits;
-        s.MamPuvodniHistogram = false;
-        AktualizujTextPanelu(2, TextRozliseni(sirka, vyska));
-        NastavPosuvnikyProNovyTyp(vysledek.TypDat);
-        lbl_Horni->setText(QString::number(HorniHranice->Pozice(), 'f', 0));
-        lbl_Spodni->setText(QString::number(SpodniHranice->Pozice(), 'f', 0));
-        ZobrazVPaneluDatovyTypSouboru();
+        PrevezmiNactenyObraz(vysledek, tosFits, sirka, vyska);
         mi_Editor->setEnabled(true);
-        mi_HromadneMazani->setEnabled(true);
       }
     } else if (JeToSer(jmeno)) {
       kod = NactiSerSoubor(cesta, sirka, vyska);
@@ -170,6 +158,23 @@ void Tfrm_hlavni::NastavPosuvnikyProNovyTyp(TReprezentaceDat novy) {
     ZmenTrackbaryNa32BitRozsah(posuvniky, predchozi);
   }
   Zobrazeny.TypDatObrazu = novy;
+}
+
+void Tfrm_hlavni::PrevezmiNactenyObraz(TNactenyObraz& vysledek, TTypOtevrenehoSouboru typ, uint32_t& sirka,
+                                       uint32_t& vyska) {
+  Zobrazeny.DataObrazu = std::move(vysledek.Data);
+  Zobrazeny.PocetPrvkuObrazu = vysledek.PocetPrvku;
+  Zobrazeny.BitovaHloubkaObrazu = vysledek.BitovaHloubka;
+  sirka = vysledek.Sirka;
+  vyska = vysledek.Vyska;
+  Zobrazeny.TypOtevrenehoSouboru = typ;
+  Sdileny().MamPuvodniHistogram = false;
+  AktualizujTextPanelu(2, TextRozliseni(sirka, vyska));
+  NastavPosuvnikyProNovyTyp(vysledek.TypDat);
+  lbl_Horni->setText(QString::number(HorniHranice->Pozice(), 'f', 0));
+  lbl_Spodni->setText(QString::number(SpodniHranice->Pozice(), 'f', 0));
+  ZobrazVPaneluDatovyTypSouboru();
+  mi_HromadneMazani->setEnabled(true);
 }
 
 void Tfrm_hlavni::ZvysPriblizeniProMalyObraz(uint32_t sirka, uint32_t vyska) {

@@ -20,20 +20,8 @@ uint8_t Tfrm_hlavni::NactiKameru(const std::string& cesta, uint32_t& sirka, uint
   }
   if (vysledek.Stav != 0) return vysledek.Stav;
 
-  Zobrazeny.DataObrazu = std::move(vysledek.Data);
-  Zobrazeny.PocetPrvkuObrazu = vysledek.PocetPrvku;
-  Zobrazeny.BitovaHloubkaObrazu = vysledek.BitovaHloubka;
-  sirka = vysledek.Sirka;
-  vyska = vysledek.Vyska;
-  Zobrazeny.TypOtevrenehoSouboru = tosRaw;
-  Sdileny().MamPuvodniHistogram = false;
-  AktualizujTextPanelu(2, TextRozliseni(sirka, vyska));
-  NastavPosuvnikyProNovyTyp(vysledek.TypDat);
-  lbl_Horni->setText(QString::number(HorniHranice->Pozice(), 'f', 0));
-  lbl_Spodni->setText(QString::number(SpodniHranice->Pozice(), 'f', 0));
-  ZobrazVPaneluDatovyTypSouboru();
+  PrevezmiNactenyObraz(vysledek, tosRaw, sirka, vyska);
   mi_Editor->setEnabled(false);  // only FITS files have an editable header
-  mi_HromadneMazani->setEnabled(true);
   return 0;
 }
 
