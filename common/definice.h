@@ -13,24 +13,24 @@
 
 // Data-kind code of a sample buffer (0..17). Colour kinds hold interleaved R, G, B samples.
 enum TReprezentaceDat : int32_t {
-  rdU8 = 0,        // unsigned 8-bit
-  rdRGB8 = 1,      // RGB of unsigned 8-bit
-  rdS8 = 2,        // signed 8-bit: the file's bytes unchanged (physical = byte - 128)
-  rdU16 = 3,       // unsigned 16-bit (FITS: sample + 32768)
-  rdRGB16 = 4,     // RGB of unsigned 16-bit
-  rdS16 = 5,       // signed 16-bit, stored with the top bit inverted
-  rdRGBS16 = 6,    // RGB of signed 16-bit, stored with the top bit inverted
-  rdU32 = 7,       // unsigned 32-bit
-  rdS32 = 8,       // signed 32-bit, stored with the top bit inverted
-  rdRGB32 = 9,     // RGB of unsigned 32-bit
-  rdF32 = 10,      // 32-bit float
-  rdRGBF32 = 11,   // RGB of 32-bit float
-  rdS64 = 12,      // signed 64-bit physical values
-  rdU64 = 13,      // unsigned 64-bit
-  rdF64 = 14,      // 64-bit float
-  rdF80 = 15,      // 80-bit extended float (long double on x86-64)
-  rdRawRGB16 = 16, // RGB of unsigned 16-bit from a RAW decode
-  rdRawRGB8 = 17,  // RGB of unsigned 8-bit from a RAW preview
+  rdU8 = 0,         // unsigned 8-bit
+  rdRGB8 = 1,       // RGB of unsigned 8-bit
+  rdS8 = 2,         // signed 8-bit: the file's bytes unchanged (physical = byte - 128)
+  rdU16 = 3,        // unsigned 16-bit (FITS: sample + 32768)
+  rdRGB16 = 4,      // RGB of unsigned 16-bit
+  rdS16 = 5,        // signed 16-bit, stored with the top bit inverted
+  rdRGBS16 = 6,     // RGB of signed 16-bit, stored with the top bit inverted
+  rdU32 = 7,        // unsigned 32-bit
+  rdS32 = 8,        // signed 32-bit, stored with the top bit inverted
+  rdRGB32 = 9,      // RGB of unsigned 32-bit
+  rdF32 = 10,       // 32-bit float
+  rdRGBF32 = 11,    // RGB of 32-bit float
+  rdS64 = 12,       // signed 64-bit physical values
+  rdU64 = 13,       // unsigned 64-bit
+  rdF64 = 14,       // 64-bit float
+  rdF80 = 15,       // 80-bit extended float (long double on x86-64)
+  rdRawRGB16 = 16,  // RGB of unsigned 16-bit from a RAW decode
+  rdRawRGB8 = 17,   // RGB of unsigned 8-bit from a RAW preview
 };
 constexpr int PocetTypuDat = 18;
 
@@ -45,7 +45,7 @@ struct TInfoTypu {
   uint8_t BajtuNaVzorek;  // bytes of one sample (not of one pixel)
   bool Barevny;           // three interleaved samples per pixel
   TBitovaHloubka Trida;
-  bool Plovouci;          // floating-point samples
+  bool Plovouci;  // floating-point samples
 };
 inline constexpr std::array<TInfoTypu, PocetTypuDat> TabulkaTypu{{
     {1, false, bh8, false},   // 0
@@ -77,7 +77,7 @@ constexpr uint32_t RozsahTridy(TBitovaHloubka b) {
 
 // What a loader hands back. Only Stav is meaningful when Stav != 0.
 struct TNactenyObraz {
-  TDataBlok Data;  // sample buffer; belongs to the caller once Stav == 0
+  TDataBlok Data;    // sample buffer; belongs to the caller once Stav == 0
   uint8_t Stav = 0;  // 0 loaded, 1 unusable/unsupported, 2 no RAW library, 3 gone, 4 data in extensions
   uint32_t Sirka = 0;
   uint32_t Vyska = 0;
@@ -110,7 +110,20 @@ struct TBitmapa32 {
     PixeluNaRadek = (Sirka + 3) & ~3;
     Pixely.assign(static_cast<size_t>(PixeluNaRadek) * static_cast<size_t>(Vyska), 0xFF000000u);
   }
-  uint32_t* Radek(int32_t y) { return Pixely.data() + static_cast<size_t>(y) * static_cast<size_t>(PixeluNaRadek); }
+  // The size for a picture that is drawn over whole next: a store that already holds as many
+  // pixels is kept as it is, old pixels and all, which spares a pass over it.
+  void NastavKPrekresleni(int32_t sirka, int32_t vyska) {
+    const int32_t s = sirka > 0 ? sirka : 0;
+    const int32_t v = vyska > 0 ? vyska : 0;
+    const int32_t r = (s + 3) & ~3;
+    if (static_cast<size_t>(r) * static_cast<size_t>(v) != Pixely.size()) return Nastav(sirka, vyska);
+    Sirka = s;
+    Vyska = v;
+    PixeluNaRadek = r;
+  }
+  uint32_t* Radek(int32_t y) {
+    return Pixely.data() + static_cast<size_t>(y) * static_cast<size_t>(PixeluNaRadek);
+  }
   const uint32_t* Radek(int32_t y) const {
     return Pixely.data() + static_cast<size_t>(y) * static_cast<size_t>(PixeluNaRadek);
   }
@@ -121,13 +134,13 @@ struct TBitmapa32 {
 struct TStrukturaSouboru {
   int32_t Horni = 0;
   uint32_t HorniKopie = 0;
-  TBitmapa32 Bitmapa;           // the thumbnail image
-  std::vector<uint16_t> Data;   // reduced thumbnail samples (three per pixel for colour)
+  TBitmapa32 Bitmapa;          // the thumbnail image
+  std::vector<uint16_t> Data;  // reduced thumbnail samples (three per pixel for colour)
   bool Vybran = false;
   bool Barevny = false;
   uint16_t Sirka = 0;
   uint16_t Vyska = 0;
-  int64_t Velikost = 0;         // pixels (mono) or bytes (colour); <= 0 not read; -1 unreadable
+  int64_t Velikost = 0;  // pixels (mono) or bytes (colour); <= 0 not read; -1 unreadable
   uint16_t DolniMez = 0;
   uint16_t HorniMez = 0;
   std::array<double, 3> Minimum{};
@@ -152,10 +165,9 @@ inline constexpr int PrvniRawPripona = 3;
 inline constexpr int PosledniRawPripona = 41;
 inline constexpr int SerPripona = 42;
 inline constexpr std::array<const char*, PocetPripon> Pripony{
-    "FIT", "FITS", "FTS", "3FR", "ARI", "ARW", "SRF", "SR2", "BAY", "CRI", "CRW",
-    "CR2", "CR3", "CAP", "IIQ", "EIP", "DCS", "DCR", "DRF", "K25", "KDC", "DNG",
-    "ERF", "FFF", "MEF", "MDC", "MOS", "MRW", "NEF", "NRW", "ORF", "PEF", "PTX",
-    "PXN", "R3D", "RAF", "RAW", "RW2", "RWL", "RWZ", "SRW", "X3F", "SER"};
+    "FIT", "FITS", "FTS", "3FR", "ARI", "ARW", "SRF", "SR2", "BAY", "CRI", "CRW", "CR2", "CR3", "CAP", "IIQ",
+    "EIP", "DCS",  "DCR", "DRF", "K25", "KDC", "DNG", "ERF", "FFF", "MEF", "MDC", "MOS", "MRW", "NEF", "NRW",
+    "ORF", "PEF",  "PTX", "PXN", "R3D", "RAF", "RAW", "RW2", "RWL", "RWZ", "SRW", "X3F", "SER"};
 
 using TGammaLut = std::array<uint16_t, 65536>;
 // Entry i = trunc((i / 65535) ^ gammaKorekce x 65535), computed in double; entry 0 is 0 and
@@ -171,7 +183,7 @@ struct TExifZnacky;
 struct TSdilenyStav {
   std::atomic<bool> Koncime{false};
   double PomerDPI = 1.0;
-  uint8_t TypInterpolace = 0;  // 0 off, 1 after a click, 2 after a delay
+  uint8_t TypInterpolace = 0;   // 0 off, 1 after a click, 2 after a delay
   std::string SoucasnyAdresar;  // ends with '/'
   bool PrepocitavamObraz = false;
   bool ZobrazNahledy = false;

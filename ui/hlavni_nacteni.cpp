@@ -88,6 +88,15 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno, uint32_t& sirka, uint32_
       kod = 1;
     }
 
+    // The display bitmap for the new size. The render below draws every pixel of it, so a
+    // store of that size is not cleared first.
+    auto NastavVystup = [&] {
+      if (VlaknaVytvorena() && !s.PrepocitavamObraz)
+        VystupniBitmapa.NastavKPrekresleni(static_cast<int32_t>(sirka), static_cast<int32_t>(vyska));
+      else
+        VystupniBitmapa.Nastav(static_cast<int32_t>(sirka), static_cast<int32_t>(vyska));
+    };
+
     // Common end, success or failure.
     if (sirka > 0 && vyska > 0) ZvysPriblizeniProMalyObraz(sirka, vyska);
     Zobrazeny.CasNacteni = CasVr(start, TedVr());
@@ -95,7 +104,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno, uint32_t& sirka, uint32_
       NastavChybuNacteni(kod);
       bezi.Uvolni();
     } else {
-      VystupniBitmapa.Nastav(static_cast<int32_t>(sirka), static_cast<int32_t>(vyska));
+      NastavVystup();
     }
     PrepocitatVyrez = true;
     Interpolovano = false;
@@ -105,7 +114,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno, uint32_t& sirka, uint32_
       Zobrazeny.PrevracenoVertikalne = false;
       if (mi_ignoruj_otaceni_z_exifu->isChecked()) OtocPodleExifu(sirka, vyska);
     } else if (kod == 0 && AplikujUlozenouRotaci()) {
-      VystupniBitmapa.Nastav(static_cast<int32_t>(sirka), static_cast<int32_t>(vyska));
+      NastavVystup();
     }
     if (kod == 0 && rbAutomaticky->isChecked()) {
       AutomatickyRoztahni(true);

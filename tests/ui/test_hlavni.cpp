@@ -336,3 +336,26 @@ TEST_F(THlavni, CloseArrivingDuringALoadIsRefused) {
 }
 
 }  // namespace
+
+TEST_F(THlavni, NextImageOfTheSameSizeReplacesEveryPixelOfTheLast) {
+  // The display store is reused between images of one size; nothing of the last may show.
+  const uint32_t w = 37, h = 23;  // padded rows
+  for (auto [jmeno, hodnota] : {std::pair{"a.fits", uint8_t{0}}, std::pair{"b.fits", uint8_t{200}}})
+    ASSERT_TRUE(
+        TFitsPisar::Obraz(8, w, h).Data(std::vector<uint8_t>(w * h, hodnota)).Zapis(Slozka() + jmeno));
+  H().rbNepamatovat->setChecked(true);
+  auto Zobraz = [&](const char* jmeno) {
+    Otevri(jmeno);
+    EXPECT_EQ(Sdileny().SouborNelzeNacist, 0) << jmeno;
+    const TBitmapa32& b = H().VystupniBitmapa;
+    EXPECT_EQ(b.Sirka, int32_t(w));
+    std::vector<uint32_t> obraz;
+    for (int32_t y = 0; y < b.Vyska; ++y) obraz.insert(obraz.end(), b.Radek(y), b.Radek(y) + b.Sirka);
+    return obraz;
+  };
+  const std::vector<uint32_t> svetly = Zobraz("b.fits");
+  ASSERT_EQ(svetly.size(), size_t(w) * h);
+  EXPECT_NE(svetly[0], 0xFF000000u);
+  EXPECT_EQ(Zobraz("a.fits"), std::vector<uint32_t>(size_t(w) * h, 0xFF000000u));
+  EXPECT_EQ(Zobraz("b.fits"), svetly);
+}
