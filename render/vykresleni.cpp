@@ -114,8 +114,8 @@ uint32_t KodBayerPoTransformaci(uint32_t vzor, uint32_t sirka, uint32_t vyska, i
 uint32_t KodBayerVykresleni(const TObrazKVykresleni& obraz, uint32_t vybranyVzor) {
   if (vybranyVzor == kbZadny || obraz.TypSouboru == tosRaw) return kbZadny;
   const uint32_t vzor = vybranyVzor <= kbGBRG ? vybranyVzor : kbBGGR;
-  return KodBayerPoTransformaci(vzor, obraz.Sirka, obraz.Vyska, obraz.UhelRotace, obraz.PrevracenoHorizontalne,
-                                obraz.PrevracenoVertikalne);
+  return KodBayerPoTransformaci(vzor, obraz.Sirka, obraz.Vyska, obraz.UhelRotace,
+                                obraz.PrevracenoHorizontalne, obraz.PrevracenoVertikalne);
 }
 
 void SpocitejRadekRGB(uint32_t* cil, const uint32_t* zdroj, uint64_t pocet, uint64_t vzdalenostRadku) {
@@ -124,7 +124,8 @@ void SpocitejRadekRGB(uint32_t* cil, const uint32_t* zdroj, uint64_t pocet, uint
     const uint32_t a = zdroj[2 * j], b = zdroj[2 * j + 1], c = dolni[2 * j], d = dolni[2 * j + 1];
     uint32_t p = 0xFF000000u;
     for (int posun = 0; posun <= 16; posun += 8) {
-      const uint32_t s = ((a >> posun) & 255) + ((b >> posun) & 255) + ((c >> posun) & 255) + ((d >> posun) & 255);
+      const uint32_t s =
+          ((a >> posun) & 255) + ((b >> posun) & 255) + ((c >> posun) & 255) + ((d >> posun) & 255);
       p |= (s >> 2) << posun;
     }
     cil[j] = p;
@@ -167,6 +168,12 @@ void NakresliHistogram(TBitmapa32& bmp, const THistogramyVystupu& sumy, uint64_t
   }
 }
 
+bool RenderPocitaJakoPruchod(const TObrazKVykresleni& obraz, uint32_t vybranyVzor) {
+  const TReprezentaceDat t = obraz.TypDat;
+  return KodBayerVykresleni(obraz, vybranyVzor) == kbZadny ||
+         !(t == rdU8 || t == rdS8 || t == rdU16 || t == rdS16);
+}
+
 bool VykresliDataDoBitmapy(IRenderHost& host) {
   return VlaknaVytvorena() && VykresliDataDoBitmapy(host, VlaknaPrepoctu(), UlohyPrepoctu());
 }
@@ -194,7 +201,8 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
 
   TVystupyVykresleni& v = host.Vystupy();
   TBitmapa32& bmp = v.VystupniBitmapa;
-  if (bmp.Sirka != int32_t(o.Sirka) || bmp.Vyska != int32_t(o.Vyska)) bmp.Nastav(int32_t(o.Sirka), int32_t(o.Vyska));
+  if (bmp.Sirka != int32_t(o.Sirka) || bmp.Vyska != int32_t(o.Vyska))
+    bmp.Nastav(int32_t(o.Sirka), int32_t(o.Vyska));
   const uint64_t w = o.Sirka, hRadku = o.Vyska;
   const uint64_t radek = uint64_t(bmp.PixeluNaRadek);
   prvku = std::min(prvku, w * hRadku);  // never past the bitmap
@@ -234,6 +242,7 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
   const bool barevny = InfoTypu(o.TypDat).Barevny;
   THistogramyVystupu sumy{};
   SectiHistogramyDat(v.HistogramyDat, ulohy, barevny, fond);
+  v.HistogramyDatJakoPruchod = RenderPocitaJakoPruchod(o, ov.VybranyVzor);
   for (const TVlaknoPrepoctu& u : ulohy)
     for (int c = 0; c < 3; ++c)
       for (uint32_t q = 0; q < UrovniVystupu; ++q) sumy[c][q] += u.HistogramVystupu[c][q];
@@ -290,12 +299,17 @@ bool ZjistiHistogram(IRenderHost& host, TFondVlaken& fond, std::span<TVlaknoPrep
 
   TVystupyVykresleni& v = host.Vystupy();
   SectiHistogramyDat(v.HistogramyDat, ulohy, InfoTypu(o.TypDat).Barevny, fond);
+  v.HistogramyDatJakoPruchod = true;
+  NakresliPuvodniHistogram(v, InfoTypu(o.TypDat).Barevny);
+  v.CasPrepoctu = CasVr(start, TedVr());
+  return true;
+}
+
+void NakresliPuvodniHistogram(TVystupyVykresleni& v, bool barevny) {
   THistogramyVystupu sumy{};
   for (int c = 0; c < 3; ++c)
     for (uint32_t b = 0; b < BinuHistogramuDat; ++b) sumy[c][b >> 8] += v.HistogramyDat[c][b];
   uint64_t maximum = 0;
   for (const auto& k : sumy) maximum = std::max(maximum, *std::max_element(k.begin(), k.end()));
-  NakresliHistogram(v.BmpHstPuvodni, sumy, maximum, InfoTypu(o.TypDat).Barevny);
-  v.CasPrepoctu = CasVr(start, TedVr());
-  return true;
+  NakresliHistogram(v.BmpHstPuvodni, sumy, maximum, barevny);
 }

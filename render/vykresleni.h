@@ -20,21 +20,21 @@ inline constexpr int32_t VyskaHistogramu = 100;
 
 // The shown image as the main window keeps it.
 struct TObrazKVykresleni {
-  const uint8_t* Data = nullptr;        // DataObrazu; null only when there is no buffer (kind 13)
-  size_t VelikostDat = 0;               // bytes of the buffer
-  TReprezentaceDat TypDat = rdU8;       // TypDatObrazu
-  TBitovaHloubka BitovaHloubka = bh8;   // BitovaHloubkaObrazu
-  uint32_t Sirka = 0;                   // SirkaObrazu (after any quarter turn)
-  uint32_t Vyska = 0;                   // VyskaObrazu
-  uint64_t PocetPrvku = 0;              // PocetPrvkuObrazu: pixels; 3 x pixels for kinds 16, 17
+  const uint8_t* Data = nullptr;       // DataObrazu; null only when there is no buffer (kind 13)
+  size_t VelikostDat = 0;              // bytes of the buffer
+  TReprezentaceDat TypDat = rdU8;      // TypDatObrazu
+  TBitovaHloubka BitovaHloubka = bh8;  // BitovaHloubkaObrazu
+  uint32_t Sirka = 0;                  // SirkaObrazu (after any quarter turn)
+  uint32_t Vyska = 0;                  // VyskaObrazu
+  uint64_t PocetPrvku = 0;             // PocetPrvkuObrazu: pixels; 3 x pixels for kinds 16, 17
   TTypOtevrenehoSouboru TypSouboru = tosZadny;
   // Orientation of the buffer relative to the image as loaded: T = Rot(UhelRotace) o Mirror,
   // i.e. the loaded image was mirrored first (left-right when PrevracenoHorizontalne,
   // top-bottom when PrevracenoVertikalne) and then turned UhelRotace degrees clockwise.
-  int32_t UhelRotace = 0;               // 0, 90, 180 or 270
+  int32_t UhelRotace = 0;  // 0, 90, 180 or 270
   bool PrevracenoHorizontalne = false;
   bool PrevracenoVertikalne = false;
-  uint8_t SouborNelzeNacist = 0;        // the shared status of the last failed load
+  uint8_t SouborNelzeNacist = 0;  // the shared status of the last failed load
 };
 
 // The display controls that the render reads.
@@ -52,14 +52,16 @@ struct TOvladaniVykresleni {
 
 // What the two operations write; owned by the main window.
 struct TVystupyVykresleni {
-  TBitmapa32 VystupniBitmapa;      // the display bitmap, sized to the image
-  TBitmapa32 BitmapaSuperpixelu;   // (W div 2) x (H div 2) while the superpixel view is on, else 0 x 0
-  TBitmapa32 BmpHst;               // histogram of the display levels, 255 x VyskaHistogramu
-  TBitmapa32 BmpHstPuvodni;        // histogram of the data, 255 x VyskaHistogramu
+  TBitmapa32 VystupniBitmapa;     // the display bitmap, sized to the image
+  TBitmapa32 BitmapaSuperpixelu;  // (W div 2) x (H div 2) while the superpixel view is on, else 0 x 0
+  TBitmapa32 BmpHst;              // histogram of the display levels, 255 x VyskaHistogramu
+  TBitmapa32 BmpHstPuvodni;       // histogram of the data, 255 x VyskaHistogramu
   THistogramyDat HistogramyDat = NoveHistogramyDat();  // R, G, B data histograms of the last run
-  double CasPrepoctu = 0;          // milliseconds of the last render or histogram pass
-  bool PrepocitatVyrez = false;    // the view must recompute its cut-out
-  bool Interpolovano = false;      // the view holds a smooth resampling
+  // The last render counted HistogramyDat as the histogram pass does (no Bayer mapping).
+  bool HistogramyDatJakoPruchod = false;
+  double CasPrepoctu = 0;        // milliseconds of the last render or histogram pass
+  bool PrepocitatVyrez = false;  // the view must recompute its cut-out
+  bool Interpolovano = false;    // the view holds a smooth resampling
 };
 
 // The main window as the render operations see it. Called on the user-interface thread only.
@@ -79,7 +81,7 @@ class IRenderHost {
   // Lets the toolkit process pending messages once.
   virtual void ZpracujZpravy() = 0;
   // Called when a render is done, in this order:
-  virtual void cbSkalovaniChange() = 0;          // re-apply the view's size (fitted or zoomed)
+  virtual void cbSkalovaniChange() = 0;  // re-apply the view's size (fitted or zoomed)
   // BmpHst is redrawn: invalidate pnl_histogram and, when no limit slider is being dragged and
   // pnl_Informace is visible, pbSachovnice and pbNavigace where visible.
   virtual void HistogramNakreslen() = 0;
@@ -101,11 +103,17 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
 // draws them, grouped into 256 bins, into BmpHstPuvodni. False, touching nothing, after a
 // failed load, for an unknown kind or when the buffer is shorter than its element count.
 bool ZjistiHistogram(IRenderHost& host);
+// Draws BmpHstPuvodni from HistogramyDat, as the histogram pass ends. After a render that counted
+// them as the pass does (HistogramyDatJakoPruchod), this stands for the pass at no cost.
+void NakresliPuvodniHistogram(TVystupyVykresleni& v, bool barevny);
 bool ZjistiHistogram(IRenderHost& host, TFondVlaken& fond, std::span<TVlaknoPrepoctu> ulohy);
 
 // Pattern code of the render: 0 when none is chosen or the file is a camera RAW file, else the
 // chosen pattern carried through the image's mirror and quarter turns.
 uint32_t KodBayerVykresleni(const TObrazKVykresleni& obraz, uint32_t vybranyVzor);
+// True when a render of this image counts its data histograms as the histogram pass does: all
+// but the Bayer mapping of 8- and 16-bit integer samples.
+bool RenderPocitaJakoPruchod(const TObrazKVykresleni& obraz, uint32_t vybranyVzor);
 
 // The pattern code (1..4) seen at the top-left of a buffer `sirka` x `vyska` that was made
 // from an image with pattern `vzor` by T = Rot(uhel) o Mirror (mirror first, then `uhel`

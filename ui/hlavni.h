@@ -123,6 +123,8 @@ class Tfrm_hlavni : public QMainWindow, public IRenderHost {
   void NastavPosuvnikyProNovyTyp(TReprezentaceDat novy);
   // A FITS or camera image just read becomes the shown image: buffer, kind, size, sliders for
   // its class, panels 2 and 3.
+  // The render of a loaded image with its original histogram (the histogram pass where needed).
+  void VykresliSPuvodnimHistogramem();
   void PrevezmiNactenyObraz(TNactenyObraz& vysledek, TTypOtevrenehoSouboru typ, uint32_t& sirka,
                             uint32_t& vyska);
   // The branches of NactiSoubor; each returns the failure code (0 loaded).

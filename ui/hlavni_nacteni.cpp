@@ -119,8 +119,7 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno, uint32_t& sirka, uint32_
     if (kod == 0 && rbAutomaticky->isChecked()) {
       AutomatickyRoztahni(true);
     } else if (VlaknaVytvorena()) {
-      if (!s.MamPuvodniHistogram && ZjistiHistogram(*this)) s.MamPuvodniHistogram = true;
-      VykresliDataDoBitmapy(*this);
+      VykresliSPuvodnimHistogramem();
     }
   } catch (const std::bad_alloc&) {
     // An image too large for memory is a load failure like any other.
@@ -167,6 +166,24 @@ void Tfrm_hlavni::NastavPosuvnikyProNovyTyp(TReprezentaceDat novy) {
     ZmenTrackbaryNa32BitRozsah(posuvniky, predchozi);
   }
   Zobrazeny.TypDatObrazu = novy;
+}
+
+void Tfrm_hlavni::VykresliSPuvodnimHistogramem() {
+  TSdilenyStav& s = Sdileny();
+  // Outside the Bayer mapping the render counts the data histograms just as the histogram pass
+  // does, so the original histogram is drawn from its counts instead of a pass of its own.
+  const bool bezPruchodu = RenderPocitaJakoPruchod(Obraz(), Ovladani().VybranyVzor);
+  if (!s.MamPuvodniHistogram && !bezPruchodu && ZjistiHistogram(*this)) s.MamPuvodniHistogram = true;
+  const bool vykresleno = VykresliDataDoBitmapy(*this);
+  if (s.MamPuvodniHistogram || !vykresleno) return;
+  if (Vystupy().HistogramyDatJakoPruchod) {
+    NakresliPuvodniHistogram(Vystupy(), InfoTypu(Zobrazeny.TypDatObrazu).Barevny);
+    s.MamPuvodniHistogram = true;
+  } else if (ZjistiHistogram(*this)) {
+    // The pattern was chosen while the render ran: the pass, and the render again after it.
+    s.MamPuvodniHistogram = true;
+    VykresliDataDoBitmapy(*this);
+  }
 }
 
 void Tfrm_hlavni::PrevezmiNactenyObraz(TNactenyObraz& vysledek, TTypOtevrenehoSouboru typ, uint32_t& sirka,

@@ -55,8 +55,13 @@ TVysledek Vykresli(TPool& p, TTestovaciHostitel& h) {
   const bool bayer = KodBayerVykresleni(h.obraz, h.ovladani.VybranyVzor) != kbZadny &&
                      (h.obraz.TypDat == rdU8 || h.obraz.TypDat == rdS8 || h.obraz.TypDat == rdU16 ||
                       h.obraz.TypDat == rdS16);
+  EXPECT_EQ(h.vystupy.HistogramyDatJakoPruchod, !bayer);
+  EXPECT_EQ(RenderPocitaJakoPruchod(h.obraz, h.ovladani.VybranyVzor), !bayer);
   if (!bayer) {
     EXPECT_EQ(puvodni, r.histogramy);
+    // ... so the original histogram drawn from the render's counts is the pass's.
+    NakresliPuvodniHistogram(h.vystupy, InfoTypu(h.obraz.TypDat).Barevny);
+    EXPECT_EQ(h.vystupy.BmpHstPuvodni.Pixely, r.hstPuvodni);
   }
   return r;
 }
@@ -126,7 +131,8 @@ TEST(RenderDispatcher, SplitsEvenRowsAndTheLastWorkerTakesTheRest) {
     uint32_t h;
     uint64_t radkuNaVlakno;
   };
-  for (const TPripad p : {TPripad{4, 10, 2}, TPripad{4, 13, 2}, TPripad{8, 15, 0}, TPripad{3, 6, 2}, TPripad{1, 7, 0}}) {
+  for (const TPripad p :
+       {TPripad{4, 10, 2}, TPripad{4, 13, 2}, TPripad{8, 15, 0}, TPripad{3, 6, 2}, TPripad{1, 7, 0}}) {
     TTestovaciHostitel host;
     const uint32_t w = 5;
     host.Nastav(std::vector<uint8_t>(w * p.h, 100), rdU8, w, p.h);
@@ -163,7 +169,7 @@ TEST(RenderDispatcher, BusyBeforeMessagesAndRefreshesInOrder) {
   ASSERT_TRUE(VykresliDataDoBitmapy(host));
   EXPECT_EQ(vnorenych, 1);
   EXPECT_EQ(host.vystupy.VystupniBitmapa.Radek(0)[0], 0xFFFFFFFFu);
-  const std::vector<std::string> cekano{"busy",      "hourglass",  "messages(busy)", "size", "histogram",
+  const std::vector<std::string> cekano{"busy",       "hourglass", "messages(busy)", "size", "histogram",
                                         "navigation", "timing",    "cursor",         "idle"};
   EXPECT_EQ(host.volani, cekano);
   EXPECT_FALSE(host.prepocitavam);
@@ -257,7 +263,8 @@ TEST(RenderDispatcher, SuperpixelAveragesPairsOfRows) {
           const int kanal = barevny ? c : 0;
           int soucet = 0;
           for (int dy = 0; dy < 2; ++dy)
-            for (int dx = 0; dx < 2; ++dx) soucet += (z.Radek(2 * y + dy)[2 * x + dx] >> (16 - 8 * kanal)) & 255;
+            for (int dx = 0; dx < 2; ++dx)
+              soucet += (z.Radek(2 * y + dy)[2 * x + dx] >> (16 - 8 * kanal)) & 255;
           EXPECT_EQ((s.Radek(y)[x] >> (16 - 8 * c)) & 255, uint32_t(soucet >> 2));
         }
     host.ovladani.Superpixel = false;
@@ -318,7 +325,8 @@ TEST(BayerPattern, TableOfTheRenderForEvenSizes) {
   // Codes after a rotation (0, 90, 180, 270) of an image with even sides.
   const uint32_t tabulka[5][4] = {{}, {1, 2, 4, 3}, {2, 4, 3, 1}, {3, 1, 2, 4}, {4, 3, 1, 2}};
   for (uint32_t k = 1; k <= 4; ++k)
-    for (int q = 0; q < 4; ++q) EXPECT_EQ(KodBayerPoTransformaci(k, 6, 4, 90 * q, false, false), tabulka[k][q]);
+    for (int q = 0; q < 4; ++q)
+      EXPECT_EQ(KodBayerPoTransformaci(k, 6, 4, 90 * q, false, false), tabulka[k][q]);
   // Mirrors: left-right swaps 1/2 and 3/4, top-bottom 1/3 and 2/4.
   const uint32_t vodorovne[5] = {0, 2, 1, 4, 3}, svisle[5] = {0, 3, 4, 1, 2};
   for (uint32_t k = 1; k <= 4; ++k) {
@@ -382,14 +390,16 @@ struct TObrazSeSouradnicemi {
   }
   // The pattern seen at the buffer's top-left, read from the original colours.
   uint32_t Vzor(uint32_t puvodni) const {
-    static const int barvy[5][2][2] = {{}, {{0, 1}, {1, 2}}, {{1, 0}, {2, 1}}, {{1, 2}, {0, 1}}, {{2, 1}, {1, 0}}};
+    static const int barvy[5][2][2] = {
+        {}, {{0, 1}, {1, 2}}, {{1, 0}, {2, 1}}, {{1, 2}, {0, 1}}, {{2, 1}, {1, 0}}};
     int b[4];
     for (int i = 0; i < 4; ++i) {
       auto [ox, oy] = px[size_t(i >> 1) * w + size_t(i & 1)];  // sides of at least 2
       b[i] = barvy[puvodni][oy & 1][ox & 1];
     }
     for (uint32_t k = 1; k <= 4; ++k)
-      if (b[0] == barvy[k][0][0] && b[1] == barvy[k][0][1] && b[2] == barvy[k][1][0] && b[3] == barvy[k][1][1])
+      if (b[0] == barvy[k][0][0] && b[1] == barvy[k][0][1] && b[2] == barvy[k][1][0] &&
+          b[3] == barvy[k][1][1])
         return k;
     return 0;
   }
@@ -404,11 +414,21 @@ TEST(BayerPattern, FollowsRandomSequencesOfTurnsAndMirrors) {
       TObrazSeSouradnicemi o(w, h);
       for (int krok = 0; krok < 6; ++krok) {
         switch (g() % 5) {
-          case 0: o.Doprava(); break;
-          case 1: o.Doleva(); break;
-          case 2: o.Doprava(), o.Doprava(); break;
-          case 3: o.Zrcadlo(true); break;
-          default: o.Zrcadlo(false); break;
+          case 0:
+            o.Doprava();
+            break;
+          case 1:
+            o.Doleva();
+            break;
+          case 2:
+            o.Doprava(), o.Doprava();
+            break;
+          case 3:
+            o.Zrcadlo(true);
+            break;
+          default:
+            o.Zrcadlo(false);
+            break;
         }
         for (uint32_t k = 1; k <= 4; ++k)
           ASSERT_EQ(KodBayerPoTransformaci(k, o.w, o.h, o.uhel, o.hor, o.ver), o.Vzor(k))

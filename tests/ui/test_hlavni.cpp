@@ -359,3 +359,23 @@ TEST_F(THlavni, NextImageOfTheSameSizeReplacesEveryPixelOfTheLast) {
   EXPECT_EQ(Zobraz("a.fits"), std::vector<uint32_t>(size_t(w) * h, 0xFF000000u));
   EXPECT_EQ(Zobraz("b.fits"), svetly);
 }
+
+TEST_F(THlavni, LoadLeavesTheOriginalHistogramAndDataCountsOfThePassThenTheRender) {
+  // With and without the Bayer mapping, a load ends as the histogram pass followed by a render.
+  const uint32_t w = 31, h = 17;
+  std::vector<int16_t> v(w * h);
+  for (uint32_t i = 0; i < v.size(); ++i) v[i] = static_cast<int16_t>((i * 7919u) % 65536u - 32768);
+  ASSERT_TRUE(TFitsPisar::Obraz(16, w, h).Cislo("BZERO", 32768).Data(v).Zapis(Slozka() + "a.fits"));
+  for (QAction* vzor : {H().mi_b_zadny, H().mi_b_rggb}) {
+    vzor->setChecked(true);
+    Otevri("a.fits");
+    ASSERT_EQ(Sdileny().SouborNelzeNacist, 0);
+    EXPECT_TRUE(Sdileny().MamPuvodniHistogram);
+    const std::vector<uint32_t> puvodni = H().BmpHstPuvodni.Pixely;
+    const THistogramyDat data = H().Vystupy().HistogramyDat;
+    ASSERT_TRUE(ZjistiHistogram(H()));
+    EXPECT_EQ(H().BmpHstPuvodni.Pixely, puvodni) << vzor->objectName().toStdString();
+    ASSERT_TRUE(VykresliDataDoBitmapy(H()));
+    EXPECT_EQ(H().Vystupy().HistogramyDat, data) << vzor->objectName().toStdString();
+  }
+}
