@@ -168,6 +168,13 @@ void NakresliHistogram(TBitmapa32& bmp, const THistogramyVystupu& sumy, uint64_t
   }
 }
 
+void NastavVystupniBitmapu(TBitmapa32& b, int32_t sirka, int32_t vyska, TReprezentaceDat typ) {
+  if (typ == rdU64)
+    b.Nastav(sirka, vyska);
+  else
+    b.NastavKPrekresleni(sirka, vyska);
+}
+
 bool RenderPocitaJakoPruchod(const TObrazKVykresleni& obraz, uint32_t vybranyVzor) {
   const TReprezentaceDat t = obraz.TypDat;
   return KodBayerVykresleni(obraz, vybranyVzor) == kbZadny ||
@@ -201,8 +208,7 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
 
   TVystupyVykresleni& v = host.Vystupy();
   TBitmapa32& bmp = v.VystupniBitmapa;
-  if (bmp.Sirka != int32_t(o.Sirka) || bmp.Vyska != int32_t(o.Vyska))
-    bmp.Nastav(int32_t(o.Sirka), int32_t(o.Vyska));
+  NastavVystupniBitmapu(bmp, int32_t(o.Sirka), int32_t(o.Vyska), o.TypDat);
   const uint64_t w = o.Sirka, hRadku = o.Vyska;
   const uint64_t radek = uint64_t(bmp.PixeluNaRadek);
   prvku = std::min(prvku, w * hRadku);  // never past the bitmap

@@ -111,6 +111,10 @@ bool ZjistiHistogram(IRenderHost& host, TFondVlaken& fond, std::span<TVlaknoPrep
 // Pattern code of the render: 0 when none is chosen or the file is a camera RAW file, else the
 // chosen pattern carried through the image's mirror and quarter turns.
 uint32_t KodBayerVykresleni(const TObrazKVykresleni& obraz, uint32_t vybranyVzor);
+// Sizes the display bitmap for a render of kind `typ`. The render draws every pixel of all
+// kinds but unsigned 64-bit (never mapped), so a store of the right size is kept as it is for
+// them; for unsigned 64-bit the bitmap is cleared to black.
+void NastavVystupniBitmapu(TBitmapa32& b, int32_t sirka, int32_t vyska, TReprezentaceDat typ);
 // True when a render of this image counts its data histograms as the histogram pass does: all
 // but the Bayer mapping of 8- and 16-bit integer samples.
 bool RenderPocitaJakoPruchod(const TObrazKVykresleni& obraz, uint32_t vybranyVzor);

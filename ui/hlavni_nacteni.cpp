@@ -88,11 +88,12 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno, uint32_t& sirka, uint32_
       kod = 1;
     }
 
-    // The display bitmap for the new size. The render below draws every pixel of it, so a
-    // store of that size is not cleared first.
+    // The display bitmap for the new size, sized as the render below sizes it; black when no
+    // render can follow.
     auto NastavVystup = [&] {
       if (VlaknaVytvorena() && !s.PrepocitavamObraz)
-        VystupniBitmapa.NastavKPrekresleni(static_cast<int32_t>(sirka), static_cast<int32_t>(vyska));
+        NastavVystupniBitmapu(VystupniBitmapa, static_cast<int32_t>(sirka), static_cast<int32_t>(vyska),
+                              Zobrazeny.TypDatObrazu);
       else
         VystupniBitmapa.Nastav(static_cast<int32_t>(sirka), static_cast<int32_t>(vyska));
     };

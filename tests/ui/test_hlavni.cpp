@@ -358,6 +358,12 @@ TEST_F(THlavni, NextImageOfTheSameSizeReplacesEveryPixelOfTheLast) {
   EXPECT_NE(svetly[0], 0xFF000000u);
   EXPECT_EQ(Zobraz("a.fits"), std::vector<uint32_t>(size_t(w) * h, 0xFF000000u));
   EXPECT_EQ(Zobraz("b.fits"), svetly);
+  // Unsigned 64-bit samples are never mapped: their picture is black, not the last one.
+  ASSERT_TRUE(TFitsPisar::Obraz(64, w, h)
+                  .Karta("BZERO", "9223372036854775808")
+                  .Nuly(8 * w * h)
+                  .Zapis(Slozka() + "c.fits"));
+  EXPECT_EQ(Zobraz("c.fits"), std::vector<uint32_t>(size_t(w) * h, 0xFF000000u));
 }
 
 TEST_F(THlavni, LoadLeavesTheOriginalHistogramAndDataCountsOfThePassThenTheRender) {
