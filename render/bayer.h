@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/definice.h"
+
 // Pattern codes: which colours sit at (even, odd) columns of even rows / of odd rows.
 enum TKodBayer : uint32_t {
   kbZadny = 0,
@@ -20,6 +22,11 @@ enum TKodBayer : uint32_t {
   kbGBRG = 3,  // G B / R G
   kbBGGR = 4,  // B G / G R
 };
+
+// The kinds a chosen pattern demosaics: 8- and 16-bit integer mono samples.
+constexpr bool DemozaikujeSe(TReprezentaceDat t) {
+  return t == rdU8 || t == rdS8 || t == rdU16 || t == rdS16;
+}
 
 // Demosaics `radku` image rows starting at the row of element `prvniPrvek` (a multiple of
 // `sirka`) of an image `sirka` x `vyska`. `zdroj` is the sample of element `prvniPrvek`,
@@ -49,7 +56,7 @@ class TDebayerRadku {
                                uint8_t*);
   const uint8_t* Hodnoty(int64_t y);
 
-  TRadekVzoru sudy_ = nullptr;  // even image rows
+  TRadekVzoru sudy_ = nullptr;   // even image rows
   TRadekVzoru lichy_ = nullptr;  // odd image rows
   uint32_t sirka_ = 0;
   uint32_t vyska_ = 0;

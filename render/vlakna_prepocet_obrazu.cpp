@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <type_traits>
 
 #include "common/pomocne_fce.h"
@@ -16,45 +16,67 @@ namespace {
 
 template <class V, int K, bool T>
 struct TTypZaklad {
-  using Vz = V;                          // the C++ type a sample is read as
-  static constexpr int Kanalu = K;       // samples per element
-  static constexpr bool Tabulkou = T;    // 8- or 16-bit: mapped and counted through a table
+  using Vz = V;                        // the C++ type a sample is read as
+  static constexpr int Kanalu = K;     // samples per element
+  static constexpr bool Tabulkou = T;  // 8- or 16-bit: mapped and counted through a table
 };
-template <TReprezentaceDat K> struct TTyp;
-template <> struct TTyp<rdU8> : TTypZaklad<uint8_t, 1, true> {};
-template <> struct TTyp<rdRGB8> : TTypZaklad<uint8_t, 3, true> {};
-template <> struct TTyp<rdS8> : TTypZaklad<uint8_t, 1, true> {};
-template <> struct TTyp<rdU16> : TTypZaklad<uint16_t, 1, true> {};
-template <> struct TTyp<rdRGB16> : TTypZaklad<uint16_t, 3, true> {};
-template <> struct TTyp<rdS16> : TTypZaklad<uint16_t, 1, true> {};
-template <> struct TTyp<rdRGBS16> : TTypZaklad<uint16_t, 3, true> {};
-template <> struct TTyp<rdU32> : TTypZaklad<uint32_t, 1, false> {};
-template <> struct TTyp<rdS32> : TTypZaklad<uint32_t, 1, false> {};
-template <> struct TTyp<rdRGB32> : TTypZaklad<uint32_t, 3, false> {};
-template <> struct TTyp<rdF32> : TTypZaklad<float, 1, false> {};
-template <> struct TTyp<rdRGBF32> : TTypZaklad<float, 3, false> {};
-template <> struct TTyp<rdS64> : TTypZaklad<int64_t, 1, false> {};
-template <> struct TTyp<rdU64> : TTypZaklad<uint64_t, 1, false> {};
-template <> struct TTyp<rdF64> : TTypZaklad<double, 1, false> {};
-template <> struct TTyp<rdF80> : TTypZaklad<long double, 1, false> {};
-template <> struct TTyp<rdRawRGB16> : TTypZaklad<uint16_t, 3, true> {};
-template <> struct TTyp<rdRawRGB8> : TTypZaklad<uint8_t, 3, true> {};
+template <TReprezentaceDat K>
+struct TTyp;
+template <>
+struct TTyp<rdU8> : TTypZaklad<uint8_t, 1, true> {};
+template <>
+struct TTyp<rdRGB8> : TTypZaklad<uint8_t, 3, true> {};
+template <>
+struct TTyp<rdS8> : TTypZaklad<uint8_t, 1, true> {};
+template <>
+struct TTyp<rdU16> : TTypZaklad<uint16_t, 1, true> {};
+template <>
+struct TTyp<rdRGB16> : TTypZaklad<uint16_t, 3, true> {};
+template <>
+struct TTyp<rdS16> : TTypZaklad<uint16_t, 1, true> {};
+template <>
+struct TTyp<rdRGBS16> : TTypZaklad<uint16_t, 3, true> {};
+template <>
+struct TTyp<rdU32> : TTypZaklad<uint32_t, 1, false> {};
+template <>
+struct TTyp<rdS32> : TTypZaklad<uint32_t, 1, false> {};
+template <>
+struct TTyp<rdRGB32> : TTypZaklad<uint32_t, 3, false> {};
+template <>
+struct TTyp<rdF32> : TTypZaklad<float, 1, false> {};
+template <>
+struct TTyp<rdRGBF32> : TTypZaklad<float, 3, false> {};
+template <>
+struct TTyp<rdS64> : TTypZaklad<int64_t, 1, false> {};
+template <>
+struct TTyp<rdU64> : TTypZaklad<uint64_t, 1, false> {};
+template <>
+struct TTyp<rdF64> : TTypZaklad<double, 1, false> {};
+template <>
+struct TTyp<rdF80> : TTypZaklad<long double, 1, false> {};
+template <>
+struct TTyp<rdRawRGB16> : TTypZaklad<uint16_t, 3, true> {};
+template <>
+struct TTyp<rdRawRGB8> : TTypZaklad<uint8_t, 3, true> {};
 
 template <TReprezentaceDat K>
 constexpr size_t BajtuVzorku = InfoTypu(K).BajtuNaVzorek;
 template <TReprezentaceDat K>
-constexpr size_t BajtuPrvku = BajtuVzorku<K> * TTyp<K>::Kanalu;
+constexpr size_t BajtuPrvku = BajtuVzorku<K>* TTyp<K>::Kanalu;
 
 // The one dispatch from a kind code to a kernel instantiated for that kind.
 template <class F>
 bool PodleTypu(TReprezentaceDat typ, F&& f) {
-#define KELVORA_TYP(k) \
-  case k: f(std::integral_constant<TReprezentaceDat, k>{}); return true;
+#define KELVORA_TYP(k)                                \
+  case k:                                             \
+    f(std::integral_constant<TReprezentaceDat, k>{}); \
+    return true;
   switch (typ) {
-    KELVORA_TYP(rdU8) KELVORA_TYP(rdRGB8) KELVORA_TYP(rdS8) KELVORA_TYP(rdU16) KELVORA_TYP(rdRGB16)
-    KELVORA_TYP(rdS16) KELVORA_TYP(rdRGBS16) KELVORA_TYP(rdU32) KELVORA_TYP(rdS32) KELVORA_TYP(rdRGB32)
-    KELVORA_TYP(rdF32) KELVORA_TYP(rdRGBF32) KELVORA_TYP(rdS64) KELVORA_TYP(rdU64) KELVORA_TYP(rdF64)
-    KELVORA_TYP(rdF80) KELVORA_TYP(rdRawRGB16) KELVORA_TYP(rdRawRGB8)
+    KELVORA_TYP(rdU8)
+    KELVORA_TYP(rdRGB8) KELVORA_TYP(rdS8) KELVORA_TYP(rdU16) KELVORA_TYP(rdRGB16) KELVORA_TYP(rdS16)
+        KELVORA_TYP(rdRGBS16) KELVORA_TYP(rdU32) KELVORA_TYP(rdS32) KELVORA_TYP(rdRGB32) KELVORA_TYP(rdF32)
+            KELVORA_TYP(rdRGBF32) KELVORA_TYP(rdS64) KELVORA_TYP(rdU64) KELVORA_TYP(rdF64) KELVORA_TYP(rdF80)
+                KELVORA_TYP(rdRawRGB16) KELVORA_TYP(rdRawRGB8)
   }
 #undef KELVORA_TYP
   return false;
@@ -273,7 +295,7 @@ template <TReprezentaceDat K>
 void VytvorUrovne(uint8_t* lv, const TMapa& m) {
   using V = typename TTyp<K>::Vz;
   constexpr uint64_t D = uint64_t(1) << (8 * sizeof(V));
-  const uint64_t bila = std::min<uint64_t>(m.U, D);                     // v >= U: white
+  const uint64_t bila = std::min<uint64_t>(m.U, D);                        // v >= U: white
   const uint64_t cerna = std::min<uint64_t>(m.L < D ? m.L + 1 : D, bila);  // v <= L below U: black
   std::memset(lv, m.cerna, cerna);
   for (uint64_t v = cerna; v < bila; ++v) lv[v] = Uroven<K>(V(v), m);
@@ -363,8 +385,9 @@ constexpr size_t VelikostBanky = 3 * 256;
 
 // One demosaiced row (three planes): the pixel from three tables of the levels already in
 // place (red, green, blue with the alpha byte), counts in banks by column.
-void MapujRoviny(const uint8_t* __restrict r, const uint8_t* __restrict g, const uint8_t* __restrict b, uint64_t w,
-                 uint32_t* __restrict o, const uint32_t* __restrict tab, uint32_t* __restrict pocty) {
+void MapujRoviny(const uint8_t* __restrict r, const uint8_t* __restrict g, const uint8_t* __restrict b,
+                 uint64_t w, uint32_t* __restrict o, const uint32_t* __restrict tab,
+                 uint32_t* __restrict pocty) {
   const uint32_t* __restrict tr = tab;
   const uint32_t* __restrict tg = tab + 256;
   const uint32_t* __restrict tb = tab + 512;
@@ -493,7 +516,7 @@ bool ProvedTyp(TVlaknoPrepoctu& u) {
     if (zobrazit && u.AplikujKorekci && !u.GammaLut) return false;
     const TMapa m(u, zobrazit && u.AplikujKorekci ? u.GammaLut->data() : nullptr);
     if (zobrazit && u.KodBayer != kbZadny) {
-      if constexpr (K == rdU8 || K == rdS8 || K == rdU16 || K == rdS16) {
+      if constexpr (DemozaikujeSe(K)) {
         if (u.KonecPrvku <= u.PrvniPrvek) return u.KodBayer <= kbBGGR;
         return ProvedBayer<K>(u, m);
       }
@@ -525,7 +548,8 @@ void TVlaknoPrepoctu::Proved() {
   if (!JenHistogram && !RozdelitKanaly)
     for (auto& h : HistogramVystupu) h.fill(0);
   // Only the arrays the previous job could have counted into need clearing.
-  for (int c = 0; c < Pracovni.DatoveKanaly; ++c) std::fill(HistogramDat[c].begin(), HistogramDat[c].end(), 0);
+  for (int c = 0; c < Pracovni.DatoveKanaly; ++c)
+    std::fill(HistogramDat[c].begin(), HistogramDat[c].end(), 0);
   Pracovni.DatoveKanaly = PlatnyTyp(TypDat) && InfoTypu(TypDat).Barevny ? 3 : 1;
   PocitadloSloupcu = 0;
   bool hotovo = false;

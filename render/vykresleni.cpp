@@ -176,9 +176,7 @@ void NastavVystupniBitmapu(TBitmapa32& b, int32_t sirka, int32_t vyska, TRepreze
 }
 
 bool RenderPocitaJakoPruchod(const TObrazKVykresleni& obraz, uint32_t vybranyVzor) {
-  const TReprezentaceDat t = obraz.TypDat;
-  return KodBayerVykresleni(obraz, vybranyVzor) == kbZadny ||
-         !(t == rdU8 || t == rdS8 || t == rdU16 || t == rdS16);
+  return KodBayerVykresleni(obraz, vybranyVzor) == kbZadny || !DemozaikujeSe(obraz.TypDat);
 }
 
 bool VykresliDataDoBitmapy(IRenderHost& host) {

@@ -213,6 +213,9 @@ class Tfrm_hlavni : public QMainWindow, public IRenderHost {
   void VykresliObraz();
   void ObarviSipku(QToolButton* sipka, bool zvyraznena);
   bool PripravRotaci();
+  // PripravRotaci, then `operace` on the shown buffer under the rotation guard; the hourglass
+  // goes when it fails.
+  bool ProvedOperaciObrazu(const std::function<bool()>& operace);
   void PoRotaci();
   bool otacim_ = false;  // a rotation operation runs
 
@@ -265,16 +268,6 @@ class Tfrm_hlavni : public QMainWindow, public IRenderHost {
   QPoint BodStisku;
   QPoint UlozenaPozicePosuvniku;
   TBitmapa32 DocasnaBitmapaVyrezu;  // the pools' reduced picture, reused between rebuilds
-  // Detaches the paint boxes' handlers and the event filters before the controls go, so that
-  // nothing reaches this window while its base class destroys them.
-  struct TOdpojeniPohledu {
-    TPohled* Pohledy[2] = {nullptr, nullptr};
-    std::vector<std::unique_ptr<QObject>> Filtry;
-    ~TOdpojeniPohledu() {
-      for (TPohled* p : Pohledy)
-        if (p) p->Odpojeno = true;
-    }
-  } OdpojeniPohledu;
 
   // --- navigation view (hlavni_navigace.cpp)
   void pbNavigacePaint(QPainter& p);
@@ -518,10 +511,14 @@ class Tfrm_hlavni : public QMainWindow, public IRenderHost {
   void NeniCoZobrazit();
   void UvolniZaznamySouboru();
   void ZvysPriblizeniProMalyObraz(uint32_t sirka, uint32_t vyska);
+  // The zoom button's caption from PriblizeniProcenta.
+  void PopisPriblizeni();
   // The settings read at start-up applied to the controls, and gathered back at shut-down.
   void PouzijNastaveni(const TNastaveni& n);
   TNastaveni SeberNastaveni(bool maximalizovano, const QRect& geometrie) const;
   void AktualizujTextInterpolace();
+  // The redraw method chosen in its menu.
+  TMetodaPrekresleni MetodaPrekresleni() const;
 
   bool zavirani_ = false;  // a shut-down is being carried out
   bool ukonceno_ = false;

@@ -76,7 +76,6 @@ void Tfrm_hlavni::NactiAdresar(const std::string& adresar, const std::string& jm
     NeniCoZobrazit();
   } else {
     s.StrukturaSeznamu = std::vector<TStrukturaSouboru>(s.SouboryVSeznamu);
-    for (size_t i = 0; i < s.VnitrniSeznam.size(); ++i) s.VnitrniSeznam[i].Index = static_cast<uint32_t>(i);
     for (QWidget* w : std::initializer_list<QWidget*>{SpodniHranice, HorniHranice, cbSkalovani, tl_Limity})
       w->setEnabled(true);
     MenuPohledu = kont_vystup;

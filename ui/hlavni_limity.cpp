@@ -15,6 +15,7 @@
 #include "ui/hlavni.h"
 #include "ui/okna.h"
 #include "ui/panel_histogramu.h"
+#include "ui/straz.h"
 
 namespace {
 
@@ -165,13 +166,7 @@ void Tfrm_hlavni::AutomatickyRoztahni(bool zNacteni) {
     return;
   // A load runs and did not ask for it (reached through processEvents): refused.
   if (Zobrazeny.NactiSouborBezi && !zNacteni) return;
-  const bool bezelo = Zobrazeny.NactiSouborBezi;
-  Zobrazeny.NactiSouborBezi = true;
-  struct TObnov {
-    bool& priznak;
-    bool hodnota;
-    ~TObnov() { priznak = hodnota; }
-  } obnov{Zobrazeny.NactiSouborBezi, bezelo};
+  TStraz bezi(Zobrazeny.NactiSouborBezi);
 
   QCoreApplication::processEvents();
   if (VystupniBitmapa.Sirka == 0 || VystupniBitmapa.Vyska == 0 || s.PrepocitavamObraz) return;

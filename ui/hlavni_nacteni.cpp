@@ -160,7 +160,7 @@ void Tfrm_hlavni::NastavPosuvnikyProNovyTyp(TReprezentaceDat novy) {
     } else {
       ZmenTrackbaryNa8BitRozsah(posuvniky, predchozi);
     }
-    tl_Limity->setText(QString::number(HorniHranice->Maximum(), 'f', 0));
+    tl_Limity->setText(QString::fromStdString(PopisekLimitu(HorniHranice->Maximum())));
   } else if (InfoTypu(novy).Trida == bh16) {
     ZmenTrackbaryNa16BitRozsah(posuvniky, predchozi);
   } else {
@@ -198,15 +198,17 @@ void Tfrm_hlavni::PrevezmiNactenyObraz(TNactenyObraz& vysledek, TTypOtevrenehoSo
   Sdileny().MamPuvodniHistogram = false;
   AktualizujTextPanelu(2, TextRozliseni(sirka, vyska));
   NastavPosuvnikyProNovyTyp(vysledek.TypDat);
-  lbl_Horni->setText(QString::number(HorniHranice->Pozice(), 'f', 0));
-  lbl_Spodni->setText(QString::number(SpodniHranice->Pozice(), 'f', 0));
+  PopisLimitu();
   ZobrazVPaneluDatovyTypSouboru();
   mi_HromadneMazani->setEnabled(true);
 }
 
 void Tfrm_hlavni::ZvysPriblizeniProMalyObraz(uint32_t sirka, uint32_t vyska) {
-  const double m = std::min(sirka, vyska);
-  while (std::trunc(PriblizeniProcenta * 0.01 * m) <= 100) PriblizeniProcenta += 5;
+  PriblizeniProcenta = ZvysPriblizeniProMaly(PriblizeniProcenta, sirka, vyska);
+  PopisPriblizeni();
+}
+
+void Tfrm_hlavni::PopisPriblizeni() {
   tl_Priblizeni->setText(QStringLiteral("%1 %").arg(PriblizeniProcenta));
 }
 

@@ -49,8 +49,7 @@ uint8_t Tfrm_hlavni::NactiSerSoubor(const std::string& cesta, uint32_t& sirka, u
   NastavPosuvnikyProNovyTyp(novy);
   ZobrazVPaneluDatovyTypSouboru();
   NastavLimitHistogramu(10);  // the limit menu's "Maximum"
-  lbl_Horni->setText(QString::number(HorniHranice->Pozice(), 'f', 0));
-  lbl_Spodni->setText(QString::number(SpodniHranice->Pozice(), 'f', 0));
+  PopisLimitu();
   AktualizujTextPanelu(2, TextRozliseni(sirka, vyska));
 
   Zobrazeny.AktualniSnimekSer = 1;

@@ -152,9 +152,7 @@ TNastaveni Tfrm_hlavni::SeberNastaveni(bool maximalizovano, const QRect& geometr
   n.Interpolace = mi_IntKlik->isChecked()   ? TInterpolace::PoKliknuti
                   : mi_IntAuto->isChecked() ? TInterpolace::Zpozdene
                                             : TInterpolace::Vypnuto;
-  n.MetodaPrekresleni = MenuItem13->isChecked()   ? TMetodaPrekresleni::Systemova
-                        : MenuItem14->isChecked() ? TMetodaPrekresleni::Preskakovani
-                                                  : TMetodaPrekresleni::Prumerovani;
+  n.MetodaPrekresleni = MetodaPrekresleni();
   n.Jazyk = KonfJazyk;
   n.ExifRotace = mi_ignoruj_otaceni_z_exifu->isChecked();
   n.BarevneSchema = s.BarevneSchema;
@@ -164,4 +162,10 @@ TNastaveni Tfrm_hlavni::SeberNastaveni(bool maximalizovano, const QRect& geometr
             : mi_b_bggr->isChecked() ? TVzorBayer::BGGR
                                      : TVzorBayer::Zadny;
   return n;
+}
+
+TMetodaPrekresleni Tfrm_hlavni::MetodaPrekresleni() const {
+  return MenuItem13->isChecked()   ? TMetodaPrekresleni::Systemova
+         : MenuItem14->isChecked() ? TMetodaPrekresleni::Preskakovani
+                                   : TMetodaPrekresleni::Prumerovani;
 }

@@ -6,6 +6,7 @@
 #include "render/definice_vlaken.h"
 #include "render/vlakna_prekreslovani_prumerovanim.h"
 #include "ui/hlavni.h"
+#include "ui/obraz_bitmapy.h"
 
 void Tfrm_hlavni::NakresliNavigacniBitmapu() {
   // A box that is not shown gets its picture when it is next painted.
@@ -29,13 +30,7 @@ void Tfrm_hlavni::NakresliNavigacniBitmapu() {
     PrepocitejObrazPrumerovanim(VlaknaPrepoctuPrumerovanim(), zmenseny, zdroj, n.Faktor);
     if (zmenseny.Sirka > 0 && zmenseny.Vyska > 0) obraz = &zmenseny;
   }
-  QImage cil(reinterpret_cast<uchar*>(NavigacniBitmapa.Pixely.data()), NavigacniBitmapa.Sirka,
-             NavigacniBitmapa.Vyska, NavigacniBitmapa.BajtuNaRadek(), QImage::Format_RGB32);
-  const QImage z(reinterpret_cast<const uchar*>(obraz->Pixely.data()), obraz->Sirka, obraz->Vyska,
-                 obraz->BajtuNaRadek(), QImage::Format_RGB32);
-  QPainter p(&cil);
-  p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-  p.drawImage(QRect(0, 0, NavigacniBitmapa.Sirka, NavigacniBitmapa.Vyska), z);
+  Roztahni(*obraz, NavigacniBitmapa, true);
 }
 
 void Tfrm_hlavni::pbNavigacePaint(QPainter& p) {
@@ -47,8 +42,7 @@ void Tfrm_hlavni::pbNavigacePaint(QPainter& p) {
   if (b.Sirka <= 0 || b.Vyska <= 0) return;
   const int32_t bw = pbNavigace->width(), bh = pbNavigace->height();
   const TPravouhelnik obr = PoziceNavigacnihoObrazu(b.Sirka, b.Vyska, bw, bh);
-  p.drawImage(QPoint(obr.x, obr.y), QImage(reinterpret_cast<const uchar*>(b.Pixely.data()), b.Sirka, b.Vyska,
-                                           b.BajtuNaRadek(), QImage::Format_RGB32));
+  p.drawImage(QPoint(obr.x, obr.y), JakoObraz(b));
   const QSize klient = HlavniScrollBox->viewport()->size();
   const TPravouhelnik r = ObdelnikNavigace(
       b.Sirka, b.Vyska, bw, bh, pbVystup->width(), pbVystup->height(), klient.width(), klient.height(),

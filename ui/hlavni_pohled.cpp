@@ -15,34 +15,8 @@
 #include "render/vlakna_prekreslovani_prumerovanim.h"
 #include "ui/filtr_udalosti.h"
 #include "ui/hlavni.h"
+#include "ui/obraz_bitmapy.h"
 #include "ui/straz.h"
-
-namespace {
-
-// A core bitmap seen as a toolkit image, without a copy.
-QImage JakoObraz(const TBitmapa32& b) {
-  return QImage(reinterpret_cast<const uchar*>(b.Pixely.data()), b.Sirka, b.Vyska, b.BajtuNaRadek(),
-                QImage::Format_RGB32);
-}
-QImage JakoObraz(TBitmapa32& b) {
-  return QImage(reinterpret_cast<uchar*>(b.Pixely.data()), b.Sirka, b.Vyska, b.BajtuNaRadek(),
-                QImage::Format_RGB32);
-}
-
-void NastavVelikost(TBitmapa32& b, int32_t w, int32_t h) {
-  if (b.Sirka != w || b.Vyska != h) b.Nastav(w, h);
-}
-
-// The whole of `zdroj` stretched onto the whole of `cil`.
-void Roztahni(const TBitmapa32& zdroj, TBitmapa32& cil, bool hladce) {
-  if (zdroj.Sirka <= 0 || zdroj.Vyska <= 0 || cil.Sirka <= 0 || cil.Vyska <= 0) return;
-  QImage c = JakoObraz(cil);
-  QPainter p(&c);
-  p.setRenderHint(QPainter::SmoothPixmapTransform, hladce);
-  p.drawImage(QRect(0, 0, cil.Sirka, cil.Vyska), JakoObraz(zdroj));
-}
-
-}  // namespace
 
 const TBitmapa32& Tfrm_hlavni::ZdrojPohledu() const {
   return cbSuperpixel->isChecked() && BitmapaSuperpixelu.Sirka > 0 && BitmapaSuperpixelu.Vyska > 0
@@ -65,11 +39,9 @@ void Tfrm_hlavni::PripojPohled() {
   pbNavigace->MysUvolneni = [this](QMouseEvent* e) { pbNavigaceMouseUp(e); };
 
   // The scroll box: Ctrl+wheel zooms, a resize of its client area refits, a click focuses it.
-  OdpojeniPohledu.Pohledy[0] = pbVystup;
-  OdpojeniPohledu.Pohledy[1] = pbNavigace;
-  auto Filtr = [this](QObject* sledovany, std::function<bool(QObject*, QEvent*)> f) {
-    OdpojeniPohledu.Filtry.push_back(std::make_unique<TFiltrUdalosti>(nullptr, std::move(f)));
-    sledovany->installEventFilter(OdpojeniPohledu.Filtry.back().get());
+  // The filters are children of what they watch; the window deletes them before its controls.
+  auto Filtr = [](QObject* sledovany, std::function<bool(QObject*, QEvent*)> f) {
+    sledovany->installEventFilter(new TFiltrUdalosti(sledovany, std::move(f)));
   };
   Filtr(HlavniScrollBox->viewport(), [this](QObject*, QEvent* e) {
     if (pbVystup->Odpojeno) return false;
@@ -125,8 +97,7 @@ void Tfrm_hlavni::cbSkalovaniChange() {
   {
     // The render holds the flag while it calls here; otherwise this holds it.
     TSdilenyStav& s = Sdileny();
-    std::optional<TStraz> prepocitavam;
-    if (!s.PrepocitavamObraz) prepocitavam.emplace(s.PrepocitavamObraz);
+    TStraz prepocitavam(s.PrepocitavamObraz);
 
     const QSize klient = HlavniScrollBox->maximumViewportSize();
     if (cbSkalovani->isChecked()) {
@@ -140,7 +111,7 @@ void Tfrm_hlavni::cbSkalovaniChange() {
       pbVystup->setCursor(Qt::ArrowCursor);
       PriblizeniProcenta = PriblizeniPrizpusobene(static_cast<uint32_t>(W), static_cast<uint32_t>(H),
                                                   pbVystup->width(), pbVystup->height());
-      tl_Priblizeni->setText(QStringLiteral("%1 %").arg(PriblizeniProcenta));
+      PopisPriblizeni();
       if (mi_IntAuto->isChecked()) CasovacInterpolace->start();
     } else {
       HlavniScrollBox->setWidgetResizable(false);
@@ -176,7 +147,7 @@ void Tfrm_hlavni::NastavPriblizeni(int16_t tag) {
     }
     cbSkalovaniChange();
   }
-  tl_Priblizeni->setText(QStringLiteral("%1 %").arg(PriblizeniProcenta));
+  PopisPriblizeni();
 }
 
 bool Tfrm_hlavni::HlavniScrollBoxMouseWheel(bool dolu, Qt::KeyboardModifiers modifikatory) {
@@ -193,7 +164,7 @@ bool Tfrm_hlavni::HlavniScrollBoxMouseWheel(bool dolu, Qt::KeyboardModifiers mod
     }
     cbSkalovaniChange();
   }
-  tl_Priblizeni->setText(QStringLiteral("%1 %").arg(PriblizeniProcenta));
+  PopisPriblizeni();
   return true;
 }
 
@@ -216,7 +187,7 @@ void Tfrm_hlavni::pbVystupPaint(QPainter& p) {
     const QSize klient = HlavniScrollBox->viewport()->size();
     const int32_t w = std::max(0, std::min({klient.width(), W, W - L}));
     const int32_t h = std::max(0, std::min({klient.height(), H, H - T}));
-    NastavVelikost(BitmapaVyrezu, w, h);
+    BitmapaVyrezu.NastavKPrekresleni(w, h);
     if (L >= 0 && T >= 0)
       for (int32_t y = 0; y < h; ++y)
         std::memcpy(BitmapaVyrezu.Radek(y), zdroj.Radek(T + y) + L, static_cast<size_t>(w) * 4);
@@ -231,11 +202,8 @@ void Tfrm_hlavni::pbVystupPaint(QPainter& p) {
           static_cast<int32_t>(std::clamp<int64_t>(OrezNaCele<int64_t>(W * s), 0, QWIDGETSIZE_MAX));
       const int32_t ch =
           static_cast<int32_t>(std::clamp<int64_t>(OrezNaCele<int64_t>(H * s), 0, QWIDGETSIZE_MAX));
-      NastavVelikost(BitmapaVyrezu, cw, ch);
-      const TMetodaPrekresleni metoda = MenuItem13->isChecked()   ? TMetodaPrekresleni::Systemova
-                                        : MenuItem14->isChecked() ? TMetodaPrekresleni::Preskakovani
-                                                                  : TMetodaPrekresleni::Prumerovani;
-      TVolbaVyrezu volba = VyberCestuVyrezu(s, InterpolovatNyni, metoda);
+      BitmapaVyrezu.NastavKPrekresleni(cw, ch);
+      TVolbaVyrezu volba = VyberCestuVyrezu(s, InterpolovatNyni, MetodaPrekresleni());
       if (volba.Cesta != TCestaVyrezu::Lanczos && volba.Cesta != TCestaVyrezu::Roztazeni &&
           !VlaknaVytvorena())
         volba = {TCestaVyrezu::Roztazeni, 1};
@@ -252,7 +220,7 @@ void Tfrm_hlavni::pbVystupPaint(QPainter& p) {
           case TCestaVyrezu::Prumerovani:
           case TCestaVyrezu::Preskakovani: {
             const uint8_t f = volba.Faktor;
-            NastavVelikost(DocasnaBitmapaVyrezu, W / f, H / f);
+            DocasnaBitmapaVyrezu.NastavKPrekresleni(W / f, H / f);
             if (volba.Cesta == TCestaVyrezu::Prumerovani)
               PrepocitejObrazPrumerovanim(VlaknaPrepoctuPrumerovanim(), DocasnaBitmapaVyrezu, zdroj, f);
             else
@@ -385,7 +353,7 @@ void Tfrm_hlavni::HlavniScrollBoxResize() {
   if (VystupniBitmapa.Sirka > 0)
     pbNavigace->setVisible(!Sdileny().ZobrazNahledy &&
                            (klient.width() < box.width() || klient.height() < box.height()));
-  tl_Priblizeni->setText(QStringLiteral("%1 %").arg(PriblizeniProcenta));
+  PopisPriblizeni();
 }
 
 void Tfrm_hlavni::ZacalJsem() { TazeniPosuvniku = true; }

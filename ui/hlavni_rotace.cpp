@@ -44,41 +44,44 @@ void Tfrm_hlavni::PoRotaci() {
   Interpolovano = false;
 }
 
-bool Tfrm_hlavni::RotujObraz(TSmerRotace smer) {
+bool Tfrm_hlavni::ProvedOperaciObrazu(const std::function<bool()>& operace) {
   if (!PripravRotaci()) return false;
   TStraz straz(otacim_);
-  const size_t pixel = VelikostPixelu(Zobrazeny.TypDatObrazu);
-  VystupniBitmapa.Nastav(0, 0);
-  TFondVlaken* fond = VlaknaVytvorena() ? &VlaknaPrepoctu() : nullptr;
-  const bool otaceni =
-      RotujData(Zobrazeny.DataObrazu, Zobrazeny.SirkaObrazu, Zobrazeny.VyskaObrazu, pixel, smer, fond);
-  PoRotaci();
-  if (!otaceni) NastavPresypaciHodiny(false);
-  return otaceni;
+  const bool ok = operace();
+  if (!ok) NastavPresypaciHodiny(false);
+  return ok;
+}
+
+bool Tfrm_hlavni::RotujObraz(TSmerRotace smer) {
+  return ProvedOperaciObrazu([&] {
+    VystupniBitmapa.Nastav(0, 0);
+    TFondVlaken* fond = VlaknaVytvorena() ? &VlaknaPrepoctu() : nullptr;
+    const bool ok = RotujData(Zobrazeny.DataObrazu, Zobrazeny.SirkaObrazu, Zobrazeny.VyskaObrazu,
+                              VelikostPixelu(Zobrazeny.TypDatObrazu), smer, fond);
+    PoRotaci();
+    return ok;
+  });
 }
 
 bool Tfrm_hlavni::RotujObraz180() {
-  if (!PripravRotaci()) return false;
-  const bool ok = RotujData180(Zobrazeny.DataObrazu, Zobrazeny.SirkaObrazu, Zobrazeny.VyskaObrazu,
-                               VelikostPixelu(Zobrazeny.TypDatObrazu));
-  if (!ok) NastavPresypaciHodiny(false);
-  return ok;
+  return ProvedOperaciObrazu([&] {
+    return RotujData180(Zobrazeny.DataObrazu, Zobrazeny.SirkaObrazu, Zobrazeny.VyskaObrazu,
+                        VelikostPixelu(Zobrazeny.TypDatObrazu));
+  });
 }
 
 bool Tfrm_hlavni::PrevratObrazHorizontalne() {
-  if (!PripravRotaci()) return false;
-  const bool ok = PrevratDataHorizontalne(Zobrazeny.DataObrazu, Zobrazeny.SirkaObrazu, Zobrazeny.VyskaObrazu,
-                                          VelikostPixelu(Zobrazeny.TypDatObrazu));
-  if (!ok) NastavPresypaciHodiny(false);
-  return ok;
+  return ProvedOperaciObrazu([&] {
+    return PrevratDataHorizontalne(Zobrazeny.DataObrazu, Zobrazeny.SirkaObrazu, Zobrazeny.VyskaObrazu,
+                                   VelikostPixelu(Zobrazeny.TypDatObrazu));
+  });
 }
 
 bool Tfrm_hlavni::PrevratObrazVertikalne() {
-  if (!PripravRotaci()) return false;
-  const bool ok = PrevratDataVertikalne(Zobrazeny.DataObrazu, Zobrazeny.SirkaObrazu, Zobrazeny.VyskaObrazu,
-                                        VelikostPixelu(Zobrazeny.TypDatObrazu));
-  if (!ok) NastavPresypaciHodiny(false);
-  return ok;
+  return ProvedOperaciObrazu([&] {
+    return PrevratDataVertikalne(Zobrazeny.DataObrazu, Zobrazeny.SirkaObrazu, Zobrazeny.VyskaObrazu,
+                                 VelikostPixelu(Zobrazeny.TypDatObrazu));
+  });
 }
 
 bool Tfrm_hlavni::AplikujUlozenouRotaci() {

@@ -81,8 +81,10 @@ QObject* NajdiGlyfemPrvek(QWidget* hlavni, std::string_view cesta) {
 }  // namespace
 
 Tfrm_hlavni::~Tfrm_hlavni() {
-  // The event filters of the controls call into this window: none may run while the rest of
-  // the widget tree is taken down.
+  // The paint boxes' handlers and the controls' event filters call into this window: none may
+  // run while the rest of the widget tree is taken down.
+  pbVystup->Odpojeno = true;
+  pbNavigace->Odpojeno = true;
   qApp->removeEventFilter(this);
   for (QObject* o : findChildren<QObject*>())
     if (dynamic_cast<TFiltrUdalosti*>(o)) delete o;
@@ -126,7 +128,7 @@ void Tfrm_hlavni::PrvotniSpusteni() {
   Zobrazeny.PocetPrvkuObrazu = 0;
   Zobrazeny.TypDatObrazu = rdS16;
   PriblizeniProcenta = 100;
-  tl_Priblizeni->setText(QStringLiteral("%1 %").arg(PriblizeniProcenta));
+  PopisPriblizeni();
   TazeniPosuvniku = false;
   TazeniNavigace = false;
   InterpolovatNyni = false;

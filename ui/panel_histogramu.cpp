@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QImage>
 
+#include "ui/obraz_bitmapy.h"
+
 void NakresliPanelHistogramu(QPainter& p, QSize velikost, const TBitmapa32& bitmapa, bool zobrazenUpraveny,
                              const QString& upraveny, const QString& puvodni) {
   p.save();
@@ -10,9 +12,7 @@ void NakresliPanelHistogramu(QPainter& p, QSize velikost, const TBitmapa32& bitm
   p.setRenderHint(QPainter::SmoothPixmapTransform, true);
   p.setBrush(Qt::NoBrush);
   if (bitmapa.Sirka > 0 && bitmapa.Vyska > 0) {
-    const QImage obraz(reinterpret_cast<const uchar*>(bitmapa.Pixely.data()), bitmapa.Sirka, bitmapa.Vyska,
-                       bitmapa.BajtuNaRadek(), QImage::Format_RGB32);
-    p.drawImage(QRect(QPoint(0, 0), velikost), obraz);
+    p.drawImage(QRect(QPoint(0, 0), velikost), JakoObraz(bitmapa));
   }
   // Text tops at y = 5: "upraveny" ends 15 pixels before the right edge, "puvodni" stands
   // left of it with about the width of a W between the two.
