@@ -15,6 +15,7 @@
 #include "formats/nacti_fit.h"
 #include "render/definice_vlaken.h"
 #include "render/lanczos.h"
+#include "render/testovaci_hostitel.h"
 #include "render/vykresleni.h"
 #include "support/fits_writer.h"
 #include "ui/okna.h"
@@ -34,40 +35,6 @@ double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
 }
-
-// A render host without a window: the loaded image and the render's outputs.
-class THostitel : public IRenderHost {
- public:
-  TNactenyObraz obraz;
-  TVystupyVykresleni vystupy;
-  bool prepocitavam = false;
-  TObrazKVykresleni Obraz() const override {
-    TObrazKVykresleni o;
-    o.Data = obraz.Data.Data();
-    o.VelikostDat = obraz.Data.Velikost();
-    o.TypDat = obraz.TypDat;
-    o.BitovaHloubka = obraz.BitovaHloubka;
-    o.Sirka = obraz.Sirka;
-    o.Vyska = obraz.Vyska;
-    o.PocetPrvku = obraz.PocetPrvku;
-    o.TypSouboru = tosFits;
-    return o;
-  }
-  TOvladaniVykresleni Ovladani() const override {
-    TOvladaniVykresleni v;
-    v.HorniHranice = 65535;
-    return v;
-  }
-  TVystupyVykresleni& Vystupy() override { return vystupy; }
-  bool PrepocitavamObraz() const override { return prepocitavam; }
-  void NastavPrepocitavamObraz(bool p) override { prepocitavam = p; }
-  void NastavKurzorCekani(bool) override {}
-  void ZpracujZpravy() override {}
-  void cbSkalovaniChange() override {}
-  void HistogramNakreslen() override {}
-  void NakresliNavigacniBitmapu() override {}
-  void AktualizujCasoveInformace() override {}
-};
 
 }  // namespace
 
@@ -100,12 +67,16 @@ int main(int argc, char** argv) {
   // Without a window: load and render.
   std::vector<double> bezOkna;
   {
-    THostitel h;
+    TTestovaciHostitel h;
+    h.ovladani.HorniHranice = 65535;
+    TNactenyObraz obraz;
     for (int i = 0; i < Kroku; ++i) {
       const double t0 = Ted();
-      h.obraz = TNactenyObraz{};
-      NactiFitSoubor(h.obraz, adresar + "s" + std::to_string(i % Souboru) + ".fits", nullptr, nullptr);
-      if (h.obraz.Stav != 0 || !VykresliDataDoBitmapy(h)) return 1;
+      obraz = TNactenyObraz{};
+      NactiFitSoubor(obraz, adresar + "s" + std::to_string(i % Souboru) + ".fits", nullptr, nullptr);
+      h.Ukaz(obraz);
+      if (obraz.Stav != 0 || !VykresliDataDoBitmapy(h)) return 1;
+      h.volani.clear();
       bezOkna.push_back(Ted() - t0);
     }
   }
@@ -114,8 +85,10 @@ int main(int argc, char** argv) {
   // display bitmap of the same size, and the histogram pass over the data.
   std::vector<double> vyplneni, histogram;
   {
-    THostitel h;
-    NactiFitSoubor(h.obraz, adresar + "s0.fits", nullptr, nullptr);
+    TTestovaciHostitel h;
+    TNactenyObraz obraz;
+    NactiFitSoubor(obraz, adresar + "s0.fits", nullptr, nullptr);
+    h.Ukaz(obraz);
     h.vystupy.VystupniBitmapa.Nastav(W, H);
     for (int i = 0; i < Kroku; ++i) {
       const double t0 = Ted();

@@ -53,6 +53,18 @@ class TTestovaciHostitel : public IRenderHost {
     vystupy.VystupniBitmapa.Nastav(int32_t(sirka), int32_t(vyska));
   }
 
+  // Shows a loaded image in place: the loader's buffer, no copy; it must outlive its use.
+  void Ukaz(const TNactenyObraz& n, TTypOtevrenehoSouboru soubor = tosFits) {
+    obraz.Data = n.Data.Data();
+    obraz.VelikostDat = n.Data.Velikost();
+    obraz.TypDat = n.TypDat;
+    obraz.BitovaHloubka = n.BitovaHloubka;
+    obraz.Sirka = n.Sirka;
+    obraz.Vyska = n.Vyska;
+    obraz.PocetPrvku = n.PocetPrvku;
+    obraz.TypSouboru = soubor;
+  }
+
   std::vector<uint8_t> buffer;
 };
 
