@@ -75,6 +75,14 @@ constexpr uint32_t RozsahTridy(TBitovaHloubka b) {
   return b == bh8 ? 255u : b == bh16 ? 65535u : 4294967295u;
 }
 
+// How a loader rescaled float samples (kinds 10 and 11) onto 0 .. 2^32: a stored sample s holds
+// (v + Posun) x K of the file's value v, so v = s / K - Posun. Identity when Pouzit is false.
+struct TNormalizace {
+  bool Pouzit = false;
+  float Posun = 0;
+  float K = 1;
+};
+
 // What a loader hands back. Only Stav is meaningful when Stav != 0.
 struct TNactenyObraz {
   TDataBlok Data;    // sample buffer; belongs to the caller once Stav == 0
@@ -87,6 +95,7 @@ struct TNactenyObraz {
   double BScale = 0;
   TBitovaHloubka BitovaHloubka = bh8;
   uint64_t PocetPrvku = 0;  // pixels for FITS (also colour); samples (3 x W x H) for kinds 16, 17
+  TNormalizace Normalizace;  // the float rescaling applied to the samples (identity otherwise)
 };
 
 // One file-list entry.

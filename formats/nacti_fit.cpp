@@ -104,9 +104,11 @@ void NactiFitSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* p
     }
     const TReprezentaceDat kind = ctenar.Kind;
     const TInfoTypu& info = InfoTypu(kind);
+    TNormalizace normalizace;
     if (kind == rdF32 || kind == rdRGBF32) {
       const TNormalizace n = UrciNormalizaci(ctenar.MinValue, ctenar.MaxValue);
       if (n.Pouzit) {
+        normalizace = n;
         if (prubeh) prubeh->NastavViditelny(true);
         NormalizujFloat(data.Jako<float>(), pixelu * (info.Barevny ? 3 : 1), n, vlaken);
         if (prubeh) prubeh->FAktualizujPozici(90);
@@ -123,6 +125,7 @@ void NactiFitSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* p
     obraz.PocetPrvku = pixelu;
     obraz.BitovaHloubka = info.Trida;
     obraz.Barevny = info.Barevny;
+    obraz.Normalizace = normalizace;
     obraz.Sirka = static_cast<uint32_t>(ctenar.Naxis1);
     obraz.Vyska = static_cast<uint32_t>(ctenar.Naxis2);
     obraz.Stav = 0;

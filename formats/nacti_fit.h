@@ -16,17 +16,12 @@
 // `prubeh` and `tabulka` may be null. User-interface thread (or any one thread at a time).
 void NactiFitSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* prubeh, IKeyValueTable* tabulka);
 
-// The float normalisation of kinds 10 and 11, which brings the samples onto 0 .. 2^32 as the
-// display of the 32-bit class expects. Decided from the reader's MinValue and MaxValue taken
-// as 32-bit floats: with negative data the shift is |min| and the shifted maximum
-// mx = max + |min|, otherwise the shift is 0 and mx = max; k = trunc(2^32 / mx), 2^63 when
-// mx is 0 or the quotient is 2^63 or more, and the fraction itself when it is below 1 (never 0).
-// Applied when the data are negative or k > 1: every sample v becomes (v + shift) x k in 32-bit
-// float, at most the largest float below 2^32 (NaN stays NaN).
-struct TNormalizace {
-  bool Pouzit = false;
-  float Posun = 0;
-  float K = 1;
-};
+// The float normalisation of kinds 10 and 11 (TNormalizace, common/definice.h), decided from
+// the reader's MinValue and MaxValue taken as 32-bit floats: with negative data the shift is
+// |min| and the shifted maximum mx = max + |min|, otherwise the shift is 0 and mx = max;
+// k = trunc(2^32 / mx), 2^63 when mx is 0 or the quotient is 2^63 or more, and the fraction
+// itself when it is below 1 (never 0). Applied when the data are negative or k > 1: every
+// sample v becomes (v + shift) x k in 32-bit float, at most the largest float below 2^32
+// (NaN stays NaN).
 TNormalizace UrciNormalizaci(double minimum, double maximum);
 void NormalizujFloat(float* vzorky, uint64_t pocet, const TNormalizace& n, unsigned vlaken = 1);

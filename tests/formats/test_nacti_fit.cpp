@@ -111,6 +111,27 @@ TEST(NactiFit, FloatNormalisationFactor) {
   }
 }
 
+TEST(NactiFit, TheLoadedImageKeepsItsNormalisation) {
+  // The stored samples map back to the file's values through the kept shift and factor.
+  const std::vector<float> hodnoty{-100, 0, 37.5f, 90};
+  TFitsPisar p = TFitsPisar::Obraz(-32, hodnoty.size(), 1);
+  p.Data(hodnoty);
+  TNactenyObraz o;
+  NactiFitSoubor(o, ZapisFits(p), nullptr, nullptr);
+  ASSERT_EQ(o.Stav, 0);
+  ASSERT_TRUE(o.Normalizace.Pouzit);
+  for (size_t i = 0; i < hodnoty.size(); ++i) {
+    const double fyzikalni = o.Data.Jako<float>()[i] / double(o.Normalizace.K) - o.Normalizace.Posun;
+    EXPECT_NEAR(fyzikalni, hodnoty[i], 1e-4) << i;
+  }
+  TFitsPisar c = TFitsPisar::Obraz(16, 2, 1);
+  c.Data(std::vector<int16_t>{1, 2});
+  TNactenyObraz ci;
+  NactiFitSoubor(ci, ZapisFits(c), nullptr, nullptr);
+  ASSERT_EQ(ci.Stav, 0);
+  EXPECT_FALSE(ci.Normalizace.Pouzit);
+}
+
 TEST(NactiFit, FloatNormalisationOfSamples) {
   constexpr float HorniMez = 4294967040.0f;  // the largest float below 2^32
   {
