@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
   }
 
   const double z = Median(tZaklad), c = Median(tKopie), p = Median(tPrepis);
-  std::printf("copy_file_range of the files:   %8.1f ms  (%.2f GB/s)\n", z, mb / z / 1e3);
+  std::printf("copy_file_range of the files:   %8.1f ms  (%.2f GB/s)\n", z, mb / z);
   std::printf("save into copies:               %8.1f ms  ratio %.2f (goal <= 1.3)\n", c, c / z);
   std::printf("save over the files:            %8.1f ms  ratio %.2f (goal <= 1.5)\n", p, p / z);
   std::printf("best of %d: copies %.2f, overwrite %.2f\n", Kol,
