@@ -3,6 +3,7 @@
 // queued before it opens (QTimer::singleShot).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <QApplication>
 #include <QHeaderView>
@@ -47,6 +48,17 @@ class TZpravy : public IMessageBox {
     return o;
   }
 };
+
+// fitsverify finds no error in the file.
+void OverFitsverify(const std::string& cesta) {
+  FILE* p = popen(("fitsverify -q -e '" + cesta + "' 2>&1").c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string vystup;
+  char buf[512];
+  while (fgets(buf, sizeof buf, p)) vystup += buf;
+  const int stav = pclose(p);
+  EXPECT_TRUE(WIFEXITED(stav) && WEXITSTATUS(stav) == 0) << cesta << ":\n" << vystup;
+}
 
 // Runs `akce` inside the next modal loop.
 void Potom(QObject* kontext, std::function<void()> akce) { QTimer::singleShot(0, kontext, std::move(akce)); }
@@ -344,6 +356,7 @@ TEST_F(Editor, BatchEditOfThreeFilesAndAddingToTwoThenCopiesIntoANewFolder) {
     EXPECT_EQ(CtiCelySoubor(slozka / j), puvodni[j]) << j;
     TEditovanySoubor kopie;
     ASSERT_TRUE(NactiHlavicku(slozka / (std::string("out/nested/new_") + j), kopie)) << j;
+    OverFitsverify(slozka / (std::string("out/nested/new_") + j));
     int objektu = 0;
     for (const TZaznamHodnot& z : kopie.Zaznamy) objektu += z.Klic == "OBJECT" && z.Hodnota == "'M31     '";
     EXPECT_EQ(objektu, 1) << j;
@@ -386,6 +399,7 @@ TEST_F(Editor, ACloseQueuedDuringASaveIsRefusedAndTheSaveOverwritesInPlace) {
     EXPECT_EQ(editor.vlParametryEditor->item(5, 1)->text(), "'M2      '");
   });
   EXPECT_NE(CtiCelySoubor(slozka / "b.fits"), puvodni["b.fits"]);
+  OverFitsverify(slozka / "b.fits");
   EXPECT_EQ(CtiCelySoubor(slozka / "a.fits"), puvodni["a.fits"]);
 }
 
