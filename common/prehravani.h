@@ -81,6 +81,8 @@ class TPrehravacSer {
 
   // A new period takes effect at once: the next frame is due one new period after the last step.
   void NastavPeriodu(TPerioda perioda);
+  // The frame shown was moved by other means (the frame slider's keys): playing goes on from it.
+  void NastavAktualni(uint64_t snimek) { aktualni_ = snimek; }
 
   TStavPrehravace Stav() const { return stav_; }
   bool Hraje() const { return stav_ != TStavPrehravace::Zastaveno; }
