@@ -16,12 +16,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "formats/zapis_hlavicky.h"
 #include "support/fits_writer.h"
+#include "support/obloha.h"
 
 namespace {
 
@@ -32,26 +32,12 @@ double Ted() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// A 16-bit star field: sky background with noise and a few thousand Gaussian stars, big-endian.
-std::vector<uint8_t> HvezdnePole() {
-  std::vector<uint16_t> obraz(static_cast<size_t>(Sirka) * Vyska);
-  std::mt19937 n(7);
-  std::normal_distribution<float> sum(0.f, 12.f);
-  for (uint16_t& v : obraz) v = static_cast<uint16_t>(std::clamp(1200.f + sum(n), 0.f, 65535.f));
-  std::uniform_real_distribution<float> poloha(0.f, 1.f), jas(300.f, 60000.f);
-  for (int s = 0; s < 4000; ++s) {
-    const float cx = poloha(n) * Sirka, cy = poloha(n) * Vyska, a = jas(n), sigma = 1.2f + 2.f * poloha(n);
-    const int r = static_cast<int>(std::ceil(sigma * 4));
-    for (int y = std::max(0, static_cast<int>(cy) - r); y < std::min<int>(Vyska, static_cast<int>(cy) + r); ++y)
-      for (int x = std::max(0, static_cast<int>(cx) - r); x < std::min<int>(Sirka, static_cast<int>(cx) + r); ++x) {
-        const float d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
-        uint16_t& v = obraz[static_cast<size_t>(y) * Sirka + static_cast<size_t>(x)];
-        v = static_cast<uint16_t>(std::min(65535.f, v + a * std::exp(-d2 / (2 * sigma * sigma))));
-      }
-  }
+// The star field as the file stores it: signed 16-bit big-endian with BZERO 32768.
+std::vector<uint8_t> DataHvezdnehoPole() {
+  const std::vector<uint16_t> obraz = HvezdnePole(Sirka, Vyska, 4000, 7);
   std::vector<uint8_t> bajty(obraz.size() * 2);
   for (size_t i = 0; i < obraz.size(); ++i) {
-    const uint16_t s = static_cast<uint16_t>(obraz[i] - 32768);  // stored signed, BZERO 32768
+    const uint16_t s = static_cast<uint16_t>(obraz[i] - 32768);
     bajty[2 * i] = static_cast<uint8_t>(s >> 8);
     bajty[2 * i + 1] = static_cast<uint8_t>(s);
   }
@@ -112,7 +98,7 @@ int main(int argc, char** argv) {
     TFitsPisar p = TFitsPisar::Obraz(16, Sirka, Vyska);
     p.Karta("BZERO", "32768").Karta("BSCALE", "1").Karta("OBJECT", "'M31     '").Karta("EXPTIME", "300.0");
     p.Karta("DATE-OBS", "'2024-10-01T21:14:03'").Karta("INSTRUME", "'ZWO ASI2600MM'").Vypln(20);
-    p.Bajty(HvezdnePole());
+    p.Bajty(DataHvezdnehoPole());
     const std::vector<uint8_t> soubor = p.Sestav();
     for (int i = 0; i < pocet; ++i) {
       char jmeno[32];

@@ -65,7 +65,7 @@ std::optional<TKlic> Klic(std::string_view radek) {
 bool JePrazdny(std::string_view radek) { return Orizni(radek).empty(); }
 
 std::string Chyba(const std::string& cesta, const char* co, int kod) {
-  return cesta + ": " + co + ": " + std::strerror(kod);
+  return cesta + ": " + co + ": " + PopisChybySystemu(kod);
 }
 
 }  // namespace
@@ -256,9 +256,7 @@ bool TIniSoubor::Uloz(const std::string& cesta, std::string* chyba) const {
     if (!S_ISREG(st.st_mode)) return selhani(cil + ": not a regular file");
     prava = st.st_mode & 07777;
   } else {
-    const mode_t maska = ::umask(0);
-    ::umask(maska);
-    prava = 0666 & ~maska;
+    prava = 0666 & ~AktualniMaska();
   }
 
   TNovySoubor soubor;

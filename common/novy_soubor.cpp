@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+#include "common/soubor_io.h"
+
 namespace {
 
 std::string Jmeno(const std::string& cesta) {
@@ -41,6 +43,12 @@ void SynchronizujSlozku(const std::string& slozka) {
 
 }  // namespace
 
+mode_t AktualniMaska() {
+  const mode_t maska = ::umask(0);
+  ::umask(maska);
+  return maska;
+}
+
 std::string SlozkaCesty(const std::string& cesta) {
   const size_t lomitko = cesta.rfind('/');
   if (lomitko == std::string::npos) return ".";
@@ -49,7 +57,7 @@ std::string SlozkaCesty(const std::string& cesta) {
 }
 
 bool TNovySoubor::Selhani(const char* co, int kod, std::string& chyba) {
-  chyba = cil_ + ": " + co + ": " + std::strerror(kod);
+  chyba = cil_ + ": " + co + ": " + PopisChybySystemu(kod);
   kod_ = kod;
   Zahod();
   return false;
@@ -132,12 +140,12 @@ bool TNovySoubor::KopirujZ(int zdroj, uint64_t pozice, uint64_t delka, std::stri
   return true;
 }
 
-bool TNovySoubor::Dokonci(Nahrazeni nahrazeni, std::string& chyba) {
+bool TNovySoubor::Dokonci(Nahrazeni nahrazeni, std::string& chyba, bool trvale) {
   if (fd_ < 0) {
     chyba = cil_ + ": nothing to finish";
     return false;
   }
-  if (::fsync(fd_) != 0) return Selhani("cannot flush", errno, chyba);
+  if (trvale && ::fsync(fd_) != 0) return Selhani("cannot flush", errno, chyba);
   if (docasny_.empty()) {
     // An unnamed file: link it under its name (never replacing), or under a temporary name
     // that then replaces the target.
@@ -178,7 +186,7 @@ bool TNovySoubor::Dokonci(Nahrazeni nahrazeni, std::string& chyba) {
   }
   ::close(fd_);  // the content is flushed and named; a late close error changes nothing
   fd_ = -1;
-  SynchronizujSlozku(slozka_);
+  if (trvale) SynchronizujSlozku(slozka_);
   return true;
 }
 

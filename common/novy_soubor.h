@@ -32,8 +32,9 @@ class TNovySoubor {
   // Appends `delka` bytes of the open file `zdroj` from `pozice` (kernel copy where it can).
   bool KopirujZ(int zdroj, uint64_t pozice, uint64_t delka, std::string& chyba);
   // Flushes the content and names the file `cil`. With Nenahrazovat an existing target is
-  // left alone and the call fails with EEXIST's text. The folder entry is flushed too.
-  bool Dokonci(Nahrazeni nahrazeni, std::string& chyba);
+  // left alone and the call fails with EEXIST's text. The folder entry is flushed too. Without
+  // `trvale` nothing is flushed: a crash may then lose the new file, never the old one.
+  bool Dokonci(Nahrazeni nahrazeni, std::string& chyba, bool trvale = true);
   // Drops an unfinished file.
   void Zahod();
 
@@ -50,6 +51,9 @@ class TNovySoubor {
   int fd_ = -1;
   int kod_ = 0;
 };
+
+// The process's file-creation mask.
+mode_t AktualniMaska();
 
 // The folder part of a path ("." for a bare name, "/" for the root).
 std::string SlozkaCesty(const std::string& cesta);

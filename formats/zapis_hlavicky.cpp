@@ -137,13 +137,13 @@ bool VytvorSlozku(const std::string& slozka, std::string& chyba) {
     i = konec + 1;
     if (cesta.empty() || cesta.back() == '/' || konec == 0) continue;
     if (::mkdir(cesta.c_str(), 0777) != 0 && errno != EEXIST) {
-      chyba = cesta + ": " + std::strerror(errno);
+      chyba = cesta + ": " + PopisChybySystemu(errno);
       return false;
     }
   }
   struct stat st {};
   if (::stat(slozka.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    chyba = slozka + ": " + std::strerror(::stat(slozka.c_str(), &st) != 0 ? errno : ENOTDIR);
+    chyba = slozka + ": " + PopisChybySystemu(::stat(slozka.c_str(), &st) != 0 ? errno : ENOTDIR);
     return false;
   }
   return true;
@@ -159,10 +159,10 @@ TVysledekSouboru UlozSoubor(const std::string& zdrojovaSlozka, const TUkladanySo
   switch (r.Otevri(zdroj)) {
     case TCtenySoubor::Vysledek::Ok: break;
     case TCtenySoubor::Vysledek::Neexistuje: return Vysledek(TDuvodUkladani::Chybi);
-    default: return Vysledek(TDuvodUkladani::NelzeCist, std::strerror(errno));
+    default: return Vysledek(TDuvodUkladani::NelzeCist, PopisChybySystemu(errno));
   }
   TOtiskSouboru ted;
-  if (!OtiskFd(r.Fd(), ted)) return Vysledek(TDuvodUkladani::NelzeCist, std::strerror(errno));
+  if (!OtiskFd(r.Fd(), ted)) return Vysledek(TDuvodUkladani::NelzeCist, PopisChybySystemu(errno));
   if (!(ted == s.Otisk)) return Vysledek(TDuvodUkladani::ZmenenNaDisku);
   r.ReadHeader();
   if (!r.EndSeen) return Vysledek(TDuvodUkladani::BezEnd);
@@ -205,9 +205,7 @@ TVysledekSouboru UlozSoubor(const std::string& zdrojovaSlozka, const TUkladanySo
   if (nahrazeni == TNovySoubor::Nahrazeni::Nahradit) {
     prava = st.st_mode & 07777;
   } else {
-    const mode_t maska = ::umask(0);
-    ::umask(maska);
-    prava = 0666 & ~maska;
+    prava = 0666 & ~AktualniMaska();
   }
 
   TNovySoubor novy;
