@@ -136,3 +136,14 @@ bool TSERsoubor::NactiSerSnimek(uint64_t index, void* buffer, size_t kapacita) {
 }
 
 void TSERsoubor::ZavriSerSoubor() { proud_.Zavri(); }
+
+bool TSERsoubor::RozmerSnimku(TRozmerSnimkuSer& rozmer) const {
+  rozmer = TRozmerSnimkuSer{};
+  if (pocetSnimku_ == 0 || sirka_ == 0 || vyska_ == 0) return false;
+  uint64_t pixelu = 0, bajtu = 0;
+  if (!NasobBezpecne(sirka_, vyska_, pixelu) || pixelu != pocetPixelu_ ||
+      !NasobBezpecne(pixelu, VelikostPixelu(typDat_), bajtu) || bajtu != velikostSnimku_ || bajtu > SIZE_MAX)
+    return false;
+  rozmer = {sirka_, vyska_, pixelu, bajtu, typDat_};
+  return true;
+}

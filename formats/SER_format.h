@@ -15,6 +15,15 @@
 
 inline constexpr uint64_t VelikostHlavickySer = 178;
 
+// The frame of an open reader as the viewer holds it in memory.
+struct TRozmerSnimkuSer {
+  uint32_t Sirka = 0;
+  uint32_t Vyska = 0;
+  uint64_t Pixelu = 0;  // Sirka x Vyska
+  uint64_t Bajtu = 0;   // one frame: VelikostPixelu(TypDat) x Pixelu
+  TReprezentaceDat TypDat = rdU8;
+};
+
 class TSERsoubor {
  public:
   TSERsoubor() = default;
@@ -38,6 +47,11 @@ class TSERsoubor {
 
   // Closes the file; PocetSnimku() keeps its value, later reads fail.
   void ZavriSerSoubor();
+
+  // After a successful open: the frame size that every user of the frames (the main window,
+  // a thumbnail worker) allocates and reads. False when the frames cannot be held: a side of 0
+  // or above 65535, or a frame whose byte size is not the kind's pixel size times its pixels.
+  bool RozmerSnimku(TRozmerSnimkuSer& rozmer) const;
 
   // Valid after a successful open.
   uint32_t Sirka() const { return sirka_; }              // 0 when ImageWidth is above 65535

@@ -474,7 +474,7 @@ bool ProvedBayer(TVlaknoPrepoctu& u, const TMapa& m) {
   for (uint64_t y = y0; y < y1; ++y) {
     if (odPreliti + w > MaxBlok) prelij(), odPreliti = 0;
     pr.Debayer.Radek(uint32_t(y), rr, rg, rb);
-    if (!getenv("BEZ")) MapujRoviny(rr, rg, rb, w, u.Vystup, tab, pocty);
+    MapujRoviny(rr, rg, rb, w, u.Vystup, tab, pocty);
     u.Vystup += w + u.DoplnekRadku;
     odPreliti += w;
   }
