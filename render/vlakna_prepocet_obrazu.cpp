@@ -562,7 +562,6 @@ std::span<TVlaknoPrepoctu> UlohyPrepoctu() { return g_ulohy; }
 void VytvorUlohyPrepoctu(unsigned pocet) {
   g_ulohy.clear();
   g_ulohy.resize(pocet);
-  for (unsigned i = 0; i < pocet; ++i) g_ulohy[i].CisloVlakna = i + 1;
 }
 
 void UvolniUlohyPrepoctu() { std::vector<TVlaknoPrepoctu>().swap(g_ulohy); }
