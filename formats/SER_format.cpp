@@ -1,5 +1,6 @@
 #include "formats/SER_format.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
@@ -50,6 +51,7 @@ void NastavTextyHlavickySer(TTextRozhrani zdroj) { g_texty.store(zdroj ? zdroj :
 uint64_t TSERsoubor::OtevriSerSoubor(const std::string& cesta, IKeyValueTable* tabulka) {
   ZavriSerSoubor();
   pocetSnimku_ = 0;
+  pocetCelych_ = 0;
   if (proud_.Otevri(cesta) != TCtenySoubor::Vysledek::Ok) return 0;
   const uint64_t velikostSouboru = proud_.Velikost();
   std::array<uint8_t, VelikostHlavickySer> h{};
@@ -120,6 +122,7 @@ uint64_t TSERsoubor::OtevriSerSoubor(const std::string& cesta, IKeyValueTable* t
     return 0;
   }
   pocetSnimku_ = uint64_t(pocet);
+  pocetCelych_ = std::min(pocetSnimku_, (velikostSouboru - VelikostHlavickySer) / velikost);
   return pocetSnimku_;
 }
 

@@ -59,6 +59,9 @@ class TSERsoubor {
   TReprezentaceDat TypDat() const { return typDat_; }    // 0, 1, 3 or 4
   uint64_t PocetPixelu() const { return pocetPixelu_; }  // ImageWidth x ImageHeight
   uint64_t PocetSnimku() const { return pocetSnimku_; }
+  // The frames that lie wholly inside the file as it was at the open (at most PocetSnimku()):
+  // the frames a player can step through.
+  uint64_t PocetCelychSnimku() const { return pocetCelych_; }
   uint64_t VelikostSnimku() const { return velikostSnimku_; }  // bytes of one frame
 
  private:
@@ -68,6 +71,7 @@ class TSERsoubor {
   uint32_t vyska_ = 0;
   TReprezentaceDat typDat_ = rdU8;
   uint64_t pocetSnimku_ = 0;
+  uint64_t pocetCelych_ = 0;
   uint64_t velikostSnimku_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -161,6 +162,7 @@ TEST_F(SerTest, BadHeaders) {
     TSERsoubor ser;
     EXPECT_EQ(ser.OtevriSerSoubor(cesta, &t), p.snimku);
     EXPECT_EQ(ser.PocetSnimku(), p.snimku);
+    EXPECT_EQ(ser.PocetCelychSnimku(), std::min<uint64_t>(p.snimku, p.zapsanychSnimku));
     EXPECT_EQ(t.radky.size(), p.radky ? 13u : 0u);
   }
 }
@@ -241,6 +243,7 @@ TEST_F(SerTest, FrameReadsOutsideTheFileOrTheBufferFail) {
   bajty.resize(bajty.size() + 10);  // part of frame 2
   TSERsoubor ser;
   ASSERT_EQ(ser.OtevriSerSoubor(Zapis(bajty), nullptr), 2147483647u);
+  EXPECT_EQ(ser.PocetCelychSnimku(), 2u);  // frame 2 is cut short
 
   std::vector<uint8_t> buf(ser.VelikostSnimku() + 8, 0xAB);
   const std::vector<uint8_t> puvodni = buf;
