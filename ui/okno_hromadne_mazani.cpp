@@ -231,6 +231,7 @@ QDoubleSpinBox* Tfrm_HromadneMazani::Edit(int kanal, bool maximum) const {
 
 uint64_t Tfrm_HromadneMazani::Zobraz(TPodkladyHromadnehoMazani podklady) {
   podklady_ = std::move(podklady);
+  referenceRaw_ = podklady_.Reference < podklady_.Soubory.size() && JeToRaw(podklady_.Soubory[podklady_.Reference].Jmeno);
   medianReference_.Platny[0] = false;
   PrubehMedianu->FAktualizujPozici(0);
   PrubehSouboru->FAktualizujPozici(0);
