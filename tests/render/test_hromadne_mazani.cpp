@@ -162,12 +162,7 @@ TEST(HromadneMazani, ScanListsEveryFileOnceWithItsOutcome) {
   ASSERT_TRUE(Fits(TUlozeni::U16, Pole(1600)).Zapis(d / "bright.fits"));
   ASSERT_TRUE(Fits(TUlozeni::S16, Pole(-300)).Zapis(d / "negative.fits"));
   ASSERT_TRUE(Fits(TUlozeni::U16, Pole(1000)).UberKonec(3000).Zapis(d / "broken.fits"));
-  {
-    TFitsPisar p = TFitsPisar::Obraz(64, 2, 2);
-    p.Karta("BZERO", "9223372036854775808");
-    p.Data(std::vector<int64_t>{1, 2, 3, 4});
-    ASSERT_TRUE(p.Zapis(d / "u64.fits"));  // a kind without statistics
-  }
+  ASSERT_TRUE(FitsBezStatistiky().Zapis(d / "u64.fits"));
   {
     std::vector<float> f(W * H, 1000);
     f[5] = f[17] = std::numeric_limits<float>::quiet_NaN();

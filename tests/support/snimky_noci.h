@@ -26,3 +26,11 @@ inline TFitsPisar FitsSnimek(TUlozeni u, uint32_t sirka, uint32_t vyska, const s
   }
   return p;
 }
+
+// A FITS image of unsigned 64-bit integers (BITPIX 64, BZERO 2^63): a kind without statistics.
+inline TFitsPisar FitsBezStatistiky() {
+  TFitsPisar p = TFitsPisar::Obraz(64, 2, 2);
+  p.Karta("BZERO", "9223372036854775808");
+  p.Data(std::vector<int64_t>{1, 2, 3, 4});
+  return p;
+}

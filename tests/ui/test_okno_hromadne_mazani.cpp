@@ -140,12 +140,7 @@ TEST_F(HromadneMazaniTest, ScansJudgesAndMovesTheFilesOutOfRange) {
 TEST_F(HromadneMazaniTest, AReferenceThatCannotBeJudgedClosesTheWindow) {
   Snimek("a.fits", 1000);
   Soubor("broken.fits", "not a FITS file");
-  {
-    TFitsPisar p = TFitsPisar::Obraz(64, 2, 2);
-    p.Karta("BZERO", "9223372036854775808");
-    p.Data(std::vector<int64_t>{1, 2, 3, 4});
-    ASSERT_TRUE(p.Zapis(slozka / "u64.fits"));  // a kind without statistics
-  }
+  ASSERT_TRUE(FitsBezStatistiky().Zapis(slozka / "u64.fits"));
   const auto pred = Strom();
   struct Pripad {
     const char* reference;
