@@ -69,6 +69,11 @@ inline constexpr std::array<TInfoTypu, PocetTypuDat> TabulkaTypu{{
 }};
 constexpr bool PlatnyTyp(int32_t k) { return k >= 0 && k < PocetTypuDat; }
 constexpr const TInfoTypu& InfoTypu(TReprezentaceDat k) { return TabulkaTypu[static_cast<size_t>(k)]; }
+// Bytes of one pixel of a data kind: bytes per sample, times 3 for colour kinds.
+constexpr size_t VelikostPixelu(TReprezentaceDat k) {
+  const TInfoTypu& i = InfoTypu(k);
+  return static_cast<size_t>(i.BajtuNaVzorek) * (i.Barevny ? 3u : 1u);
+}
 
 // Full range of a bit-depth class: 255, 65535 or 4294967295.
 constexpr uint32_t RozsahTridy(TBitovaHloubka b) {
