@@ -167,30 +167,32 @@ TEST(HromadneMazani, ScanListsEveryFileOnceWithItsOutcome) {
     std::vector<float> f(W * H, 1000);
     f[5] = f[17] = std::numeric_limits<float>::quiet_NaN();
     ASSERT_TRUE(TFitsPisar::Obraz(-32, W, H).Data(f).Zapis(d / "fewnan.fits"));
+    std::fill(f.begin(), f.end(), std::numeric_limits<float>::quiet_NaN());
+    ASSERT_TRUE(TFitsPisar::Obraz(-32, W, H).Data(f).Zapis(d / "allnan.fits"));  // no number at all
   }
   SerHlavicka ser;
   ASSERT_TRUE(TFitsPisar::ZapisBajty(d / "clip.ser", SerSoubor(ser, 1)));
   ASSERT_TRUE(TFitsPisar::ZapisBajty(d / "camera.cr2", {1, 2, 3}));
   PodporaRaw = false;
 
-  std::vector<TSouborKeSkenu> soubory = Seznam({"bright.fits", "broken.fits", "cached.fits", "camera.cr2",
-                                                "clip.ser", "fewnan.fits", "gone.fits", "in.fits",
+  std::vector<TSouborKeSkenu> soubory = Seznam({"allnan.fits", "bright.fits", "broken.fits", "cached.fits",
+                                                "camera.cr2", "clip.ser", "fewnan.fits", "gone.fits", "in.fits",
                                                 "negative.fits", "ref.fits", "u64.fits", "video.ser"});
-  soubory[2].Znam = true;  // statistics from the main window, the file itself not needed
-  soubory[2].Statistika = Mono(1090);
-  soubory[11].Znam = true;  // a SER file is judged on its cached frame
-  soubory[11].Statistika = Barevny(1000, 1, 1);
+  soubory[3].Znam = true;  // statistics from the main window, the file itself not needed
+  soubory[3].Statistika = Mono(1090);
+  soubory[12].Znam = true;  // a SER file is judged on its cached frame
+  soubory[12].Statistika = Barevny(1000, 1, 1);
 
   TFondVlaken fond(3);
   const TMeze meze = MezeZTolerance(Mono(1000), 10);
   THost host;
-  const TVysledekSkenu v = Skenuj(fond, slozka, soubory, 9, meze, false, host);
+  const TVysledekSkenu v = Skenuj(fond, slozka, soubory, 10, meze, false, host);
   EXPECT_FALSE(v.Zruseno);
-  EXPECT_EQ(v.MimoRozsah, (std::vector<uint64_t>{0, 8, 11}));
+  EXPECT_EQ(v.MimoRozsah, (std::vector<uint64_t>{1, 9, 12}));
   const std::vector<std::string> ocekavane{
-      "bright.fits out 1600.0", "broken.fits status 1",     "cached.fits in 1090.0", "camera.cr2 status 2",
-      "fewnan.fits in 1000.0",  "gone.fits status 3",       "in.fits in 1040.0",     "negative.fits out -300.0",
-      "u64.fits not judged",    "video.ser out 1000.0",
+      "allnan.fits not judged", "bright.fits out 1600.0", "broken.fits status 1",     "cached.fits in 1090.0",
+      "camera.cr2 status 2",    "fewnan.fits in 1000.0",  "gone.fits status 3",       "in.fits in 1040.0",
+      "negative.fits out -300.0", "u64.fits not judged",  "video.ser out 1000.0",
   };
   EXPECT_EQ(host.radky, ocekavane);
   EXPECT_EQ(host.pozice.size(), soubory.size());

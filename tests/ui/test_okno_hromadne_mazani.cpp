@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <cmath>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -141,6 +142,7 @@ TEST_F(HromadneMazaniTest, AReferenceThatCannotBeJudgedClosesTheWindow) {
   Snimek("a.fits", 1000);
   Soubor("broken.fits", "not a FITS file");
   ASSERT_TRUE(FitsBezStatistiky().Zapis(slozka / "u64.fits"));
+  ASSERT_TRUE(TFitsPisar::Obraz(-32, 2, 2).Data(std::vector<float>(4, std::nanf(""))).Zapis(slozka / "nan.fits"));
   const auto pred = Strom();
   struct Pripad {
     const char* reference;
@@ -149,6 +151,7 @@ TEST_F(HromadneMazaniTest, AReferenceThatCannotBeJudgedClosesTheWindow) {
   const Pripad pripady[] = {
       {"broken.fits", "\"broken.fits\": File is corrupted or has an unsupported format!"},
       {"u64.fits", "\"u64.fits\": File is corrupted or has an unsupported format!"},
+      {"nan.fits", "\"nan.fits\": File is corrupted or has an unsupported format!"},
       {"gone.fits", "\"gone.fits\": Cannot read file"},
   };
   for (const Pripad& p : pripady) {
