@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
       obraz = TNactenyObraz{};
       NactiFitSoubor(obraz, adresar + "s" + std::to_string(i % Souboru) + ".fits", nullptr, nullptr);
       h.Ukaz(obraz);
-      if (obraz.Stav != 0 || !VykresliDataDoBitmapy(h)) return 1;
+      if (!obraz.Nacteno() || !VykresliDataDoBitmapy(h)) return 1;
       h.volani.clear();
       bezOkna.push_back(Ted() - t0);
     }

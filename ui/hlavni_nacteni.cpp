@@ -72,8 +72,8 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno, uint32_t& sirka, uint32_
       BezPrehravaceSer();
       TNactenyObraz vysledek;
       NactiFitSoubor(vysledek, cesta, Prubeh, vlParametry);
-      if (vysledek.Stav != 0) {
-        kod = vysledek.Stav;
+      if (!vysledek.Nacteno()) {
+        kod = KodChyby(vysledek.Stav);
       } else {
         PrevezmiNactenyObraz(vysledek, tosFits, sirka, vyska);
         mi_Editor->setEnabled(true);
@@ -191,7 +191,7 @@ void Tfrm_hlavni::PrevezmiNactenyObraz(TNactenyObraz& vysledek, TTypOtevrenehoSo
                                        uint32_t& vyska) {
   Zobrazeny.DataObrazu = std::move(vysledek.Data);
   Zobrazeny.PocetPrvkuObrazu = vysledek.PocetPrvku;
-  Zobrazeny.BitovaHloubkaObrazu = vysledek.BitovaHloubka;
+  Zobrazeny.BitovaHloubkaObrazu = vysledek.BitovaHloubka();
   sirka = vysledek.Sirka;
   vyska = vysledek.Vyska;
   Zobrazeny.TypOtevrenehoSouboru = typ;

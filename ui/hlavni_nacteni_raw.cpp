@@ -10,15 +10,14 @@
 
 uint8_t Tfrm_hlavni::NactiKameru(const std::string& cesta, uint32_t& sirka, uint32_t& vyska) {
   TNactenyObraz vysledek;
-  std::string chyba;
-  NactiRawSoubor(vysledek, cesta, Prubeh, vlParametry, rbNahled->isChecked(), chyba);
-  if (!chyba.empty()) {
+  NactiRawSoubor(vysledek, cesta, Prubeh, vlParametry, rbNahled->isChecked());
+  if (const std::string chyba = TextChybyRaw(vysledek); !chyba.empty()) {
     if (OknoZpravy)
       OknoZpravy->Zobraz(chyba, STR_CHYBA, 0);
     else
       std::fprintf(stderr, "kelvora: %s\n", chyba.c_str());
   }
-  if (vysledek.Stav != 0) return vysledek.Stav;
+  if (!vysledek.Nacteno()) return KodChyby(vysledek.Stav);
 
   PrevezmiNactenyObraz(vysledek, tosRaw, sirka, vyska);
   mi_Editor->setEnabled(false);  // only FITS files have an editable header
