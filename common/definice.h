@@ -212,18 +212,13 @@ struct TExifZnacky;
 
 // Process-wide state of the running viewer. Created in main() before the pools and destroyed
 // after every thread is joined. Flags that two threads touch are atomic; everything else is
-// used on the user-interface thread only.
+// used on the user-interface thread only. The main window keeps its own state (the shown
+// image, the display options, the busy state, the file list) in ui/.
 struct TSdilenyStav {
   std::atomic<bool> Koncime{false};
   double PomerDPI = 1.0;
-  uint8_t TypInterpolace = 0;   // 0 off, 1 after a click, 2 after a delay
   std::string SoucasnyAdresar;  // ends with '/'
-  bool PrepocitavamObraz = false;
   bool ZobrazNahledy = false;
-  std::vector<TSoubor> VnitrniSeznam;
-  std::vector<TStrukturaSouboru> StrukturaSeznamu;
-  uint64_t SouboryVSeznamu = 0;
-  uint64_t PuvodneVSeznamu = 0;
   std::atomic<bool> VytvarimNahledy{false};
   uint16_t RozmerNahledu = 0;
   TBarva VybranaBarvaPanelu = 0;
@@ -238,10 +233,6 @@ struct TSdilenyStav {
   bool SmerPrehravani = true;
   bool SmerPrehravaniSer = true;
   bool PrehravaniOpakuj = false;
-  bool NacitamSoubor = false;
-  uint8_t SouborNelzeNacist = 0;
-  bool MamPuvodniHistogram = false;
-  bool VlastniLimit = false;
   std::shared_ptr<TExifZnacky> NactenyExif;  // none until a camera preview with tags was read
   TBarva DefinovanaBarvaOkna = clWindow;
   TBarva DefinovanaBarvaTextu = clWindowText;

@@ -15,7 +15,6 @@ int main(int argc, char** argv) {
   {
     QApplication app(argc, argv);
     QApplication::setStyle("Fusion");
-    QApplication::setApplicationDisplayName(QString());
     // Every worker exists before any window.
     VytvorVlakna();
     {
@@ -27,7 +26,7 @@ int main(int argc, char** argv) {
       soubory.removeFirst();
       if (!soubory.isEmpty())
         QTimer::singleShot(0, okna.frm_hlavni.get(),
-                           [&okna, soubory] { okna.frm_hlavni->DropFiles(soubory); });
+                           [&okna, soubory] { okna.frm_hlavni->Soubory->DropFiles(soubory); });
       vysledek = QApplication::exec();
     }
     UvolniVlakna();  // already done by the window's shut-down unless it never ran

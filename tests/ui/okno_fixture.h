@@ -47,6 +47,12 @@ class TOknoTest : public ::testing::Test {
   // The settings file a test starts with (empty: none).
   virtual std::string PredStartem() const { return {}; }
   std::string KonfSoubor() const { return konfigurace_ + "/kelvora/nastaveni.ini"; }
+  // Lets the event loop run until no work runs and nothing is held back.
+  void Dokonci() {
+    for (int i = 0; i < 1000 && (H().Prace.Zaneprazdneno() || H().Prace.PocetCekajicich() > 0); ++i)
+      QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+  }
   // Closes the main window as the user does; true when it closed.
   bool Zavri() {
     bool muze = false;
@@ -63,10 +69,10 @@ class TOknoTest : public ::testing::Test {
   // Switches the interface language as the language menu does.
   void Jazyk(TJazyk j) {
     KonfJazyk = j;
-    NastavJazykHl(j, okna_->Jazyk);
+    NastavJazykHl(j, okna_->Jazyk, H().StavJazyka());
   }
   // Reads the test folder and shows `jmeno`.
-  void Otevri(const std::string& jmeno) { H().NactiAdresar(slozka_, jmeno); }
+  void Otevri(const std::string& jmeno) { H().Soubory->NactiAdresar(slozka_, jmeno); }
 
   std::unique_ptr<TOkna> okna_;
   std::string slozka_;

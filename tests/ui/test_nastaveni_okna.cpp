@@ -27,11 +27,11 @@ TEST_F(TNastaveniOkna, MaximisedWindowStoresItsNormalGeometry) {
 TEST_F(TNastaveniOkna, NormalWindowStoresItsGeometryAndTheControls) {
   H().show();
   H().setGeometry(40, 30, 1010, 690);
-  H().cbInverze->setChecked(true);
-  H().rbNepamatovat->setChecked(true);
-  H().MenuItem13->setChecked(true);
+  H().Prepinace->cbInverze->setChecked(true);
+  H().Limity->rbNepamatovat->setChecked(true);
+  H().Prepinace->Metody[0]->setChecked(true);
   H().KvalityJpeg[6]->setChecked(true);
-  H().fseGamma->setValue(1.5);
+  H().Prepinace->fseGamma->setValue(1.5);
   QCoreApplication::processEvents();
   ASSERT_TRUE(Zavri());
   TIniSoubor ini;
@@ -59,25 +59,25 @@ class TUlozeneNastaveni : public TOknoTest {
 
 TEST_F(TUlozeneNastaveni, AppliesTheFileAndKeepsWhatItDoesNotOwn) {
   EXPECT_EQ(KonfJazyk, jzCestina);
-  EXPECT_EQ(H().tl_Otevri->text(), QString::fromUtf8("Otevřít adresář"));
-  EXPECT_TRUE(H().rbAutomaticky->isChecked());
-  EXPECT_DOUBLE_EQ(H().fseGamma->value(), 2.2);  // out of range: the default
+  EXPECT_EQ(H().Soubory->tl_Otevri->text(), QString::fromUtf8("Otevřít adresář"));
+  EXPECT_TRUE(H().Limity->rbAutomaticky->isChecked());
+  EXPECT_DOUBLE_EQ(H().Prepinace->fseGamma->value(), 2.2);  // out of range: the default
   EXPECT_FLOAT_EQ(Sdileny().Gamma_Korekce, 1.0f / 2.2f);
-  EXPECT_TRUE(H().cbGammaKorekce->isChecked());
+  EXPECT_TRUE(H().Prepinace->cbGammaKorekce->isChecked());
   EXPECT_TRUE(Sdileny().Aplikuj_Korekci);
   EXPECT_GT(Sdileny().GammaLut[32768], 47000);  // the table follows the gamma
-  EXPECT_EQ(Sdileny().TypInterpolace, 2);
-  EXPECT_TRUE(H().mi_IntAuto->isChecked());
-  EXPECT_EQ(H().TextPanelu(4), QString::fromUtf8("Hladká interpolace: automaticky"));
-  EXPECT_TRUE(H().MenuItem14->isChecked());
-  EXPECT_EQ(H().HorniHranice->Maximum(), 1000);
-  EXPECT_EQ(H().SpodniHranice->Maximum(), 999);
-  EXPECT_EQ(H().HorniHranice->Pozice(), 700);
-  EXPECT_EQ(H().SpodniHranice->Pozice(), 5);
-  EXPECT_EQ(H().tl_Limity->text(), "1000");
-  EXPECT_TRUE(Sdileny().VlastniLimit);
-  EXPECT_TRUE(H().mi_b_gbrg->isChecked());
-  EXPECT_TRUE(H().rbCas->isChecked());
+  EXPECT_EQ(static_cast<int>(H().Volby.Interpolace), 2);
+  EXPECT_TRUE(H().Pohled->mi_IntAuto->isChecked());
+  EXPECT_EQ(H().StavovyRadek->TextPanelu(4), QString::fromUtf8("Hladká interpolace: automaticky"));
+  EXPECT_TRUE(H().Prepinace->Metody[1]->isChecked());
+  EXPECT_EQ(H().Limity->HorniHranice->Maximum(), 1000);
+  EXPECT_EQ(H().Limity->SpodniHranice->Maximum(), 999);
+  EXPECT_EQ(H().Limity->HorniHranice->Pozice(), 700);
+  EXPECT_EQ(H().Limity->SpodniHranice->Pozice(), 5);
+  EXPECT_EQ(H().Limity->tl_Limity->text(), "1000");
+  EXPECT_TRUE(H().Volby.VlastniLimit);
+  EXPECT_TRUE(H().Prepinace->Vzory[3]->isChecked());
+  EXPECT_TRUE(H().Soubory->rbCas->isChecked());
 
   ASSERT_TRUE(Zavri());
   TIniSoubor ini;
