@@ -56,7 +56,12 @@ bool TNacitani::NactiSoubor(const std::string& jmeno) {
   TSdilenyStav& s = Sdileny();
   if (prace_.ObrazSePouziva() || s.Koncime) return false;
   TStavPrace::TDrzeni nacitam = prace_.Zacni(TPrace::Nacitani);
-  ++obraz_.Cislo;
+  // The image shown from now on is another one, whatever the outcome: a request held back for
+  // the previous one (asked before or during this load) is dropped.
+  struct TDalsiObraz {
+    uint64_t& Cislo;
+    ~TDalsiObraz() { ++Cislo; }
+  } dalsi{obraz_.Cislo};
   obraz_.Stav = TStavNacteni::Nacteno;
   s.JPG_Orientace = 0;
   NastavPresypaciHodiny(true);

@@ -28,8 +28,9 @@ struct TZobrazenyObraz {
   TStavNacteni Stav = TStavNacteni::Nacteno;  // the failure of the last load (the view paints its text)
   TNormalizace Normalizace;          // how the loader rescaled float samples (kinds 10, 11)
   bool MamPuvodniHistogram = false;  // the histogram pass ran for this image
-  // Counts the loads: a request that belongs to one image (a turn, a stretch) compares it to
-  // act on the image it was asked for or not at all.
+  // Counts the images shown: every load that ends changes it. A request that belongs to one
+  // image (a turn, a stretch) keeps the number it was asked under and compares it when it
+  // runs, so it acts on the image it was asked for or not at all.
   uint64_t Cislo = 0;
   double CasNacteni = 0;  // milliseconds of the last load
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <cstdio>
 #include <fstream>
@@ -47,11 +48,14 @@ class TOknoTest : public ::testing::Test {
   // The settings file a test starts with (empty: none).
   virtual std::string PredStartem() const { return {}; }
   std::string KonfSoubor() const { return konfigurace_ + "/kelvora/nastaveni.ini"; }
-  // Lets the event loop run until no work runs and nothing is held back.
+  // Lets the event loop run until no event is pending, no work runs and nothing is held back.
   void Dokonci() {
-    for (int i = 0; i < 1000 && (H().Prace.Zaneprazdneno() || H().Prace.PocetCekajicich() > 0); ++i)
-      QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    for (int i = 0; i < 10000; ++i) {
+      QCoreApplication::sendPostedEvents();
+      const bool udalost = QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents);
+      if (!udalost && !H().Prace.Zaneprazdneno() && H().Prace.PocetCekajicich() == 0) return;
+    }
+    ADD_FAILURE() << "the window does not come to rest";
   }
   // Closes the main window as the user does; true when it closed.
   bool Zavri() {
