@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -29,14 +31,40 @@ double Pomer(double pomerDPI) { return std::isfinite(pomerDPI) && pomerDPI > 0 ?
 
 }  // namespace
 
-std::string CestaKonfSouboru(const char* home) {
+std::string CestaKonfSouboru(const char* home, const char* xdg) {
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/kelvora/nastaveni.ini";
   return std::string(home ? home : "") + "/.config/kelvora/nastaveni.ini";
 }
 
+bool VytvorSlozku(const std::string& slozka, std::string& chyba) {
+  // Each level from the top, so that a fresh account's missing ~/.config is made too.
+  for (size_t konec = slozka.find('/', 1);; konec = slozka.find('/', konec + 1)) {
+    const std::string cast = slozka.substr(0, konec);
+    if (!cast.empty() && ::mkdir(cast.c_str(), 0777) != 0 && errno != EEXIST) {
+      chyba = cast + ": " + std::strerror(errno);
+      return false;
+    }
+    if (konec == std::string::npos) break;
+  }
+  struct stat st;
+  if (::stat(slozka.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    chyba = slozka + ": not a folder";
+    return false;
+  }
+  return true;
+}
+
+namespace {
+std::string SlozkaSouboru(const std::string& cesta) {
+  const size_t lomitko = cesta.rfind('/');
+  return lomitko == std::string::npos ? std::string(".") : cesta.substr(0, std::max<size_t>(lomitko, 1));
+}
+}  // namespace
+
 std::string PripravKonfSoubor() {
-  const std::string cesta = CestaKonfSouboru(std::getenv("HOME"));
-  const std::string slozka = cesta.substr(0, cesta.rfind('/'));
-  ::mkdir(slozka.c_str(), 0777);  // one level; failure shows as a missing file
+  const std::string cesta = CestaKonfSouboru(std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME"));
+  std::string chyba;
+  VytvorSlozku(SlozkaSouboru(cesta), chyba);  // a failure shows as a missing file
   return cesta;
 }
 
@@ -140,6 +168,7 @@ void ZapisNastaveni(TIniSoubor& ini, const TNastaveni& n) {
 }
 
 bool UlozNastaveni(const std::string& cesta, const TNastaveni& n, std::string& chyba) {
+  if (!VytvorSlozku(SlozkaSouboru(cesta), chyba)) return false;
   TIniSoubor ini;
   if (!ini.Nacti(cesta, &chyba)) return false;  // never replace what could not be read
   ZapisNastaveni(ini, n);

@@ -374,6 +374,7 @@ void TPohled::pbVystupPaint(QPainter& p) {
       for (int32_t y = 0; y < h; ++y)
         std::memcpy(BitmapaVyrezu.Radek(y), zdroj.Radek(T + y) + L, static_cast<size_t>(w) * 4);
     OblastVyrezu = {L, T, w, h};
+    CelyObraz = {0, 0, W, H};
     vystupy_.PrepocitatVyrez = false;
     CasPrekresleni = CasVr(start, TedVr());
     emit Prekresleno();
@@ -381,7 +382,7 @@ void TPohled::pbVystupPaint(QPainter& p) {
   } else {
     // A scaled picture is cached; it is rebuilt when it is stale or when scrolling has shown
     // a part of the paint box that it does not hold.
-    if (vystupy_.PrepocitatVyrez || !OblastVyrezu.Obsahuje(viditelne)) {
+    if (vystupy_.PrepocitatVyrez || !OblastVyrezu.Obsahuje(Prunik(viditelne, CelyObraz))) {
       PostavVyrez(zdroj, viditelne);
       CasPrekresleni = CasVr(start, TedVr());
       emit Prekresleno();
@@ -402,6 +403,7 @@ void TPohled::PostavVyrez(const TBitmapa32& zdroj, TPravouhelnik viditelne) {
   const TPravouhelnik o = ::OblastVyrezu(cw, ch, viditelne, okraj);
   const bool cely = o.w == cw && o.h == ch;
   OblastVyrezu = o;
+  CelyObraz = {0, 0, cw, ch};
   BitmapaVyrezu.NastavKPrekresleni(o.w, o.h);
   TVolbaVyrezu volba = VyberCestuVyrezu(s, InterpolovatNyni, volby_.MetodaPrekresleni);
   if (volba.Cesta != TCestaVyrezu::Lanczos && volba.Cesta != TCestaVyrezu::Roztazeni && !VlaknaVytvorena())
@@ -600,5 +602,6 @@ void TPohled::Vyprazdni() {
   pbVystup->setCursor(Qt::ArrowCursor);
   BitmapaVyrezu = TBitmapa32{};
   OblastVyrezu = {};
+  CelyObraz = {};
   pbVystup->update();
 }

@@ -112,9 +112,11 @@ class TPohled : public QScrollArea, public IGeometriePohledu {
   bool InterpolovatNyni = false;
   double CasPrekresleni = 0;  // milliseconds of the last redraw
   QPoint UlozenaPozicePosuvniku;
-  // The cut-out and where it lies in the paint box.
+  // The cut-out and where it lies in the paint box, and the whole scaled picture it was cut
+  // from (within the paint box).
   TBitmapa32 BitmapaVyrezu;
   TPravouhelnik OblastVyrezu;
+  TPravouhelnik CelyObraz;
   // How the last scaled cut-out was built (for the tests).
   TCestaVyrezu PosledniCestaVyrezu = TCestaVyrezu::Roztazeni;
   uint8_t PosledniFaktorVyrezu = 1;

@@ -299,6 +299,17 @@ TEST_F(TZobrazeni, RotationStateReproducesTheShownBufferAndItsBayerPattern) {
   EXPECT_EQ(Zobrazeno(), puvodni);
 }
 
+// The rotation menu: the three turns, a separator, the two mirrors, a separator, the two
+// check items.
+TEST_F(TZobrazeni, RotationMenuOrder) {
+  std::vector<std::string> jmena;
+  for (QAction* a : H().kont_rotace_obrazu->actions())
+    jmena.push_back(a->isSeparator() ? "|" : a->objectName().toStdString());
+  EXPECT_EQ(jmena, (std::vector<std::string>{"mi_doleva", "mi_doprava", "mi_otoc_180", "|", "mi_horizontalne",
+                                             "mi_vertikalne", "|", "mi_aplikuj_na_vsechny",
+                                             "mi_ignoruj_otaceni_z_exifu"}));
+}
+
 TEST_F(TZobrazeni, RotationMenuDoesNothingWithoutAnImage) {
   for (QAction* a : {H().mi_doprava, H().mi_doleva, H().mi_otoc_180, H().mi_horizontalne, H().mi_vertikalne})
     a->trigger();

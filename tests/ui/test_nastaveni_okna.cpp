@@ -1,4 +1,7 @@
 #include <QCoreApplication>
+#include <QTimer>
+#include <cstdlib>
+#include <fstream>
 
 #include "common/ini.h"
 #include "okno_fixture.h"
@@ -47,6 +50,28 @@ TEST_F(TNastaveniOkna, NormalWindowStoresItsGeometryAndTheControls) {
   EXPECT_EQ(ini.CtiText("nastaveni", "jazyk", ""), "ENG");  // LANG is not Czech here
 }
 
+// A settings folder that cannot be made: the close says so in the message box, and the window
+// closes all the same.
+TEST_F(TNastaveniOkna, AFailedSaveIsShownWhenTheWindowCloses) {
+  std::system(("rm -rf '" + konfigurace_ + "/kelvora'").c_str());
+  std::ofstream(konfigurace_ + "/kelvora") << "a file where the folder should be";
+  Tfrm_dialog& d = *okna_->frm_dialog;
+  QString text, titulek;
+  QTimer hlidac;
+  hlidac.setInterval(5);
+  QObject::connect(&hlidac, &QTimer::timeout, [&] {
+    if (!d.isVisible()) return;
+    text = d.Label1->text();
+    titulek = d.windowTitle();
+    d.tl_OK->click();
+  });
+  hlidac.start();
+  ASSERT_TRUE(Zavri());
+  EXPECT_TRUE(text.contains(QString::fromStdString(KonfSoubor()))) << text.toStdString();
+  EXPECT_EQ(titulek, QString::fromStdString(STR_CHYBA));
+  std::remove((konfigurace_ + "/kelvora").c_str());
+}
+
 // A stored file is applied at start-up, and what the window does not hold itself is written
 // back unchanged (the sort-order section and keys of windows that keep them).
 class TUlozeneNastaveni : public TOknoTest {
@@ -89,6 +114,23 @@ TEST_F(TUlozeneNastaveni, AppliesTheFileAndKeepsWhatItDoesNotOwn) {
   EXPECT_EQ(ini.CtiInteger("nastaveni", "limit1max", 0), 1000);
   EXPECT_EQ(ini.CtiInteger("nastaveni", "bayer", 0), 3);
   EXPECT_EQ(ini.CtiInteger("nastaveni", "pamatovat", 0), 3);
+}
+
+// Panel widths from the file are held to the window: the view keeps its share.
+class TSirokePanely : public TOknoTest {
+  std::string PredStartem() const override {
+    return "[nastaveni]\nsirkapanelu=1500000000\nsirkainformaci=2000000000\nukazinformace=1\n";
+  }
+};
+
+TEST_F(TSirokePanely, AreHeldToTheWindow) {
+  H().show();
+  QCoreApplication::processEvents();
+  const int okno = H().width();
+  EXPECT_GE(H().pnl_hlavni->width(), 275);
+  EXPECT_GE(H().pnl_Informace->width(), 330);
+  EXPECT_GE(H().Pohled->width(), 150);
+  EXPECT_LE(H().pnl_hlavni->width() + H().pnl_Informace->width() + H().Pohled->width(), okno);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "okno_fixture.h"
 #include "render/geometrie_pohledu.h"
 #include "support/fits_writer.h"
+#include "support/ser_raw_pomoc.h"
+#include "support/ser_writer.h"
 
 namespace {
 
@@ -261,6 +263,84 @@ TEST_F(TPohledTest, ReloadSortOrderAndListKeys) {
   H().Soubory->VyberSoubor = [] { return QString(); };  // cancelled: nothing changes
   H().Soubory->tl_OtevriClick();
   EXPECT_EQ(Vybrany(), "a.fits");
+}
+
+// Images long on one side and thin on the other: the zoom raised for the short side stops
+// where the long side would pass NejdelsiStranaPohledu, and the cut-out holds only the visible
+// part and its margin, wherever the view is scrolled to.
+TEST_F(TPohledTest, ThinImagesOpenWithABoundedZoomAndCutOut) {
+  struct TPripad {
+    const char* jmeno;
+    uint32_t w, h;
+  };
+  const TPripad pripady[] = {{"a.fits", 1, 100000}, {"b.fits", 100000, 1}, {"c.fits", 20000, 1},
+                             {"d.fits", 60, 3000},  {"e.ser", 1, 65535}};
+  for (const TPripad& p : pripady) {
+    if (std::string(p.jmeno).ends_with(".ser")) {
+      SerHlavicka h;
+      h.sirka = int32_t(p.w);
+      h.vyska = int32_t(p.h);
+      ZapisSouborTestu(Slozka() + p.jmeno, SerSoubor(h, 1));
+    } else {
+      Obraz8(p.jmeno, p.w, p.h);
+    }
+  }
+  for (const TPripad& p : pripady) {
+    SCOPED_TRACE(p.jmeno);
+    H().Pohled->NastavPriblizeni(100);
+    Otevri(p.jmeno);
+    ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+    const int64_t zoom = H().Pohled->PriblizeniProcenta;
+    EXPECT_TRUE(zoom == 100 || int64_t(zoom * 0.01 * std::max(p.w, p.h)) <= NejdelsiStranaPohledu) << zoom;
+    const QSize klient = Klient();
+    const int okraj = std::max(128, std::max(klient.width(), klient.height()) / 2);
+    for (int konec : {0, 1}) {
+      if (konec) {
+        Vodorovny()->setValue(Vodorovny()->maximum());
+        Svisly()->setValue(Svisly()->maximum());
+      }
+      Namaluj();
+      const TBitmapa32& v = H().Pohled->BitmapaVyrezu;
+      EXPECT_LE(v.Sirka, klient.width() + 2 * okraj);
+      EXPECT_LE(v.Vyska, klient.height() + 2 * okraj);
+      const TPravouhelnik viditelne{Vodorovny()->value(), Svisly()->value(), klient.width(), klient.height()};
+      const TPravouhelnik o = H().Pohled->OblastVyrezu, c = H().Pohled->CelyObraz;
+      EXPECT_TRUE(o.Obsahuje(Prunik(viditelne, c)))
+          << konec << " view " << viditelne.x << "," << viditelne.y << " " << viditelne.w << "x" << viditelne.h
+          << " cut-out " << o.x << "," << o.y << " " << o.w << "x" << o.h << " of " << c.w << "x" << c.h;
+    }
+  }
+  // The zoomed picture shows the image where it is scrolled to: a 60 x 3000 ramp at 170 %
+  // has no black line across the visible part.
+  Otevri("d.fits");
+  ASSERT_EQ(H().Pohled->PriblizeniProcenta, 170);
+  Svisly()->setValue(Svisly()->maximum() / 2);
+  const QImage obr = Namaluj();
+  const int y = Svisly()->value() + Klient().height() / 2;
+  int tmavych = 0;
+  for (int x = 0; x < H().Pohled->pbVystup->width(); ++x) tmavych += (obr.pixel(x, y) & 0xFFFFFF) == 0;
+  EXPECT_LT(tmavych, H().Pohled->pbVystup->width() / 4);
+}
+
+// A failed load after a small fitted image: the view fills its scroll box again, with the
+// default cursor, and the failure text stands in its middle, not in the old image's box.
+TEST_F(TPohledTest, FailedLoadAfterAGoodOneResetsTheView) {
+  Obraz8("male.fits", 160, 120);
+  Zapis("vadny.fits", std::string(2880, 'x'));
+  H().Pohled->cbSkalovani->setChecked(true);
+  Otevri("male.fits");
+  ASSERT_EQ(H().Pohled->pbVystup->size(), QSize(160, 120));
+  H().Soubory->SeznamSouboru->setCurrentRow(1);
+  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(H().Pohled->pbVystup->size(), Klient());
+  EXPECT_EQ(H().Pohled->pbVystup->cursor().shape(), Qt::ArrowCursor);
+  const QImage obr = Namaluj();
+  int cervenychVen = 0;
+  for (int y = 0; y < obr.height(); ++y)
+    for (int x = 0; x < obr.width(); ++x)
+      cervenychVen += (x >= 160 || y >= 120) && (obr.pixel(x, y) & 0xFFFFFF) == 0xFF0000u;
+  EXPECT_GT(cervenychVen, 0);
 }
 
 }  // namespace
