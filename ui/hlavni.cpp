@@ -27,6 +27,7 @@
 #include "ui/jazyk_qt.h"
 #include "ui/kurzor.h"
 #include "ui/okna.h"
+#include "ui/prvky.h"
 #include "ui/rozsahy_posuvniku.h"
 #include "ui/straz.h"
 
@@ -35,21 +36,15 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 template <class W>
-W* Vytvor(QWidget* rodic, const char* jmeno) {
-  auto* w = new W(rodic);
-  w->setObjectName(QString::fromLatin1(jmeno));
-  return w;
-}
-
-template <class W>
 W* SPopiskem(QWidget* rodic, const char* jmeno, const char* popisek) {
-  auto* w = Vytvor<W>(rodic, jmeno);
+  auto* w = Prvek<W>(rodic, jmeno);
   w->setText(QString::fromUtf8(popisek));
   return w;
 }
 
-QToolButton* TlacitkoSGlyfem(QWidget* rodic, const char* jmeno) {
-  auto* t = Vytvor<QToolButton>(rodic, jmeno);
+// A flat button whose glyph start-up puts on (the table below).
+QToolButton* TlacitkoProGlyf(QWidget* rodic, const char* jmeno) {
+  auto* t = Prvek<QToolButton>(rodic, jmeno);
   t->setIconSize(QSize(24, 24));
   t->setAutoRaise(true);
   return t;
@@ -57,20 +52,12 @@ QToolButton* TlacitkoSGlyfem(QWidget* rodic, const char* jmeno) {
 
 // An area that a later panel takes: black, with its layout name.
 QWidget* Plocha(QWidget* rodic, const char* jmeno) {
-  auto* w = Vytvor<QWidget>(rodic, jmeno);
+  auto* w = Prvek<QWidget>(rodic, jmeno);
   w->setAutoFillBackground(true);
   QPalette p = w->palette();
   p.setColor(QPalette::Window, Qt::black);
   w->setPalette(p);
   return w;
-}
-
-QAction* Polozka(QMenu* menu, const char* jmeno, const char* text, bool zaskrtavaci = false) {
-  auto* a = new QAction(QString::fromUtf8(text), menu);
-  a->setObjectName(QString::fromLatin1(jmeno));
-  a->setCheckable(zaskrtavaci);
-  menu->addAction(a);
-  return a;
 }
 
 QMenu* Podmenu(QMenu* menu, const char* jmeno, const char* text) {
@@ -187,18 +174,18 @@ void Tfrm_hlavni::VytvorOvladace() {
   Pohled = new TPohled(*Vykresleni, Volby, Zobrazeny, Prace, *this);
 
   // Top panel.
-  pnl_horni = Vytvor<QWidget>(stred, "pnl_horni");
+  pnl_horni = Prvek<QWidget>(stred, "pnl_horni");
   pnl_horni->setFixedHeight(42);
   auto* horni = Radek(pnl_horni, 4);
   tl_Nahledy = SPopiskem<QPushButton>(pnl_horni, "tl_Nahledy", "Náhledy");
-  tl_rotace_obrazu = TlacitkoSGlyfem(pnl_horni, "tl_rotace_obrazu");
+  tl_rotace_obrazu = TlacitkoProGlyf(pnl_horni, "tl_rotace_obrazu");
   tl_Informace = SPopiskem<QPushButton>(pnl_horni, "tl_Informace", "Zobrazit informace z FITu (f)");
 
   // The three overlay panels share one place; at most one of them is shown.
   auto* prekryvy = new QWidget(pnl_horni);
   auto* pk = new QGridLayout(prekryvy);
   pk->setContentsMargins(0, 0, 0, 0);
-  pnl_ovl_raw = Vytvor<QWidget>(prekryvy, "pnl_ovl_raw");
+  pnl_ovl_raw = Prvek<QWidget>(prekryvy, "pnl_ovl_raw");
   auto* raw = Radek(pnl_ovl_raw);
   rbSurove = SPopiskem<QRadioButton>(pnl_ovl_raw, "rbSurove", "Surová data");
   rbNahled = SPopiskem<QRadioButton>(pnl_ovl_raw, "rbNahled", "Náhled");
@@ -206,7 +193,7 @@ void Tfrm_hlavni::VytvorOvladace() {
   raw->addWidget(rbSurove);
   raw->addWidget(rbNahled);
 
-  pnl_ovl_nah = Vytvor<QWidget>(prekryvy, "pnl_ovl_nah");
+  pnl_ovl_nah = Prvek<QWidget>(prekryvy, "pnl_ovl_nah");
   auto* nah = Radek(pnl_ovl_nah);
   rb_Nahledy_spolecne = SPopiskem<QRadioButton>(pnl_ovl_nah, "rb_Nahledy_spolecne", "Nastavený histogram");
   rb_Nahledy_individualne =
@@ -216,23 +203,23 @@ void Tfrm_hlavni::VytvorOvladace() {
   nah->addWidget(rb_Nahledy_individualne);
   pnl_ovl_nah->hide();
 
-  pnl_ovl_prehravani = Vytvor<QWidget>(prekryvy, "pnl_ovl_prehravani");
+  pnl_ovl_prehravani = Prvek<QWidget>(prekryvy, "pnl_ovl_prehravani");
   auto* preh = Radek(pnl_ovl_prehravani);
   Label7 = SPopiskem<QLabel>(pnl_ovl_prehravani, "Label7", "Prodleva");
-  seProdlevaPrehravani = Vytvor<QSpinBox>(pnl_ovl_prehravani, "seProdlevaPrehravani");
+  seProdlevaPrehravani = Prvek<QSpinBox>(pnl_ovl_prehravani, "seProdlevaPrehravani");
   seProdlevaPrehravani->setRange(0, 10);
   seProdlevaPrehravani->setValue(1);
-  tl_pre_zpet = TlacitkoSGlyfem(pnl_ovl_prehravani, "tl_pre_zpet");
-  tl_pre_spust_zastav = TlacitkoSGlyfem(pnl_ovl_prehravani, "tl_pre_spust_zastav");
-  tl_pre_opakuj = TlacitkoSGlyfem(pnl_ovl_prehravani, "tl_pre_opakuj");
-  tl_pre_smer = TlacitkoSGlyfem(pnl_ovl_prehravani, "tl_pre_smer");
+  tl_pre_zpet = TlacitkoProGlyf(pnl_ovl_prehravani, "tl_pre_zpet");
+  tl_pre_spust_zastav = TlacitkoProGlyf(pnl_ovl_prehravani, "tl_pre_spust_zastav");
+  tl_pre_opakuj = TlacitkoProGlyf(pnl_ovl_prehravani, "tl_pre_opakuj");
+  tl_pre_smer = TlacitkoProGlyf(pnl_ovl_prehravani, "tl_pre_smer");
   for (QWidget* w : std::initializer_list<QWidget*>{Label7, seProdlevaPrehravani, tl_pre_zpet,
                                                     tl_pre_spust_zastav, tl_pre_opakuj, tl_pre_smer})
     preh->addWidget(w);
   pnl_ovl_prehravani->hide();
   for (QWidget* w : {pnl_ovl_raw, pnl_ovl_nah, pnl_ovl_prehravani}) pk->addWidget(w, 0, 0, Qt::AlignLeft);
 
-  tl_Nastaveni = TlacitkoSGlyfem(pnl_horni, "tl_Nastaveni");
+  tl_Nastaveni = TlacitkoProGlyf(pnl_horni, "tl_Nastaveni");
   tl_Nastaveni->setFixedSize(32, 32);
   for (QWidget* w : std::initializer_list<QWidget*>{tl_Nahledy, Pohled->tl_Priblizeni, Pohled->cbSkalovani,
                                                     tl_rotace_obrazu, tl_Informace, prekryvy})
@@ -246,7 +233,7 @@ void Tfrm_hlavni::VytvorOvladace() {
   Rozdeleni->setChildrenCollapsible(false);
   svisle->addWidget(Rozdeleni, 1);
 
-  pnl_hlavni = Vytvor<QWidget>(Rozdeleni, "pnl_hlavni");
+  pnl_hlavni = Prvek<QWidget>(Rozdeleni, "pnl_hlavni");
   pnl_hlavni->setMinimumWidth(275);
   auto* levy = new QVBoxLayout(pnl_hlavni);
   levy->setContentsMargins(2, 2, 2, 2);
@@ -271,7 +258,7 @@ void Tfrm_hlavni::VytvorOvladace() {
   auto* pn = new QHBoxLayout(PanelNahledu);
   pn->setContentsMargins(0, 0, 0, 0);
   pn->addStretch(1);
-  ScrollBar1 = Vytvor<QScrollBar>(PanelNahledu, "ScrollBar1");
+  ScrollBar1 = Prvek<QScrollBar>(PanelNahledu, "ScrollBar1");
   ScrollBar1->setOrientation(Qt::Vertical);
   ScrollBar1->setSingleStep(50);
   ScrollBar1->setPageStep(500);
@@ -282,18 +269,18 @@ void Tfrm_hlavni::VytvorOvladace() {
   pg->addWidget(Pohled, 0, 0);
   ov->addWidget(plochy, 1);
 
-  pnl_ser_prehravani = Vytvor<QWidget>(oblast, "pnl_ser_prehravani");
+  pnl_ser_prehravani = Prvek<QWidget>(oblast, "pnl_ser_prehravani");
   auto* ser = Radek(pnl_ser_prehravani);
-  tl_ser_zacatek = TlacitkoSGlyfem(pnl_ser_prehravani, "tl_ser_zacatek");
-  tl_ser_zpet = TlacitkoSGlyfem(pnl_ser_prehravani, "tl_ser_zpet");
-  tl_ser_prehravani = TlacitkoSGlyfem(pnl_ser_prehravani, "tl_ser_prehravani");
-  tl_ser_vpred = TlacitkoSGlyfem(pnl_ser_prehravani, "tl_ser_vpred");
-  tl_ser_dopredu = TlacitkoSGlyfem(pnl_ser_prehravani, "tl_ser_dopredu");
-  tl_ser_smer = TlacitkoSGlyfem(pnl_ser_prehravani, "tl_ser_smer");
-  tb_ser_ukazatel = Vytvor<ValueSlider>(pnl_ser_prehravani, "tb_ser_ukazatel");
+  tl_ser_zacatek = TlacitkoProGlyf(pnl_ser_prehravani, "tl_ser_zacatek");
+  tl_ser_zpet = TlacitkoProGlyf(pnl_ser_prehravani, "tl_ser_zpet");
+  tl_ser_prehravani = TlacitkoProGlyf(pnl_ser_prehravani, "tl_ser_prehravani");
+  tl_ser_vpred = TlacitkoProGlyf(pnl_ser_prehravani, "tl_ser_vpred");
+  tl_ser_dopredu = TlacitkoProGlyf(pnl_ser_prehravani, "tl_ser_dopredu");
+  tl_ser_smer = TlacitkoProGlyf(pnl_ser_prehravani, "tl_ser_smer");
+  tb_ser_ukazatel = Prvek<ValueSlider>(pnl_ser_prehravani, "tb_ser_ukazatel");
   tb_ser_ukazatel->NastavMinimum(1);
   tb_ser_ukazatel->NastavMaximum(1);
-  lbl_ser_cislo_snimku = Vytvor<QLabel>(pnl_ser_prehravani, "lbl_ser_cislo_snimku");
+  lbl_ser_cislo_snimku = Prvek<QLabel>(pnl_ser_prehravani, "lbl_ser_cislo_snimku");
   tl_ser_fps = SPopiskem<QPushButton>(pnl_ser_prehravani, "tl_ser_fps", "25 fps");
   for (QWidget* w : std::initializer_list<QWidget*>{tl_ser_zacatek, tl_ser_zpet, tl_ser_prehravani,
                                                     tl_ser_vpred, tl_ser_dopredu, tl_ser_smer})
@@ -304,9 +291,9 @@ void Tfrm_hlavni::VytvorOvladace() {
   pnl_ser_prehravani->hide();
   ov->addWidget(pnl_ser_prehravani);
 
-  pnl_ser_fps = Vytvor<QWidget>(oblast, "pnl_ser_fps");
+  pnl_ser_fps = Prvek<QWidget>(oblast, "pnl_ser_fps");
   auto* fps = Radek(pnl_ser_fps);
-  tb_ser_fps = Vytvor<ValueSlider>(pnl_ser_fps, "tb_ser_fps");
+  tb_ser_fps = Prvek<ValueSlider>(pnl_ser_fps, "tb_ser_fps");
   tb_ser_fps->NastavMinimum(1);
   tb_ser_fps->NastavMaximum(100);
   tb_ser_fps->NastavPozici(25);
@@ -319,7 +306,7 @@ void Tfrm_hlavni::VytvorOvladace() {
   ov->addWidget(pnl_ser_fps);
 
   // Information pane, top to bottom.
-  pnl_Informace = Vytvor<QWidget>(Rozdeleni, "pnl_Informace");
+  pnl_Informace = Prvek<QWidget>(Rozdeleni, "pnl_Informace");
   pnl_Informace->setMinimumWidth(330);
   auto* info = new QVBoxLayout(pnl_Informace);
   info->setContentsMargins(0, 0, 0, 0);
@@ -329,7 +316,7 @@ void Tfrm_hlavni::VytvorOvladace() {
   pbNavigace->hide();
   info->addWidget(pbNavigace);
 
-  pnl_median = Vytvor<QWidget>(pnl_Informace, "pnl_median");
+  pnl_median = Prvek<QWidget>(pnl_Informace, "pnl_median");
   pnl_median->setFixedHeight(82);
   struct TStitek {
     const char* jmeno;
@@ -353,11 +340,11 @@ void Tfrm_hlavni::VytvorOvladace() {
   pnl_median->hide();
   info->addWidget(pnl_median);
 
-  vlParametry = Vytvor<TTabulkaParametru>(pnl_Informace, "vlParametry");
+  vlParametry = Prvek<TTabulkaParametru>(pnl_Informace, "vlParametry");
   vlParametry->NastavTitulky(QString::fromUtf8("Vlastnost"), QString::fromUtf8("Hodnota"));
   info->addWidget(vlParametry, 1);
 
-  pnl_Sachovnice = Vytvor<QWidget>(pnl_Informace, "pnl_Sachovnice");
+  pnl_Sachovnice = Prvek<QWidget>(pnl_Informace, "pnl_Sachovnice");
   auto* sach = Radek(pnl_Sachovnice);
   tl_VlastniRazeni = SPopiskem<QPushButton>(pnl_Sachovnice, "tl_VlastniRazeni", "Vlastní řazení hodnot");
   tl_Sachovnice = SPopiskem<QPushButton>(pnl_Sachovnice, "tl_Sachovnice", "Zobrazit...");
@@ -377,7 +364,7 @@ void Tfrm_hlavni::VytvorOvladace() {
   Splitter2->setObjectName("Splitter2");
 
   // The progress strip above the status bar.
-  pnl_ukazatel = Vytvor<QWidget>(stred, "pnl_ukazatel");
+  pnl_ukazatel = Prvek<QWidget>(stred, "pnl_ukazatel");
   pnl_ukazatel->setFixedHeight(7);
   auto* uk = new QVBoxLayout(pnl_ukazatel);
   uk->setContentsMargins(1, 1, 1, 1);

@@ -11,6 +11,7 @@
 
 #include "render/roztazeni_histogramu.h"
 #include "ui/filtr_udalosti.h"
+#include "ui/prvky.h"
 #include "ui/rozsahy_posuvniku.h"
 #include "ui/straz.h"
 
@@ -52,14 +53,6 @@ W* SPopiskem(QWidget* rodic, const char* jmeno, const char* popisek) {
   return w;
 }
 
-QAction* Polozka(QMenu* menu, const char* jmeno, const char* text, bool zaskrtavaci = false) {
-  auto* a = new QAction(QString::fromUtf8(text), menu);
-  a->setObjectName(jmeno);
-  a->setCheckable(zaskrtavaci);
-  menu->addAction(a);
-  return a;
-}
-
 QDoubleSpinBox* Procenta(QWidget* rodic, const char* jmeno, double od, double po, double hodnota) {
   auto* p = new QDoubleSpinBox(rodic);
   p->setObjectName(jmeno);
@@ -81,22 +74,21 @@ TPanelLimitu::TPanelLimitu(TVolbyZobrazeni& volby, TStavPrace& prace, IHostitelL
   ovl->setContentsMargins(0, 0, 0, 0);
   ovl->setHorizontalSpacing(2);
   ovl->setVerticalSpacing(3);
+  // The start-up range: 65535 above, one less below; step 10.
+  auto Posuvnik = [this](const char* jmeno, double od, double po, double pozice) {
+    auto* p = Prvek<ValueSlider>(this, jmeno);
+    p->NastavMinimum(od);
+    p->NastavMaximum(po);
+    p->NastavPozici(pozice);
+    p->NastavKrok(10);
+    return p;
+  };
   Arrow3 = Sipka(this, "Arrow3", Qt::LeftArrow);
-  HorniHranice = new ValueSlider(this);
-  HorniHranice->setObjectName("HorniHranice");
-  HorniHranice->NastavMinimum(1);
-  HorniHranice->NastavMaximum(65535);
-  HorniHranice->NastavPozici(65535);
-  HorniHranice->NastavKrok(10);
+  HorniHranice = Posuvnik("HorniHranice", 1, 65535, 65535);
   Arrow4 = Sipka(this, "Arrow4", Qt::RightArrow);
   lbl_Horni = SPopiskem<QLabel>(this, "lbl_Horni", "65535");
   Arrow2 = Sipka(this, "Arrow2", Qt::LeftArrow);
-  SpodniHranice = new ValueSlider(this);
-  SpodniHranice->setObjectName("SpodniHranice");
-  SpodniHranice->NastavMinimum(0);
-  SpodniHranice->NastavMaximum(65534);
-  SpodniHranice->NastavPozici(0);
-  SpodniHranice->NastavKrok(10);
+  SpodniHranice = Posuvnik("SpodniHranice", 0, 65534, 0);
   Arrow1 = Sipka(this, "Arrow1", Qt::RightArrow);
   lbl_Spodni = SPopiskem<QLabel>(this, "lbl_Spodni", "0");
   for (QLabel* l : {lbl_Horni, lbl_Spodni}) {
@@ -170,8 +162,7 @@ TPanelLimitu::TPanelLimitu(TVolbyZobrazeni& volby, TStavPrace& prace, IHostitelL
   connect(tl_Limity, &QPushButton::clicked, this,
           [this] { kont_limit->popup(tl_Limity->mapToGlobal(QPoint(0, tl_Limity->height()))); });
 
-  mi_Autohist = new QAction(QString::fromUtf8("Automaticky roztáhnout histogram (a)"), this);
-  mi_Autohist->setObjectName("mi_Autohist");
+  mi_Autohist = Akce(this, "mi_Autohist", "Automaticky roztáhnout histogram (a)");
 
   // Sliders: change, drag, keys (every key is consumed; the window saw it first).
   connect(HorniHranice, &ValueSlider::ZmenaPozice, this, &TPanelLimitu::ZmenaRozsahuHistogramuHorni);

@@ -4,14 +4,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace {
+#include "ui/prvky.h"
 
-QAction* Akce(QObject* rodic, const char* jmeno, const char* text, bool zaskrtavaci) {
-  auto* a = new QAction(QString::fromUtf8(text), rodic);
-  a->setObjectName(jmeno);
-  a->setCheckable(zaskrtavaci);
-  return a;
-}
+namespace {
 
 // Radio items of a submenu: exactly one checked.
 template <size_t N>
@@ -81,19 +76,17 @@ TPanelPrepinacu::TPanelPrepinacu(TVolbyZobrazeni& volby, IHostitelPrepinacu& hos
           [this] { ZmenaPrepinace(TPrepinac::SuperpixelMenu, mi_SuperpixelCFA, true); });
   // The radio items: the options follow the check mark however it is set; a click runs the
   // handler.
-  for (size_t i = 0; i < Vzory.size(); ++i) {
-    connect(Vzory[i], &QAction::toggled, this, [this, i](bool zapnuto) {
-      if (zapnuto) volby_.Bayer = static_cast<TVzorBayer>(i);
-    });
-    connect(Vzory[i], &QAction::triggered, this, [this, a = Vzory[i]] { ZmenaPrepinace(TPrepinac::Bayer, a); });
-  }
-  for (size_t i = 0; i < Metody.size(); ++i) {
-    connect(Metody[i], &QAction::toggled, this, [this, i](bool zapnuto) {
-      if (zapnuto) volby_.MetodaPrekresleni = static_cast<TMetodaPrekresleni>(i);
-    });
-    connect(Metody[i], &QAction::triggered, this,
-            [this, a = Metody[i]] { ZmenaPrepinace(TPrepinac::MetodaPrekresleni, a); });
-  }
+  auto Radia = [this](auto& polozky, auto& volba, TPrepinac prepinac) {
+    using TVolba = std::remove_reference_t<decltype(volba)>;
+    for (size_t i = 0; i < polozky.size(); ++i) {
+      connect(polozky[i], &QAction::toggled, this, [&volba, i](bool zapnuto) {
+        if (zapnuto) volba = static_cast<TVolba>(i);
+      });
+      connect(polozky[i], &QAction::triggered, this, [this, prepinac, a = polozky[i]] { ZmenaPrepinace(prepinac, a); });
+    }
+  };
+  Radia(Vzory, volby_.Bayer, TPrepinac::Bayer);
+  Radia(Metody, volby_.MetodaPrekresleni, TPrepinac::MetodaPrekresleni);
 }
 
 void TPanelPrepinacu::PouzijNastaveni(const TNastaveni& n) {

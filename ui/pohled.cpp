@@ -18,22 +18,10 @@
 #include "render/vlakna_prekreslovani_preskakovanim.h"
 #include "render/vlakna_prekreslovani_prumerovanim.h"
 #include "ui/obraz_bitmapy.h"
+#include "ui/prvky.h"
 #include "ui/straz.h"
 
 namespace {
-
-QAction* Akce(QObject* rodic, const char* jmeno, const QString& text, bool zaskrtavaci) {
-  auto* a = new QAction(text, rodic);
-  a->setObjectName(QString::fromLatin1(jmeno));
-  a->setCheckable(zaskrtavaci);
-  return a;
-}
-
-QAction* Polozka(QMenu* menu, const char* jmeno, const QString& text, bool zaskrtavaci = false) {
-  QAction* a = Akce(menu, jmeno, text, zaskrtavaci);
-  menu->addAction(a);
-  return a;
-}
 
 // A side of the paint box at a zoom: trunc(zoom x 0.01 x side), at least 1 for a non-empty
 // image, at most what a widget may be.
@@ -137,7 +125,8 @@ TPohled::TPohled(TRizeniVykresleni& vykresleni, TVolbyZobrazeni& volby, const TZ
   const std::pair<const char*, int> priblizeni[] = {
       {"MenuItem1", 100}, {"MenuItem4", 75}, {"MenuItem5", 50}, {"MenuItem6", 25}, {"MenuItem9", 10}};
   for (auto [jmeno, tag] : priblizeni) {
-    QAction* a = Polozka(kont_priblizeni, jmeno, QStringLiteral("%1%").arg(tag));
+    const std::string text = std::to_string(tag) + "%";
+    QAction* a = Polozka(kont_priblizeni, jmeno, text.c_str());
     a->setData(tag);
     connect(a, &QAction::triggered, this, [this, t = tag] { NastavPriblizeni(static_cast<int16_t>(t)); });
   }
@@ -148,7 +137,7 @@ TPohled::TPohled(TRizeniVykresleni& vykresleni, TVolbyZobrazeni& volby, const TZ
   // actions belong here (kont_vystup is built from them).
   cbSkalovani = new QCheckBox(QString::fromUtf8("Škálovat do okna (s)"), this);
   cbSkalovani->setObjectName("cbSkalovani");
-  mi_Skalovani = Akce(this, "mi_Skalovani", QString::fromUtf8("Škálovat do okna (s)"), true);
+  mi_Skalovani = Akce(this, "mi_Skalovani", "Škálovat do okna (s)", true);
   connect(cbSkalovani, &QCheckBox::toggled, this, [this](bool zapnuto) {
     volby_.Skalovat = zapnuto;
     {
@@ -161,9 +150,9 @@ TPohled::TPohled(TRizeniVykresleni& vykresleni, TVolbyZobrazeni& volby, const TZ
 
   MenuItem3 = new QMenu(QString::fromUtf8("Hladká interpolace"), this);
   MenuItem3->setObjectName("MenuItem3");
-  mi_IntVyp = Polozka(MenuItem3, "mi_IntVyp", QString::fromUtf8("Vypnout"), true);
-  mi_IntKlik = Polozka(MenuItem3, "mi_IntKlik", QString::fromUtf8("Po kliknutí na obraz"), true);
-  mi_IntAuto = Polozka(MenuItem3, "mi_IntAuto", QString::fromUtf8("Zpožděně"), true);
+  mi_IntVyp = Polozka(MenuItem3, "mi_IntVyp", "Vypnout", true);
+  mi_IntKlik = Polozka(MenuItem3, "mi_IntKlik", "Po kliknutí na obraz", true);
+  mi_IntAuto = Polozka(MenuItem3, "mi_IntAuto", "Zpožděně", true);
   auto* skupina = new QActionGroup(MenuItem3);
   for (QAction* a : {mi_IntVyp, mi_IntKlik, mi_IntAuto}) skupina->addAction(a);
   mi_IntKlik->setChecked(true);
@@ -175,8 +164,7 @@ TPohled::TPohled(TRizeniVykresleni& vykresleni, TVolbyZobrazeni& volby, const TZ
     connect(a, &QAction::triggered, this, [this, t = typ] { ZmenaInterpolace(t); });
   }
 
-  mi_SouradniceVeSnimku =
-      Akce(this, "mi_SouradniceVeSnimku", QString::fromUtf8("Zobraz souřadnice ve snímku"), true);
+  mi_SouradniceVeSnimku = Akce(this, "mi_SouradniceVeSnimku", "Zobraz souřadnice ve snímku", true);
   connect(mi_SouradniceVeSnimku, &QAction::toggled, this, [this](bool zapnuto) {
     if (!zapnuto) lbl_Souradnice->hide();
   });
@@ -294,18 +282,21 @@ void TPohled::mi_SkalovaniClick() {
   cbSkalovani->setChecked(mi_Skalovani->isChecked());
 }
 
+void TPohled::PouzijPriblizeni(int16_t zoom) {
+  PriblizeniProcenta = zoom;
+  vystupy_.Interpolovano = false;
+  {
+    const QSignalBlocker ticho(cbSkalovani);
+    cbSkalovani->setChecked(false);
+    volby_.Skalovat = false;
+  }
+  cbSkalovaniChange();
+}
+
 void TPohled::NastavPriblizeni(int16_t tag) {
   PriblizeniProcenta = tag;
-  if (obraz_.SirkaObrazu > 0 && obraz_.VyskaObrazu > 0) {
-    PriblizeniProcenta = ZvysPriblizeniProMaly(tag, obraz_.SirkaObrazu, obraz_.VyskaObrazu);
-    vystupy_.Interpolovano = false;
-    {
-      const QSignalBlocker ticho(cbSkalovani);
-      cbSkalovani->setChecked(false);
-      volby_.Skalovat = false;
-    }
-    cbSkalovaniChange();
-  }
+  if (obraz_.SirkaObrazu > 0 && obraz_.VyskaObrazu > 0)
+    PouzijPriblizeni(ZvysPriblizeniProMaly(tag, obraz_.SirkaObrazu, obraz_.VyskaObrazu));
   PopisPriblizeni();
 }
 
@@ -319,16 +310,7 @@ bool TPohled::HlavniScrollBoxMouseWheel(bool dolu, Qt::KeyboardModifiers modifik
   const std::optional<int16_t> novy =
       dolu ? PriblizeniKolecemDolu(PriblizeniProcenta, obraz_.SirkaObrazu, obraz_.VyskaObrazu)
            : PriblizeniKolecemNahoru(PriblizeniProcenta);
-  if (novy) {
-    PriblizeniProcenta = *novy;
-    vystupy_.Interpolovano = false;
-    {
-      const QSignalBlocker ticho(cbSkalovani);
-      cbSkalovani->setChecked(false);
-      volby_.Skalovat = false;
-    }
-    cbSkalovaniChange();
-  }
+  if (novy) PouzijPriblizeni(*novy);
   PopisPriblizeni();
   return true;
 }

@@ -141,6 +141,8 @@ class TPohled : public QScrollArea, public IGeometriePohledu {
   void pbVystupMouseEnter();
   void pbVystupMouseLeave();
   void PopisPriblizeni();
+  // A zoom chosen by the menu or the wheel: the fit switch goes off and the size is applied.
+  void PouzijPriblizeni(int16_t zoom);
   void PostavVyrez(const TBitmapa32& zdroj, TPravouhelnik viditelne);
   TPravouhelnik Viditelne() const;
 

@@ -47,29 +47,17 @@ bool TRotaceObrazu::RotujObraz(TSmerRotace smer) {
   return ok;
 }
 
-bool TRotaceObrazu::RotujObraz180() {
+bool TRotaceObrazu::NaMiste(bool (*operace)(TDataBlok&, uint32_t, uint32_t, size_t)) {
   if (!Priprav()) return false;
   const bool ok =
-      RotujData180(obraz_.DataObrazu, obraz_.SirkaObrazu, obraz_.VyskaObrazu, VelikostPixelu(obraz_.TypDatObrazu));
+      operace(obraz_.DataObrazu, obraz_.SirkaObrazu, obraz_.VyskaObrazu, VelikostPixelu(obraz_.TypDatObrazu));
   if (!ok) NastavPresypaciHodiny(false);
   return ok;
 }
 
-bool TRotaceObrazu::PrevratObrazHorizontalne() {
-  if (!Priprav()) return false;
-  const bool ok = PrevratDataHorizontalne(obraz_.DataObrazu, obraz_.SirkaObrazu, obraz_.VyskaObrazu,
-                                          VelikostPixelu(obraz_.TypDatObrazu));
-  if (!ok) NastavPresypaciHodiny(false);
-  return ok;
-}
-
-bool TRotaceObrazu::PrevratObrazVertikalne() {
-  if (!Priprav()) return false;
-  const bool ok = PrevratDataVertikalne(obraz_.DataObrazu, obraz_.SirkaObrazu, obraz_.VyskaObrazu,
-                                        VelikostPixelu(obraz_.TypDatObrazu));
-  if (!ok) NastavPresypaciHodiny(false);
-  return ok;
-}
+bool TRotaceObrazu::RotujObraz180() { return NaMiste(&RotujData180); }
+bool TRotaceObrazu::PrevratObrazHorizontalne() { return NaMiste(&PrevratDataHorizontalne); }
+bool TRotaceObrazu::PrevratObrazVertikalne() { return NaMiste(&PrevratDataVertikalne); }
 
 void TRotaceObrazu::ZmenaRotaceSnimku(int16_t krokUhlu, uint8_t zrcadlo) {
   ::ZmenaRotaceSnimku(obraz_.Rotace, krokUhlu, zrcadlo);

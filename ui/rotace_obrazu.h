@@ -47,6 +47,8 @@ class TRotaceObrazu : public QObject {
   bool Mozna() const;
   bool Priprav();
   void PoOtoceni();
+  // A half turn or a mirror, in place.
+  bool NaMiste(bool (*operace)(TDataBlok&, uint32_t, uint32_t, size_t));
   TFondVlaken* Fond() const;
 
   TZobrazenyObraz& obraz_;
