@@ -5,8 +5,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+
+#include "common/pomocne_fce.h"
+#include "common/soubor_io.h"
 
 namespace {
 
@@ -34,24 +39,6 @@ double Pomer(double pomerDPI) { return std::isfinite(pomerDPI) && pomerDPI > 0 ?
 std::string CestaKonfSouboru(const char* home, const char* xdg) {
   if (xdg && xdg[0] == '/') return std::string(xdg) + "/kelvora/nastaveni.ini";
   return std::string(home ? home : "") + "/.config/kelvora/nastaveni.ini";
-}
-
-bool VytvorSlozku(const std::string& slozka, std::string& chyba) {
-  // Each level from the top, so that a fresh account's missing ~/.config is made too.
-  for (size_t konec = slozka.find('/', 1);; konec = slozka.find('/', konec + 1)) {
-    const std::string cast = slozka.substr(0, konec);
-    if (!cast.empty() && ::mkdir(cast.c_str(), 0777) != 0 && errno != EEXIST) {
-      chyba = cast + ": " + std::strerror(errno);
-      return false;
-    }
-    if (konec == std::string::npos) break;
-  }
-  struct stat st;
-  if (::stat(slozka.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    chyba = slozka + ": not a folder";
-    return false;
-  }
-  return true;
 }
 
 namespace {
@@ -115,10 +102,25 @@ TNastaveni NactiNastaveni(const TIniSoubor& ini, const char* lang) {
   n.ExifRotace = ini.CtiBool(kNast, "exif_rotace", v.ExifRotace);
 
   n.BarevneSchema = ini.CtiInteger(kNast, "barevne_schema", v.BarevneSchema);
-  n.B1 = static_cast<TBarva>(ini.CtiInteger(kNast, "b1", static_cast<int32_t>(v.B1)));
-  n.B2 = static_cast<TBarva>(ini.CtiInteger(kNast, "b2", static_cast<int32_t>(v.B2)));
-  n.B3 = static_cast<TBarva>(ini.CtiInteger(kNast, "b3", static_cast<int32_t>(v.B3)));
-  n.B4 = static_cast<TBarva>(ini.CtiInteger(kNast, "b4", static_cast<int32_t>(v.B4)));
+  // A custom colour that is not a colour gives its default, and the default scheme is shown.
+  bool barvyPlatne = true;
+  auto barva = [&](std::string_view klic, TBarva vychozi) {
+    const std::optional<std::string> text = ini.Hodnota(kNast, klic);
+    if (!text) return vychozi;
+    int64_t c = 0;
+    if (ParsujInt64(*text, c)) {
+      // Stored as the signed 32-bit number a TColor is; system colours are negative.
+      const TBarva b = static_cast<TBarva>(static_cast<uint32_t>(c));
+      if (c >= INT32_MIN && c <= INT32_MAX && JeBarva(b)) return b;
+    }
+    barvyPlatne = false;
+    return vychozi;
+  };
+  n.B1 = barva("b1", v.B1);
+  n.B2 = barva("b2", v.B2);
+  n.B3 = barva("b3", v.B3);
+  n.B4 = barva("b4", v.B4);
+  if (!barvyPlatne) n.BarevneSchema = 0;
   n.Bayer = Volba(ini.CtiInteger(kNast, "bayer", 0), 0, 4, v.Bayer);
   return n;
 }

@@ -102,9 +102,6 @@ std::string CestaKonfSouboru(const char* home, const char* xdg = nullptr);
 // account has no ~/.config); a folder that cannot be made shows as a missing file now and as a
 // failed write at shut-down.
 std::string PripravKonfSoubor();
-// Creates `slozka` and its missing parents; true when it is a folder afterwards, else false
-// with the reason in `chyba`.
-bool VytvorSlozku(const std::string& slozka, std::string& chyba);
 
 // The language of a first start: Czech when `lang` (the value of LANG, may be null), upper-cased,
 // contains "CZ"; else English.

@@ -159,15 +159,11 @@ TStavNacteni TNacitani::NactiSerSoubor(const std::string& cesta) {
   obraz_.SirkaObrazu = sirka;
   obraz_.VyskaObrazu = vyska;
   if (obraz_.PocetSnimkuSer == 0) return TStavNacteni::NelzePouzit;
-  // Frames the window cannot hold: a side above 65535 (given as 0), or a frame whose size is
-  // not the kind's pixel size times its pixels.
+  TRozmerSnimkuSer rozmer;
+  if (!ser.RozmerSnimku(rozmer)) return TStavNacteni::NelzePouzit;
   const TReprezentaceDat novy = ser.TypDat();
-  const uint64_t pixelu = ser.PocetPixelu();
-  if (sirka == 0 || vyska == 0 || pixelu != uint64_t(sirka) * vyska ||
-      ser.VelikostSnimku() != VelikostPixelu(novy) * pixelu)
-    return TStavNacteni::NelzePouzit;
 
-  obraz_.PocetPrvkuObrazu = pixelu;
+  obraz_.PocetPrvkuObrazu = rozmer.Pixelu;
   obraz_.TypOtevrenehoSouboru = tosSer;
   obraz_.MamPuvodniHistogram = false;
   obraz_.Normalizace = {};
@@ -175,7 +171,7 @@ TStavNacteni TNacitani::NactiSerSoubor(const std::string& cesta) {
   obraz_.TypDatObrazu = novy;
   okno_.NovyObraz(predchozi, obraz_);
   obraz_.AktualniSnimekSer = 1;
-  obraz_.DataObrazu = TDataBlok::Alokuj(static_cast<size_t>(ser.VelikostSnimku()));
+  obraz_.DataObrazu = TDataBlok::Alokuj(static_cast<size_t>(rozmer.Bajtu));
   if (obraz_.DataObrazu.Prazdny() || !NactiSnimekSer(0)) return TStavNacteni::NelzePouzit;
   okno_.PrehravacSer(obraz_.PocetSnimkuSer);
   return TStavNacteni::Nacteno;
