@@ -18,15 +18,19 @@ struct TPoolyVlaken {
 std::unique_ptr<TPoolyVlaken> g_pooly;
 }  // namespace
 
-void VytvorVlakna(unsigned n) {
+std::string VytvorVlakna(unsigned n) {
   UvolniVlakna();
   if (n == 0) n = PocetLogickychCpu();
-  PocetVlaken = n;
-  PocetVlakenNahledu = n;
   g_pooly = std::make_unique<TPoolyVlaken>(n);
-  VytvorUlohyPrepoctu(n);
+  PocetVlaken = g_pooly->Prepocet.Pocet();
+  PocetVlakenNahledu = n;
+  VytvorUlohyPrepoctu(g_pooly->Prepocet.Pocet());
+  std::string chyba;
+  for (const TFondVlaken* f : {&g_pooly->Prepocet, &g_pooly->Prumerovani, &g_pooly->Preskakovani})
+    if (!f->ChybaVytvoreni().empty() && chyba.empty()) chyba = f->ChybaVytvoreni();
   // Thumbnail threads (PocetVlakenNahledu workers and the controlling thread) are created
   // here once they exist.
+  return chyba;
 }
 
 void UvolniVlakna() {
