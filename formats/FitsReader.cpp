@@ -685,6 +685,7 @@ struct TUloha {
   const TCtenySoubor& soubor;
   uint64_t offset;
   uint64_t pixelu;
+  uint64_t rozestupRovin;  // bytes from one colour plane's first sample to the next plane's
   bool barevny;
   uint8_t* dst;
   unsigned vlaken;
@@ -723,16 +724,22 @@ uint64_t Spust(TUloha& u, const Op& op) {
       return Proved(vzorku, 1, u.prubeh, u.mm, nic, prace) ? vystup : 0;
     }
   }
-  // Three planes: read them together into a temporary block (in runs of its bytes), then
-  // interleave.
+  // Three planes: read them into a temporary block one after the other (a whole data unit in
+  // runs of its bytes, rows of each plane apart), then interleave.
   TDataBlok docasny = TDataBlok::Alokuj(static_cast<size_t>(vstup));
   if (!docasny) return 0;
   uint8_t* src = docasny.Data();
-  std::atomic<bool> chyba{false};
-  ProvedVBezich(vstup, u.vlaken, 4096, [&](uint64_t od, uint64_t do_, unsigned) {
-    if (!u.soubor.Cti(u.offset + od, src + od, do_ - od)) chyba = true;
-  });
-  if (chyba) return 0;
+  const uint64_t rovina = vstup / 3;
+  if (u.rozestupRovin == rovina) {
+    std::atomic<bool> chyba{false};
+    ProvedVBezich(vstup, u.vlaken, 4096, [&](uint64_t od, uint64_t do_, unsigned) {
+      if (!u.soubor.Cti(u.offset + od, src + od, do_ - od)) chyba = true;
+    });
+    if (chyba) return 0;
+  } else {
+    for (uint64_t k = 0; k < 3; ++k)
+      if (!u.soubor.Cti(u.offset + k * u.rozestupRovin, src + k * rovina, rovina)) return 0;
+  }
   const auto prace = [&](uint64_t od, uint64_t do_, TMinMax& mm) {
     PrevedUsekRGB<In, Out>(src, u.pixelu, u.dst, od, do_, op, mm);
   };
@@ -745,20 +752,38 @@ constexpr int Kod(int bitpix, int kind) { return (bitpix + 128) * 32 + kind; }
 
 uint64_t TFitsReader::ReadImage(void* buffer, uint64_t kapacita, IProgress* progress, unsigned vlaken) {
   Progress = progress;
+  return Preved(0, Naxis2, buffer, kapacita, progress, vlaken);
+}
+
+uint64_t TFitsReader::ReadRows(uint64_t prvni, uint64_t pocet, void* buffer, uint64_t kapacita) {
+  if (pocet == 0 || prvni >= Naxis2 || pocet > Naxis2 - prvni) {
+    MinValue = MaxValue = 0;
+    return 0;
+  }
+  return Preved(prvni, pocet, buffer, kapacita, nullptr, 1);
+}
+
+uint64_t TFitsReader::Preved(uint64_t prvni, uint64_t radku, void* buffer, uint64_t kapacita, IProgress* progress,
+                             unsigned vlaken) {
   MinValue = MaxValue = 0;
   if (!pouzitelna_ || !MaSoubor() || !buffer || !PlatnyTyp(Kind)) return 0;
   const TClen* clen = NajdiClena(BitPix, Kind);
   if (!clen) return 0;
-  const uint64_t pixelu = PocetPixelu();
-  const uint64_t vstup = VelikostVstupu();
-  const uint64_t vystup = VelikostVystupu();
+  // The whole data unit must lie in the file, whichever rows are converted.
+  const uint64_t celkem = VelikostVstupu();
   uint64_t konec = 0;
-  if (pixelu == 0 || vstup == 0 || vystup == 0 || vystup > kapacita) return 0;
-  if (!SectiBezpecne(DataOffset, vstup, konec) || konec > soubor_.Velikost()) return 0;
-  if (vstup > SIZE_MAX || vystup > SIZE_MAX) return 0;
+  if (PocetPixelu() == 0 || celkem == 0 || !SectiBezpecne(DataOffset, celkem, konec) || konec > soubor_.Velikost())
+    return 0;
+  // Rows lie within the data unit, so these products cannot overflow.
+  const uint64_t pixelu = Naxis1 * radku;
+  const uint64_t rovin = PocetRovin();
+  const uint64_t vstup = pixelu * rovin * SirkaVstupu();
+  const uint64_t vystup = pixelu * rovin * BytesPerSample;
+  if (pixelu == 0 || vystup > kapacita || vstup > SIZE_MAX || vystup > SIZE_MAX) return 0;
 
   TPrubeh prubeh(progress, *clen, pixelu);
-  TUloha u{soubor_, DataOffset, pixelu, InfoTypu(Kind).Barevny, static_cast<uint8_t*>(buffer), vlaken, prubeh, {}};
+  TUloha u{soubor_,  DataOffset + prvni * Naxis1 * SirkaVstupu(), pixelu, celkem / rovin, InfoTypu(Kind).Barevny,
+           static_cast<uint8_t*>(buffer), vlaken, prubeh, {}};
   const bool prima = BScale == 1.0 && BZero == 0.0;
   const OpMeritko<float, double> naF32{BScale, BZero};
   const OpMeritko<double, double> naF64{BScale, BZero};

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <memory>
 
+#include "render/vlakna_nahledy.h"
 #include "render/vlakna_prepocet_obrazu.h"
 
 int64_t PocetVlaken = 0;
@@ -25,12 +26,11 @@ void VytvorVlakna(unsigned n) {
   PocetVlakenNahledu = n;
   g_pooly = std::make_unique<TPoolyVlaken>(n);
   VytvorUlohyPrepoctu(n);
-  // Thumbnail threads (PocetVlakenNahledu workers and the controlling thread) are created
-  // here once they exist.
+  VytvorVlaknaNahledu(n);
 }
 
 void UvolniVlakna() {
-  // Thumbnail threads are stopped and joined here, before the pixel pools, once they exist.
+  UvolniVlaknaNahledu();
   g_pooly.reset();  // each pool joins its workers
   UvolniUlohyPrepoctu();
   PocetVlaken = 0;
