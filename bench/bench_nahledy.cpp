@@ -147,6 +147,19 @@ int main(int argc, char** argv) {
               souboru, Sirka, Vyska, velikost / 1e6, ruznych, vlaken);
   ParalelniCteni(cesty, vlaken, velikost);  // into the page cache
 
+  // Memory first, while the process has freed nothing yet: the records exist before the run,
+  // as after a folder read.
+  const size_t tisic = 1000;
+  THostitel m;
+  m.cesty = Slozka(slozka, vzory, tisic, "m");
+  m.zaznamy = std::make_unique<std::vector<TStrukturaSouboru>>(tisic);
+  const size_t pred = RezidentniBajty();
+  SpustVytvareniNahledu(-1, m);
+  const size_t po = RezidentniBajty();
+  std::printf("  resident memory of %zu thumbnails: %.1f MB, %.3f MB per file (goal <= 0.7; samples + bitmap %.3f MB)\n",
+              tisic, (po - pred) / 1e6, (po - pred) / 1e6 / tisic, (400.0 * 266 * 2 + 400.0 * 266 * 4) / 1e6);
+  m.zaznamy.reset();
+
   THostitel h;
   h.cesty = cesty;
   std::vector<double> nahledy, cteni, roztazeni, individualne;
@@ -190,17 +203,6 @@ int main(int argc, char** argv) {
               Median(roztazeni), Median(individualne));
   h.zaznamy.reset();
 
-  // Memory: the records exist before the run, as after a folder read.
-  const size_t tisic = 1000;
-  THostitel m;
-  m.cesty = Slozka(slozka, vzory, tisic, "m");
-  m.zaznamy = std::make_unique<std::vector<TStrukturaSouboru>>(tisic);
-  const size_t pred = RezidentniBajty();
-  SpustVytvareniNahledu(-1, m);
-  const size_t po = RezidentniBajty();
-  std::printf("  resident memory of %zu thumbnails: %.1f MB, %.3f MB per file (goal <= 0.7; samples + bitmap %.3f MB)\n",
-              tisic, (po - pred) / 1e6, (po - pred) / 1e6 / tisic, (400.0 * 266 * 2 + 400.0 * 266 * 4) / 1e6);
-  m.zaznamy.reset();
   UvolniVlakna();
   if (!ok) std::fprintf(stderr, "a thumbnail is missing\n");
   return ok ? 0 : 1;

@@ -156,6 +156,7 @@ struct TStrukturaSouboru {
   std::array<double, 3> Maximum{};
   std::array<double, 3> Median{};
   std::array<bool, 3> MedianZnam{};
+  uint64_t VerzeNahledu = 0;  // new, and unique across records, whenever Bitmapa is drawn
   std::atomic<bool> NahledHotov{false};  // published with release after the fields above
 };
 

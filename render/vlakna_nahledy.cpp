@@ -82,6 +82,7 @@ struct TModul {
 };
 
 std::shared_ptr<TModul> g_modul;
+std::atomic<uint64_t> g_verze{0};  // the last VerzeNahledu given
 
 void Zpracuj(const TBeh& b, size_t j, TPracovniPametNahledu& pamet) {
   const TPolozkaBehu& p = b.Polozky[j];
@@ -89,6 +90,7 @@ void Zpracuj(const TBeh& b, size_t j, TPracovniPametNahledu& pamet) {
   // Records with samples are only drawn again; the others are read (again).
   if (z.Velikost <= 0) NactiNahledZDisku(p.Cesta, z, pamet);
   VykresliNahled(z, b.Roztazeni, pamet);
+  z.VerzeNahledu = ++g_verze;
   z.NahledHotov.store(true, std::memory_order_release);
 }
 
