@@ -278,15 +278,14 @@ void CtiRaw(const std::string& cesta, TPracovniPametNahledu& p, TVysledek& v) {
 void CtiSer(const std::string& cesta, TPracovniPametNahledu& p, TVysledek& v) {
   TSERsoubor ser;
   if (ser.OtevriSerSoubor(cesta, nullptr) == 0) return;
-  const TReprezentaceDat typ = ser.TypDat();
-  const uint32_t sirka = ser.Sirka(), vyska = ser.Vyska();
-  // One frame of the reader's size, which must be that of the kind.
-  if (sirka == 0 || vyska == 0 || ser.VelikostSnimku() != uint64_t{sirka} * vyska * BajtuNaPixel(typ)) return;
-  TDataBlok snimek = TDataBlok::Alokuj(static_cast<size_t>(ser.VelikostSnimku()));
+  // One frame of the reader's size, the size the main window holds too.
+  TRozmerSnimkuSer rozmer;
+  if (!ser.RozmerSnimku(rozmer)) return;
+  TDataBlok snimek = TDataBlok::Alokuj(static_cast<size_t>(rozmer.Bajtu));
   if (!snimek || !ser.NactiSerSnimek(0, snimek.Data(), snimek.Velikost())) return;
   ser.ZavriSerSoubor();
   // Frames of colour-filter cameras are reduced as their raw mono mosaic.
-  ZmensiVPameti(typ, snimek.Data(), sirka, vyska, p.Vybrane, v);
+  ZmensiVPameti(rozmer.TypDat, snimek.Data(), rozmer.Sirka, rozmer.Vyska, p.Vybrane, v);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The busy state of a main window as the players see it, for their tests: a request put off
-// while busy runs when Konec() ends the busy operation (the latest one of its requester wins).
+// The busy state of a main window as the players and the exports see it, for their tests: a
+// request put off while busy runs when Konec() ends the busy operation (the latest one of its
+// requester wins).
 #pragma once
 
 #include <functional>
@@ -11,13 +12,11 @@ class TZaneprazdneniTest : public IOkno {
  public:
   bool zaneprazdneno = false;
   std::map<const void*, std::function<void()>> odlozeno;
-  int fokus = 0;
 
   bool Zaneprazdneno() const override { return zaneprazdneno; }
   void PoZaneprazdneni(const void* zadatel, std::function<void()> akce) override {
     odlozeno[zadatel] = std::move(akce);
   }
-  void ZamerPohled() override { ++fokus; }
   void Konec() {
     zaneprazdneno = false;
     for (auto& [zadatel, akce] : std::exchange(odlozeno, {})) akce();

@@ -36,6 +36,7 @@ class TOknoPrezentace : public TZaneprazdneniTest<IPrezentace> {
     if (casovac) casovacPriNacteni.push_back(casovac->isActive());
   }
   void PrezentaceBezi(bool b) override { bezi.push_back(b); }
+  void ZamerPohled() override {}
 };
 
 class Prezentace : public ::testing::Test {

@@ -32,6 +32,8 @@ class TOknoSer : public TZaneprazdneniTest<ISerPrehravac> {
     return necitelne.count(index) ? TCteni::Neprecteno : TCteni::Precteno;
   }
   void PrehravaniSerBezi(bool b) override { bezi.push_back(b); }
+  void ZamerPohled() override { ++fokus; }
+  int fokus = 0;
 };
 
 class PanelSer : public ::testing::Test {
