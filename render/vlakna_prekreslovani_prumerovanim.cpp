@@ -174,7 +174,6 @@ void PrumerujNaVlakne(TBitmapa32& cil, const TBitmapa32& zdroj, uint8_t faktor) 
   if (z.radky <= 0 || z.sirkaCile <= 0) return;
   std::vector<uint32_t> soucty(2 * static_cast<size_t>(z.sirkaCile) * z.faktor);
   TVlaknoPrepoctuPrumerovanim u;
-  u.CisloVlakna = 1;
   u.ZbyvaRadku = z.radky;
   u.SirkaCile = z.sirkaCile;
   u.SirkaZdroje = z.sirkaZdroje;
