@@ -57,21 +57,31 @@ void VykresliLupu(const TBitmapa32& obraz, const TRect& zdroj, TBitmapa32& c) {
   const int64_t tw = int64_t{c.Sirka} - 2, th = int64_t{c.Vyska} - 2;
   const int64_t sw = zdroj.Sirka(), sh = zdroj.Vyska();
   if (tw <= 0 || th <= 0 || sw <= 0 || sh <= 0) return;
-  // Source column of every target column; -1 where it lies outside the bitmap.
+  // Source column of every target column. The mapping rises, so the columns inside the bitmap
+  // are one run [od, po).
   std::vector<int32_t> sloupce(static_cast<size_t>(tw));
+  int64_t od = tw, po = 0;
   for (int64_t i = 0; i < tw; ++i) {
     const int64_t s = zdroj.Levy + ZdrojovyIndex(i, sw, tw);
-    sloupce[static_cast<size_t>(i)] = s >= 0 && s < obraz.Sirka ? static_cast<int32_t>(s) : -1;
+    if (s < 0 || s >= obraz.Sirka) continue;
+    sloupce[static_cast<size_t>(i)] = static_cast<int32_t>(s);
+    od = std::min(od, i);
+    po = i + 1;
   }
+  if (od >= po) return;
+  int64_t predchozi = -1;  // source row of the target row above
   for (int64_t j = 0; j < th; ++j) {
     const int64_t r = zdroj.Horni + ZdrojovyIndex(j, sh, th);
     if (r < 0 || r >= obraz.Vyska) continue;
-    const uint32_t* z = obraz.Radek(static_cast<int32_t>(r));
     uint32_t* d = c.Radek(static_cast<int32_t>(j + 1)) + 1;
-    for (int64_t i = 0; i < tw; ++i) {
-      const int32_t s = sloupce[static_cast<size_t>(i)];
-      if (s >= 0) d[i] = z[s];
+    if (r == predchozi) {
+      // A magnified row repeats the one above it.
+      std::memcpy(d + od, c.Radek(static_cast<int32_t>(j)) + 1 + od, static_cast<size_t>(po - od) * 4);
+      continue;
     }
+    const uint32_t* z = obraz.Radek(static_cast<int32_t>(r));
+    for (int64_t i = od; i < po; ++i) d[i] = z[sloupce[static_cast<size_t>(i)]];
+    predchozi = r;
   }
 }
 
