@@ -38,12 +38,6 @@ std::string Pevne(T v, int desetin) {
   return std::string(b.data(), r.ptr);
 }
 
-// A float sample as the file's value: v = s / K - Posun, held as the float it was.
-float Fyzikalni(float s, const TNormalizace& n) {
-  if (!n.Pouzit || n.K == 0) return s;
-  return static_cast<float>(static_cast<double>(s) / static_cast<double>(n.K) - static_cast<double>(n.Posun));
-}
-
 // The text of sample i of the buffer.
 std::string Vzorek(const TVzorkyObrazu& o, size_t i) {
   const uint8_t* d = o.Data;
@@ -51,17 +45,17 @@ std::string Vzorek(const TVzorkyObrazu& o, size_t i) {
     case rdU8:
     case rdRGB8:
     case rdRawRGB8: return Cele(unsigned{d[i]});
-    case rdS8: return Cele(int{d[i]} - 128);
+    case rdS8: return Cele(int64_t{d[i]} - PosunUlozeni(rdS8));
     case rdU16:
     case rdRGB16:
     case rdRawRGB16: return Cele(unsigned{Cti<uint16_t>(d + 2 * i)});
     case rdS16:
-    case rdRGBS16: return Cele(int{Cti<uint16_t>(d + 2 * i)} - 32768);
+    case rdRGBS16: return Cele(int64_t{Cti<uint16_t>(d + 2 * i)} - PosunUlozeni(rdS16));
     case rdU32:
     case rdRGB32: return Cele(Cti<uint32_t>(d + 4 * i));
-    case rdS32: return Cele(int64_t{Cti<uint32_t>(d + 4 * i)} - 2147483648LL);
-    case rdF32: return Pevne(Fyzikalni(Cti<float>(d + 4 * i), o.Normalizace), 10);
-    case rdRGBF32: return Pevne(Fyzikalni(Cti<float>(d + 4 * i), o.Normalizace), 6);
+    case rdS32: return Cele(int64_t{Cti<uint32_t>(d + 4 * i)} - PosunUlozeni(rdS32));
+    case rdF32: return Pevne(FyzikalniFloat(Cti<float>(d + 4 * i), o.Normalizace), 10);
+    case rdRGBF32: return Pevne(FyzikalniFloat(Cti<float>(d + 4 * i), o.Normalizace), 6);
     case rdS64: return Cele(Cti<int64_t>(d + 8 * i));
     case rdU64: return Cele(Cti<uint64_t>(d + 8 * i));
     case rdF64: return Pevne(Cti<double>(d + 8 * i), 10);
