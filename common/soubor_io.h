@@ -31,3 +31,14 @@ class TCtenySoubor {
   int fd_ = -1;
   uint64_t velikost_ = 0;
 };
+
+// Writes a whole file through a temporary file in the target's folder, renamed over the target
+// once written, so the target never holds a partial file. With `trvale` the data and then the
+// folder are flushed with fsync first (a rewritten user file); without, a crash may lose the new
+// file but never the old one. On any failure the target is untouched, no temporary file is left
+// and `chyba` says why in English.
+bool ZapisSouborBezpecne(const std::string& cesta, const uint8_t* data, size_t delka, bool trvale,
+                         std::string& chyba);
+
+// The system's text for an errno value, in English whatever the process locale.
+std::string PopisChybySystemu(int cislo);

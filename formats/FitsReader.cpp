@@ -723,20 +723,23 @@ uint64_t Spust(TUloha& u, const Op& op) {
       return Proved(vzorku, 1, u.prubeh, u.mm, nic, prace) ? vystup : 0;
     }
   }
-  // Three planes: read them together into a temporary block (in runs of its bytes), then
-  // interleave.
-  TDataBlok docasny = TDataBlok::Alokuj(static_cast<size_t>(vstup));
-  if (!docasny) return 0;
-  uint8_t* src = docasny.Data();
+  // Three planes: each run reads its pixels' slices of the three planes a piece at a time into
+  // a small buffer and interleaves them from there, so no copy of the whole data unit is made.
+  constexpr uint64_t PixeluNaKus = 16384;
   std::atomic<bool> chyba{false};
-  ProvedVBezich(vstup, u.vlaken, 4096, [&](uint64_t od, uint64_t do_, unsigned) {
-    if (!u.soubor.Cti(u.offset + od, src + od, do_ - od)) chyba = true;
-  });
-  if (chyba) return 0;
   const auto prace = [&](uint64_t od, uint64_t do_, TMinMax& mm) {
-    PrevedUsekRGB<In, Out>(src, u.pixelu, u.dst, od, do_, op, mm);
+    std::vector<uint8_t> kus(3 * PixeluNaKus * In::W);
+    for (uint64_t a = od; a < do_ && !chyba; a += PixeluNaKus) {
+      const uint64_t m = std::min(PixeluNaKus, do_ - a);
+      for (uint64_t k = 0; k < 3; ++k)
+        if (!u.soubor.Cti(u.offset + (k * u.pixelu + a) * In::W, kus.data() + k * m * In::W, m * In::W)) {
+          chyba = true;
+          return;
+        }
+      PrevedUsekRGB<In, Out>(kus.data(), m, u.dst + 3 * a * Out::W, 0, m, op, mm);
+    }
   };
-  return Proved(u.pixelu, u.vlaken, u.prubeh, u.mm, nic, prace) ? vystup : 0;
+  return Proved(u.pixelu, u.vlaken, u.prubeh, u.mm, nic, prace) && !chyba ? vystup : 0;
 }
 
 constexpr int Kod(int bitpix, int kind) { return (bitpix + 128) * 32 + kind; }

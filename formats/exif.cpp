@@ -1,6 +1,5 @@
 #include "formats/exif.h"
 
-#include <fcntl.h>
 #include <fmt/format.h>
 #include <libexif/exif-content.h>
 #include <libexif/exif-entry.h>
@@ -8,13 +7,8 @@
 #include <libexif/exif-tag.h>
 #include <libexif/exif-utils.h>
 #include <locale.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <cerrno>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +20,7 @@
 #include <utility>
 
 #include "common/pomocne_fce.h"
+#include "common/soubor_io.h"
 
 namespace {
 
@@ -68,11 +63,6 @@ class TLokaleC {
  private:
   locale_t puvodni_ = static_cast<locale_t>(nullptr);
 };
-
-std::string PopisChyby(int cislo) {
-  if (LokaleC()) return strerror_l(cislo, LokaleC());
-  return fmt::format("error {}", cislo);
-}
 
 // --- JPEG header segments ---
 
@@ -262,72 +252,6 @@ void ZnackyZFits(ExifData* ed, const IKeyValueTable* tabulka) {
   }
 }
 
-bool ZapisVse(int fd, const uint8_t* p, size_t n) {
-  while (n > 0) {
-    const ssize_t k = ::write(fd, p, n > (1u << 30) ? (1u << 30) : n);
-    if (k < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (k == 0) {
-      errno = EIO;
-      return false;
-    }
-    p += k;
-    n -= static_cast<size_t>(k);
-  }
-  return true;
-}
-
-// Writes through a temporary file in the target's folder: fsync, rename over the target.
-bool ZapisBezpecne(const std::string& cesta, const std::vector<uint8_t>& data, std::string& chyba) {
-  const size_t lomitko = cesta.rfind('/');
-  const std::string slozka = lomitko == std::string::npos ? "."
-                             : lomitko == 0               ? "/"
-                                                          : cesta.substr(0, lomitko);
-  const std::string jmeno = lomitko == std::string::npos ? cesta : cesta.substr(lomitko + 1);
-  if (jmeno.empty()) {
-    chyba = fmt::format("cannot write \"{}\": no file name", cesta);
-    return false;
-  }
-  static std::atomic<uint32_t> citac{0};
-  std::string docasny;
-  int fd = -1;
-  for (int pokus = 0; pokus < 100 && fd < 0; ++pokus) {
-    const auto ted = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    docasny = fmt::format("{}/.{}.{:x}{:04x}.tmp", slozka, jmeno,
-                          static_cast<uint32_t>(ted ^ (ted >> 32)) ^ static_cast<uint32_t>(getpid()),
-                          citac.fetch_add(1) & 0xFFFF);
-    fd = ::open(docasny.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) {
-    chyba = fmt::format("cannot create a file in \"{}\": {}", slozka, PopisChyby(errno));
-    return false;
-  }
-  bool ok = ZapisVse(fd, data.data(), data.size()) && ::fsync(fd) == 0;
-  int cislo = ok ? 0 : errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    cislo = errno;
-  }
-  if (ok && ::rename(docasny.c_str(), cesta.c_str()) != 0) {
-    ok = false;
-    cislo = errno;
-  }
-  if (!ok) {
-    ::unlink(docasny.c_str());
-    chyba = fmt::format("cannot write \"{}\": {}", cesta, PopisChyby(cislo));
-    return false;
-  }
-  const int fdSlozky = ::open(slozka.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fdSlozky >= 0) {
-    ::fsync(fdSlozky);
-    ::close(fdSlozky);
-  }
-  return true;
-}
-
 bool JeCislice(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -482,7 +406,8 @@ bool UlozExif(const std::vector<uint8_t>& jpeg, const IKeyValueTable* tabulka, c
               TTypOtevrenehoSouboru typ, std::string& chyba) {
   std::vector<uint8_t> soubor;
   if (!VlozExif(jpeg, tabulka, typ, soubor, chyba)) return false;
-  return ZapisBezpecne(cesta, soubor, chyba);
+  // An export replaces no data of the user's (its name is new), so it is not flushed.
+  return ZapisSouborBezpecne(cesta, soubor.data(), soubor.size(), false, chyba);
 }
 
 bool CisloFits(std::string_view h, double& cislo) {

@@ -44,8 +44,9 @@ bool PrectiExif(const uint8_t* jpeg, size_t delka, IKeyValueTable* tabulka, std:
 bool VlozExif(const std::vector<uint8_t>& jpeg, const IKeyValueTable* tabulka, TTypOtevrenehoSouboru typ,
               std::vector<uint8_t>& vystup, std::string& chyba);
 
-// VlozExif, then writes the result to `cesta` through a temporary file in the same folder
-// (fsync, rename over the target). On any failure the target is untouched and no temporary
+// VlozExif, then writes the export file `cesta` through a temporary file in the same folder,
+// renamed over the target (an export's new name, claimed empty by the caller). Not flushed with
+// fsync: an export replaces no data. On any failure the target is untouched and no temporary
 // file is left.
 bool UlozExif(const std::vector<uint8_t>& jpeg, const IKeyValueTable* tabulka, const std::string& cesta,
               TTypOtevrenehoSouboru typ, std::string& chyba);

@@ -1,6 +1,9 @@
 // Writes a folder of synthetic sample images for trying the viewer: star fields of BITPIX 8,
 // 16 and -32, a colour image (NAXIS3 = 3), a Bayer mosaic with BAYERPAT and a short SER clip.
 // Usage: kelvora_vzorky FOLDER (created when missing; existing files are replaced).
+//        kelvora_vzorky --noc FOLDER [N]: a night of N (default 12) BITPIX 16 frames of one field,
+//        light_001.fits ..., each with a light_NNN.xml beside it; every fifth frame is much
+//        brighter (dawn, clouds), for trying the culling by median.
 #include <sys/stat.h>
 
 #include <cmath>
@@ -149,11 +152,46 @@ bool Ser(const std::string& cesta) {
   return TFitsPisar::ZapisBajty(cesta, b);
 }
 
+// One field through a night: the same stars, the sky a little different in each frame, and
+// every fifth frame far brighter.
+bool Noc(const std::string& slozka, int pocet) {
+  std::mt19937 n(77);
+  const int w = 1600, h = 1100;
+  const auto hv = Hvezdy(n, w, h, 1500);
+  const auto pole = Pole(hv, w, h, 1, n);
+  for (int i = 1; i <= pocet; ++i) {
+    const double obloha = i % 5 == 0 ? 0.35 : 0.002 * (i % 4);
+    std::vector<int16_t> d;
+    d.reserve(pole.size());
+    std::normal_distribution<double> sum(0, 0.004);
+    for (double v : pole) d.push_back(static_cast<int16_t>(std::lround(Omez(v + obloha + sum(n)) * 65535) - 32768));
+    char jmeno[32];
+    std::snprintf(jmeno, sizeof jmeno, "light_%03d", i);
+    const std::string zaklad = slozka + jmeno;
+    if (!Uloz(zaklad + ".fits", TFitsPisar::Obraz(16, w, h)
+                                    .Cislo("BZERO", 32768)
+                                    .Karta("OBJECT", "'Night field'")
+                                    .Cislo("EXPTIME", 60)
+                                    .Data(d)))
+      return false;
+    const std::string poznamka = "<frame number=\"" + std::to_string(i) + "\"/>\n";
+    if (!TFitsPisar::ZapisBajty(zaklad + ".xml", std::vector<uint8_t>(poznamka.begin(), poznamka.end()))) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 3 && std::string(argv[1]) == "--noc") {
+    std::string slozka = argv[2];
+    ::mkdir(slozka.c_str(), 0755);
+    if (slozka.back() != '/') slozka += '/';
+    const int pocet = argc > 3 ? std::atoi(argv[3]) : 12;
+    return Noc(slozka, pocet > 0 ? pocet : 12) ? 0 : 1;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: kelvora_vzorky FOLDER\n");
+    std::fprintf(stderr, "usage: kelvora_vzorky FOLDER | kelvora_vzorky --noc FOLDER [N]\n");
     return 2;
   }
   std::string slozka = argv[1];

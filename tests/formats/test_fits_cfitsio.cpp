@@ -17,7 +17,6 @@ struct TPripad {
   bool male = false;  // keep the stored values small (scaled 64-bit data read through doubles)
 };
 
-constexpr uint64_t W = 7, H = 5;
 
 std::vector<uint8_t> Data(const TPripad& c, uint64_t vzorku) {
   std::vector<uint8_t> d;
@@ -77,6 +76,60 @@ long double Fyzikalni(const TFitsReader& r, const std::vector<uint8_t>& b, uint6
   }
 }
 
+// Reads case c as W x H pixels with `vlaken` threads and compares every value with CFITSIO.
+void Porovnej(const TPripad& c, uint64_t W, uint64_t H, unsigned vlaken) {
+  SCOPED_TRACE(::testing::Message() << "BITPIX " << c.bitpix << " BZERO " << FitsCislo(c.bzero) << " BSCALE "
+                                    << c.bscale << " NAXIS3 " << c.naxis3);
+  const uint64_t rovin = c.naxis3 ? c.naxis3 : 1;
+  TFitsPisar p = TFitsPisar::Obraz(c.bitpix, W, H, c.naxis3);
+  if (c.bzero != 0) p.Cislo("BZERO", c.bzero);
+  if (c.bscale != 1) p.Cislo("BSCALE", c.bscale);
+  p.Bajty(Data(c, W * H * rovin));
+  const std::string cesta = ZapisFits(p, "cfitsio.fits");
+
+  TFitsReader r(cesta);
+  ASSERT_TRUE(r.ReadHeader());
+  std::vector<uint8_t> b(r.VelikostVystupu());
+  ASSERT_EQ(r.ReadImage(b.data(), b.size(), nullptr, vlaken), b.size());
+  const bool barevny = InfoTypu(r.Kind).Barevny;
+
+  fitsfile* f = nullptr;
+  int stav = 0;
+  ASSERT_EQ(fits_open_file(&f, cesta.c_str(), READONLY, &stav), 0);
+  const LONGLONG n = static_cast<LONGLONG>(W * H * rovin);
+  std::vector<double> d(static_cast<size_t>(n));
+  std::vector<LONGLONG> l(static_cast<size_t>(n));
+  std::vector<unsigned long long> u(static_cast<size_t>(n));
+  int anynul = 0;
+  EXPECT_EQ(fits_read_img(f, TDOUBLE, 1, n, nullptr, d.data(), &anynul, &stav), 0);
+  if (r.Kind == rdS64) {
+    EXPECT_EQ(fits_read_img(f, TLONGLONG, 1, n, nullptr, l.data(), &anynul, &stav), 0);
+  }
+  if (r.Kind == rdU64) {
+    EXPECT_EQ(fits_read_img(f, TULONGLONG, 1, n, nullptr, u.data(), &anynul, &stav), 0);
+  }
+  fits_close_file(f, &stav);
+
+  const uint64_t pixelu = W * H;
+  for (uint64_t i = 0; i < pixelu * (barevny ? 3 : 1); ++i) {
+    // Our colour samples are interleaved; CFITSIO gives plane after plane.
+    const uint64_t j = barevny ? (i % 3) * pixelu + i / 3 : i;
+    if (r.Kind == rdS64) {
+      int64_t v;
+      std::memcpy(&v, b.data() + 8 * i, 8);
+      ASSERT_EQ(v, l[j]) << i;
+    } else if (r.Kind == rdU64) {
+      uint64_t v;
+      std::memcpy(&v, b.data() + 8 * i, 8);
+      ASSERT_EQ(v, u[j]) << i;
+    } else if (r.Kind == rdF32 || r.Kind == rdRGBF32) {
+      ASSERT_EQ(static_cast<float>(Fyzikalni(r, b, i)), static_cast<float>(d[j])) << i;
+    } else {
+      ASSERT_EQ(static_cast<double>(Fyzikalni(r, b, i)), d[j]) << i;
+    }
+  }
+}
+
 TEST(FitsCfitsio, PhysicalValuesAgree) {
   const double d31 = 2147483648.0, d63 = 9223372036854775808.0;
   const TPripad pripady[] = {
@@ -87,58 +140,14 @@ TEST(FitsCfitsio, PhysicalValuesAgree) {
       {64, 0, 1, 0},       {64, d63, 1, 0},       {64, 2, 3, 0, true},   {64, 0.25, 0.5, 0},    {64, 0, 1, 3},
       {-32, 0, 1, 0},      {-32, 5, 2, 0},        {-32, 0, 1, 3},        {-64, 0, 1, 0},        {-64, 1, 0.5, 0},
   };
-  for (const TPripad& c : pripady) {
-    SCOPED_TRACE(::testing::Message() << "BITPIX " << c.bitpix << " BZERO " << FitsCislo(c.bzero) << " BSCALE "
-                                      << c.bscale << " NAXIS3 " << c.naxis3);
-    const uint64_t rovin = c.naxis3 ? c.naxis3 : 1;
-    TFitsPisar p = TFitsPisar::Obraz(c.bitpix, W, H, c.naxis3);
-    if (c.bzero != 0) p.Cislo("BZERO", c.bzero);
-    if (c.bscale != 1) p.Cislo("BSCALE", c.bscale);
-    p.Bajty(Data(c, W * H * rovin));
-    const std::string cesta = ZapisFits(p, "cfitsio.fits");
+  for (const TPripad& c : pripady) Porovnej(c, 7, 5, 1);
+}
 
-    TFitsReader r(cesta);
-    ASSERT_TRUE(r.ReadHeader());
-    std::vector<uint8_t> b(r.VelikostVystupu());
-    ASSERT_EQ(r.ReadImage(b.data(), b.size()), b.size());
-    const bool barevny = InfoTypu(r.Kind).Barevny;
-
-    fitsfile* f = nullptr;
-    int stav = 0;
-    ASSERT_EQ(fits_open_file(&f, cesta.c_str(), READONLY, &stav), 0);
-    const LONGLONG n = static_cast<LONGLONG>(W * H * rovin);
-    std::vector<double> d(static_cast<size_t>(n));
-    std::vector<LONGLONG> l(static_cast<size_t>(n));
-    std::vector<unsigned long long> u(static_cast<size_t>(n));
-    int anynul = 0;
-    EXPECT_EQ(fits_read_img(f, TDOUBLE, 1, n, nullptr, d.data(), &anynul, &stav), 0);
-    if (r.Kind == rdS64) {
-      EXPECT_EQ(fits_read_img(f, TLONGLONG, 1, n, nullptr, l.data(), &anynul, &stav), 0);
-    }
-    if (r.Kind == rdU64) {
-      EXPECT_EQ(fits_read_img(f, TULONGLONG, 1, n, nullptr, u.data(), &anynul, &stav), 0);
-    }
-    fits_close_file(f, &stav);
-
-    const uint64_t pixelu = W * H;
-    for (uint64_t i = 0; i < pixelu * (barevny ? 3 : 1); ++i) {
-      // Our colour samples are interleaved; CFITSIO gives plane after plane.
-      const uint64_t j = barevny ? (i % 3) * pixelu + i / 3 : i;
-      if (r.Kind == rdS64) {
-        int64_t v;
-        std::memcpy(&v, b.data() + 8 * i, 8);
-        ASSERT_EQ(v, l[j]) << i;
-      } else if (r.Kind == rdU64) {
-        uint64_t v;
-        std::memcpy(&v, b.data() + 8 * i, 8);
-        ASSERT_EQ(v, u[j]) << i;
-      } else if (r.Kind == rdF32 || r.Kind == rdRGBF32) {
-        ASSERT_EQ(static_cast<float>(Fyzikalni(r, b, i)), static_cast<float>(d[j])) << i;
-      } else {
-        ASSERT_EQ(static_cast<double>(Fyzikalni(r, b, i)), d[j]) << i;
-      }
-    }
-  }
+// Colour planes large enough to be read in several runs and pieces, interleaved alike.
+TEST(FitsCfitsio, LargeColourImagesAgree) {
+  const TPripad pripady[] = {{8, 0, 1, 3}, {16, 32768, 1, 3}, {16, 0, 1, 3}, {-32, 0, 1, 3}};
+  for (const TPripad& c : pripady)
+    for (const unsigned vlaken : {1u, 4u}) Porovnej(c, 1103, 1001, vlaken);
 }
 
 }  // namespace

@@ -1,0 +1,185 @@
+// The bulk-deletion scan (load + per-channel median + judgement of each file) against a plain
+// read of the same files, both from the page cache, measured in one run:
+//   - 200 mono 6000 x 4000 BITPIX 16 star fields (goal <= 2.0 x the read);
+//   - colour 6000 x 4000 x 3 BITPIX 16 star fields (goal <= 3.0 x the read);
+// and the longest time between two points where the window could process messages (goal
+// <= 200 ms, so the progress keeps moving). The files live in /dev/shm (memory, so in the page
+// cache by construction) and are removed afterwards. Arguments: [mono files [colour files]];
+// fewer are used when the machine has not enough free memory for them.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/pamet.h"
+#include "render/definice_vlaken.h"
+#include "render/hromadne_mazani.h"
+#include "support/fits_writer.h"
+
+namespace {
+
+constexpr uint32_t Sirka = 6000, Vyska = 4000;
+constexpr int Kol = 3;
+
+using Hodiny = std::chrono::steady_clock;
+double Ms(Hodiny::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// A camera frame: sky with noise, a few thousand stars, as big-endian BITPIX 16 with BZERO
+// 32768; each file gets its own sky level and noise.
+void ZapisSnimek(const std::string& cesta, uint32_t rovin, uint32_t cislo, std::vector<uint8_t>& data) {
+  const uint64_t vzorku = uint64_t{Sirka} * Vyska * rovin;
+  data.resize(vzorku * 2);
+  uint32_t x = 2463534242u + cislo * 7919u;
+  const int pozadi = cislo % 25 == 7 ? 9000 : 1200 + static_cast<int>(cislo % 11) * 7;  // a few bright frames
+  for (uint64_t i = 0; i < vzorku; ++i) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    int v = pozadi + static_cast<int>(x & 127) - 64;
+    if ((x >> 8) % 4096 == 0) v += 20000 + static_cast<int>((x >> 20) & 16383);  // a star
+    const uint16_t ulozeny = static_cast<uint16_t>(std::clamp(v, 0, 65535) - 32768);
+    data[2 * i] = static_cast<uint8_t>(ulozeny >> 8);
+    data[2 * i + 1] = static_cast<uint8_t>(ulozeny);
+  }
+  TFitsPisar p = TFitsPisar::Obraz(16, Sirka, Vyska, rovin == 3 ? 3 : 0);
+  p.Karta("BZERO", "32768");
+  const std::vector<uint8_t> hlavicka = p.Sestav();
+  std::ofstream f(cesta, std::ios::binary | std::ios::trunc);
+  f.write(reinterpret_cast<const char*>(hlavicka.data()), static_cast<std::streamsize>(hlavicka.size()));
+  f.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+  const size_t vypln = (2880 - data.size() % 2880) % 2880;
+  const std::vector<char> nuly(vypln, 0);
+  f.write(nuly.data(), static_cast<std::streamsize>(vypln));
+}
+
+// A plain read of a whole file into a buffer that is already mapped.
+bool CtiCele(const std::string& cesta, uint8_t* buffer, size_t kapacita) {
+  const int fd = ::open(cesta.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  size_t hotovo = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer + hotovo, kapacita - hotovo);
+    if (n <= 0) break;
+    hotovo += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  return hotovo > 0;
+}
+
+uint64_t VolnaPametMB() {
+  std::ifstream f("/proc/meminfo");
+  std::string klic, jednotka;
+  uint64_t kb = 0;
+  while (f >> klic >> kb >> jednotka)
+    if (klic == "MemAvailable:") return kb / 1024;
+  return 0;
+}
+
+// The scan's window: counts the lines and notes the longest pause between message points.
+class THost : public IPrubehSkenu {
+ public:
+  uint64_t radku = 0, mimo = 0;
+  double nejdelsiPauza = 0;
+  Hodiny::time_point posledni = Hodiny::now();
+
+  void Bod() {
+    const auto ted = Hodiny::now();
+    nejdelsiPauza = std::max(nejdelsiPauza, Ms(ted - posledni));
+    posledni = ted;
+  }
+  void ZpracujZpravy() override { Bod(); }
+  bool Zastavit() const override { return false; }
+  void PoziceSouboru(uint64_t) override { Bod(); }
+  void ZacatekSouboru(std::string_view) override { Bod(); }
+  void Radek(std::string_view, const TRadekSkenu& r) override {
+    ++radku;
+    mimo += r.Posudek == TPosudek::MimoRozsah;
+  }
+  void MedianPripravPrubeh(int32_t) override { Bod(); }
+  void MedianAktualizujPrubeh() override { Bod(); }
+};
+
+bool Porovnej(const char* nazev, uint32_t rovin, uint64_t pozadovano, double cil) {
+  const uint64_t mbSouboru = uint64_t{Sirka} * Vyska * rovin * 2 / 1000000 + 1;
+  const uint64_t volno = VolnaPametMB();
+  // Keep 6 GB for the rest of the machine and the benchmark's own buffers.
+  const uint64_t vejde = volno > 6000 ? (volno - 6000) / mbSouboru : 0;
+  const uint64_t pocet = std::min(pozadovano, vejde);
+  if (pocet < 2) {
+    std::printf("%s: not enough free memory (%llu MB available)\n", nazev, static_cast<unsigned long long>(volno));
+    return false;
+  }
+  const std::string slozka = "/dev/shm/kelvora_bench_mazani_" + std::to_string(::getpid()) + "/";
+  std::filesystem::create_directories(slozka);
+  std::vector<TSouborKeSkenu> soubory;
+  std::vector<uint8_t> data;
+  for (uint64_t i = 0; i < pocet; ++i) {
+    char jmeno[32];
+    std::snprintf(jmeno, sizeof jmeno, "light_%04llu.fits", static_cast<unsigned long long>(i));
+    ZapisSnimek(slozka + jmeno, rovin, static_cast<uint32_t>(i), data);
+    soubory.push_back({jmeno, false, {}});
+  }
+  data = {};
+
+  TVysledekMedianu reference;
+  reference.Barevny = rovin == 3;
+  reference.Platny = {true, rovin == 3, rovin == 3};
+  reference.Median = {1235, rovin == 3 ? 1235.0 : 0.0, rovin == 3 ? 1235.0 : 0.0};
+  const TMeze meze = MezeZTolerance(reference, 10);
+
+  const size_t velikost = static_cast<size_t>(std::filesystem::file_size(slozka + soubory[0].Jmeno));
+  TDataBlok buffer = TDataBlok::Alokuj(velikost);
+  std::memset(buffer.Data(), 0, velikost);
+  std::vector<double> cteni, sken;
+  double pauza = 0;
+  uint64_t radku = 0, mimo = 0;
+  for (int k = 0; k < Kol; ++k) {
+    auto t0 = Hodiny::now();
+    for (const TSouborKeSkenu& s : soubory)
+      if (!CtiCele(slozka + s.Jmeno, buffer.Data(), velikost)) return false;
+    cteni.push_back(Ms(Hodiny::now() - t0));
+
+    THost host;
+    t0 = Hodiny::now();
+    host.posledni = t0;
+    Skenuj(VlaknaPrepoctu(), slozka, soubory, UINT64_MAX, meze, false, host);
+    sken.push_back(Ms(Hodiny::now() - t0));
+    pauza = std::max(pauza, host.nejdelsiPauza);
+    radku = host.radku;
+    mimo = host.mimo;
+  }
+  if (!std::getenv("KELVORA_BENCH_KEEP")) std::filesystem::remove_all(slozka);
+
+  const double c = *std::min_element(cteni.begin(), cteni.end());
+  const double s = *std::min_element(sken.begin(), sken.end());
+  std::printf("%-34s %3llu files of %5.1f MB: read %8.1f ms (%5.1f ms/file)  scan %8.1f ms (%5.1f ms/file)  "
+              "ratio %.2f (goal <= %.1f)\n",
+              nazev, static_cast<unsigned long long>(pocet), velikost / 1e6, c, c / pocet, s, s / pocet, s / c, cil);
+  std::printf("%-34s %llu lines, %llu out of range; longest pause between message points %.1f ms (goal <= 200)\n", "",
+              static_cast<unsigned long long>(radku), static_cast<unsigned long long>(mimo), pauza);
+  return radku == pocet;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const uint64_t mono = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 200;
+  const uint64_t barevnych = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 64;
+  VytvorVlakna();
+  std::printf("bulk-deletion scan vs plain read, %u x %u, best of %d rounds, files in memory, %lld workers\n", Sirka,
+              Vyska, Kol, static_cast<long long>(PocetVlaken));
+  bool ok = Porovnej("mono BITPIX 16", 1, mono, 2.0);
+  ok = Porovnej("colour BITPIX 16 (3 planes)", 3, barevnych, 3.0) && ok;
+  UvolniVlakna();
+  UvolniRezervuPameti();
+  return ok ? 0 : 1;
+}

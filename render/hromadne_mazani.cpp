@@ -1,0 +1,132 @@
+#include "render/hromadne_mazani.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <new>
+
+#include "common/pomocne_fce.h"
+#include "common/presun_souboru.h"
+#include "formats/nacti_fit.h"
+#include "formats/nacti_raw.h"
+#include "render/fyzikalni_median.h"
+
+namespace {
+
+// The loader's progress reports are the points where a long load lets the window breathe.
+class TZpravyBehemNacteni : public IProgress {
+ public:
+  explicit TZpravyBehemNacteni(IPrubehSkenu& host) : host_(host) {}
+  void FAktualizujPozici(int32_t) override { host_.ZpracujZpravy(); }
+  void NastavViditelny(bool) override {}
+  void ZpracujZpravy() override { host_.ZpracujZpravy(); }
+
+ private:
+  IPrubehSkenu& host_;
+};
+
+}  // namespace
+
+TMeze MezeZTolerance(const TVysledekMedianu& reference, double procenta) {
+  const double p = static_cast<float>(procenta * 0.01);
+  TMeze m;
+  const int kanalu = reference.Barevny ? 3 : 1;
+  for (int c = 0; c < kanalu; ++c) {
+    const double median = reference.Median[c];
+    m.Minimum[c] = median - p * std::fabs(median);
+    m.Maximum[c] = median + p * std::fabs(median);
+  }
+  return m;
+}
+
+bool PlatnaStatistika(const TVysledekMedianu& v) {
+  return v.Platny[0] && (!v.Barevny || (v.Platny[1] && v.Platny[2]));
+}
+
+TPosudek Posud(const TMeze& meze, const TVysledekMedianu& v) {
+  if (!PlatnaStatistika(v)) return TPosudek::Neposouzen;
+  for (int c = 0; c < 3; ++c) {
+    const double median = (c == 0 || v.Barevny) ? v.Median[c] : 0.0;
+    // Written as "not outside", so that a comparison with NaN passes.
+    if (median < meze.Minimum[c] || median > meze.Maximum[c]) return TPosudek::MimoRozsah;
+  }
+  return TPosudek::VRozsahu;
+}
+
+bool StatistikaZeZaznamu(const TStrukturaSouboru& zaznam, TVysledekMedianu& v) {
+  v = TVysledekMedianu{};
+  if (!zaznam.MedianZnam[0]) return false;
+  v.Barevny = zaznam.MedianZnam[1] && zaznam.MedianZnam[2];
+  v.Platny = zaznam.MedianZnam;
+  v.Median = zaznam.Median;
+  v.Minimum = zaznam.Minimum;
+  v.Maximum = zaznam.Maximum;
+  return true;
+}
+
+uint8_t NactiProStatistiku(TNactenyObraz& obraz, const std::string& cesta, bool nahled, IProgress* prubeh) {
+  struct stat st;
+  if (::stat(cesta.c_str(), &st) != 0) return obraz.Stav = 3;
+  if (JeToFit(cesta)) {
+    NactiFitSoubor(obraz, cesta, prubeh, nullptr);
+  } else if (JeToRaw(cesta)) {
+    std::string chyba;  // the scan lists the status text alone
+    NactiRawSoubor(obraz, cesta, prubeh, nullptr, nahled, chyba);
+  } else {
+    obraz.Stav = 1;
+  }
+  return obraz.Stav;
+}
+
+TVysledekSkenu Skenuj(TFondVlaken& fond, const std::string& adresar, std::span<const TSouborKeSkenu> soubory,
+                      uint64_t reference, const TMeze& meze, bool nahled, IPrubehSkenu& host) {
+  TVysledekSkenu vysledek;
+  TZpravyBehemNacteni zpravy(host);
+  for (uint64_t i = 0; i < soubory.size(); ++i) {
+    host.ZpracujZpravy();
+    if (host.Zastavit()) break;
+    host.PoziceSouboru(i);
+    if (i == reference) continue;
+    const TSouborKeSkenu& soubor = soubory[i];
+    host.ZacatekSouboru(soubor.Jmeno);
+
+    TRadekSkenu radek;
+    if (soubor.Znam) {
+      radek.Statistika = soubor.Statistika;
+    } else {
+      if (JeToSer(soubor.Jmeno)) continue;
+      TNactenyObraz obraz;
+      radek.Stav = NactiProStatistiku(obraz, adresar + soubor.Jmeno, nahled, &zpravy);
+      if (radek.Stav != 0) {
+        host.Radek(soubor.Jmeno, radek);
+        continue;
+      }
+      host.ZpracujZpravy();
+      if (host.Zastavit()) continue;  // the loop ends at the next index
+      try {
+        ZjistiFyzikalniMedian(fond, radek.Statistika, obraz.TypDat, obraz.PocetPrvku, obraz.Sirka, obraz.Vyska,
+                              obraz.Data.Data(), obraz.Normalizace, &host);
+      } catch (const std::bad_alloc&) {
+        radek.Stav = 1;  // no memory for the statistics: as a file that cannot be loaded
+        host.Radek(soubor.Jmeno, radek);
+        continue;
+      }
+    }
+    if (host.Zastavit()) continue;
+    radek.Posudek = Posud(meze, radek.Statistika);
+    if (radek.Posudek == TPosudek::MimoRozsah) vysledek.MimoRozsah.push_back(i);
+    host.Radek(soubor.Jmeno, radek);
+  }
+  // A stop asked for during the last file ends the scan as cancelled too.
+  vysledek.Zruseno = host.Zastavit();
+  return vysledek;
+}
+
+uint64_t PresunMimoRozsah(const std::string& adresar, std::span<const TSouborKeSkenu> soubory,
+                          std::span<const uint64_t> mimoRozsah) {
+  TPresouvac presouvac(adresar);
+  uint64_t presunuto = 0;
+  for (const uint64_t i : mimoRozsah)
+    if (i < soubory.size() && presouvac.Presun(soubory[i].Jmeno).Presunut()) ++presunuto;
+  return presunuto;
+}

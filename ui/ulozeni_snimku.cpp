@@ -1,0 +1,61 @@
+#include "ui/ulozeni_snimku.h"
+
+#include <QPointer>
+
+#include "common/jazyk.h"
+#include "common/nastaveni.h"
+#include "ui/kurzor.h"
+
+TUlozeniSnimku::TUlozeniSnimku(IZdrojUlozeni& okno, const std::array<QAction*, 7>& kvality, QObject* rodic)
+    : QObject(rodic), okno_(okno), kvality_(kvality) {
+  for (QAction* a : kvality_) connect(a, &QAction::triggered, this, &TUlozeniSnimku::ZmenaKvalityJPEG);
+}
+
+void TUlozeniSnimku::ZmenaKvalityJPEG() {
+  kvalita_ = 100;
+  for (size_t i = 0; i + 1 < kvality_.size(); ++i)
+    if (kvality_[i]->isChecked()) {
+      kvalita_ = KvalitaJpegPolozky(static_cast<int>(i));
+      return;
+    }
+}
+
+void TUlozeniSnimku::mi_UlozZobrazeniDoJpg(int tag) { Uloz(tag == 0 ? 0 : 1, okno_.CisloZobrazeneho()); }
+
+void TUlozeniSnimku::mi_UlozSachovniciClick() { Uloz(2, okno_.CisloZobrazeneho()); }
+
+void TUlozeniSnimku::Uloz(int co, uint64_t cislo) {
+  if (okno_.Zaneprazdneno()) {
+    // Put off until the work ends, for the image it was asked for (an export of each kind).
+    QPointer<TUlozeniSnimku> ja(this);
+    okno_.PoZaneprazdneni(&klice_[co], [ja, co, cislo] {
+      if (ja) ja->Uloz(co, cislo);
+    });
+    return;
+  }
+  posledni_.clear();
+  if (okno_.CisloZobrazeneho() != cislo) return;
+  const TObrazExportu obraz = okno_.ObrazUlozeni(co);
+  if (!obraz.Pixely) return;
+  const bool hodiny = PresypaciHodinyZapnuty();
+  NastavPresypaciHodiny(true);
+  const TExifExportu exif{okno_.ParametryUlozeni(), okno_.TypZobrazeneho()};
+  const TVysledekExportu v =
+      UlozJpeg(obraz, kvalita_, co == 2 ? nullptr : &exif, okno_.SlozkaUlozeni(),
+               ZakladJmenaExportu(okno_.JmenoZobrazeneho()), co == 2 ? VlozkaSachovnice : VlozkaVyrezu);
+  NastavPresypaciHodiny(hodiny);
+  if (v.Ok()) {
+    posledni_ = v.Cesta;
+  } else if (IMessageBox* zpravy = okno_.OknoZprav()) {
+    zpravy->Zobraz(TextChybyUlozeni(v), STR_CHYBA, 0);
+  }
+}
+
+std::string TextChybyUlozeni(const TVysledekExportu& v) {
+  const std::string& uvod =
+      v.Chyba == TChybaExportu::Zapis ? STR_NELZE_ZAPSAT_DO_SOUBORU : STR_NELZE_VYTVORIT_SOUBOR;
+  std::string text = uvod;
+  if (!v.Cesta.empty()) text += ":\n\"" + v.Cesta + "\"";
+  if (!v.Duvod.empty()) text += "\n" + v.Duvod;
+  return text;
+}
