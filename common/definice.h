@@ -69,6 +69,11 @@ inline constexpr std::array<TInfoTypu, PocetTypuDat> TabulkaTypu{{
 }};
 constexpr bool PlatnyTyp(int32_t k) { return k >= 0 && k < PocetTypuDat; }
 constexpr const TInfoTypu& InfoTypu(TReprezentaceDat k) { return TabulkaTypu[static_cast<size_t>(k)]; }
+// Bytes of one pixel of a data kind: bytes per sample, times 3 for colour kinds.
+constexpr size_t VelikostPixelu(TReprezentaceDat k) {
+  const TInfoTypu& i = InfoTypu(k);
+  return static_cast<size_t>(i.BajtuNaVzorek) * (i.Barevny ? 3u : 1u);
+}
 
 // Full range of a bit-depth class: 255, 65535 or 4294967295.
 constexpr uint32_t RozsahTridy(TBitovaHloubka b) {
@@ -180,6 +185,10 @@ inline constexpr TBarva clWindow = 0x80000005;
 inline constexpr TBarva clWindowText = 0x80000008;
 inline constexpr TBarva clHighlight = 0x8000000D;
 inline constexpr TBarva clBtnFace = 0x8000000F;
+inline constexpr TBarva clBackground = 0x80000001;
+inline constexpr TBarva clBtnText = 0x80000012;
+// A plain colour $BBGGRR or one of the toolkit's system colours (0x80000000 + index 0..30).
+constexpr bool JeBarva(TBarva b) { return b <= 0xFFFFFF || (b >= 0x80000000u && b <= 0x8000001Eu); }
 
 // The 43 known extensions, upper case, without the dot: 0..2 FITS, 3..41 camera RAW, 42 SER.
 inline constexpr int PocetPripon = 43;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/novy_soubor.h"
 #include "common/pomocne_fce.h"
 #include "common/soubor_io.h"
 
@@ -64,22 +65,7 @@ std::optional<TKlic> Klic(std::string_view radek) {
 bool JePrazdny(std::string_view radek) { return Orizni(radek).empty(); }
 
 std::string Chyba(const std::string& cesta, const char* co, int kod) {
-  return cesta + ": " + co + ": " + std::strerror(kod);
-}
-
-bool ZapisVse(int fd, const std::string& data) {
-  const char* p = data.data();
-  size_t zbyva = data.size();
-  while (zbyva > 0) {
-    const ssize_t n = ::write(fd, p, zbyva);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    zbyva -= static_cast<size_t>(n);
-  }
-  return true;
+  return cesta + ": " + co + ": " + PopisChybySystemu(kod);
 }
 
 }  // namespace
@@ -270,46 +256,14 @@ bool TIniSoubor::Uloz(const std::string& cesta, std::string* chyba) const {
     if (!S_ISREG(st.st_mode)) return selhani(cil + ": not a regular file");
     prava = st.st_mode & 07777;
   } else {
-    const mode_t maska = ::umask(0);
-    ::umask(maska);
-    prava = 0666 & ~maska;
+    prava = 0666 & ~AktualniMaska();
   }
 
-  std::string docasny = cil + ".XXXXXX";
-  const int fd = ::mkostemp(docasny.data(), O_CLOEXEC);
-  if (fd < 0) return selhani(Chyba(cil, "cannot create a temporary file", errno));
-  if (::fchmod(fd, prava) != 0) {
-    // Keeping the old permissions is a courtesy; the write goes on without it.
-  }
-  int kod = 0;
-  const char* krok = nullptr;
-  if (!ZapisVse(fd, Text())) {
-    kod = errno;
-    krok = "cannot write";
-  } else if (::fsync(fd) != 0) {
-    kod = errno;
-    krok = "cannot flush";
-  }
-  if (::close(fd) != 0 && !krok) {
-    kod = errno;
-    krok = "cannot write";
-  }
-  if (krok) {
-    ::unlink(docasny.c_str());
-    return selhani(Chyba(cil, krok, kod));
-  }
-  if (::rename(docasny.c_str(), cil.c_str()) != 0) {
-    const int k = errno;
-    ::unlink(docasny.c_str());
-    return selhani(Chyba(cil, "cannot replace the file", k));
-  }
-  // Make the rename itself durable.
-  const size_t lomitko = cil.rfind('/');
-  const std::string slozka = lomitko == std::string::npos ? "." : lomitko == 0 ? "/" : cil.substr(0, lomitko);
-  const int dfd = ::open(slozka.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  TNovySoubor soubor;
+  std::string duvod;
+  const std::string text = Text();
+  if (!soubor.Vytvor(cil, prava, duvod) || !soubor.Zapis(text.data(), text.size(), duvod) ||
+      !soubor.Dokonci(TNovySoubor::Nahrazeni::Nahradit, duvod))
+    return selhani(std::move(duvod));
   return true;
 }

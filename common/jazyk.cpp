@@ -565,6 +565,37 @@ std::string_view JazykTextove(TJazyk jazyk) { return jazyk == jzCestina ? STR_CZ
 
 std::span<const TPrirazeniTextu> TabulkaPrirazeniTextu() { return kPrirazeni; }
 
+std::string_view TextZpravy(TZprava zprava) {
+  struct TDvojice {
+    std::string_view Cesky, Anglicky;
+  };
+  static constexpr TDvojice kZpravy[] = {
+      {"Klíčové slovo smí mít nejvýše 8 znaků.", "A keyword has at most 8 characters."},
+      {"Klíčové slovo smí obsahovat jen velká písmena A–Z, číslice, \"_\" a \"-\".",
+       "A keyword may hold only the capital letters A–Z, digits, \"_\" and \"-\"."},
+      {"\"END\" nemůže být klíčovým slovem karty.", "\"END\" cannot be the keyword of a card."},
+      {"Hodnota se nevejde do karty (nejvýše {} znaků).", "The value does not fit into the card (at most {} characters)."},
+      {"Hodnota smí obsahovat jen tisknutelné znaky ASCII.", "A value may hold only printable ASCII characters."},
+      {"Text v apostrofech není ukončen apostrofem (apostrof uvnitř textu se píše dvakrát).",
+       "A quoted text has no closing quote (a quote inside the text is written twice)."},
+      {"soubor už neexistuje", "the file no longer exists"},
+      {"hlavičku souboru nelze přečíst", "its header cannot be read"},
+      {"soubor se od načtení na disku změnil", "the file changed on disk since it was read"},
+      {"hlavička nemá kartu END", "its header has no END card"},
+      {"neplatná karta", "an invalid card"},
+      {"kopie by přepsala původní soubor", "the copy would replace the original file"},
+      {"kopie by přepsala jiný soubor seznamu", "the copy would replace another file of the list"},
+      {"cílový soubor už existuje", "the target file already exists"},
+      {"Uloženo:", "Saved:"},
+      {"Neuloženo:", "Not saved:"},
+      {"Ukládání se zastavilo u souboru \"{}\":", "Saving stopped at the file \"{}\":"},
+      {"Nic nebylo uloženo.", "Nothing was saved."},
+  };
+  static_assert(std::size(kZpravy) == static_cast<size_t>(TZprava::NicNeulozeno) + 1);
+  const TDvojice& d = kZpravy[static_cast<size_t>(zprava)];
+  return KonfJazyk == jzCestina ? d.Cesky : d.Anglicky;
+}
+
 void NastavJazykHl(TJazyk L, IJazykOken& okna) {
   const int r = Radek(L);
   if (r == 0) {

@@ -85,6 +85,30 @@ extern std::string DLG_TEXT;     // 71
 extern std::string DLG_VLASTNI;  // 72
 extern std::string DLG_ZADEJ;    // 73
 
+// Messages of the header editor and writer that the text table has no number for, in the
+// language in force. Some hold "{}" for one argument (see TextZpravy's callers).
+enum class TZprava : uint8_t {
+  KlicDlouhy,
+  KlicZnaky,
+  KlicEnd,
+  HodnotaDlouha,  // {}: the most characters
+  HodnotaZnaky,
+  RetezecNeukonceny,
+  NeulozenoChybi,
+  NeulozenoNelzeCist,
+  NeulozenoZmenen,
+  NeulozenoBezEnd,
+  NeulozenoKarta,
+  NeulozenoCilJeZdroj,
+  NeulozenoCilVSeznamu,
+  NeulozenoCilExistuje,
+  Ulozeno,        // heading of the files written
+  Neulozeno,      // heading of the files skipped
+  Zastaveno,      // {}: the file the save stopped at
+  NicNeulozeno,   // no file was written
+};
+std::string_view TextZpravy(TZprava zprava);
+
 // Which property of a control a text goes to.
 enum class TDruhTextu : uint8_t {
   Popisek,          // caption: window (empty control name), button, label, check box, radio, group box

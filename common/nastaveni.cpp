@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstdlib>
+#include <optional>
+
+#include "common/pomocne_fce.h"
 
 namespace {
 
@@ -87,10 +91,25 @@ TNastaveni NactiNastaveni(const TIniSoubor& ini, const char* lang) {
   n.ExifRotace = ini.CtiBool(kNast, "exif_rotace", v.ExifRotace);
 
   n.BarevneSchema = ini.CtiInteger(kNast, "barevne_schema", v.BarevneSchema);
-  n.B1 = static_cast<TBarva>(ini.CtiInteger(kNast, "b1", static_cast<int32_t>(v.B1)));
-  n.B2 = static_cast<TBarva>(ini.CtiInteger(kNast, "b2", static_cast<int32_t>(v.B2)));
-  n.B3 = static_cast<TBarva>(ini.CtiInteger(kNast, "b3", static_cast<int32_t>(v.B3)));
-  n.B4 = static_cast<TBarva>(ini.CtiInteger(kNast, "b4", static_cast<int32_t>(v.B4)));
+  // A custom colour that is not a colour gives its default, and the default scheme is shown.
+  bool barvyPlatne = true;
+  auto barva = [&](std::string_view klic, TBarva vychozi) {
+    const std::optional<std::string> text = ini.Hodnota(kNast, klic);
+    if (!text) return vychozi;
+    int64_t c = 0;
+    if (ParsujInt64(*text, c)) {
+      // Stored as the signed 32-bit number a TColor is; system colours are negative.
+      const TBarva b = static_cast<TBarva>(static_cast<uint32_t>(c));
+      if (c >= INT32_MIN && c <= INT32_MAX && JeBarva(b)) return b;
+    }
+    barvyPlatne = false;
+    return vychozi;
+  };
+  n.B1 = barva("b1", v.B1);
+  n.B2 = barva("b2", v.B2);
+  n.B3 = barva("b3", v.B3);
+  n.B4 = barva("b4", v.B4);
+  if (!barvyPlatne) n.BarevneSchema = 0;
   n.Bayer = Volba(ini.CtiInteger(kNast, "bayer", 0), 0, 4, v.Bayer);
   return n;
 }

@@ -1,14 +1,14 @@
 #include "common/soubor_io.h"
 
+#include "common/novy_soubor.h"
+
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <utility>
 
@@ -68,27 +68,6 @@ bool TCtenySoubor::Cti(uint64_t pozice, void* cil, size_t delka) const {
   return true;
 }
 
-namespace {
-
-bool ZapisVse(int fd, const uint8_t* p, size_t n) {
-  while (n > 0) {
-    const ssize_t k = ::write(fd, p, n > (1u << 30) ? (1u << 30) : n);
-    if (k < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (k == 0) {
-      errno = EIO;
-      return false;
-    }
-    p += k;
-    n -= static_cast<size_t>(k);
-  }
-  return true;
-}
-
-}  // namespace
-
 std::string PopisChybySystemu(int cislo) {
   static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   if (c) return strerror_l(cislo, c);
@@ -97,49 +76,7 @@ std::string PopisChybySystemu(int cislo) {
 
 bool ZapisSouborBezpecne(const std::string& cesta, const uint8_t* data, size_t delka, bool trvale,
                          std::string& chyba) {
-  const size_t lomitko = cesta.rfind('/');
-  const std::string slozka = lomitko == std::string::npos ? "."
-                             : lomitko == 0               ? "/"
-                                                          : cesta.substr(0, lomitko);
-  const std::string jmeno = lomitko == std::string::npos ? cesta : cesta.substr(lomitko + 1);
-  if (jmeno.empty()) {
-    chyba = fmt::format("cannot write \"{}\": no file name", cesta);
-    return false;
-  }
-  static std::atomic<uint32_t> citac{0};
-  std::string docasny;
-  int fd = -1;
-  for (int pokus = 0; pokus < 100 && fd < 0; ++pokus) {
-    const auto ted = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    docasny = fmt::format("{}/.{}.{:x}{:04x}.tmp", slozka, jmeno,
-                          static_cast<uint32_t>(ted ^ (ted >> 32)) ^ static_cast<uint32_t>(getpid()),
-                          citac.fetch_add(1) & 0xFFFF);
-    fd = ::open(docasny.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) {
-    chyba = fmt::format("cannot create a file in \"{}\": {}", slozka, PopisChybySystemu(errno));
-    return false;
-  }
-  bool ok = ZapisVse(fd, data, delka) && (!trvale || ::fsync(fd) == 0);
-  int cislo = ok ? 0 : errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    cislo = errno;
-  }
-  if (ok && ::rename(docasny.c_str(), cesta.c_str()) != 0) {
-    ok = false;
-    cislo = errno;
-  }
-  if (!ok) {
-    ::unlink(docasny.c_str());
-    chyba = fmt::format("cannot write \"{}\": {}", cesta, PopisChybySystemu(cislo));
-    return false;
-  }
-  const int fdSlozky = trvale ? ::open(slozka.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
-  if (fdSlozky >= 0) {
-    ::fsync(fdSlozky);
-    ::close(fdSlozky);
-  }
-  return true;
+  TNovySoubor soubor;
+  return soubor.Vytvor(cesta, 0666 & ~AktualniMaska(), chyba) && soubor.Zapis(data, delka, chyba) &&
+         soubor.Dokonci(TNovySoubor::Nahrazeni::Nahradit, chyba, trvale);
 }

@@ -50,19 +50,27 @@ bool CtiCislo(std::string_view hodnota, double& v) {
   return ParsujDouble(std::string_view(text, n), v);
 }
 
-// The run of decimal digits at the start of the value; false when there is none or it
-// overflows 64 bits.
+// True when what follows an integer value is nothing, blanks or a "/" comment: "16.5",
+// "16E0" or "16 x" are no integers.
+bool KonecCelehoCisla(std::string_view zbytek) {
+  const size_t z = zbytek.find_first_not_of(' ');
+  return z == std::string_view::npos || zbytek[z] == '/';
+}
+
+// The run of decimal digits at the start of the value; false when there is none, it
+// overflows 64 bits or the value is no integer.
 bool CtiCele(std::string_view hodnota, uint64_t& v) {
   size_t n = 0;
   while (n < hodnota.size() && Cislice(hodnota[n])) ++n;
-  return n > 0 && ParsujUInt64(hodnota.substr(0, n), v);
+  return n > 0 && KonecCelehoCisla(hodnota.substr(n)) && ParsujUInt64(hodnota.substr(0, n), v);
 }
 
 // The run of "-" and digits at the start of the value when it is one of the seven BITPIX
-// values, else 0.
+// values and the whole integer value, else 0.
 int8_t CtiBitPix(std::string_view hodnota) {
   size_t n = 0;
   while (n < hodnota.size() && (Cislice(hodnota[n]) || hodnota[n] == '-')) ++n;
+  if (!KonecCelehoCisla(hodnota.substr(n))) return 0;
   const std::string_view t = hodnota.substr(0, n);
   struct TBitPix {
     std::string_view text;
@@ -581,59 +589,19 @@ void PrevedUsekRGB(const uint8_t* src, uint64_t n, uint8_t* dst, uint64_t od, ui
   pruhy.Do(mm);
 }
 
-// The members of the converter family: which BITPIX and kind each serves and the progress it
-// reports. Percentages at the quarter checkpoints run from Od to Do; PoCteni is reported once
-// right after the read (-1: never). Members without progress report nothing.
-struct TClen {
-  const char* Jmeno;
-  int8_t BitPix;
-  TReprezentaceDat Kind;
+// The progress a member of the converter family reports. Percentages at the quarter
+// checkpoints run from Od to Do; PoCteni is reported once right after the read (-1: never).
+// Members without progress report nothing.
+struct TPrubehClena {
   bool Prubeh;
   int8_t PoCteni;
   uint8_t Od, Do;
 };
-constexpr TClen Cleny[] = {
-    {"ReadByteToByte", 8, rdU8, false, -1, 0, 0},
-    {"ReadByteToByteRGB", 8, rdRGB8, false, -1, 0, 0},
-    {"ReadByteToShortInt", 8, rdS8, false, -1, 0, 0},
-    {"ReadByteToSingle", 8, rdF32, true, -1, 0, 100},
-    {"ReadByteToSingleRGB", 8, rdRGBF32, true, -1, 0, 100},
-    {"ReadByteToInt64", 8, rdS64, false, -1, 0, 0},
-    {"ReadByteToDouble", 8, rdF64, false, -1, 0, 0},
-    {"ReadWordToWord", 16, rdU16, false, -1, 0, 0},
-    {"ReadWordToSmallInt", 16, rdS16, false, -1, 0, 0},
-    {"ReadWordToRGB", 16, rdRGB16, true, -1, 0, 100},
-    {"ReadWordToSmallIntRGB", 16, rdRGBS16, true, -1, 0, 100},
-    {"ReadWordToSingle", 16, rdF32, true, -1, 0, 100},
-    {"ReadWordToSingleRGB", 16, rdRGBF32, true, -1, 0, 100},
-    {"ReadWordToInt64", 16, rdS64, false, -1, 0, 0},
-    {"ReadWordToDouble", 16, rdF64, false, -1, 0, 0},
-    {"ReadDWordToDWord", 32, rdU32, true, -1, 0, 100},
-    {"ReadDWordToInteger", 32, rdS32, true, -1, 0, 100},
-    {"ReadDWordToRGB", 32, rdRGB32, true, -1, 10, 76},
-    {"ReadDWordToSingle", 32, rdF32, true, 50, 0, 100},
-    {"ReadDWordToSingleRGB", 32, rdRGBF32, true, 50, 0, 100},
-    {"ReadDWordToInt64", 32, rdS64, false, -1, 0, 0},
-    {"ReadDWordToDouble", 32, rdF64, false, -1, 0, 0},
-    {"ReadSingleToSingle", -32, rdF32, true, -1, 10, 60},
-    {"ReadSingleToSingleRGB", -32, rdRGBF32, true, -1, 0, 50},
-    {"ReadQWordToInt64", 64, rdS64, false, -1, 0, 0},
-    {"ReadQWordToQWord", 64, rdU64, true, -1, 0, 100},
-    {"ReadQWordToDouble", 64, rdF64, false, -1, 0, 0},
-    {"ReadDoubleToDouble", -64, rdF64, false, -1, 0, 0},
-    {"ReadExtendedToExtended", 80, rdF80, false, -1, 0, 0},
-};
-
-const TClen* NajdiClena(int8_t bitpix, TReprezentaceDat kind) {
-  for (const TClen& c : Cleny)
-    if (c.BitPix == bitpix && c.Kind == kind) return &c;
-  return nullptr;
-}
 
 // Progress of one conversion: reported on the calling thread at most every 200 ms.
 class TPrubeh {
  public:
-  TPrubeh(IProgress* p, const TClen& c, uint64_t pixelu)
+  TPrubeh(IProgress* p, const TPrubehClena& c, uint64_t pixelu)
       : p_(c.Prubeh && pixelu >= 4 ? p : nullptr), c_(c), posledni_(std::chrono::steady_clock::now()) {}
   void PoCteni() {
     if (c_.PoCteni >= 0) Bod(c_.PoCteni);
@@ -649,7 +617,7 @@ class TPrubeh {
     p_->FAktualizujPozici(procento);
   }
   IProgress* p_;
-  const TClen& c_;
+  const TPrubehClena& c_;
   std::chrono::steady_clock::time_point posledni_;
 };
 
@@ -689,6 +657,7 @@ struct TUloha {
   uint8_t* dst;
   unsigned vlaken;
   TPrubeh& prubeh;
+  double bscale, bzero;
   TMinMax mm;
 };
 
@@ -742,7 +711,93 @@ uint64_t Spust(TUloha& u, const Op& op) {
   return Proved(u.pixelu, u.vlaken, u.prubeh, u.mm, nic, prace) && !chyba ? vystup : 0;
 }
 
-constexpr int Kod(int bitpix, int kind) { return (bitpix + 128) * 32 + kind; }
+// The operation of a member, made from the header's scaling where it scales.
+template <class Op>
+struct JeMeritko : std::false_type {};
+template <class O, class A>
+struct JeMeritko<OpMeritko<O, A>> : std::true_type {
+  using Presnost = A;
+};
+template <class Op>
+Op Operace(const TUloha& u) {
+  if constexpr (JeMeritko<Op>::value) {
+    using A = typename JeMeritko<Op>::Presnost;
+    return Op{static_cast<A>(u.bscale), static_cast<A>(u.bzero)};
+  } else {
+    return Op{};
+  }
+}
+
+// Each member reads In, writes Out and applies Op to every stored value.
+template <class In, class Out, class Op>
+uint64_t Preved(TUloha& u) {
+  return Spust<In, Out>(u, Operace<Op>(u));
+}
+// Stored floats: unchanged when BSCALE is 1 and BZERO 0, else scaled in the precision A.
+template <class In, class Out, class A>
+uint64_t PrevedFloat(TUloha& u) {
+  using T = typename Out::T;
+  if (u.bscale == 1.0 && u.bzero == 0.0) return Spust<In, Out>(u, OpPrevod<T>{});
+  return Spust<In, Out>(u, OpMeritko<T, A>{static_cast<A>(u.bscale), static_cast<A>(u.bzero)});
+}
+// Integers into signed 64-bit values: BZERO + BSCALE x v exactly, with whole-number scaling.
+template <class In>
+uint64_t PrevedCele64(TUloha& u) {
+  if constexpr (std::is_same_v<In, VstupI64>)
+    if (u.bscale == 1.0 && u.bzero == 0.0) return Spust<In, Vystup<int64_t>>(u, OpPrevod<int64_t>{});
+  if (!VejdeSeDoInt64(u.bscale) || !VejdeSeDoInt64(u.bzero) || Zlomek(u.bscale) || Zlomek(u.bzero)) return 0;
+  return Spust<In, Vystup<int64_t>>(u, OpCele64{static_cast<int64_t>(u.bscale), static_cast<int64_t>(u.bzero)});
+}
+
+// The converter family: the one list of the (BITPIX, kind) pairs that have a converter, each
+// with its conversion and the progress it reports. Kind 11 from integers uses the colour form
+// of the mono member of its width.
+struct TClen {
+  int8_t BitPix;
+  TReprezentaceDat Kind;
+  uint64_t (*Prevod)(TUloha&);
+  TPrubehClena Prubeh;
+};
+using F32 = OpMeritko<float, double>;
+using F64 = OpMeritko<double, double>;
+constexpr TPrubehClena Bez{false, -1, 0, 0}, Cele{true, -1, 0, 100};
+constexpr TClen Cleny[] = {
+    {8, rdU8, Preved<VstupU8, Vystup<uint8_t>, OpKopie>, Bez},                    // ReadByteToByte
+    {8, rdRGB8, Preved<VstupU8, Vystup<uint8_t>, OpKopie>, Bez},                  // ReadByteToByteRGB
+    {8, rdS8, Preved<VstupU8, Vystup<uint8_t>, OpKopie>, Bez},                    // ReadByteToShortInt
+    {8, rdF32, Preved<VstupU8, Vystup<float>, F32>, Cele},                        // ReadByteToSingle
+    {8, rdRGBF32, Preved<VstupU8, Vystup<float>, F32>, Cele},                     // ReadByteToSingleRGB
+    {8, rdS64, PrevedCele64<VstupU8>, Bez},                                       // ReadByteToInt64
+    {8, rdF64, Preved<VstupU8, Vystup<double>, F64>, Bez},                        // ReadByteToDouble
+    {16, rdU16, Preved<VstupU16, Vystup<uint16_t>, OpPreklop>, Bez},              // ReadWordToWord
+    {16, rdS16, Preved<VstupU16, Vystup<uint16_t>, OpPreklop>, Bez},              // ReadWordToSmallInt
+    {16, rdRGB16, Preved<VstupU16, Vystup<uint16_t>, OpPreklop>, Cele},           // ReadWordToRGB
+    {16, rdRGBS16, Preved<VstupU16, Vystup<uint16_t>, OpPreklop>, Cele},          // ReadWordToSmallIntRGB
+    {16, rdF32, Preved<VstupI16, Vystup<float>, F32>, Cele},                      // ReadWordToSingle
+    {16, rdRGBF32, Preved<VstupI16, Vystup<float>, F32>, Cele},                   // ReadWordToSingleRGB
+    {16, rdS64, PrevedCele64<VstupI16>, Bez},                                     // ReadWordToInt64
+    {16, rdF64, Preved<VstupI16, Vystup<double>, F64>, Bez},                      // ReadWordToDouble
+    {32, rdU32, Preved<VstupU32, Vystup<uint32_t>, OpPreklop>, Cele},             // ReadDWordToDWord
+    {32, rdS32, Preved<VstupU32, Vystup<uint32_t>, OpPreklop>, Cele},             // ReadDWordToInteger
+    {32, rdRGB32, Preved<VstupU32, Vystup<uint32_t>, OpPreklop>, {true, -1, 10, 76}},  // ReadDWordToRGB
+    {32, rdF32, Preved<VstupI32, Vystup<float>, F32>, {true, 50, 0, 100}},        // ReadDWordToSingle
+    {32, rdRGBF32, Preved<VstupI32, Vystup<float>, F32>, {true, 50, 0, 100}},     // ReadDWordToSingleRGB
+    {32, rdS64, PrevedCele64<VstupI32>, Bez},                                     // ReadDWordToInt64
+    {32, rdF64, Preved<VstupI32, Vystup<double>, F64>, Bez},                      // ReadDWordToDouble
+    {-32, rdF32, PrevedFloat<VstupF32, Vystup<float>, double>, {true, -1, 10, 60}},   // ReadSingleToSingle
+    {-32, rdRGBF32, PrevedFloat<VstupF32, Vystup<float>, double>, {true, -1, 0, 50}}, // ReadSingleToSingleRGB
+    {64, rdS64, PrevedCele64<VstupI64>, Bez},                                     // ReadQWordToInt64
+    {64, rdU64, Preved<VstupU64, Vystup<uint64_t>, OpPreklop>, Cele},             // ReadQWordToQWord
+    {64, rdF64, Preved<VstupI64, Vystup<double>, F64>, Bez},                      // ReadQWordToDouble
+    {-64, rdF64, PrevedFloat<VstupF64, Vystup<double>, double>, Bez},             // ReadDoubleToDouble
+    {80, rdF80, PrevedFloat<VstupF80, VystupF80, long double>, Bez},              // ReadExtendedToExtended
+};
+
+const TClen* NajdiClena(int8_t bitpix, TReprezentaceDat kind) {
+  for (const TClen& c : Cleny)
+    if (c.BitPix == bitpix && c.Kind == kind) return &c;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -760,88 +815,10 @@ uint64_t TFitsReader::ReadImage(void* buffer, uint64_t kapacita, IProgress* prog
   if (!SectiBezpecne(DataOffset, vstup, konec) || konec > soubor_.Velikost()) return 0;
   if (vstup > SIZE_MAX || vystup > SIZE_MAX) return 0;
 
-  TPrubeh prubeh(progress, *clen, pixelu);
-  TUloha u{soubor_, DataOffset, pixelu, InfoTypu(Kind).Barevny, static_cast<uint8_t*>(buffer), vlaken, prubeh, {}};
-  const bool prima = BScale == 1.0 && BZero == 0.0;
-  const OpMeritko<float, double> naF32{BScale, BZero};
-  const OpMeritko<double, double> naF64{BScale, BZero};
-  uint64_t zapsano = 0;
-  switch (Kod(BitPix, Kind)) {
-    case Kod(8, rdU8):
-    case Kod(8, rdS8):
-    case Kod(8, rdRGB8):
-      zapsano = Spust<VstupU8, Vystup<uint8_t>>(u, OpKopie{});
-      break;
-    case Kod(16, rdU16):
-    case Kod(16, rdS16):
-    case Kod(16, rdRGB16):
-    case Kod(16, rdRGBS16):
-      zapsano = Spust<VstupU16, Vystup<uint16_t>>(u, OpPreklop{});
-      break;
-    case Kod(32, rdU32):
-    case Kod(32, rdS32):
-    case Kod(32, rdRGB32):
-      zapsano = Spust<VstupU32, Vystup<uint32_t>>(u, OpPreklop{});
-      break;
-    case Kod(64, rdU64):
-      zapsano = Spust<VstupU64, Vystup<uint64_t>>(u, OpPreklop{});
-      break;
-    case Kod(8, rdF32):
-    case Kod(8, rdRGBF32):
-      zapsano = Spust<VstupU8, Vystup<float>>(u, naF32);
-      break;
-    case Kod(16, rdF32):
-    case Kod(16, rdRGBF32):
-      zapsano = Spust<VstupI16, Vystup<float>>(u, naF32);
-      break;
-    case Kod(32, rdF32):
-    case Kod(32, rdRGBF32):
-      zapsano = Spust<VstupI32, Vystup<float>>(u, naF32);
-      break;
-    case Kod(-32, rdF32):
-    case Kod(-32, rdRGBF32):
-      zapsano = prima ? Spust<VstupF32, Vystup<float>>(u, OpPrevod<float>{})
-                      : Spust<VstupF32, Vystup<float>>(u, naF32);
-      break;
-    case Kod(8, rdF64):
-      zapsano = Spust<VstupU8, Vystup<double>>(u, naF64);
-      break;
-    case Kod(16, rdF64):
-      zapsano = Spust<VstupI16, Vystup<double>>(u, naF64);
-      break;
-    case Kod(32, rdF64):
-      zapsano = Spust<VstupI32, Vystup<double>>(u, naF64);
-      break;
-    case Kod(64, rdF64):
-      zapsano = Spust<VstupI64, Vystup<double>>(u, naF64);
-      break;
-    case Kod(-64, rdF64):
-      zapsano = prima ? Spust<VstupF64, Vystup<double>>(u, OpPrevod<double>{})
-                      : Spust<VstupF64, Vystup<double>>(u, naF64);
-      break;
-    case Kod(80, rdF80):
-      zapsano = prima ? Spust<VstupF80, VystupF80>(u, OpPrevod<long double>{})
-                      : Spust<VstupF80, VystupF80>(u, OpMeritko<long double, long double>{BScale, BZero});
-      break;
-    case Kod(8, rdS64):
-    case Kod(16, rdS64):
-    case Kod(32, rdS64):
-    case Kod(64, rdS64): {
-      if (BitPix == 64 && prima) {
-        zapsano = Spust<VstupI64, Vystup<int64_t>>(u, OpPrevod<int64_t>{});
-        break;
-      }
-      if (!VejdeSeDoInt64(BScale) || !VejdeSeDoInt64(BZero) || Zlomek(BScale) || Zlomek(BZero)) return 0;
-      const OpCele64 op{static_cast<int64_t>(BScale), static_cast<int64_t>(BZero)};
-      zapsano = BitPix == 8    ? Spust<VstupU8, Vystup<int64_t>>(u, op)
-                : BitPix == 16 ? Spust<VstupI16, Vystup<int64_t>>(u, op)
-                : BitPix == 32 ? Spust<VstupI32, Vystup<int64_t>>(u, op)
-                               : Spust<VstupI64, Vystup<int64_t>>(u, op);
-      break;
-    }
-    default:
-      return 0;
-  }
+  TPrubeh prubeh(progress, clen->Prubeh, pixelu);
+  TUloha u{soubor_, DataOffset, pixelu, InfoTypu(Kind).Barevny, static_cast<uint8_t*>(buffer), vlaken, prubeh,
+           BScale, BZero, {}};
+  const uint64_t zapsano = clen->Prevod(u);
   if (zapsano != 0 && InfoTypu(Kind).Plovouci && u.mm.lo <= u.mm.hi) {
     constexpr long double m = std::numeric_limits<double>::max();
     MinValue = static_cast<double>(std::clamp(u.mm.lo, -m, m));

@@ -45,6 +45,8 @@ class TFitsReader {
   TCtenySoubor::Vysledek Otevri(const std::string& cesta);
   bool MaSoubor() const { return soubor_.Otevreny(); }
   uint64_t VelikostSouboru() const { return soubor_.Velikost(); }
+  // The open file's descriptor (-1 when none), for fstat and copying its bytes.
+  int Fd() const { return soubor_.Fd(); }
 
   // Reads and interprets the header cards. True when the header is usable: END seen, NAXIS 2
   // or 3, NAXIS1, NAXIS2 (and NAXIS3 when given) positive, BITPIX one of 8, 16, 32, 64, -32,

@@ -1,5 +1,6 @@
 #include "formats/SER_format.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
@@ -50,6 +51,7 @@ void NastavTextyHlavickySer(TTextRozhrani zdroj) { g_texty.store(zdroj ? zdroj :
 uint64_t TSERsoubor::OtevriSerSoubor(const std::string& cesta, IKeyValueTable* tabulka) {
   ZavriSerSoubor();
   pocetSnimku_ = 0;
+  pocetCelych_ = 0;
   if (proud_.Otevri(cesta) != TCtenySoubor::Vysledek::Ok) return 0;
   const uint64_t velikostSouboru = proud_.Velikost();
   std::array<uint8_t, VelikostHlavickySer> h{};
@@ -120,6 +122,7 @@ uint64_t TSERsoubor::OtevriSerSoubor(const std::string& cesta, IKeyValueTable* t
     return 0;
   }
   pocetSnimku_ = uint64_t(pocet);
+  pocetCelych_ = std::min(pocetSnimku_, (velikostSouboru - VelikostHlavickySer) / velikost);
   return pocetSnimku_;
 }
 
@@ -136,3 +139,14 @@ bool TSERsoubor::NactiSerSnimek(uint64_t index, void* buffer, size_t kapacita) {
 }
 
 void TSERsoubor::ZavriSerSoubor() { proud_.Zavri(); }
+
+bool TSERsoubor::RozmerSnimku(TRozmerSnimkuSer& rozmer) const {
+  rozmer = TRozmerSnimkuSer{};
+  if (pocetSnimku_ == 0 || sirka_ == 0 || vyska_ == 0) return false;
+  uint64_t pixelu = 0, bajtu = 0;
+  if (!NasobBezpecne(sirka_, vyska_, pixelu) || pixelu != pocetPixelu_ ||
+      !NasobBezpecne(pixelu, VelikostPixelu(typDat_), bajtu) || bajtu != velikostSnimku_ || bajtu > SIZE_MAX)
+    return false;
+  rozmer = {sirka_, vyska_, pixelu, bajtu, typDat_};
+  return true;
+}

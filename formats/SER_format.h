@@ -15,6 +15,15 @@
 
 inline constexpr uint64_t VelikostHlavickySer = 178;
 
+// The frame of an open reader as the viewer holds it in memory.
+struct TRozmerSnimkuSer {
+  uint32_t Sirka = 0;
+  uint32_t Vyska = 0;
+  uint64_t Pixelu = 0;  // Sirka x Vyska
+  uint64_t Bajtu = 0;   // one frame: VelikostPixelu(TypDat) x Pixelu
+  TReprezentaceDat TypDat = rdU8;
+};
+
 class TSERsoubor {
  public:
   TSERsoubor() = default;
@@ -39,12 +48,20 @@ class TSERsoubor {
   // Closes the file; PocetSnimku() keeps its value, later reads fail.
   void ZavriSerSoubor();
 
+  // After a successful open: the frame size that every user of the frames (the main window,
+  // a thumbnail worker) allocates and reads. False when the frames cannot be held: a side of 0
+  // or above 65535, or a frame whose byte size is not the kind's pixel size times its pixels.
+  bool RozmerSnimku(TRozmerSnimkuSer& rozmer) const;
+
   // Valid after a successful open.
   uint32_t Sirka() const { return sirka_; }              // 0 when ImageWidth is above 65535
   uint32_t Vyska() const { return vyska_; }              // 0 when ImageHeight is above 65535
   TReprezentaceDat TypDat() const { return typDat_; }    // 0, 1, 3 or 4
   uint64_t PocetPixelu() const { return pocetPixelu_; }  // ImageWidth x ImageHeight
   uint64_t PocetSnimku() const { return pocetSnimku_; }
+  // The frames that lie wholly inside the file as it was at the open (at most PocetSnimku()):
+  // the frames a player can step through.
+  uint64_t PocetCelychSnimku() const { return pocetCelych_; }
   uint64_t VelikostSnimku() const { return velikostSnimku_; }  // bytes of one frame
 
  private:
@@ -54,6 +71,7 @@ class TSERsoubor {
   uint32_t vyska_ = 0;
   TReprezentaceDat typDat_ = rdU8;
   uint64_t pocetSnimku_ = 0;
+  uint64_t pocetCelych_ = 0;
   uint64_t velikostSnimku_ = 0;
 };
 

@@ -26,8 +26,10 @@ namespace {
 
 constexpr size_t NejvetsiBlok = 65533;  // APP1 payload: 65,535 minus the length field
 constexpr uint8_t HlavickaExif[6] = {'E', 'x', 'i', 'f', 0, 0};
-// The IFDs whose tags are listed and kept; IFD 1 describes the embedded thumbnail only.
-constexpr ExifIfd VypsaneIfd[] = {EXIF_IFD_0, EXIF_IFD_EXIF, EXIF_IFD_GPS, EXIF_IFD_INTEROPERABILITY};
+// The IFDs whose tags are listed and kept, in the order they usually stand in a block.
+constexpr ExifIfd VypsaneIfd[] = {EXIF_IFD_0, EXIF_IFD_EXIF, EXIF_IFD_GPS, EXIF_IFD_INTEROPERABILITY, EXIF_IFD_1};
+// The IFDs an export copies: IFD 1 describes the camera's thumbnail, which an export lacks.
+constexpr ExifIfd KopirovaneIfd[] = {EXIF_IFD_0, EXIF_IFD_EXIF, EXIF_IFD_GPS, EXIF_IFD_INTEROPERABILITY};
 
 struct TUvolniExif {
   void operator()(ExifData* d) const { exif_data_unref(d); }
@@ -36,8 +38,12 @@ using TExifData = std::unique_ptr<ExifData, TUvolniExif>;
 
 TExifData NovaExifData() {
   TExifData d(exif_data_new());
-  // By default the loader "fixes" the data after reading: it invents and drops tags.
-  if (d) exif_data_unset_option(d.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+  // By default the loader "fixes" the data after reading (it invents and drops tags) and
+  // drops the tags it has no name for.
+  if (d) {
+    exif_data_unset_option(d.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+    exif_data_unset_option(d.get(), EXIF_DATA_OPTION_IGNORE_UNKNOWN_TAGS);
+  }
   return d;
 }
 
@@ -119,6 +125,21 @@ bool ProjdiHlavicku(const uint8_t* d, size_t n, THlavickaJpeg& h) {
 
 // --- Tags ---
 
+// The name of a tag as listed: its name in its IFD, else its name in any IFD (a known tag in
+// an unusual place), else "Tag 0x" and its number.
+std::string JmenoZnacky(ExifTag tag, ExifIfd ifd) {
+  const char* jmeno = exif_tag_get_name_in_ifd(tag, ifd);
+  if (!jmeno || !*jmeno) jmeno = exif_tag_get_name(tag);
+  if (jmeno && *jmeno) return jmeno;
+  return fmt::format("Tag 0x{:04X}", static_cast<unsigned>(tag));
+}
+
+// A tag the library knows in this IFD: only these are copied into exports.
+bool ZnamaZnacka(ExifTag tag, ExifIfd ifd) {
+  const char* jmeno = exif_tag_get_name_in_ifd(tag, ifd);
+  return jmeno && *jmeno;
+}
+
 std::string ZobrazeniZnacky(ExifEntry* e, ExifByteOrder poradi) {
   if (e->tag == EXIF_TAG_EXPOSURE_TIME && e->format == EXIF_FORMAT_RATIONAL && e->size >= 8) {
     // The library shows "1/125 sec." and rounds 1.3 s to "1": the rule below needs the fraction.
@@ -185,20 +206,21 @@ bool KopirujZnacku(ExifData* ed, ExifIfd ifd, const ExifEntry* e) {
   return PridejZnacku(ed, ifd, e->tag, e->format, e->components, e->data, e->size);
 }
 
-// Tags of a camera image: its kept tag set. The exported pixels are already turned upright, the
-// maker note may point anywhere into the original block, and the pixel size is the export's.
+// Tags of a camera image: the known tags of its kept tag set outside IFD 1. The exported pixels
+// are already turned upright, the maker note may point anywhere into the original block, and
+// the pixel size is the export's.
 // Returns the bytes of the tag data copied, which a block must hold.
 size_t ZnackyZRaw(ExifData* ed, const THlavickaJpeg& h) {
   const std::shared_ptr<TExifZnacky> zdroj = Sdileny().NactenyExif;
   size_t bajtu = 0;
   if (!zdroj || !zdroj->Data) return bajtu;
   exif_data_set_byte_order(ed, exif_data_get_byte_order(zdroj->Data));
-  for (ExifIfd ifd : VypsaneIfd) {
+  for (ExifIfd ifd : KopirovaneIfd) {
     const ExifContent* obsah = zdroj->Data->ifd[ifd];
     for (unsigned int i = 0; obsah && i < obsah->count; ++i) {
       const ExifEntry* e = obsah->entries[i];
       if (!e || !e->data) continue;
-      if (e->tag == EXIF_TAG_MAKER_NOTE) continue;
+      if (e->tag == EXIF_TAG_MAKER_NOTE || !ZnamaZnacka(e->tag, ifd)) continue;
       if (ifd == EXIF_IFD_0 && e->tag == EXIF_TAG_ORIENTATION) {
         PridejCele(ed, ifd, e->tag, 1, true);
         continue;
@@ -260,13 +282,6 @@ TExifZnacky::~TExifZnacky() {
   if (Data) exif_data_unref(Data);
 }
 
-size_t TExifZnacky::PocetZnacek() const {
-  size_t n = 0;
-  if (Data)
-    for (ExifIfd ifd : VypsaneIfd) n += Data->ifd[ifd] ? Data->ifd[ifd]->count : 0;
-  return n;
-}
-
 bool PrectiExif(const uint8_t* jpeg, size_t delka, IKeyValueTable* tabulka, std::string& chyba) {
   try {
     THlavickaJpeg h;
@@ -303,8 +318,7 @@ bool PrectiExif(const uint8_t* jpeg, size_t delka, IKeyValueTable* tabulka, std:
       for (unsigned int i = 0; obsah && i < obsah->count; ++i) {
         ExifEntry* e = obsah->entries[i];
         if (!e) continue;
-        const char* jmeno = exif_tag_get_name_in_ifd(e->tag, ifd);
-        if (!jmeno || !*jmeno) continue;
+        const std::string jmeno = JmenoZnacky(e->tag, ifd);
         std::string text = ZobrazeniZnacky(e, poradi);
         if (text.empty()) continue;
         vypis += jmeno;

@@ -14,8 +14,8 @@
 #include "common/rozhrani.h"
 
 // The tag set of the last camera preview read (Sdileny().NactenyExif): copies of the tags that
-// had a display text, in their IFDs (0, EXIF, GPS, interoperability) and in the byte order of the
-// block they came from. Owns one reference to Data.
+// had a display text, in their IFDs and in the byte order of the block they came from. Owns one
+// reference to Data.
 struct TExifZnacky {
   ExifData* Data = nullptr;
 
@@ -23,12 +23,13 @@ struct TExifZnacky {
   TExifZnacky(const TExifZnacky&) = delete;
   TExifZnacky& operator=(const TExifZnacky&) = delete;
   ~TExifZnacky();
-  size_t PocetZnacek() const;
 };
 
 // Reads the EXIF block of a whole JPEG file: each tag with a display text goes into the table
 // (name, text; exposure time as "1/125 s"), its name onto standard output (one per line) and a
 // copy into a new Sdileny().NactenyExif; tag 274 sets Sdileny().JPG_Orientace (1..8, else 0).
+// Every IFD is listed, in the order 0, EXIF, GPS, interoperability, 1 (the thumbnail's), file
+// order within each; a tag without a name of its own is listed as "Tag 0x" and its number.
 // A JPEG without an EXIF block, or a block without tags, leaves the table, NactenyExif and
 // JPG_Orientace as they were. Display texts are in the C locale whatever the process locale.
 // A damaged block gives the tags that could be read. False with a message only when the data
@@ -37,8 +38,8 @@ bool PrectiExif(const uint8_t* jpeg, size_t delka, IKeyValueTable* tabulka, std:
 
 // Builds the EXIF block for an export and returns `jpeg` with it as an APP1 segment (after SOI
 // and any APP0; an EXIF APP1 already there is replaced). Typ 2 (camera RAW): the tags of
-// NactenyExif, with Orientation written as 1, MakerNote dropped and the pixel dimensions fitted
-// to the JPEG; any other typ: tags made from the FITS keywords "EXPTIME", "DATE-OBS",
+// NactenyExif, with Orientation written as 1, MakerNote, the tags of IFD 1 and the tags without
+// a name in their IFD dropped, and the pixel dimensions fitted to the JPEG; any other typ: tags made from the FITS keywords "EXPTIME", "DATE-OBS",
 // "FOCALLEN", "APTDIA" and "INSTRUME" of the table (null = none). A block over 65,533 bytes is
 // refused. On failure vystup is left as it was.
 bool VlozExif(const std::vector<uint8_t>& jpeg, const IKeyValueTable* tabulka, TTypOtevrenehoSouboru typ,

@@ -23,19 +23,13 @@ void Hlas(IProgress* prubeh, int32_t pozice) {
   prubeh->ZpracujZpravy();
 }
 
-// Files up to this size are read into a buffer kept for the next load on the same thread: a
-// fresh buffer of a camera file's size costs more in page faults than reading the file, and it
-// would take the freed block that the decoded picture can reuse. Larger files get a buffer of
-// their own that is released after the load.
-constexpr uint64_t DrzenyBufferSouboru = uint64_t(256) << 20;
-
-// Reads the whole file; returns its bytes (in `vlastni` or the kept buffer), or null when the
-// file is over NejvetsiRawSoubor.
-const uint8_t* NactiCelySoubor(const std::string& cesta, TDataBlok& vlastni, size_t& delka) {
-  thread_local TDataBlok drzeny;
+// Reads the whole file into `soubor`, a buffer of this load alone (a nested load, run while
+// this one lets messages be processed, reads into its own). False when the file is over
+// NejvetsiRawSoubor.
+bool NactiCelySoubor(const std::string& cesta, TDataBlok& soubor, size_t& delka) {
   delka = 0;
-  TCtenySoubor soubor;
-  switch (soubor.Otevri(cesta)) {
+  TCtenySoubor f;
+  switch (f.Otevri(cesta)) {
     case TCtenySoubor::Vysledek::Ok:
       break;
     case TCtenySoubor::Vysledek::Neexistuje:
@@ -45,23 +39,19 @@ const uint8_t* NactiCelySoubor(const std::string& cesta, TDataBlok& vlastni, siz
     case TCtenySoubor::Vysledek::NelzeOtevrit:
       throw TChybaRaw{"Cannot open file: " + cesta};
   }
-  const uint64_t velikost = soubor.Velikost();
-  if (velikost > NejvetsiRawSoubor) return nullptr;
-  TDataBlok* cil = &vlastni;
-  if (velikost <= DrzenyBufferSouboru) {
-    cil = &drzeny;
-    if (drzeny.Prazdny() || drzeny.Velikost() < velikost) {
-      drzeny.Uvolni();
-      drzeny = TDataBlok::Alokuj(static_cast<size_t>(velikost + velikost / 8));
-    }
-  } else {
-    vlastni = TDataBlok::Alokuj(static_cast<size_t>(velikost));
-  }
-  if (!*cil) throw TChybaRaw{"Not enough memory to read the file"};
-  if (velikost > 0 && !soubor.Cti(0, cil->Data(), static_cast<size_t>(velikost)))
+  const uint64_t velikost = f.Velikost();
+  if (velikost > NejvetsiRawSoubor) return false;
+  soubor = TDataBlok::Alokuj(static_cast<size_t>(velikost));
+  if (!soubor) throw TChybaRaw{"Not enough memory to read the file"};
+  if (velikost > 0 && !f.Cti(0, soubor.Data(), static_cast<size_t>(velikost)))
     throw TChybaRaw{"Cannot read file: " + cesta};
   delka = static_cast<size_t>(velikost);
-  return cil->Data();
+  return true;
+}
+
+// A LibRaw step that failed on a file the library had accepted: a decoding error.
+void Zkontroluj(int kod, const char* krok) {
+  if (kod != 0) throw TChybaRaw{std::string("LibRaw could not ") + krok + " (error " + std::to_string(kod) + ")"};
 }
 
 // EXIF rows of a JPEG preview, when a table was handed.
@@ -105,9 +95,9 @@ uint8_t NactiPlne(TNactenyObraz& obraz, libraw_data_t* h, IProgress* prubeh, IKe
   LibRaw.libraw_set_output_bps(h, 16);
   LibRaw.libraw_set_no_auto_bright(h, 1);
   LibRaw.libraw_set_output_color(h, 0);  // the camera's raw colour space
-  LibRaw.libraw_unpack(h);
+  Zkontroluj(LibRaw.libraw_unpack(h), "unpack the sensor data");
   Hlas(prubeh, 20);
-  LibRaw.libraw_dcraw_process(h);
+  Zkontroluj(LibRaw.libraw_dcraw_process(h), "process the sensor data");
   Hlas(prubeh, 60);
 
   int kod = 0;
@@ -156,15 +146,15 @@ void NactiRawSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* p
     Sdileny().NactenyExif.reset();
   }
   try {
-    // The copy of the file outlives the decoder, which reads from it.
-    TDataBlok vlastni;
+    // The copy of the file outlives the decoder, which reads from it, and is released with
+    // the load.
+    TDataBlok soubor;
     size_t delka = 0;
-    const uint8_t* soubor = NactiCelySoubor(cesta, vlastni, delka);
-    if (!soubor) return;  // over NejvetsiRawSoubor
+    if (!NactiCelySoubor(cesta, soubor, delka)) return;  // over NejvetsiRawSoubor
     TLibRawDekoder dekoder(LibRaw.libraw_init(0));
     if (!dekoder) throw TChybaRaw{"LibRaw cannot create a decoder"};
     Hlas(prubeh, 10);
-    if (LibRaw.libraw_open_buffer(dekoder.get(), soubor, delka) != 0) return;
+    if (LibRaw.libraw_open_buffer(dekoder.get(), soubor.Data(), delka) != 0) return;
     TNactenyObraz vysledek;
     const uint8_t stav = nahled ? NactiNahled(vysledek, dekoder.get(), prubeh, parametry)
                                 : NactiPlne(vysledek, dekoder.get(), prubeh, parametry);

@@ -94,21 +94,6 @@ void RadekVzoru(const uint8_t* h, const uint8_t* s, const uint8_t* d, uint32_t w
   }
 }
 
-void Demosaikuj(uint32_t kod, uint32_t sirka, uint32_t radku, uint32_t vyska, uint64_t prvniPrvek,
-                uint8_t bajtu, const uint8_t* zdroj, uint8_t* cil) {
-  if (sirka == 0 || radku == 0 || bajtu == 0) return;
-  const uint64_t y0 = prvniPrvek / sirka;
-  if (y0 >= vyska) return;
-  const uint64_t konec = y0 + radku < vyska ? y0 + radku : vyska;
-  TDebayerRadku d;
-  if (!d.Zacni(kod, sirka, vyska, bajtu, zdroj - prvniPrvek * bajtu)) return;
-  std::vector<uint8_t> roviny(3 * size_t(sirka));
-  uint8_t *r = roviny.data(), *g = r + sirka, *b = g + sirka;
-  for (uint64_t y = y0; y < konec; ++y) {
-    d.Radek(uint32_t(y), r, g, b);
-    for (uint32_t x = 0; x < sirka; ++x, cil += 3) cil[0] = r[x], cil[1] = g[x], cil[2] = b[x];
-  }
-}
 }  // namespace
 
 bool TDebayerRadku::Zacni(uint32_t kod, uint32_t sirka, uint32_t vyska, uint8_t bajtuNaVzorek,
@@ -162,21 +147,4 @@ void TDebayerRadku::Radek(uint32_t y, uint8_t* r, uint8_t* g, uint8_t* b) {
   const uint8_t* s = Hodnoty(y);
   const uint8_t* d = Hodnoty(int64_t(y) + 1);
   ((y & 1) ? lichy_ : sudy_)(h, s, d, sirka_, r, g, b);
-}
-
-void DebayerRGGB(uint32_t sirka, uint32_t radku, uint32_t vyska, uint64_t prvniPrvek, uint8_t bajtuNaVzorek,
-                 const uint8_t* zdroj, uint8_t* cil) {
-  Demosaikuj(kbRGGB, sirka, radku, vyska, prvniPrvek, bajtuNaVzorek, zdroj, cil);
-}
-void DebayerGRBG(uint32_t sirka, uint32_t radku, uint32_t vyska, uint64_t prvniPrvek, uint8_t bajtuNaVzorek,
-                 const uint8_t* zdroj, uint8_t* cil) {
-  Demosaikuj(kbGRBG, sirka, radku, vyska, prvniPrvek, bajtuNaVzorek, zdroj, cil);
-}
-void DebayerGBRG(uint32_t sirka, uint32_t radku, uint32_t vyska, uint64_t prvniPrvek, uint8_t bajtuNaVzorek,
-                 const uint8_t* zdroj, uint8_t* cil) {
-  Demosaikuj(kbGBRG, sirka, radku, vyska, prvniPrvek, bajtuNaVzorek, zdroj, cil);
-}
-void DebayerBGGR(uint32_t sirka, uint32_t radku, uint32_t vyska, uint64_t prvniPrvek, uint8_t bajtuNaVzorek,
-                 const uint8_t* zdroj, uint8_t* cil) {
-  Demosaikuj(kbBGGR, sirka, radku, vyska, prvniPrvek, bajtuNaVzorek, zdroj, cil);
 }

@@ -6,7 +6,7 @@
 // (the first pair of colours of the pattern) is every even image row, column parity is image
 // column parity; neighbours in rows outside the demosaiced range are read from the source.
 // An odd width demosaics its last column alone, with a right neighbour of 0. Nothing outside
-// the image is read. Thread-safe: the routines write only their target.
+// the image is read.
 #pragma once
 
 #include <cstdint>
@@ -27,18 +27,6 @@ enum TKodBayer : uint32_t {
 constexpr bool DemozaikujeSe(TReprezentaceDat t) {
   return t == rdU8 || t == rdS8 || t == rdU16 || t == rdS16;
 }
-
-// Demosaics `radku` image rows starting at the row of element `prvniPrvek` (a multiple of
-// `sirka`) of an image `sirka` x `vyska`. `zdroj` is the sample of element `prvniPrvek`,
-// `cil` receives 3 x sirka x radku bytes R, G, B. Rows past the image are not produced.
-void DebayerRGGB(uint32_t sirka, uint32_t radku, uint32_t vyska, uint64_t prvniPrvek, uint8_t bajtuNaVzorek,
-                 const uint8_t* zdroj, uint8_t* cil);
-void DebayerGRBG(uint32_t sirka, uint32_t radku, uint32_t vyska, uint64_t prvniPrvek, uint8_t bajtuNaVzorek,
-                 const uint8_t* zdroj, uint8_t* cil);
-void DebayerGBRG(uint32_t sirka, uint32_t radku, uint32_t vyska, uint64_t prvniPrvek, uint8_t bajtuNaVzorek,
-                 const uint8_t* zdroj, uint8_t* cil);
-void DebayerBGGR(uint32_t sirka, uint32_t radku, uint32_t vyska, uint64_t prvniPrvek, uint8_t bajtuNaVzorek,
-                 const uint8_t* zdroj, uint8_t* cil);
 
 // Row-at-a-time demosaicer that keeps the 8-bit values of the last three rows it read, so a
 // range demosaiced in increasing row order reads each source row once. One instance per

@@ -74,7 +74,6 @@ void Spust(TFondVlaken& fond, const TZakazka& z, FPriprav&& pripravUlohu) {
   for (unsigned i = 0; i < n; ++i) {
     TUloha& u = ulohy[i];
     const int64_t prvni = static_cast<int64_t>(rozdeleni.Od(i));
-    u.CisloVlakna = i + 1;
     u.ZbyvaRadku = static_cast<int32_t>(rozdeleni.Od(i + 1) - rozdeleni.Od(i));
     u.SirkaCile = z.sirkaCile;
     u.SirkaZdroje = z.sirkaZdroje;

@@ -18,12 +18,6 @@ class TFondVlaken;
 // Direction of a quarter turn.
 enum TSmerRotace : int32_t { srDoleva = 0, srDoprava = 1 };
 
-// Bytes of one pixel of a data kind: bytes per sample, times 3 for colour kinds.
-constexpr size_t VelikostPixelu(TReprezentaceDat typ) {
-  const TInfoTypu& i = InfoTypu(typ);
-  return static_cast<size_t>(i.BajtuNaVzorek) * (i.Barevny ? 3u : 1u);
-}
-
 // The accumulated view transform of the shown image: T = Rot(UhelRotace) o Mirror, i.e. the
 // original is mirrored first (at most one flag set) and then turned clockwise by the angle.
 // This is exactly what the Bayer pattern of the render is derived from.

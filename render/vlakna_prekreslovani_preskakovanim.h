@@ -16,7 +16,6 @@
 // Faktor-th row and column starting at Zdroj. Paddings are the pixels between the end of a row
 // (SirkaCile or SirkaZdroje pixels) and the start of the next.
 struct TVlaknoPrepoctuPreskakovanim {
-  uint32_t CisloVlakna = 0;  // 1-based worker number
   int32_t ZbyvaRadku = 0;
   int32_t SirkaCile = 0;
   int32_t DoplnekZdroje = 0;

@@ -18,7 +18,6 @@
 // scratch of 2 x SirkaCile x Faktor words (column sums of one block row; unused for the
 // factors 1, 2, 4, 8 and 16).
 struct TVlaknoPrepoctuPrumerovanim {
-  uint32_t CisloVlakna = 0;  // 1-based worker number
   int32_t ZbyvaRadku = 0;
   int32_t SirkaCile = 0;
   int32_t DoplnekZdroje = 0;

@@ -474,7 +474,7 @@ bool ProvedBayer(TVlaknoPrepoctu& u, const TMapa& m) {
   for (uint64_t y = y0; y < y1; ++y) {
     if (odPreliti + w > MaxBlok) prelij(), odPreliti = 0;
     pr.Debayer.Radek(uint32_t(y), rr, rg, rb);
-    if (!getenv("BEZ")) MapujRoviny(rr, rg, rb, w, u.Vystup, tab, pocty);
+    MapujRoviny(rr, rg, rb, w, u.Vystup, tab, pocty);
     u.Vystup += w + u.DoplnekRadku;
     odPreliti += w;
   }
@@ -562,7 +562,6 @@ std::span<TVlaknoPrepoctu> UlohyPrepoctu() { return g_ulohy; }
 void VytvorUlohyPrepoctu(unsigned pocet) {
   g_ulohy.clear();
   g_ulohy.resize(pocet);
-  for (unsigned i = 0; i < pocet; ++i) g_ulohy[i].CisloVlakna = i + 1;
 }
 
 void UvolniUlohyPrepoctu() { std::vector<TVlaknoPrepoctu>().swap(g_ulohy); }

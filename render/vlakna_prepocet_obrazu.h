@@ -34,9 +34,6 @@ THistogramyDat NoveHistogramyDat();  // three zeroed arrays of 65,536
 struct TVlaknoPrepoctu {
   TVlaknoPrepoctu();
 
-  // Set by the pools' creator.
-  uint32_t CisloVlakna = 0;  // 1-based
-
   // Job fields.
   uint32_t SirkaObrazu = 0;
   uint32_t VyskaObrazu = 0;

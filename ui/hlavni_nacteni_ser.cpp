@@ -35,12 +35,9 @@ uint8_t Tfrm_hlavni::NactiSerSoubor(const std::string& cesta, uint32_t& sirka, u
   vyska = ser.Vyska();
   const TReprezentaceDat novy = ser.TypDat();
   if (Zobrazeny.PocetSnimkuSer == 0) return Konec(1);
-  // Frames the window cannot hold: a side above 65535 (given as 0), or a frame whose size is
-  // not the kind's pixel size times its pixels.
-  const uint64_t pixelu = ser.PocetPixelu();
-  if (sirka == 0 || vyska == 0 || pixelu != uint64_t(sirka) * vyska ||
-      ser.VelikostSnimku() != VelikostPixelu(novy) * pixelu)
-    return Konec(1);
+  TRozmerSnimkuSer rozmer;
+  if (!ser.RozmerSnimku(rozmer)) return Konec(1);
+  const uint64_t pixelu = rozmer.Pixelu;
 
   Zobrazeny.PocetPrvkuObrazu = pixelu;
   Zobrazeny.TypOtevrenehoSouboru = tosSer;
@@ -53,7 +50,7 @@ uint8_t Tfrm_hlavni::NactiSerSoubor(const std::string& cesta, uint32_t& sirka, u
   AktualizujTextPanelu(2, TextRozliseni(sirka, vyska));
 
   Zobrazeny.AktualniSnimekSer = 1;
-  Zobrazeny.DataObrazu = TDataBlok::Alokuj(static_cast<size_t>(ser.VelikostSnimku()));
+  Zobrazeny.DataObrazu = TDataBlok::Alokuj(static_cast<size_t>(rozmer.Bajtu));
   if (Zobrazeny.DataObrazu.Prazdny()) return Konec(1);
   {
     const QSignalBlocker ticho(tb_ser_ukazatel);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/ini.h"
-#include "pomocne_soubory.h"
+#include "support/pomocne_soubory.h"
 
 namespace {
 TIniSoubor Z(const std::string& text) {

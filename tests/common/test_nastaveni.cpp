@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/nastaveni.h"
-#include "pomocne_soubory.h"
+#include "support/pomocne_soubory.h"
 
 namespace {
 
@@ -126,6 +126,13 @@ TEST(Nastaveni, BadValuesGiveTheDefaults) {
       {"zobrazeni=2", [](N n) { return n.Zobrazeni == TRezimZobrazeni::Lupa; }},
       {"barevne_schema=5", [](N n) { return n.BarevneSchema == 5; }},  // kept as read
       {"b1=-2147483643", [](N n) { return n.B1 == 0x80000005u; }},
+      // A custom colour that is no colour: its default, and the default scheme in force.
+      {"barevne_schema=1\nb1=16777215\nb4=0",
+       [](N n) { return n.BarevneSchema == 1 && n.B1 == 0xFFFFFFu && n.B4 == 0; }},
+      {"barevne_schema=1\nb2=abc", [](N n) { return n.BarevneSchema == 0 && n.B2 == 90; }},
+      {"barevne_schema=1\nb3=16777216", [](N n) { return n.BarevneSchema == 0 && n.B3 == 90; }},
+      {"barevne_schema=1\nb4=-1", [](N n) { return n.BarevneSchema == 0 && n.B4 == 41160; }},
+      {"barevne_schema=1\nb1=", [](N n) { return n.BarevneSchema == 0 && n.B1 == 30; }},
       {"proMinimum=150", [](N n) { return n.ProMinimum == 99.9; }},
       {"proMinimum=-1", [](N n) { return n.ProMinimum == 0; }},
       {"proMinimum=nan", [](N n) { return n.ProMinimum == 1; }},

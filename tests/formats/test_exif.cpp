@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +43,13 @@ class Exif : public ::testing::Test {
     return radky;
   }
 };
+
+// Tags of a kept tag set, over every IFD.
+size_t ZnacekVSade(const TExifZnacky& z) {
+  size_t n = 0;
+  for (int i = 0; z.Data && i < EXIF_IFD_COUNT; ++i) n += z.Data->ifd[i]->count;
+  return n;
+}
 
 std::vector<uint8_t> JpegSExif(const TExifTest& exif) {
   return VytvorJpegTest(24, 16, TBarvyTest::Rgb, false, exif.Blok());
@@ -231,7 +239,7 @@ TEST_F(Exif, FortyTagsThreeEmptyGiveThirtySevenRows) {
   EXPECT_EQ(hodnota("Artist"), "(none)");
   EXPECT_EQ(Sdileny().JPG_Orientace, 8);
   ASSERT_TRUE(Sdileny().NactenyExif);
-  EXPECT_EQ(Sdileny().NactenyExif->PocetZnacek(), 37u);
+  EXPECT_EQ(ZnacekVSade(*Sdileny().NactenyExif), 37u);
 }
 
 TEST_F(Exif, ExposureTimesAsShown) {
@@ -287,22 +295,72 @@ TEST_F(Exif, NoTagsLeaveEverythingAsItWas) {
   EXPECT_EQ(t.PocetRadku(), 1);
 }
 
-TEST_F(Exif, DamagedBlocksNeverCrash) {
+// A damaged block gives what could be read and nothing else: a cut block only rows of the whole
+// block (never a value cut short or made up), a garbled one no more rows than the block has room
+// for entries, each listed once on standard output with its display text.
+TEST_F(Exif, DamagedBlocksGiveOnlyWhatCouldBeRead) {
   TExifTest e;
   e.Text(EXIF_IFD_0, EXIF_TAG_MAKE, "Maker")
       .Zlomek(EXIF_IFD_EXIF, EXIF_TAG_EXPOSURE_TIME, 1, 60)
       .Text(EXIF_IFD_EXIF, EXIF_TAG_DATE_TIME_ORIGINAL, "2024:01:02 03:04:05");
   const auto blok = e.Blok();
+  TTestovaTabulka cely;
+  Precti(VytvorJpegTest(8, 8, TBarvyTest::Rgb, false, blok), cely);
+  ASSERT_EQ(cely.PocetRadku(), 3);
+  const auto radky = cely.Radky();
+  auto OcekavejVypis = [](const TTestovaTabulka& t, const std::vector<std::string>& vypis) {
+    ASSERT_EQ(vypis.size(), size_t(t.PocetRadku()));
+    for (int r = 0; r < t.PocetRadku(); ++r) {
+      EXPECT_EQ(vypis[size_t(r)], t.Klic(r));
+      EXPECT_FALSE(t.Hodnota(r).empty()) << t.Klic(r);
+    }
+  };
   for (size_t n = 6; n < blok.size(); n += 5) {
+    SCOPED_TRACE(testing::Message() << "cut at " << n);
     std::vector<uint8_t> kus(blok.begin(), blok.begin() + n);
     TTestovaTabulka t;
-    Precti(VytvorJpegTest(8, 8, TBarvyTest::Rgb, false, kus), t);
+    const auto vypis = Precti(VytvorJpegTest(8, 8, TBarvyTest::Rgb, false, kus), t);
+    OcekavejVypis(t, vypis);
+    for (const auto& r : t.Radky())
+      EXPECT_NE(std::find(radky.begin(), radky.end(), r), radky.end()) << r.first << " = " << r.second;
   }
-  // Offsets pointing far away.
-  std::vector<uint8_t> zly = blok;
-  for (size_t i = 16; i + 4 < zly.size(); i += 12) zly[i] = 0xFF;
+  // Entries whose bytes are garbled (offsets pointing far away, unknown tags and formats).
+  for (size_t od = 12; od < 24; ++od) {
+    SCOPED_TRACE(testing::Message() << "garbled from " << od);
+    std::vector<uint8_t> zly = blok;
+    for (size_t i = od; i + 4 < zly.size(); i += 12) zly[i] = 0xFF;
+    TTestovaTabulka t;
+    const auto vypis = Precti(VytvorJpegTest(8, 8, TBarvyTest::Rgb, false, zly), t);
+    OcekavejVypis(t, vypis);
+    EXPECT_LE(size_t(t.PocetRadku()), blok.size() / 12);
+  }
+}
+
+// Tags of the thumbnail's IFD and tags without a name are listed like the others; an export
+// copies neither.
+TEST_F(Exif, ThumbnailAndUnknownTagsAreListedButNotExported) {
+  TExifTest e(EXIF_BYTE_ORDER_MOTOROLA);
+  e.Text(EXIF_IFD_0, EXIF_TAG_MAKE, "Testmaker")
+      .Text(EXIF_IFD_EXIF, static_cast<ExifTag>(0xC6FE), "mystery")
+      .Zlomek(EXIF_IFD_1, EXIF_TAG_X_RESOLUTION, 72, 1)
+      .Kratke(EXIF_IFD_1, EXIF_TAG_RESOLUTION_UNIT, 2);
   TTestovaTabulka t;
-  Precti(VytvorJpegTest(8, 8, TBarvyTest::Rgb, false, zly), t);
+  const auto vypis = Precti(JpegSExif(e), t);
+  EXPECT_EQ(t.Radky(), (std::vector<std::pair<std::string, std::string>>{{"Make", "Testmaker"},
+                                                                         {"Tag 0xC6FE", "mystery"},
+                                                                         {"XResolution", "72"},
+                                                                         {"ResolutionUnit", "Inch"}}));
+  EXPECT_EQ(vypis, (std::vector<std::string>{"Make", "Tag 0xC6FE", "XResolution", "ResolutionUnit"}));
+  ASSERT_TRUE(Sdileny().NactenyExif);
+  EXPECT_EQ(ZnacekVSade(*Sdileny().NactenyExif), 4u);
+
+  std::vector<uint8_t> v;
+  std::string chyba;
+  ASSERT_TRUE(VlozExif(VytvorJpegTest(16, 8), nullptr, tosRaw, v, chyba)) << chyba;
+  TExifCteni r(v);
+  EXPECT_EQ(r.Text(EXIF_IFD_0, EXIF_TAG_MAKE), "Testmaker");
+  EXPECT_EQ(r.Znacka(EXIF_IFD_EXIF, static_cast<ExifTag>(0xC6FE)), nullptr);
+  EXPECT_EQ(r.PocetZnacek(), 1u);  // Make alone: IFD 1 and the unknown tag stay behind
 }
 
 TEST_F(Exif, DisplayTextsIgnoreTheProcessLocale) {
@@ -436,7 +494,7 @@ TEST_F(Exif, CameraTagsAreCopiedUpright) {
   TTestovaTabulka t;
   Precti(JpegSExif(e), t);
   ASSERT_TRUE(Sdileny().NactenyExif);
-  ASSERT_EQ(Sdileny().NactenyExif->PocetZnacek(), 7u);
+  ASSERT_EQ(ZnacekVSade(*Sdileny().NactenyExif), 7u);
 
   TDocasnaSlozka slozka;
   const std::string cesta = slozka.Cesta("IMG_1.jpg");
@@ -455,7 +513,7 @@ TEST_F(Exif, CameraTagsAreCopiedUpright) {
   EXPECT_EQ(r.Text(EXIF_IFD_GPS, static_cast<ExifTag>(EXIF_TAG_GPS_LATITUDE_REF)), "N");
   EXPECT_EQ(r.PocetZnacek(), 6u);
   // The kept set itself is not changed by an export.
-  EXPECT_EQ(Sdileny().NactenyExif->PocetZnacek(), 7u);
+  EXPECT_EQ(ZnacekVSade(*Sdileny().NactenyExif), 7u);
 
   // Without a kept set: an EXIF block without tags.
   Sdileny().NactenyExif.reset();

@@ -264,6 +264,16 @@ TEST(FitsConversion, OnePixelEveryBitpix) {
     TVysledek v;
     Preved(v, c.bitpix, 1, 1, 0, {}, c.data);
     EXPECT_EQ(v.zapsano, v.ctenar.BytesPerSample) << c.bitpix;
+    // The pixel size of the kind table is what a converter really writes.
+    EXPECT_EQ(v.zapsano, VelikostPixelu(v.ctenar.Kind)) << c.bitpix;
+    if (c.bitpix == 8 || c.bitpix == 16 || c.bitpix == -32) {
+      std::vector<uint8_t> roviny;
+      for (int i = 0; i < 3; ++i) roviny.insert(roviny.end(), c.data.begin(), c.data.end());
+      TVysledek b;
+      Preved(b, c.bitpix, 1, 1, 3, {{"BZERO", c.bitpix == 16 ? "32768" : "0"}}, roviny);
+      ASSERT_TRUE(InfoTypu(b.ctenar.Kind).Barevny) << c.bitpix;
+      EXPECT_EQ(b.zapsano, VelikostPixelu(b.ctenar.Kind)) << c.bitpix;
+    }
   }
 }
 

@@ -15,36 +15,13 @@
 
 namespace {
 
-// The JPEG codec and the EXIF reader come from another module; while they are still the
-// placeholders that only report "not available", the tests that need a real decode skip.
-bool JpegDekoderChybi() {
-  const std::vector<uint8_t> jpeg = ZakodujJpegTestu(std::vector<uint8_t>(8 * 8 * 3, 50), 8, 8, 3, 90);
-  TDataBlok rgb;
-  uint32_t w = 0, h = 0;
-  std::string chyba;
-  return !DekodujJpeg(jpeg.data(), jpeg.size(), rgb, w, h, chyba) && chyba == "JPEG decoding not available";
-}
-bool ExifCteniChybi() {
-  const std::vector<uint8_t> jpeg = ZakodujJpegTestu(std::vector<uint8_t>(8 * 8 * 3, 50), 8, 8, 3, 90);
-  TabulkaVPameti t;
-  std::string chyba;
-  return !PrectiExif(jpeg.data(), jpeg.size(), &t, chyba) && chyba == "EXIF reading not available";
-}
-#define POTREBUJE_JPEG()                                                                             \
-  if (JpegDekoderChybi())                                                                            \
-  GTEST_SKIP() << "DekodujJpeg (formats/jpeg.h) is still the placeholder; runs once the JPEG codec " \
-                  "is in"
-#define POTREBUJE_EXIF()                                                                             \
-  if (ExifCteniChybi())                                                                              \
-  GTEST_SKIP() << "PrectiExif (formats/exif.h) is still the placeholder; runs once the EXIF reader " \
-                  "is in"
-
 const std::string Prefix = std::string(PrefixChybyRaw) + "\n";
 
-// A stand-in for the EXIF tags of an earlier camera file (the type is the EXIF module's own).
+// The EXIF tag set of an earlier camera file.
 std::shared_ptr<TExifZnacky> NejakyExif() {
-  static int misto;
-  return std::shared_ptr<TExifZnacky>(reinterpret_cast<TExifZnacky*>(&misto), [](TExifZnacky*) {});
+  auto z = std::make_shared<TExifZnacky>();
+  z->Data = exif_data_new();
+  return z;
 }
 
 struct RawTest : ::testing::Test {
@@ -185,6 +162,57 @@ TEST_F(RawTest, PreviewModeRefusesMissingOrBitmapPreviews) {
   }
 }
 
+// A failed unpack or processing of a file the library accepted is a decoding error: the
+// message, status 1, no image, every handle and record released.
+TEST_F(RawTest, FailedUnpackOrProcessingGivesTheErrorMessage) {
+  const std::string cesta = Zapis({4, 5, 6});
+  for (const auto& [unpack, process] : {std::pair{-100008, 0}, std::pair{0, -100007}}) {
+    SCOPED_TRACE(testing::Message() << "unpack " << unpack << " process " << process);
+    PouzijFalesnouLibRaw();
+    Falesna().obraz = FalesnyObraz16(4, 2);
+    Falesna().vysledekUnpack = unpack;
+    Falesna().vysledekProcess = process;
+    const TNactenyObraz o = Nacti(cesta, false);
+    EXPECT_EQ(o.Stav, 1);
+    EXPECT_TRUE(o.Data.Prazdny());
+    EXPECT_EQ(chyba.rfind(Prefix, 0), 0u) << chyba;
+    EXPECT_NE(chyba.find(std::to_string(unpack ? unpack : process)), std::string::npos) << chyba;
+    EXPECT_EQ(Falesna().process, unpack ? 0 : 1);  // nothing runs after a failed step
+    EXPECT_EQ(Falesna().freeImage, 1);
+    OcekavejUklizeno();
+  }
+}
+
+// A load started while another one lets messages be processed (its first progress report)
+// reads its own file; the first load still decodes its own bytes.
+TEST_F(RawTest, ANestedLoadNeverSharesTheFileBuffer) {
+  const std::vector<uint8_t> vnejsi(1000, 0x11), vnoreny(3u << 20, 0x22);  // the second is larger
+  const std::string cestaVnejsi = Zapis(vnejsi, "outer.cr2"), cestaVnoreny = Zapis(vnoreny, "inner.cr2");
+  Falesna().obraz = FalesnyObraz16(2, 2);
+  struct TVnoreni : PrubehVPameti {
+    std::string cesta;
+    TNactenyObraz vnoreny;
+    std::string chyba;
+    bool probehlo = false;
+    void ZpracujZpravy() override {
+      PrubehVPameti::ZpracujZpravy();
+      if (probehlo) return;
+      probehlo = true;
+      NactiRawSoubor(vnoreny, cesta, nullptr, nullptr, false, chyba);
+    }
+  } p;
+  p.cesta = cestaVnoreny;
+  TNactenyObraz o;
+  NactiRawSoubor(o, cestaVnejsi, &p, nullptr, false, chyba);
+  ASSERT_TRUE(p.probehlo);
+  EXPECT_EQ(o.Stav, 0) << chyba;
+  EXPECT_EQ(p.vnoreny.Stav, 0) << p.chyba;
+  ASSERT_EQ(Falesna().vsechnaOtevrena.size(), 2u);
+  EXPECT_EQ(Falesna().vsechnaOtevrena[0], vnoreny);  // the nested load opens first...
+  EXPECT_EQ(Falesna().vsechnaOtevrena[1], vnejsi);   // ...and the outer one still has its bytes
+  OcekavejUklizeno();
+}
+
 TEST_F(RawTest, FileTheLibraryRefusesIsStatusOneWithoutMessage) {
   Falesna().vysledekOpen = -2;  // LIBRAW_FILE_UNSUPPORTED
   tabulka.PridejRadek("old", "row");
@@ -249,7 +277,6 @@ TEST_F(RawTest, CorruptPreviewJpegGivesTheErrorMessage) {
 }
 
 TEST_F(RawTest, PreviewModeDecodesTheJpeg) {
-  POTREBUJE_JPEG();
   const std::vector<uint8_t> pixely = ObrazekNahleduTestu(24, 10, 1, false);  // greyscale preview
   FalesnyZaznam z;
   z.typ = LIBRAW_IMAGE_JPEG;
@@ -314,7 +341,6 @@ TEST_F(RawSkutecnaTest, FullDecodeOfADng) {
 }
 
 TEST_F(RawSkutecnaTest, FullDecodeReadsTheExifOfThePreview) {
-  POTREBUJE_EXIF();
   const DngSoubor dng = VytvorDng(DngParametry{});
   const TNactenyObraz o = Nacti(Zapis(dng.bajty), false);
   ASSERT_EQ(o.Stav, 0) << chyba;
@@ -326,8 +352,6 @@ TEST_F(RawSkutecnaTest, FullDecodeReadsTheExifOfThePreview) {
 }
 
 TEST_F(RawSkutecnaTest, PreviewOfADng) {
-  POTREBUJE_JPEG();
-  POTREBUJE_EXIF();
   DngParametry p;
   p.orientace = 6;
   const DngSoubor dng = VytvorDng(p);

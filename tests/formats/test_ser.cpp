@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -47,9 +48,13 @@ TEST_F(SerTest, EveryColorIdAndDepthReadsRawFrames) {
       EXPECT_EQ(ser.PocetPixelu(), 15u);
       EXPECT_EQ(ser.PocetSnimku(), 2u);
       EXPECT_EQ(ser.VelikostSnimku(), 15u * bajtu * (JeBarevny(colorId) ? 3 : 1));
-      // The main window's allocation (bytes per pixel of the kind x pixels) is the frame size.
-      EXPECT_EQ(ser.VelikostSnimku(),
-                ser.PocetPixelu() * InfoTypu(typ).BajtuNaVzorek * (InfoTypu(typ).Barevny ? 3 : 1));
+      TRozmerSnimkuSer r;
+      ASSERT_TRUE(ser.RozmerSnimku(r));
+      EXPECT_EQ(r.Sirka, 5u);
+      EXPECT_EQ(r.Vyska, 3u);
+      EXPECT_EQ(r.Pixelu, 15u);
+      EXPECT_EQ(r.Bajtu, ser.VelikostSnimku());
+      EXPECT_EQ(r.TypDat, typ);
 
       for (uint32_t i = 0; i < 2; ++i) {
         std::vector<uint8_t> buf(ser.VelikostSnimku());
@@ -157,6 +162,7 @@ TEST_F(SerTest, BadHeaders) {
     TSERsoubor ser;
     EXPECT_EQ(ser.OtevriSerSoubor(cesta, &t), p.snimku);
     EXPECT_EQ(ser.PocetSnimku(), p.snimku);
+    EXPECT_EQ(ser.PocetCelychSnimku(), std::min<uint64_t>(p.snimku, p.zapsanychSnimku));
     EXPECT_EQ(t.radky.size(), p.radky ? 13u : 0u);
   }
 }
@@ -187,6 +193,44 @@ TEST_F(SerTest, WideFrameKeepsItsSizeButReportsWidthZero) {
   std::vector<uint8_t> buf(70000);
   EXPECT_TRUE(ser.NactiSerSnimek(0, buf.data(), buf.size()));
   EXPECT_EQ(buf, SerSnimek(h, 0));
+  // ...which no frame user can hold.
+  TRozmerSnimkuSer r;
+  r.Bajtu = 1;
+  EXPECT_FALSE(ser.RozmerSnimku(r));
+  EXPECT_EQ(r.Bajtu, 0u);
+}
+
+// The frame size every frame user allocates: the widest and tallest frames a user can hold,
+// and a reader that is not open.
+TEST_F(SerTest, FrameSizeForTheFrameUsers) {
+  struct Pripad {
+    int32_t colorId, sirka, vyska, hloubka;
+    bool platny;
+    uint64_t bajtu;
+  };
+  const Pripad pripady[] = {
+      {0, 65535, 1, 8, true, 65535},        {101, 1, 65535, 16, true, 6 * 65535},
+      {8, 3, 2, 12, true, 12},              {0, 65536, 1, 8, false, 0},
+      {100, 1, 65536, 8, false, 0},
+  };
+  for (const Pripad& p : pripady) {
+    SCOPED_TRACE(testing::Message() << p.sirka << " x " << p.vyska << " ColorID " << p.colorId);
+    SerHlavicka h;
+    h.colorId = p.colorId;
+    h.sirka = p.sirka;
+    h.vyska = p.vyska;
+    h.hloubka = p.hloubka;
+    TSERsoubor ser;
+    ASSERT_EQ(ser.OtevriSerSoubor(Zapis(SerSoubor(h, 1)), nullptr), 1u);
+    TRozmerSnimkuSer r;
+    EXPECT_EQ(ser.RozmerSnimku(r), p.platny);
+    EXPECT_EQ(r.Bajtu, p.bajtu);
+  }
+  TSERsoubor zadny;
+  TRozmerSnimkuSer r;
+  EXPECT_FALSE(zadny.RozmerSnimku(r));
+  EXPECT_EQ(zadny.OtevriSerSoubor(slozka.Cesta("missing.ser"), nullptr), 0u);
+  EXPECT_FALSE(zadny.RozmerSnimku(r));
 }
 
 TEST_F(SerTest, FrameReadsOutsideTheFileOrTheBufferFail) {
@@ -199,6 +243,7 @@ TEST_F(SerTest, FrameReadsOutsideTheFileOrTheBufferFail) {
   bajty.resize(bajty.size() + 10);  // part of frame 2
   TSERsoubor ser;
   ASSERT_EQ(ser.OtevriSerSoubor(Zapis(bajty), nullptr), 2147483647u);
+  EXPECT_EQ(ser.PocetCelychSnimku(), 2u);  // frame 2 is cut short
 
   std::vector<uint8_t> buf(ser.VelikostSnimku() + 8, 0xAB);
   const std::vector<uint8_t> puvodni = buf;

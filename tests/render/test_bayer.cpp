@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <vector>
@@ -8,8 +9,20 @@
 
 namespace {
 
-using TDebayer = void (*)(uint32_t, uint32_t, uint32_t, uint64_t, uint8_t, const uint8_t*, uint8_t*);
-const TDebayer rutiny[5] = {nullptr, DebayerRGGB, DebayerGRBG, DebayerGBRG, DebayerBGGR};
+// Rows [y0, y0 + radku) of an image demosaiced by one row demosaicer, as R, G, B triples.
+std::vector<uint8_t> Demosaikuj(uint32_t kod, uint32_t w, uint32_t h, uint8_t bajtu, const uint8_t* obraz,
+                                uint32_t y0 = 0, uint32_t radku = ~0u) {
+  TDebayerRadku d;
+  EXPECT_TRUE(d.Zacni(kod, w, h, bajtu, obraz));
+  const uint32_t y1 = std::min<uint64_t>(h, uint64_t(y0) + radku);
+  std::vector<uint8_t> roviny(3 * size_t(w)), out;
+  for (uint32_t y = y0; y < y1; ++y) {
+    d.Radek(y, roviny.data(), roviny.data() + w, roviny.data() + 2 * w);
+    for (uint32_t x = 0; x < w; ++x)
+      for (uint32_t c = 0; c < 3; ++c) out.push_back(roviny[c * w + x]);
+  }
+  return out;
+}
 // Colour (0 R, 1 G, 2 B) at an even/odd column of an even/odd row.
 const int barvy[5][2][2] = {{}, {{0, 1}, {1, 2}}, {{1, 0}, {2, 1}}, {{1, 2}, {0, 1}}, {{2, 1}, {1, 0}}};
 
@@ -41,8 +54,8 @@ std::vector<uint8_t> Reference(uint32_t kod, uint32_t w, uint32_t h, const std::
 
 TEST(Demosaic, FlatMosaicDarkensTheEdges) {
   const uint32_t w = 6, h = 4;
-  std::vector<uint8_t> d(w * h, 200), out(3 * w * h);
-  DebayerRGGB(w, h, h, 0, 1, d.data(), out.data());
+  const std::vector<uint8_t> d(w * h, 200);
+  const std::vector<uint8_t> out = Demosaikuj(kbRGGB, w, h, 1, d.data());
   auto px = [&](uint32_t x, uint32_t y) {
     const uint8_t* p = &out[(y * w + x) * 3];
     return std::array<int, 3>{p[0], p[1], p[2]};
@@ -64,14 +77,12 @@ TEST(Demosaic, MatchesThePlainReadingForAllPatternsSizesAndSplits) {
         for (size_t i = 0; i < hodnoty.size(); ++i) hodnoty[i] = vzorky[i * bajtu + bajtu - 1];
         const std::vector<uint8_t> cekano = Reference(kod, w, h, hodnoty);
         // Whole image at once, and in ranges of two rows (as the workers get them).
-        std::vector<uint8_t> cele(cekano.size(), 0xEE), poCastech(cekano.size(), 0xEE);
-        rutiny[kod](w, h, h, 0, bajtu, vzorky.data(), cele.data());
+        std::vector<uint8_t> poCastech;
         for (uint32_t y = 0; y < h; y += 2) {
-          const uint32_t radku = std::min(2u, h - y);
-          rutiny[kod](w, radku, h, uint64_t(y) * w, bajtu, vzorky.data() + size_t(y) * w * bajtu,
-                      poCastech.data() + size_t(y) * w * 3);
+          const std::vector<uint8_t> cast = Demosaikuj(kod, w, h, bajtu, vzorky.data(), y, 2);
+          poCastech.insert(poCastech.end(), cast.begin(), cast.end());
         }
-        EXPECT_EQ(cele, cekano);
+        EXPECT_EQ(Demosaikuj(kod, w, h, bajtu, vzorky.data()), cekano);
         EXPECT_EQ(poCastech, cekano);
       }
 }
@@ -82,10 +93,10 @@ TEST(Demosaic, ConstantColourSceneIsRecoveredInTheInterior) {
   for (uint32_t kod = 1; kod <= 4; ++kod)
     for (uint32_t w : {6u, 7u}) {
       const uint32_t h = 5;
-      std::vector<uint8_t> d(w * h), out(3 * w * h);
+      std::vector<uint8_t> d(w * h);
       for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x) d[y * w + x] = barva[barvy[kod][y & 1][x & 1]];
-      rutiny[kod](w, h, h, 0, 1, d.data(), out.data());
+      const std::vector<uint8_t> out = Demosaikuj(kod, w, h, 1, d.data());
       for (uint32_t y = 1; y + 1 < h; ++y)
         for (uint32_t x = 1; x + 1 < w; ++x)
           for (int c = 0; c < 3; ++c) EXPECT_EQ(out[(y * w + x) * 3 + c], barva[c]) << kod << " " << x << "," << y;
@@ -93,13 +104,11 @@ TEST(Demosaic, ConstantColourSceneIsRecoveredInTheInterior) {
 }
 
 TEST(Demosaic, SixteenBitUsesTheHighByteAndNothingPastTheImage) {
-  const uint16_t d[4] = {0x12FF, 0x1200, 0x12FF, 0x1200};
-  uint8_t out[3 * 4 + 3];
-  std::fill(std::begin(out), std::end(out), 0xEE);
-  DebayerBGGR(2, 5, 2, 0, 2, reinterpret_cast<const uint8_t*>(d), out);  // asks for more rows than exist
+  // Exactly the image's samples on the heap, so that a read past them is caught.
+  const std::vector<uint16_t> d = {0x12FF, 0x1200, 0x12FF, 0x1200};
+  const std::vector<uint8_t> out = Demosaikuj(kbBGGR, 2, 2, 2, reinterpret_cast<const uint8_t*>(d.data()));
+  ASSERT_EQ(out.size(), 12u);
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(out[3 * i] == 0x12 || out[3 * i + 1] == 0x12 || out[3 * i + 2] == 0x12);
-  EXPECT_EQ(out[12], 0xEE);
-  EXPECT_EQ(out[14], 0xEE);
   TDebayerRadku r;
   EXPECT_FALSE(r.Zacni(5, 2, 2, 1, nullptr));
   EXPECT_FALSE(r.Zacni(0, 2, 2, 1, nullptr));

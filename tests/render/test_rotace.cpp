@@ -103,12 +103,6 @@ constexpr size_t VelikostiPixelu[] = {1, 2, 3, 4, 6, 8, 10, 12};
 
 }  // namespace
 
-TEST(Rotation, PixelSizeComesFromTheKindTable) {
-  const size_t ocekavane[PocetTypuDat] = {1, 3, 1, 2, 6, 2, 6, 4, 4, 12, 4, 12, 8, 8, 8, 10, 6, 3};
-  for (int k = 0; k < PocetTypuDat; ++k)
-    EXPECT_EQ(VelikostPixelu(static_cast<TReprezentaceDat>(k)), ocekavane[k]) << k;
-}
-
 TEST(Rotation, EveryOperationMatchesTheReferenceMappingForEveryPixelSize) {
   struct Rozmer {
     uint32_t w, h;

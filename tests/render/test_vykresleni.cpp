@@ -112,7 +112,6 @@ TEST(WorkerPools, CreatedAndReleasedRepeatedly) {
     EXPECT_EQ(VlaknaPrepoctuPrumerovanim().Pocet(), cekano);
     EXPECT_EQ(VlaknaPrepoctuPreskakovanim().Pocet(), cekano);
     ASSERT_EQ(UlohyPrepoctu().size(), cekano);
-    for (unsigned i = 0; i < cekano; ++i) EXPECT_EQ(UlohyPrepoctu()[i].CisloVlakna, i + 1);
     TTestovaciHostitel host;
     host.Nastav(std::vector<uint8_t>(6, 3), rdU8, 3, 2);
     EXPECT_TRUE(VykresliDataDoBitmapy(host));

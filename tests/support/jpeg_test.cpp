@@ -147,6 +147,7 @@ std::vector<std::vector<uint8_t>> SegmentyJpeg(const std::vector<uint8_t>& j, ui
 
 TExifCteni::TExifCteni(const std::vector<uint8_t>& jpeg) : data_(exif_data_new()) {
   exif_data_unset_option(data_, EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+  exif_data_unset_option(data_, EXIF_DATA_OPTION_IGNORE_UNKNOWN_TAGS);
   for (const auto& s : SegmentyJpeg(jpeg, 0xE1)) {
     if (s.size() >= 6 && std::memcmp(s.data(), "Exif\0\0", 6) == 0) {
       exif_data_load_data(data_, s.data(), static_cast<unsigned int>(s.size()));

@@ -41,7 +41,8 @@ class TExifTest {
   ExifData* data_;
 };
 
-// The EXIF block of a JPEG read back without any fix-ups (null members when there is none).
+// The EXIF block of a JPEG read back without any fix-ups, unknown tags kept (null members when
+// there is none).
 class TExifCteni {
  public:
   explicit TExifCteni(const std::vector<uint8_t>& jpeg);

@@ -37,11 +37,12 @@ TLibRawFunkce FalesneFunkce() {
   f.libraw_open_buffer = [](libraw_data_t*, const void* p, size_t n) {
     const auto* b = static_cast<const uint8_t*>(p);
     g_stav.otevrenaData.assign(b, b + n);
+    g_stav.vsechnaOtevrena.push_back(g_stav.otevrenaData);
     return g_stav.vysledekOpen;
   };
-  f.libraw_unpack = [](libraw_data_t*) { return ++g_stav.unpack, 0; };
+  f.libraw_unpack = [](libraw_data_t*) { return ++g_stav.unpack, g_stav.vysledekUnpack; };
   f.libraw_unpack_thumb = [](libraw_data_t*) { return ++g_stav.unpackThumb, g_stav.vysledekUnpackThumb; };
-  f.libraw_dcraw_process = [](libraw_data_t*) { return ++g_stav.process, 0; };
+  f.libraw_dcraw_process = [](libraw_data_t*) { return ++g_stav.process, g_stav.vysledekProcess; };
   f.libraw_dcraw_make_mem_image = [](libraw_data_t*, int* e) {
     if (e) *e = 0;
     return Vydej(g_stav.obraz);

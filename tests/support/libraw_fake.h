@@ -20,11 +20,14 @@ struct FalesnaLibRaw {
   bool initSelze = false;
   int vysledekOpen = 0;
   int vysledekUnpackThumb = 0;
+  int vysledekUnpack = 0;
+  int vysledekProcess = 0;
   FalesnyZaznam nahled;  // what libraw_dcraw_make_mem_thumb hands out
   FalesnyZaznam obraz;   // what libraw_dcraw_make_mem_image hands out
 
   // What the loader did.
-  std::vector<uint8_t> otevrenaData;  // the bytes handed to libraw_open_buffer
+  std::vector<uint8_t> otevrenaData;  // the bytes handed to the last libraw_open_buffer
+  std::vector<std::vector<uint8_t>> vsechnaOtevrena;  // ... and to every one, in order
   int init = 0, close = 0, freeImage = 0, unpack = 0, unpackThumb = 0, process = 0;
   int vydanoZaznamu = 0, uvolnenoZaznamu = 0;
   int outputBps = -1, noAutoBright = -1, outputColor = -1;

@@ -42,6 +42,29 @@ inline void ZapisCelySoubor(const std::string& cesta, const std::string& obsah) 
   f << obsah;
 }
 
+// Drops the calling thread's effective capabilities (so a read-only folder is read-only even for
+// root) until the object goes; they come back from the permitted set.
+class TBezOpravneni {
+ public:
+  TBezOpravneni() {
+    if (syscall(SYS_capget, &hlavicka_, puvodni_) != 0) return;
+    __user_cap_data_struct data[2] = {puvodni_[0], puvodni_[1]};
+    data[0].effective = 0;
+    data[1].effective = 0;
+    ok_ = syscall(SYS_capset, &hlavicka_, data) == 0;
+  }
+  ~TBezOpravneni() {
+    if (ok_) syscall(SYS_capset, &hlavicka_, puvodni_);
+  }
+  TBezOpravneni(const TBezOpravneni&) = delete;
+  TBezOpravneni& operator=(const TBezOpravneni&) = delete;
+
+ private:
+  __user_cap_header_struct hlavicka_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct puvodni_[2]{};
+  bool ok_ = false;
+};
+
 // Runs `krok` in a child process whose effective capabilities are dropped, and returns its
 // result (false when the child fails to run). Used for the write-failure cases.
 inline bool VDetskemProcesu(const std::function<bool()>& krok) {
