@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pomocne_soubory.h"
+#include "support/pomocne_soubory.h"
 
 namespace {
 

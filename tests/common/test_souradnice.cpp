@@ -11,7 +11,7 @@
 #include "common/jazyk.h"
 #include "common/pomocne_fce.h"
 #include "common/rozhrani.h"
-#include "pomocne_soubory.h"
+#include "support/pomocne_soubory.h"
 
 namespace {
 
