@@ -79,12 +79,12 @@ void Spocitej(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uint6
   for (int c = 0; c < C; ++c) {
     const uint64_t* h = histogramy.get() + c * Binu;
     size_t nejmensi = 0;
-    while (h[nejmensi] == 0) ++nejmensi;  // n >= 1, so some bin is set
-    size_t nejvetsi = Binu - 1;
-    while (h[nejvetsi] == 0) --nejvetsi;
+    while (nejmensi < Binu && h[nejmensi] == 0) ++nejmensi;
+    size_t nejvetsi = Binu;
+    while (nejvetsi > nejmensi && h[nejvetsi - 1] == 0) --nejvetsi;
     uint64_t dolni = 0, horni = 0, kumulativne = 0;
-    bool dolniZnam = k == 0;
-    for (size_t b = nejmensi;; ++b) {
+    bool dolniZnam = k == 0, horniZnam = false;
+    for (size_t b = nejmensi; b < nejvetsi && !horniZnam; ++b) {
       kumulativne += h[b];
       if (!dolniZnam && kumulativne >= k) {
         dolni = b;
@@ -92,13 +92,15 @@ void Spocitej(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uint6
       }
       if (kumulativne >= k + 1) {
         horni = b;
-        break;
+        horniZnam = true;
       }
     }
-    v.Minimum[c] = static_cast<double>(nejmensi);
-    v.Maximum[c] = static_cast<double>(nejvetsi);
-    v.Median[c] = static_cast<double>(dolni + horni) * 0.5;
-    v.Platny[c] = true;
+    if (horniZnam) {  // the counts hold the n samples, so the positions are always found
+      v.Minimum[c] = static_cast<double>(nejmensi);
+      v.Maximum[c] = static_cast<double>(nejvetsi - 1);
+      v.Median[c] = static_cast<double>(dolni + horni) * 0.5;
+      v.Platny[c] = true;
+    }
     Krok(okno);
   }
 }
@@ -129,6 +131,12 @@ double Polovina(E a, E b) {
   } else {
     return static_cast<double>(static_cast<uint64_t>(a) + b) * 0.5;
   }
+}
+
+// A value as reported: -0.0 as 0.
+template <class E>
+double JakoCislo(E x) {
+  return static_cast<double>(x) + 0.0;
 }
 
 template <class E>
@@ -192,8 +200,6 @@ void VyberZPoli(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uin
   ZpracujZpravy(okno);
 
   Priprav(okno, C);
-  const uint64_t k = n / 2;  // 0-based index of position k + 1; position k is below it
-  constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
   for (int c = 0; c < C; ++c) {
     TMeze<E> m = PrazdneMeze<E>();
     for (const auto& w : meze) {
@@ -201,21 +207,19 @@ void VyberZPoli(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uin
       m.nejvetsi = std::max(m.nejvetsi, w[c].nejvetsi);
       m.nan += w[c].nan;
     }
-    E* a = pole[c];
-    // NaN samples go after every number; the numbers are ordered among themselves.
-    const uint64_t cisel = n - m.nan;
-    if (m.nan) std::partition(a, a + n, [](E x) { return !JeNaN(x); });
-    if (k < cisel) {
+    const uint64_t cisel = n - m.nan;  // NaN samples are left out
+    if (cisel > 0) {
+      E* a = pole[c];
+      if (m.nan) std::partition(a, a + n, [](E x) { return !JeNaN(x); });
+      const uint64_t k = cisel / 2;  // 0-based index of position k + 1; position k is below it
       std::nth_element(a, a + k, a + cisel);
       const E horni = a[k];
       const E dolni = k ? *std::max_element(a, a + k) : E(0);
-      v.Median[c] = Polovina(dolni, horni);
-    } else {
-      v.Median[c] = NaN;
+      v.Median[c] = Polovina(dolni, horni) + 0.0;
+      v.Minimum[c] = JakoCislo(m.nejmensi);
+      v.Maximum[c] = JakoCislo(m.nejvetsi);
+      v.Platny[c] = true;
     }
-    v.Minimum[c] = cisel ? static_cast<double>(m.nejmensi) : NaN;
-    v.Maximum[c] = m.nan ? NaN : static_cast<double>(m.nejvetsi);
-    v.Platny[c] = true;
     Krok(okno);
   }
 }
@@ -225,12 +229,15 @@ void VyberZPoli(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uin
 // An unsigned key with the order of the values (NaN excluded); one key per bit pattern.
 inline uint64_t Klic(uint32_t x) { return x; }
 inline uint64_t Klic(int64_t x) { return static_cast<uint64_t>(x) ^ (uint64_t{1} << 63); }
+// -0.0 and +0.0 are one value with one key.
 inline uint64_t Klic(float x) {
+  if (x == 0.0f) x = 0.0f;
   uint32_t b;
   std::memcpy(&b, &x, sizeof b);
   return b & 0x80000000u ? ~b : b | 0x80000000u;
 }
 inline uint64_t Klic(double x) {
+  if (x == 0.0) x = 0.0;
   uint64_t b;
   std::memcpy(&b, &x, sizeof b);
   return b & (uint64_t{1} << 63) ? ~b : b | (uint64_t{1} << 63);
@@ -269,8 +276,6 @@ void Vyber(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uint64_t
   ZpracujZpravy(okno);
 
   Priprav(okno, C);
-  const uint64_t k = n / 2;  // 0-based rank of position k + 1 among the numbers; k - 1 below it
-  constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
   auto prihradky = std::make_unique_for_overwrite<uint64_t[]>(PocetPrihradek * pocet);
   for (int c = 0; c < C; ++c) {
     TMeze<E> m = PrazdneMeze<E>();
@@ -279,14 +284,13 @@ void Vyber(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uint64_t
       m.nejvetsi = std::max(m.nejvetsi, w[c].nejvetsi);
       m.nan += w[c].nan;
     }
-    const uint64_t cisel = n - m.nan;
-    v.Minimum[c] = cisel ? static_cast<double>(m.nejmensi) : NaN;
-    v.Maximum[c] = m.nan ? NaN : static_cast<double>(m.nejvetsi);
-    v.Platny[c] = true;
-    if (k >= cisel) {
-      v.Median[c] = NaN;  // NaN samples come after the numbers
+    const uint64_t cisel = n - m.nan;  // NaN samples are left out
+    const uint64_t k = cisel / 2;      // 0-based rank of position k + 1 among the numbers; k - 1 below it
+    if (cisel == 0) {
+      // No number: the channel is not valid.
     } else if (k == 0) {
-      v.Median[c] = Polovina(E(0), m.nejmensi);
+      v.Median[c] = Polovina(E(0), m.nejmensi) + 0.0;
+      v.Platny[c] = true;
     } else {
       const uint64_t klicOd = Klic(m.nejmensi);
       const uint64_t rozpeti = Klic(m.nejvetsi) - klicOd;
@@ -303,16 +307,20 @@ void Vyber(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uint64_t
         const uint64_t konec = pixely.Od(i + 1) * C;
         for (uint64_t j = pixely.Od(i) * C + c; j < konec; j += C) {
           const E x = Nacti<E>(d, j);
-          if (!JeNaN(x)) ++h[(Klic(x) - od) >> p];
+          if (JeNaN(x)) continue;
+          // Every number lies between the extremes, so its bucket is one of the counted ones.
+          const uint64_t b = (Klic(x) - od) >> p;
+          if (b < PocetPrihradek) ++h[b];
         }
       });
       // Buckets of ranks k - 1 and k, and how many numbers lie below the upper one.
       size_t dolniPrihradka = 0, horniPrihradka = 0;
       uint64_t predHorni = 0;
+      bool horniZnama = false;
       {
         uint64_t kumulativne = 0;
         bool dolniZnama = false;
-        for (size_t b = 0;; ++b) {
+        for (size_t b = 0; b < PocetPrihradek && !horniZnama; ++b) {
           uint64_t vPrihradce = 0;
           for (unsigned w = 0; w < pocet; ++w) vPrihradce += prihradky[w * PocetPrihradek + b];
           if (!dolniZnama && kumulativne + vPrihradce >= k) {  // rank k - 1 lies here
@@ -322,10 +330,14 @@ void Vyber(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uint64_t
           if (kumulativne + vPrihradce > k) {
             horniPrihradka = b;
             predHorni = kumulativne;
-            break;
+            horniZnama = true;
           }
           kumulativne += vPrihradce;
         }
+      }
+      if (!horniZnama) {  // not reached: the buckets hold every number
+        Krok(okno);
+        continue;
       }
       // A bucket one key wide holds one value; otherwise a shared bucket is gathered.
       const bool sber = dolniPrihradka == horniPrihradka && posun > 0;
@@ -367,7 +379,12 @@ void Vyber(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uint64_t
         horni = a[poradi];
         dolni = *std::max_element(a, a + poradi);
       }
-      v.Median[c] = Polovina(dolni, horni);
+      v.Median[c] = Polovina(dolni, horni) + 0.0;
+      v.Platny[c] = true;
+    }
+    if (v.Platny[c]) {
+      v.Minimum[c] = JakoCislo(m.nejmensi);
+      v.Maximum[c] = JakoCislo(m.nejvetsi);
     }
     Krok(okno);
   }

@@ -3,7 +3,9 @@
 // The samples are ordered as the buffer stores them: kinds 2, 5, 6 and 8 by their bit patterns
 // read as unsigned numbers (kinds 5, 6 and 8 hold the sample with its top bit inverted, so the
 // order is that of the physical values and the figures are the stored ones), kind 12 as signed
-// 64-bit, the float kinds by value with NaN after every number. Kind 13 has no statistics.
+// 64-bit, the float kinds by value, -0.0 and +0.0 as one value (reported as 0). NaN samples are
+// left out: n counts the numbers of a channel, and a channel without a number is not valid.
+// Kind 13 has no statistics.
 //
 // The median of n sorted samples s[1..n] is (s[n / 2] + s[n / 2 + 1]) / 2 with s[0] = 0, for an
 // odd n as well: 10, 20, 30 give 15, a single sample v gives v / 2.
@@ -43,6 +45,11 @@ class IMedianProgress {
 // progress; null = none. Runs on one dispatching thread (the user-interface thread). An
 // allocation failure throws std::bad_alloc on this thread, never inside a worker; the buffer
 // and the pool are left as they were.
+//
+// Okno->ZpracujZpravy() lets the toolkit run pending messages while Data is in use, so until
+// the call returns nothing may load, rotate, release or otherwise change the buffer, nor use
+// the pool: the caller keeps such requests waiting (the main window's busy state) or runs the
+// call from a modal window that cannot start them.
 void ZjistiMedian(TFondVlaken& fond, TVysledekMedianu& Vysledek, TReprezentaceDat Typ,
                   uint64_t Pocet, uint32_t Sirka, uint32_t Vyska, const void* Data,
                   IMedianProgress* Okno);

@@ -75,7 +75,7 @@ Tfrm_barevna_schemata::Tfrm_barevna_schemata(QWidget* rodic) : QDialog(rodic) {
   ListBox1->setMaximumHeight(60);
   ValueListEditor1 = new QTableWidget(2, 2, Panel1);
   ValueListEditor1->setObjectName("ValueListEditor1");
-  ValueListEditor1->setHorizontalHeaderLabels({Q(Preklad(20)), Q(Preklad(21))});
+  ValueListEditor1->setHorizontalHeaderLabels({"Key", "Value"});  // sample texts, as the other samples
   ValueListEditor1->verticalHeader()->hide();
   ValueListEditor1->setItem(0, 0, new QTableWidgetItem("EXPTIME"));
   ValueListEditor1->setItem(0, 1, new QTableWidgetItem("300"));

@@ -185,22 +185,64 @@ TEST(Median, SignedStorageOrdersByTheStoredPattern) {
   EXPECT_EQ(v.Median[0], static_cast<double>(Min));
 }
 
-TEST(Median, FloatKindsPutNaNAfterEveryNumberAndNeverOverflowTheMiddle) {
+// Float samples: -0.0 and +0.0 are one value, NaN samples are left out of n, and a channel
+// without a number is not valid. Each case for every float kind, in both sample orders, on 1
+// and 3 workers.
+TEST(Median, FloatZerosAreOneValueAndNaNIsLeftOut) {
+  constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+  struct TPripad {
+    const char* popis;
+    std::vector<double> vzorky;
+    bool platny;
+    double min, max, median;
+  };
+  const TPripad pripady[] = {
+      {"+0 before -0", {0.0, -0.0, 1, 2}, true, 0, 2, 0.5},
+      {"-0 before +0", {-0.0, 0.0, 1, 2}, true, 0, 2, 0.5},
+      {"zeros only", {0.0, -0.0, -0.0, 0.0, -0.0}, true, 0, 0, 0},
+      {"zeros below negatives", {-0.0, -3, 0.0, -1}, true, -3, 0, -0.5},
+      {"zeros at the top of a wide spread", {-0x1p100, 0.0, -0.0, -0.0, -0x1p101, -5}, true, -0x1p101, 0, -2.5},
+      {"all equal", {2.5, 2.5, 2.5, 2.5, 2.5, 2.5, 2.5}, true, 2.5, 2.5, 2.5},
+      {"NaN left out of n", {NaN, 3, 1, 2}, true, 1, 3, 1.5},
+      {"all equal among NaN", {NaN, 4, 4, NaN, 4}, true, 4, 4, 4},
+      {"one number", {NaN, NaN, 6}, true, 6, 6, 3},
+      {"no number", {NaN, NaN}, false, 0, 0, 0},
+  };
+  for (unsigned n : {1u, 3u}) {
+    TFondVlaken fond(n);
+    for (const TPripad& p : pripady) {
+      for (bool obracene : {false, true}) {
+        std::vector<double> s = p.vzorky;
+        if (obracene) std::reverse(s.begin(), s.end());
+        const uint32_t w = uint32_t(s.size());
+        for (TReprezentaceDat k : {rdF32, rdF64, rdF80}) {
+          SCOPED_TRACE(testing::Message() << p.popis << ", kind " << k << (obracene ? ", reversed" : "") << ", N " << n);
+          const std::vector<uint8_t> data = k == rdF32   ? Bajty(std::vector<float>(s.begin(), s.end()))
+                                            : k == rdF64 ? Bajty(s)
+                                                         : BajtyExtended(std::vector<long double>(s.begin(), s.end()));
+          const TVysledekMedianu v = Median(fond, k, w, w, 1, data);
+          EXPECT_EQ(v.Platny[0], p.platny);
+          EXPECT_EQ(v.Minimum[0], p.min);
+          EXPECT_EQ(v.Maximum[0], p.max);
+          EXPECT_EQ(v.Median[0], p.median);
+          EXPECT_FALSE(std::signbit(v.Minimum[0]) && v.Minimum[0] == 0) << "-0 reported";
+          EXPECT_FALSE(std::signbit(v.Median[0]) && v.Median[0] == 0) << "-0 reported";
+        }
+      }
+    }
+  }
+  // A colour image whose G channel holds no number: R and B are valid, G is not.
   TFondVlaken fond(2);
-  constexpr float NaNf = std::numeric_limits<float>::quiet_NaN();
-  constexpr float Inf = std::numeric_limits<float>::infinity();
-  // Sorted: 1, 2, 3, NaN.
-  TVysledekMedianu v = Median(fond, rdF32, 4, 4, 1, Bajty(std::vector<float>{NaNf, 3, 1, 2}));
-  EXPECT_EQ(v.Minimum[0], 1);
-  EXPECT_TRUE(std::isnan(v.Maximum[0]));
-  EXPECT_EQ(v.Median[0], 2.5);
-  // More than half NaN: the median is NaN, the minimum a number.
-  v = Median(fond, rdF32, 3, 3, 1, Bajty(std::vector<float>{NaNf, -Inf, NaNf}));
-  EXPECT_EQ(v.Minimum[0], -Inf);
-  EXPECT_TRUE(std::isnan(v.Median[0]));
-  v = Median(fond, rdF64, 2, 2, 1, Bajty(std::vector<double>{std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()}));
-  EXPECT_TRUE(v.Platny[0]);
-  EXPECT_TRUE(std::isnan(v.Minimum[0]) && std::isnan(v.Maximum[0]) && std::isnan(v.Median[0]));
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const TVysledekMedianu v = Median(fond, rdRGBF32, 2, 2, 1, Bajty(std::vector<float>{1, nan, -0.0f, 3, nan, 0.0f}));
+  EXPECT_EQ(v.Platny, (std::array<bool, 3>{true, false, true}));
+  EXPECT_EQ(v.Median, (std::array<double, 3>{2, 0, 0}));
+  EXPECT_EQ(v.Maximum[2], 0.0);
+}
+
+TEST(Median, FloatKindsNeverOverflowTheMiddle) {
+  TFondVlaken fond(2);
+  TVysledekMedianu v;
   // The middle pair is added in the kind's precision...
   v = Median(fond, rdF32, 2, 2, 1, Bajty(std::vector<float>{16777216.0f, 1.0f}));
   EXPECT_EQ(v.Median[0], 8388608.0);  // 16777217 is not a float
@@ -240,16 +282,13 @@ TEST(Median, NoStatisticsWithoutSamplesOrForKindThirteen) {
 
 namespace {
 
-// The statistics by a full sort, as the definition reads: s[0] = 0, s[1..n] sorted, NaN last.
+// The statistics by a full sort, as the definition reads: s[0] = 0, s[1..n] the numbers sorted
+// (NaN left out). False when the channel holds no number.
 template <class E>
-void ReferencniKanal(std::vector<E> a, double& min, double& max, double& median) {
-  std::sort(a.begin(), a.end(), [](E x, E y) {
-    if constexpr (std::is_floating_point_v<E>) {
-      if (std::isnan(x)) return false;
-      if (std::isnan(y)) return true;
-    }
-    return x < y;
-  });
+bool ReferencniKanal(std::vector<E> a, double& min, double& max, double& median) {
+  if constexpr (std::is_floating_point_v<E>) std::erase_if(a, [](E x) { return std::isnan(x); });
+  if (a.empty()) return false;
+  std::sort(a.begin(), a.end());
   const size_t n = a.size();
   const E dolni = n / 2 ? a[n / 2 - 1] : E(0);
   const E horni = a[n / 2];
@@ -259,14 +298,21 @@ void ReferencniKanal(std::vector<E> a, double& min, double& max, double& median)
     median = static_cast<double>((dolni + horni) * E(0.5));
   else
     median = static_cast<double>(static_cast<__int128>(dolni) + horni) * 0.5;
+  // -0.0 is reported as 0.
+  min += 0.0, max += 0.0, median += 0.0;
+  return true;
 }
 
 // Mode 0: repeats, NaN, infinities and a wide spread mixed; 1: twenty neighbouring values only;
-// 2: a wide spread only; 3: a dense cluster of distinct values with a few far outliers.
+// 2: a wide spread only; 3: a dense cluster of distinct values with a few far outliers; 4: both
+// zeros as the smallest values below a spread (integers: as mode 1).
 template <class E>
 E NahodnyVzorek(std::mt19937_64& rng, int rezim) {
   const uint64_t r = rng();
-  if (rezim == 1) {
+  if constexpr (std::is_floating_point_v<E>) {
+    if (rezim == 4) return r % 3 == 0 ? E(-0.0) : r % 3 == 1 ? E(0.0) : static_cast<E>((r >> 8) % 100000) * E(0.5);
+  }
+  if (rezim == 1 || rezim == 4) {
     if constexpr (std::is_floating_point_v<E>) {
       E x = E(1024);
       for (uint64_t i = r % 20; i > 0; --i) x = std::nextafter(x, E(2048));
@@ -308,19 +354,18 @@ void PorovnejSReferenci(TReprezentaceDat k, std::mt19937_64& rng, int rezim) {
   for (int c = 0; c < C; ++c) {
     std::vector<E> kanal;
     for (size_t i = c; i < vzorky.size(); i += C) kanal.push_back(vzorky[i]);
-    ReferencniKanal(kanal, ocekavano.Minimum[c], ocekavano.Maximum[c], ocekavano.Median[c]);
+    ocekavano.Platny[c] = ReferencniKanal(kanal, ocekavano.Minimum[c], ocekavano.Maximum[c], ocekavano.Median[c]);
   }
   for (unsigned n : {1u, 7u, 8u}) {
     TFondVlaken fond(n);
     const TVysledekMedianu v = Median(fond, k, pocet, w, h, data);
     SCOPED_TRACE(testing::Message() << "kind " << k << " " << w << "x" << h << " N " << n << " mode " << rezim);
     for (int c = 0; c < 3; ++c) {
-      ASSERT_EQ(v.Platny[c], c < C);
-      if (c >= C) continue;
-      // Equal, or both NaN.
+      ASSERT_EQ(v.Platny[c], ocekavano.Platny[c]) << c;
+      if (!v.Platny[c]) continue;
       for (auto [a, b] : {std::pair{v.Minimum[c], ocekavano.Minimum[c]}, std::pair{v.Maximum[c], ocekavano.Maximum[c]},
                           std::pair{v.Median[c], ocekavano.Median[c]}})
-        ASSERT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << c << ": " << a << " vs " << b;
+        ASSERT_TRUE(a == b && std::signbit(a) == std::signbit(b)) << c << ": " << a << " vs " << b;
     }
   }
 }
@@ -329,24 +374,24 @@ void PorovnejSReferenci(TReprezentaceDat k, std::mt19937_64& rng, int rezim) {
 
 TEST(Median, EveryKindMatchesAFullSortForAnyWorkerCount) {
   std::mt19937_64 rng(2106);
-  for (int pokus = 0; pokus < 8; ++pokus) {
-    PorovnejSReferenci<uint8_t, 1>(rdU8, rng, pokus % 4);
-    PorovnejSReferenci<uint8_t, 3>(rdRGB8, rng, pokus % 4);
-    PorovnejSReferenci<uint8_t, 1>(rdS8, rng, pokus % 4);
-    PorovnejSReferenci<uint16_t, 1>(rdU16, rng, pokus % 4);
-    PorovnejSReferenci<uint16_t, 3>(rdRGB16, rng, pokus % 4);
-    PorovnejSReferenci<uint16_t, 1>(rdS16, rng, pokus % 4);
-    PorovnejSReferenci<uint16_t, 3>(rdRGBS16, rng, pokus % 4);
-    PorovnejSReferenci<uint32_t, 1>(rdU32, rng, pokus % 4);
-    PorovnejSReferenci<uint32_t, 1>(rdS32, rng, pokus % 4);
-    PorovnejSReferenci<uint32_t, 3>(rdRGB32, rng, pokus % 4);
-    PorovnejSReferenci<float, 1>(rdF32, rng, pokus % 4);
-    PorovnejSReferenci<float, 3>(rdRGBF32, rng, pokus % 4);
-    PorovnejSReferenci<int64_t, 1>(rdS64, rng, pokus % 4);
-    PorovnejSReferenci<double, 1>(rdF64, rng, pokus % 4);
-    PorovnejSReferenci<long double, 1>(rdF80, rng, pokus % 4);
-    PorovnejSReferenci<uint16_t, 3>(rdRawRGB16, rng, pokus % 4);
-    PorovnejSReferenci<uint8_t, 3>(rdRawRGB8, rng, pokus % 4);
+  for (int pokus = 0; pokus < 10; ++pokus) {
+    PorovnejSReferenci<uint8_t, 1>(rdU8, rng, pokus % 5);
+    PorovnejSReferenci<uint8_t, 3>(rdRGB8, rng, pokus % 5);
+    PorovnejSReferenci<uint8_t, 1>(rdS8, rng, pokus % 5);
+    PorovnejSReferenci<uint16_t, 1>(rdU16, rng, pokus % 5);
+    PorovnejSReferenci<uint16_t, 3>(rdRGB16, rng, pokus % 5);
+    PorovnejSReferenci<uint16_t, 1>(rdS16, rng, pokus % 5);
+    PorovnejSReferenci<uint16_t, 3>(rdRGBS16, rng, pokus % 5);
+    PorovnejSReferenci<uint32_t, 1>(rdU32, rng, pokus % 5);
+    PorovnejSReferenci<uint32_t, 1>(rdS32, rng, pokus % 5);
+    PorovnejSReferenci<uint32_t, 3>(rdRGB32, rng, pokus % 5);
+    PorovnejSReferenci<float, 1>(rdF32, rng, pokus % 5);
+    PorovnejSReferenci<float, 3>(rdRGBF32, rng, pokus % 5);
+    PorovnejSReferenci<int64_t, 1>(rdS64, rng, pokus % 5);
+    PorovnejSReferenci<double, 1>(rdF64, rng, pokus % 5);
+    PorovnejSReferenci<long double, 1>(rdF80, rng, pokus % 5);
+    PorovnejSReferenci<uint16_t, 3>(rdRawRGB16, rng, pokus % 5);
+    PorovnejSReferenci<uint8_t, 3>(rdRawRGB8, rng, pokus % 5);
   }
 }
 
