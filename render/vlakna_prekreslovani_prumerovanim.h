@@ -39,6 +39,10 @@ struct TVlaknoPrepoctuPrumerovanim {
 void PrepocitejObrazPrumerovanim(TFondVlaken& fond, TBitmapa32& cil, const TBitmapa32& zdroj,
                                  uint8_t faktor);
 
+// The bitmap form's job done whole on the calling thread (any thread): for many small
+// pictures that a pool shares out one picture per worker, such as the thumbnails of a grid.
+void PrumerujNaVlakne(TBitmapa32& cil, const TBitmapa32& zdroj, uint8_t faktor);
+
 // Pointer form: Cil and Zdroj are the first pixels of bitmaps whose rows are padded to a
 // multiple of 4 pixels; Radky target rows of SirkaCile pixels. The caller guarantees that the
 // source holds Faktor x Radky rows of SirkaZdroje >= Faktor x SirkaCile pixels. Faktor >= 1.
