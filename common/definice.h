@@ -81,6 +81,12 @@ constexpr uint32_t RozsahTridy(TBitovaHloubka b) {
   return b == bh8 ? 255u : b == bh16 ? 65535u : 4294967295u;
 }
 
+// The storage offset of a kind: a stored sample s of kinds 2, 5, 6 and 8 holds the file's value
+// s - offset (128, 32768, 32768, 2^31); the other kinds store physical values (offset 0).
+constexpr int64_t PosunUlozeni(TReprezentaceDat k) {
+  return k == rdS8 ? 128 : k == rdS16 || k == rdRGBS16 ? 32768 : k == rdS32 ? 2147483648LL : 0;
+}
+
 // How a loader rescaled float samples (kinds 10 and 11) onto 0 .. 2^32: a stored sample s holds
 // (v + Posun) x K of the file's value v, so v = s / K - Posun. Identity when Pouzit is false.
 struct TNormalizace {
@@ -134,6 +140,13 @@ struct TSoubor {
   uint32_t Index = 0;  // index of the record in StrukturaSeznamu
 };
 
+// The file's value of a stored float sample s of kinds 10 and 11: s / K - Posun, rounded to
+// float, the precision the sample was read with.
+inline float FyzikalniFloat(double s, const TNormalizace& n) {
+  if (!n.Pouzit || n.K == 0) return static_cast<float>(s);
+  return static_cast<float>(s / static_cast<double>(n.K) - static_cast<double>(n.Posun));
+}
+
 // A plain RGB32 bitmap shared between the core and the windows: one word 0xFFRRGGBB per pixel,
 // rows padded to a multiple of 4 pixels.
 struct TBitmapa32 {
@@ -185,6 +198,7 @@ struct TStrukturaSouboru {
   std::array<double, 3> Maximum{};
   std::array<double, 3> Median{};
   std::array<bool, 3> MedianZnam{};
+  uint64_t VerzeNahledu = 0;  // new, and unique across records, whenever Bitmapa is drawn
   std::atomic<bool> NahledHotov{false};  // published with release after the fields above
 };
 

@@ -461,6 +461,12 @@ void Tfrm_hlavni::Propoj() {
   });
   connect(Vykresleni, &TRizeniVykresleni::NavigaceZastarala, pbNavigace, &TNavigace::NakresliNavigacniBitmapu);
   connect(Vykresleni, &TRizeniVykresleni::CasyZmeneny, this, &Tfrm_hlavni::AktualizujCasoveInformace);
+  connect(Vykresleni, &TRizeniVykresleni::Selhalo, this, [this](const QString& duvod) {
+    StavovyRadek->AktualizujTextPanelu(5, Q(STR_CHYBA) + ": " + duvod);
+    Pohled->OznacVyrez();
+    Pohled->pbVystup->update();
+    pbNavigace->update();
+  });
 
   connect(Pohled, &TPohled::Prekresleno, this, &Tfrm_hlavni::AktualizujCasoveInformace);
   connect(Pohled, &TPohled::NavigaceViditelna, pbNavigace, &QWidget::setVisible);

@@ -1,6 +1,7 @@
 // The program: start-up in its fixed order, the message loop, and the releases at exit.
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
 
 #include "common/definice.h"
 #include "formats/libraw.h"
@@ -15,8 +16,9 @@ int main(int argc, char** argv) {
   {
     QApplication app(argc, argv);
     QApplication::setStyle("Fusion");
-    // Every worker exists before any window.
-    VytvorVlakna();
+    // Every worker exists before any window; a pool short of threads still works (on fewer).
+    if (const std::string chyba = VytvorVlakna(); !chyba.empty())
+      std::fprintf(stderr, "kelvora: %s\n", chyba.c_str());
     {
       TOkna okna;
       okna.frm_hlavni->PrvotniSpusteni();

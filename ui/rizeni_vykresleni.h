@@ -50,12 +50,14 @@ class TRizeniVykresleni : public QObject, public IRenderHost {
   void HistogramNakreslen() override { emit HistogramPrekreslen(); }
   void NakresliNavigacniBitmapu() override { emit NavigaceZastarala(); }
   void AktualizujCasoveInformace() override { emit CasyZmeneny(); }
+  void VykresleniSelhalo(const std::string& duvod) override { emit Selhalo(QString::fromStdString(duvod)); }
 
  signals:
   void VelikostPohledu();     // re-apply the view's size (fitted or zoomed)
   void HistogramPrekreslen(); // BmpHst is new: the histogram panel and the side pane repaint
   void NavigaceZastarala();   // the navigation picture is rebuilt
   void CasyZmeneny();         // status-bar panel 5
+  void Selhalo(const QString& duvod);  // the render failed: the picture is black, the view redraws
 
  private:
   TZobrazenyObraz& obraz_;
