@@ -242,6 +242,7 @@ void Tfrm_hlavni::VytvorOvladace() {
   Limity = new TPanelLimitu(Volby, Prace, *this, pnl_histogram, pnl_hlavni);
   Prepinace = new TPanelPrepinacu(Volby, *this, pnl_hlavni);
   Soubory = new TPanelSouboru(*Seznam, Prace, *this, pnl_hlavni);
+  Mazani = new TMazaniSouboru(*Seznam, *Soubory, Prace, *this, this);
   levy->addWidget(Limity);
   levy->addWidget(Prepinace);
   levy->addWidget(Soubory, 1);
@@ -316,28 +317,8 @@ void Tfrm_hlavni::VytvorOvladace() {
   pbNavigace->hide();
   info->addWidget(pbNavigace);
 
-  pnl_median = Prvek<QWidget>(pnl_Informace, "pnl_median");
-  pnl_median->setFixedHeight(82);
-  struct TStitek {
-    const char* jmeno;
-    const char* text;
-    int x, y;
-  };
-  static constexpr TStitek Stitky[] = {
-      {"lbl_Min", "Minimum", 32, 8}, {"lbl_Max", "Maximum", 122, 8}, {"lbl_Median", "Medián", 212, 8},
-      {"lbl_R", "R", 8, 24},         {"lbl_G", "G", 8, 40},          {"lbl_B", "B", 8, 56},
-      {"lbl_miR", "", 32, 24},       {"lbl_miG", "", 32, 40},        {"lbl_miB", "", 32, 56},
-      {"lbl_maR", "", 122, 24},      {"lbl_maG", "", 122, 40},       {"lbl_maB", "", 122, 56},
-      {"lbl_meR", "", 212, 24},      {"lbl_meG", "", 212, 40},       {"lbl_meB", "", 212, 56}};
-  for (size_t i = 0; i < PopiskyMedianu.size(); ++i) {
-    const TStitek& s = Stitky[i];
-    QLabel* l = SPopiskem<QLabel>(pnl_median, s.jmeno, s.text);
-    l->setGeometry(s.x, s.y, s.x < 32 ? 22 : 88, 16);
-    PopiskyMedianu[i] = l;
-  }
-  tl_median = SPopiskem<QPushButton>(pnl_median, "tl_median", "Spočítat medián");
-  tl_median->setGeometry(87, 24, 155, 34);
-  pnl_median->hide();
+  pnl_median = new TPanelMedianu(pnl_Informace);
+  pnl_median->NastavHostitele(this);
   info->addWidget(pnl_median);
 
   vlParametry = Prvek<TTabulkaParametru>(pnl_Informace, "vlParametry");
@@ -390,6 +371,8 @@ void Tfrm_hlavni::VytvorMenu() {
   kont_vystup->addSeparator();
   mi_Smazat = Polozka(kont_vystup, "mi_Smazat", "Přesunout vybrané soubory do smazaných (delete)");
   mi_HromadneMazani = Polozka(kont_vystup, "mi_HromadneMazani", "Hromadné mazání");
+  connect(mi_Smazat, &QAction::triggered, Mazani, &TMazaniSouboru::mi_SmazatClick);
+  connect(mi_HromadneMazani, &QAction::triggered, Mazani, &TMazaniSouboru::mi_HromadneMazaniClick);
 
   // The rotation menu: the three turns, the two mirrors, the two check items.
   kont_rotace_obrazu = Menu(this, "kont_rotace_obrazu");
@@ -866,6 +849,27 @@ void Tfrm_hlavni::NeniCoZobrazit() {
   pnl_median->hide();
 }
 
+void Tfrm_hlavni::ZobrazPanelMedianu(int32_t Index) {
+  if (Seznam->PuvodneVSeznamu() == 0) return;
+  if (const TStrukturaSouboru* z = Seznam->ZaznamNa(Index)) pnl_median->ZobrazPanelMedianu(*z, Sdileny().PomerDPI);
+}
+
+bool Tfrm_hlavni::OdlozKdyzPracuje(std::function<void()> znovu) {
+  if (!Prace.Zaneprazdneno()) return false;
+  Prace.Odloz(TPozadavek::Median, std::move(znovu));
+  return true;
+}
+
+void Tfrm_hlavni::RozmistiNahledy() {
+  // The thumbnail grid lays its panels out again here once it is part of the window
+  // (RozmistiNahledy); until then there is no grid to lay out.
+  PanelNahledu->update();
+}
+
+uint64_t Tfrm_hlavni::ZobrazHromadneMazani(TPodkladyHromadnehoMazani podklady) {
+  return Okna().frm_HromadneMazani->Zobraz(std::move(podklady));
+}
+
 void Tfrm_hlavni::ZobrazChybu(const std::string& text) {
   if (OknoZpravy)
     OknoZpravy->Zobraz(text, STR_CHYBA, 0);
@@ -888,7 +892,7 @@ void Tfrm_hlavni::RezimSouboru(TTypOtevrenehoSouboru typ) {
         CasovacPrehravani->stop();
         tl_pre_spust_zastav->setIcon(QIcon(QStringLiteral(":/glyfy/PRE_SPUST.png")));
         for (QWidget* w : std::initializer_list<QWidget*>{Limity, Prepinace->cbGammaKorekce, Prepinace->fseGamma,
-                                                          tl_median, Soubory->tl_Otevri, Soubory->SeznamSouboru})
+                                                          pnl_median->tl_median, Soubory->tl_Otevri, Soubory->SeznamSouboru})
           w->setEnabled(true);
       }
       mi_RezimPrehravani->setChecked(false);
@@ -946,8 +950,7 @@ void Tfrm_hlavni::ChybaNacteni(TStavNacteni stav) {
   StavovyRadek->AktualizujTextPanelu(3, QString());
   StavovyRadek->AktualizujTextPanelu(5, QString());
   vlParametry->Vyprazdni();
-  for (size_t i : {6, 7, 8}) PopiskyMedianu[i]->clear();  // lbl_miR, lbl_miG, lbl_miB
-  pnl_median->hide();
+  pnl_median->Skryj();
   pbSachovnice->update();
   pbNavigace->update();
 }

@@ -35,11 +35,13 @@
 #include "common/UkazatelPrubehu.h"
 #include "common/nastaveni.h"
 #include "ui/ValueSlider.h"
+#include "ui/mazani_souboru.h"
 #include "ui/model_seznamu.h"
 #include "ui/nacitani.h"
 #include "ui/navigace.h"
 #include "ui/panel_histogramu.h"
 #include "ui/panel_limitu.h"
+#include "ui/panel_medianu.h"
 #include "ui/panel_prepinacu.h"
 #include "ui/panel_souboru.h"
 #include "ui/pohled.h"
@@ -55,6 +57,8 @@ class Tfrm_hlavni : public QMainWindow,
                     private IHostitelLimitu,
                     private IHostitelPrepinacu,
                     private IHostitelSeznamu,
+                    private IHostitelMedianu,
+                    private IHostitelMazani,
                     private IOknoNacitani {
   Q_OBJECT
  public:
@@ -86,6 +90,7 @@ class Tfrm_hlavni : public QMainWindow,
   TRizeniVykresleni* Vykresleni;
   TRotaceObrazu* Rotace;
   TNacitani* Nacitani;
+  TMazaniSouboru* Mazani;
 
   // Panels.
   TStavovyRadek* StavovyRadek;
@@ -138,9 +143,7 @@ class Tfrm_hlavni : public QMainWindow,
   QLabel* Label8;
   QPushButton* tl_fps_ok;
   QWidget* pnl_Informace;
-  QWidget* pnl_median;
-  QPushButton* tl_median;
-  std::array<QLabel*, 15> PopiskyMedianu;  // lbl_Min ... lbl_meB
+  TPanelMedianu* pnl_median;
   QWidget* pnl_Sachovnice;
   QPushButton* tl_VlastniRazeni;
   QPushButton* tl_Sachovnice;
@@ -186,6 +189,9 @@ class Tfrm_hlavni : public QMainWindow,
   QMenu* MenuPohledu = nullptr;
   int32_t RezimZobrazeni = 0;  // side pane: 0 hidden, 1 corners and middle, 2 loupe
   QImage DocasneHodiny;
+
+  // The median panel for the file at list position Index (after every successful load).
+  void ZobrazPanelMedianu(int32_t Index);
 
   // Status-bar panel 5 from the three times.
   void AktualizujCasoveInformace();
@@ -236,6 +242,16 @@ class Tfrm_hlavni : public QMainWindow,
   void SeznamNaplnen() override;
   void PoCteniAdresare(size_t souboru) override;
   void NactiSoubor(const std::string& jmeno) override;
+  // IHostitelMedianu.
+  bool OdlozKdyzPracuje(std::function<void()> znovu) override;
+  TStrukturaSouboru* ZaznamZobrazeneho() override { return Seznam->ZaznamNa(Seznam->IndexAktualnihoSouboru); }
+  bool ZjistiMedianZobrazeneho(TVysledekMedianu& v) override { return Nacitani->ZjistiMedianZobrazeneho(v, nullptr); }
+  double PomerDPI() const override { return Sdileny().PomerDPI; }
+  // IHostitelMazani.
+  IMessageBox* Zpravy() override { return OknoZpravy; }
+  void VytvorNahledy() override { ProvedKrok(TKrokPrepinace::VytvorNahledy); }
+  void RozmistiNahledy() override;
+  uint64_t ZobrazHromadneMazani(TPodkladyHromadnehoMazani podklady) override;
   // IOknoNacitani.
   IProgress* UkazatelPrubehu() override { return Prubeh; }
   IKeyValueTable* Parametry() override { return vlParametry; }
@@ -250,7 +266,7 @@ class Tfrm_hlavni : public QMainWindow,
   bool AplikovatNaVsechny() const override { return mi_aplikuj_na_vsechny->isChecked(); }
   bool OtacetPodleExifu() const override { return mi_ignoruj_otaceni_z_exifu->isChecked(); }
   bool Roztahni() override { return Limity->AutomatickyRoztahni(); }
-  void PoNacteni() override {}
+  void PoNacteni() override { ZobrazPanelMedianu(Seznam->IndexAktualnihoSouboru); }
   void PoVykresleni() override {}
   void ChybaNacteni(TStavNacteni stav) override;
   void DataUvolnena() override { pnl_histogram->update(); }

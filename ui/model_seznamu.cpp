@@ -29,6 +29,10 @@ void TModelSeznamu::Serad(bool podleCasu, bool vzestupne) {
   emit Naplnen();
 }
 
+void TModelSeznamu::OdeberPolozku(int pozice) {
+  if (PlatnaPozice(pozice)) polozky_.erase(polozky_.begin() + pozice);
+}
+
 std::string TModelSeznamu::Jmeno(int pozice) const {
   return PlatnaPozice(pozice) ? polozky_[static_cast<size_t>(pozice)].Jmeno : std::string();
 }

@@ -27,6 +27,9 @@ class TModelSeznamu : public QObject {
   void Vyprazdni();
   // Sorts the entries by name or by time; the records stay where they are. Announces Naplnen.
   void Serad(bool podleCasu, bool vzestupne);
+  // Removes the entry at `pozice` (a file moved aside); the later entries move up one place,
+  // the record stays in the store. The position of the file shown is not adjusted.
+  void OdeberPolozku(int pozice);
 
   size_t SouboryVSeznamu() const { return polozky_.size(); }
   // Records made by the last folder read (every release walks this many).

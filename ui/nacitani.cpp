@@ -9,6 +9,7 @@
 #include "formats/nacti_fit.h"
 #include "formats/nacti_raw.h"
 #include "render/definice_vlaken.h"
+#include "render/fyzikalni_median.h"
 #include "ui/kurzor.h"
 
 namespace {
@@ -238,7 +239,11 @@ bool TNacitani::ZjistiMedianZobrazeneho(TVysledekMedianu& vysledek, IMedianProgr
       obraz_.PocetPrvkuObrazu == 0 || obraz_.DataObrazu.Prazdny())
     return false;
   TStavPrace::TDrzeni pocitam = prace_.Zacni(TPrace::Median);
-  ZjistiMedian(VlaknaPrepoctu(), vysledek, obraz_.TypDatObrazu, obraz_.PocetPrvkuObrazu, obraz_.SirkaObrazu,
-               obraz_.VyskaObrazu, obraz_.DataObrazu.Data(), okno);
+  try {
+    ZjistiFyzikalniMedian(VlaknaPrepoctu(), vysledek, obraz_.TypDatObrazu, obraz_.PocetPrvkuObrazu,
+                          obraz_.SirkaObrazu, obraz_.VyskaObrazu, obraz_.DataObrazu.Data(), obraz_.Normalizace, okno);
+  } catch (const std::bad_alloc&) {
+    vysledek = TVysledekMedianu{};  // no memory for the statistics: nothing is known
+  }
   return true;
 }

@@ -84,9 +84,10 @@ class TNacitani : public QObject {
   // The camera-file mode switch (rbNahled / rbSurove): a shown camera file is loaded again in
   // the mode now chosen, its cached statistics cleared.
   void ZmenTypRawDat();
-  // The statistics of the shown image, computed while no load, turn or render may touch its
-  // buffer (the median lets messages run; what arrives meanwhile is done afterwards). False
-  // when the image is in use or has no samples.
+  // The statistics of the shown image in the file's physical units (render/fyzikalni_median),
+  // computed while no load, turn or render may touch its buffer (the median lets messages run;
+  // what arrives meanwhile is done afterwards). False when the image is in use or has no
+  // samples; without memory for the computation nothing is valid.
   bool ZjistiMedianZobrazeneho(TVysledekMedianu& vysledek, IMedianProgress* okno);
 
  private:

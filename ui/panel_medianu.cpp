@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/jazyk.h"
+#include "ui/kurzor.h"
 
 namespace {
 
@@ -42,8 +43,34 @@ TPanelMedianu::TPanelMedianu(QWidget* rodic) : QWidget(rodic) {
   tl_median = new QPushButton(Q(Preklad(86)), this);
   tl_median->setObjectName("tl_median");
   tl_median->setGeometry(87, 24, 155, 34);
+  connect(tl_median, &QPushButton::clicked, this, &TPanelMedianu::tl_medianClick);
   setFixedHeight(45);
   hide();
+}
+
+void TPanelMedianu::tl_medianClick() {
+  if (!hostitel_) return;
+  const uint64_t cislo = hostitel_->CisloObrazu();
+  if (hostitel_->OdlozKdyzPracuje([this, cislo] {
+        if (hostitel_->CisloObrazu() == cislo) tl_medianClick();
+      }))
+    return;
+  // The record is taken before the computation: the result belongs to that file.
+  TStrukturaSouboru* zaznam = hostitel_->ZaznamZobrazeneho();
+  if (!zaznam || zaznam->MedianZnam[0]) return;
+  TVysledekMedianu v;
+  const bool hodiny = PresypaciHodinyZapnuty();
+  NastavPresypaciHodiny(true);
+  const bool spocitano = hostitel_->ZjistiMedianZobrazeneho(v);
+  if (!hodiny) NastavPresypaciHodiny(false);
+  if (!spocitano) return;
+  if (v.Platny[0]) {
+    zaznam->MedianZnam = v.Platny;
+    zaznam->Minimum = v.Minimum;
+    zaznam->Maximum = v.Maximum;
+    zaznam->Median = v.Median;
+  }
+  ZobrazPanelMedianu(*zaznam, hostitel_->PomerDPI());
 }
 
 QString TPanelMedianu::TextHodnoty(double v) {

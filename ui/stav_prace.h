@@ -26,8 +26,9 @@ enum class TPrace : uint8_t {
   Roztazeni,      // the automatic stretch
   Median,         // the statistics read the sample buffer
   CteniAdresare,  // a folder is read and its list filled
+  Presouvani,     // files are moved aside (a deletion, the bulk-deletion window)
 };
-inline constexpr size_t PocetPraci = 6;
+inline constexpr size_t PocetPraci = 7;
 
 enum class TPozadavek : uint8_t {
   Vyber,        // a file chosen in the list

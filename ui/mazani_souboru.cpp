@@ -1,0 +1,121 @@
+#include "ui/mazani_souboru.h"
+
+#include <QCoreApplication>
+#include <QSignalBlocker>
+#include <algorithm>
+#include <vector>
+
+#include "common/jazyk.h"
+#include "common/presun_souboru.h"
+#include "render/hromadne_mazani.h"
+#include "render/vlakna_nahledy.h"
+
+namespace {
+
+// A moved file's record keeps its cached statistics; its thumbnail goes.
+void UvolniNahled(TStrukturaSouboru& z) {
+  z.Bitmapa = TBitmapa32{};
+  if (z.Velikost > 0) {
+    z.Data.clear();
+    z.Data.shrink_to_fit();
+    z.Velikost = -1;
+  }
+}
+
+}  // namespace
+
+TMazaniSouboru::TMazaniSouboru(TModelSeznamu& model, TPanelSouboru& seznam, TStavPrace& prace,
+                               IHostitelMazani& hostitel, QObject* rodic)
+    : QObject(rodic), model_(model), seznam_(seznam), prace_(prace), hostitel_(hostitel) {}
+
+void TMazaniSouboru::PresunSoubor() {
+  QListWidget* const lb = seznam_.SeznamSouboru;
+  const int pocet = std::min(lb->count(), static_cast<int>(model_.SouboryVSeznamu()));
+  // Never while other work runs: the files it reads, and the selection, would change under it.
+  if (pocet == 0 || Sdileny().Koncime || prace_.Zaneprazdneno()) return;
+  // The lines asked for, as they were when the deletion was asked.
+  std::vector<bool> vybrane(static_cast<size_t>(pocet));
+  for (int c = 0; c < pocet; ++c) vybrane[static_cast<size_t>(c)] = lb->item(c)->isSelected();
+
+  bool behNahledu = false;
+  int dalsi = 0;
+  {
+    TStavPrace::TDrzeni presouvam = prace_.Zacni(TPrace::Presouvani);
+    TPresouvac presouvac(Sdileny().SoucasnyAdresar);
+    // No thumbnail worker may read a record or a file while it is released or moved.
+    behNahledu = BehNahleduAktivni();
+    if (behNahledu) {
+      ZastavVytvareniNahledu();
+      QCoreApplication::processEvents();
+    }
+    std::vector<bool> presunute(static_cast<size_t>(pocet));
+    for (int c = pocet - 1; c >= 0; --c) {
+      if (!vybrane[static_cast<size_t>(c)]) continue;
+      if (presouvac.Presun(model_.Jmeno(c)).Presunut()) {
+        dalsi = c;  // after the walk: the lowest line moved
+        if (TStrukturaSouboru* z = model_.ZaznamNa(c)) UvolniNahled(*z);
+        model_.OdeberPolozku(c);
+        presunute[static_cast<size_t>(c)] = true;
+      } else {
+        if (IMessageBox* zpravy = hostitel_.Zpravy()) zpravy->Zobraz(STR_NEJDE_SMAZAT, STR_VAROVANI, 0);
+        const QSignalBlocker ticho(lb);
+        if (QListWidgetItem* radek = lb->item(c)) radek->setSelected(false);
+      }
+    }
+    {
+      const QSignalBlocker ticho(lb);
+      for (int c = pocet - 1; c >= 0; --c)
+        if (presunute[static_cast<size_t>(c)]) delete lb->takeItem(c);
+    }
+    hostitel_.RozmistiNahledy();
+    QCoreApplication::processEvents();
+  }
+
+  if (lb->count() == 0 || model_.SouboryVSeznamu() == 0) {
+    hostitel_.NeniCoZobrazit();
+    return;
+  }
+  // The file that followed the first one moved (or the new last one, or the first file when
+  // nothing moved) is loaded; -1 first, so that the list's click loads whatever is selected.
+  model_.IndexAktualnihoSouboru = -1;
+  dalsi = std::min(dalsi, lb->count() - 1);
+  {
+    const QSignalBlocker ticho(lb);
+    lb->setCurrentRow(dalsi, QItemSelectionModel::ClearAndSelect);
+  }
+  seznam_.SeznamSouboruClick();
+  if (behNahledu) hostitel_.VytvorNahledy();
+}
+
+void TMazaniSouboru::mi_HromadneMazaniClick() {
+  if (model_.SouboryVSeznamu() == 0 || Sdileny().Koncime || prace_.Zaneprazdneno()) return;
+  const int reference = model_.IndexAktualnihoSouboru;
+  if (!model_.PlatnaPozice(reference)) return;  // the file shown is the reference
+
+  TPodkladyHromadnehoMazani podklady;
+  podklady.Adresar = Sdileny().SoucasnyAdresar;
+  podklady.Reference = static_cast<uint64_t>(reference);
+  podklady.Zpravy = hostitel_.Zpravy();
+  podklady.Soubory.reserve(model_.SouboryVSeznamu());
+  for (int i = 0; i < static_cast<int>(model_.SouboryVSeznamu()); ++i) {
+    TSouborKeSkenu s;
+    s.Jmeno = model_.Jmeno(i);
+    if (const TStrukturaSouboru* z = model_.ZaznamNa(i)) s.Znam = StatistikaZeZaznamu(*z, s.Statistika);
+    podklady.Soubory.push_back(std::move(s));
+  }
+
+  bool behNahledu = false;
+  uint64_t mimoRozsah = 0;
+  {
+    // The window loads, measures and moves files while it lets messages run: nothing of the
+    // main window may render, load or move meanwhile.
+    TStavPrace::TDrzeni presouvam = prace_.Zacni(TPrace::Presouvani);
+    behNahledu = BehNahleduAktivni();
+    if (behNahledu) ZastavVytvareniNahledu();
+    mimoRozsah = hostitel_.ZobrazHromadneMazani(std::move(podklady));
+  }
+  if (mimoRozsah > 0)
+    seznam_.tl_obnovitClick();  // the folder read again; the shown file stays selected
+  else if (behNahledu)
+    hostitel_.VytvorNahledy();
+}

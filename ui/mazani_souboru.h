@@ -1,0 +1,54 @@
+// Moving files aside from the main window: the single deletion of the files selected in the
+// file list (PresunSoubor) and the bulk-deletion command with the folder read that follows it.
+// Files go into "_smazano_" of the current folder with their companions (common/presun_souboru);
+// nothing is ever erased or replaced. Moving refuses while other work runs, and holds the busy
+// state itself while it lets messages run. User-interface thread only.
+#pragma once
+
+#include <QObject>
+#include <cstdint>
+
+#include "common/rozhrani.h"
+#include "ui/model_seznamu.h"
+#include "ui/okno_hromadne_mazani.h"
+#include "ui/panel_souboru.h"
+#include "ui/stav_prace.h"
+
+// What moving files needs of the window.
+class IHostitelMazani {
+ public:
+  virtual ~IHostitelMazani() = default;
+  virtual IMessageBox* Zpravy() = 0;
+  // The thumbnail grid: a run over every file started again, and the grid laid out again after
+  // entries went.
+  virtual void VytvorNahledy() = 0;
+  virtual void RozmistiNahledy() = 0;
+  // The list became empty: the window's empty state.
+  virtual void NeniCoZobrazit() = 0;
+  // The bulk-deletion window, shown modally; the number of files it found out of range.
+  virtual uint64_t ZobrazHromadneMazani(TPodkladyHromadnehoMazani podklady) = 0;
+};
+
+class TMazaniSouboru : public QObject {
+  Q_OBJECT
+ public:
+  TMazaniSouboru(TModelSeznamu& model, TPanelSouboru& seznam, TStavPrace& prace, IHostitelMazani& hostitel,
+                 QObject* rodic = nullptr);
+
+  // Moves every file selected in the list aside, last line first. A file that cannot be moved
+  // gets one message and stays listed, deselected. The moved files leave the list (their
+  // records stay, with the thumbnail released), and the file that followed the first moved one
+  // is loaded; an emptied list leaves the window empty. A thumbnail run is stopped first and
+  // started again afterwards.
+  void PresunSoubor();
+  void mi_SmazatClick() { PresunSoubor(); }
+  // The bulk-deletion window for the list and the file shown; when it found files out of range
+  // the folder is read again, keeping the shown file selected.
+  void mi_HromadneMazaniClick();
+
+ private:
+  TModelSeznamu& model_;
+  TPanelSouboru& seznam_;
+  TStavPrace& prace_;
+  IHostitelMazani& hostitel_;
+};
