@@ -249,6 +249,7 @@ class Tfrm_hlavni : public QMainWindow,
   double PomerDPI() const override { return Sdileny().PomerDPI; }
   // IHostitelMazani.
   IMessageBox* Zpravy() override { return OknoZpravy; }
+  // A run over every file; carried out in ProvedKrok once the thumbnail grid is wired in.
   void VytvorNahledy() override { ProvedKrok(TKrokPrepinace::VytvorNahledy); }
   void RozmistiNahledy() override;
   uint64_t ZobrazHromadneMazani(TPodkladyHromadnehoMazani podklady) override;

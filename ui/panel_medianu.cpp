@@ -126,7 +126,10 @@ void TPanelMedianu::ZobrazPanelMedianu(const TStrukturaSouboru& zaznam, double p
   } else {
     for (QWidget* w : findChildren<QLabel*>()) w->hide();
     tl_median->show();
-    setFixedHeight(Zaokrouhli(45 * pomerDPI));
+    const int vyska = Zaokrouhli(45 * pomerDPI);
+    setFixedHeight(vyska);
+    // The designed top (24) would cut the 34 px button off at the panel's lower edge.
+    tl_median->move(tl_median->x(), std::max(0, (vyska - tl_median->height()) / 2));
   }
   show();
 }

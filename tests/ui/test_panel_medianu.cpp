@@ -44,6 +44,8 @@ TEST(PanelMedianu, LayoutFollowsWhatIsKnown) {
     EXPECT_FALSE(p.tl_median->isHidden());
     EXPECT_TRUE(p.lbl_Min->isHidden());
     EXPECT_EQ(p.height(), std::lround(45 * dpi));
+    EXPECT_GE(p.tl_median->y(), 0);  // the whole button inside the panel
+    EXPECT_LE(p.tl_median->geometry().bottom(), p.height() - 1);
 
     // Mono: one row without the row heading.
     p.ZobrazPanelMedianu(Zaznam({true, false, false}, {12, 0, 0}, {4095, 0, 0}, {300.5, 0, 0}), dpi);
