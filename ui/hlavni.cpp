@@ -116,6 +116,36 @@ const TGlyf Glyfy[] = {
     {"NASTAVENI", {"tl_Nastaveni"}},
 };
 
+// The progress strip under the view while the shown image's statistics are computed: one step
+// per channel, pending messages run between the steps; afterwards the strip is hidden and its
+// maximum is the load's 100 again.
+class TPrubehMedianu : public IMedianProgress {
+ public:
+  TPrubehMedianu(TUkazatelPrubehu* pruh, QWidget* pas) : pruh_(pruh), pas_(pas) {}
+  ~TPrubehMedianu() override {
+    if (!pruh_) return;
+    pas_->hide();
+    pruh_->NastavMaximum(100);
+    pruh_->FAktualizujPozici(0);
+  }
+  void MedianPripravPrubeh(int32_t pocetKanalu) override {
+    if (!pruh_) return;
+    pruh_->NastavMaximum(pocetKanalu);
+    pruh_->FAktualizujPozici(0);
+    pas_->show();
+  }
+  void MedianAktualizujPrubeh() override {
+    if (!pruh_) return;
+    pruh_->FAktualizujPozici(pruh_->Pozice + 1);
+    pas_->repaint();
+  }
+  void ZpracujZpravy() override { QCoreApplication::processEvents(); }
+
+ private:
+  TUkazatelPrubehu* pruh_;
+  QWidget* pas_;
+};
+
 }  // namespace
 
 // The glyphs live in the UI library's resources, which a static library must register itself.
@@ -852,6 +882,11 @@ void Tfrm_hlavni::NeniCoZobrazit() {
 void Tfrm_hlavni::ZobrazPanelMedianu(int32_t Index) {
   if (Seznam->PuvodneVSeznamu() == 0) return;
   if (const TStrukturaSouboru* z = Seznam->ZaznamNa(Index)) pnl_median->ZobrazPanelMedianu(*z, Sdileny().PomerDPI);
+}
+
+bool Tfrm_hlavni::ZjistiMedianZobrazeneho(TVysledekMedianu& v) {
+  TPrubehMedianu prubeh(Prubeh, pnl_ukazatel);
+  return Nacitani->ZjistiMedianZobrazeneho(v, &prubeh);
 }
 
 bool Tfrm_hlavni::OdlozKdyzPracuje(std::function<void()> znovu) {

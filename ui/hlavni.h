@@ -245,7 +245,7 @@ class Tfrm_hlavni : public QMainWindow,
   // IHostitelMedianu.
   bool OdlozKdyzPracuje(std::function<void()> znovu) override;
   TStrukturaSouboru* ZaznamZobrazeneho() override { return Seznam->ZaznamNa(Seznam->IndexAktualnihoSouboru); }
-  bool ZjistiMedianZobrazeneho(TVysledekMedianu& v) override { return Nacitani->ZjistiMedianZobrazeneho(v, nullptr); }
+  bool ZjistiMedianZobrazeneho(TVysledekMedianu& v) override;
   double PomerDPI() const override { return Sdileny().PomerDPI; }
   // IHostitelMazani.
   IMessageBox* Zpravy() override { return OknoZpravy; }

@@ -283,3 +283,28 @@ TEST_F(TMazani, BulkDeletionMovesTheBrightFramesAndReadsTheFolderAgain) {
   EXPECT_EQ(Zobrazeny(), "l2.fits");
   EXPECT_FALSE(H().Prace.Zaneprazdneno());
 }
+
+// The computation lets messages run: a list click that arrives meanwhile is carried out after
+// it, the figures go to the file they were computed for, and the progress strip is put back.
+TEST_F(TMazani, ListClickDuringTheMedianWaitsAndTheFiguresStayWithTheirFile) {
+  Snimek("a.fits", 500);
+  Snimek("b.fits", 1000);
+  Otevri("a.fits");
+  Dokonci();
+  bool behemMedianu = false;
+  QTimer::singleShot(0, &H(), [&] {
+    behemMedianu = H().Prace.Bezi(TPrace::Median);
+    H().Soubory->SeznamSouboru->setCurrentRow(1);
+    H().Soubory->SeznamSouboruClick();
+  });
+  Panel().tl_median->click();
+  EXPECT_TRUE(behemMedianu);
+  Dokonci();
+  EXPECT_EQ(Zobrazeny(), "b.fits");
+  ASSERT_TRUE(H().Seznam->ZaznamNa(0)->MedianZnam[0]);
+  EXPECT_EQ(H().Seznam->ZaznamNa(0)->Median[0], 500);
+  EXPECT_FALSE(H().Seznam->ZaznamNa(1)->MedianZnam[0]);
+  EXPECT_FALSE(Panel().tl_median->isHidden());
+  EXPECT_TRUE(H().pnl_ukazatel->isHidden());
+  EXPECT_EQ(H().Prubeh->Maximum(), 100);
+}
