@@ -63,7 +63,7 @@ class TTestovaciHostitel : public IRenderHost {
     obraz.Data = n.Data.Data();
     obraz.VelikostDat = n.Data.Velikost();
     obraz.TypDat = n.TypDat;
-    obraz.BitovaHloubka = n.BitovaHloubka;
+    obraz.BitovaHloubka = n.BitovaHloubka();
     obraz.Sirka = n.Sirka;
     obraz.Vyska = n.Vyska;
     obraz.PocetPrvku = n.PocetPrvku;
