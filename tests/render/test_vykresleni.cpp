@@ -156,7 +156,9 @@ TEST(RenderDispatcher, EveryRowOnceInPiecesOfEvenRows) {
       EXPECT_EQ(host.vystupy.BmpHst.Pixely, jeden.vystupy.BmpHst.Pixely);
       for (const TVlaknoPrepoctu& u : pn.ulohy) {
         EXPECT_EQ(u.Kusy, nullptr);  // no record keeps the job's pieces
-        if (u.KonecPrvku > u.PrvniPrvek) EXPECT_EQ(u.PrvniPrvek % (2 * w), 0u);
+        if (u.KonecPrvku > u.PrvniPrvek) {
+          EXPECT_EQ(u.PrvniPrvek % (2 * w), 0u);
+        }
       }
       ASSERT_TRUE(ZjistiHistogram(host, pn.fond, pn.ulohy));
       uint64_t pocet = 0;
