@@ -35,10 +35,10 @@ class IHostitelPohledu {
   virtual QString TextChyby() const = 0;        // the load-failure text, empty when none
   // The side pane's loupe: recomputed around a paint-box point (press, move and release of a
   // loupe drag) or around its stored centre (the view's new size, in loupe mode), and its
-  // rectangle drawn over the picture.
-  virtual void SpocitejObdelnikLupy(int32_t x, int32_t y) = 0;
-  virtual void PrepocitejLupu() = 0;
-  virtual void NakresliObdelnikLupy(QPainter& p) = 0;
+  // rectangle drawn over the picture. A host without a loupe leaves them empty.
+  virtual void SpocitejObdelnikLupy(int32_t, int32_t) {}
+  virtual void PrepocitejLupu() {}
+  virtual void NakresliObdelnikLupy(QPainter&) {}
 };
 
 // The view's geometry as the navigation view reads and moves it.
