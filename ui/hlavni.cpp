@@ -158,6 +158,7 @@ Tfrm_hlavni::~Tfrm_hlavni() {
   Pohled->Odpoj();
   pbNavigace->Odpoj();
   pnl_histogram->Odpoj();
+  pbSachovnice->NastavHostitele(nullptr);
   Prace.NaplanujSpusteni = nullptr;
   Prace.Zahod();
   qApp->removeEventFilter(this);
@@ -352,8 +353,9 @@ void Tfrm_hlavni::VytvorOvladace() {
   sach->addStretch(1);
   sach->addWidget(tl_Sachovnice);
   info->addWidget(pnl_Sachovnice);
-  pbSachovnice = Plocha(pnl_Informace, "pbSachovnice");
+  pbSachovnice = new TPanelSachovnice(pnl_Informace);
   pbSachovnice->setMinimumHeight(200);
+  pbSachovnice->NastavHostitele(this);
   info->addWidget(pbSachovnice);
   pnl_Informace->hide();
 
@@ -405,16 +407,6 @@ void Tfrm_hlavni::VytvorMenu() {
   mi_ignoruj_otaceni_z_exifu =
       Polozka(kont_rotace_obrazu, "mi_ignoruj_otaceni_z_exifu", "Ignorovat otočení z EXIFu", true);
 
-  kont_zobraz = Menu(this, "kont_zobraz");
-  mi_ZobrazSachovnici = Polozka(kont_zobraz, "mi_ZobrazSachovnici", "Rohy a střed");
-  mi_ZobrazLupu = Polozka(kont_zobraz, "mi_ZobrazLupu", "Lupa");
-  mi_Skryj = Polozka(kont_zobraz, "mi_Skryj", "Skryj");
-  kont_sachovnice = Menu(this, "kont_sachovnice");
-  mi_UlozSachovnici = Polozka(kont_sachovnice, "mi_UlozSachovnici", "Uložit šachovnici");
-  kont_lupa = Menu(this, "kont_lupa");
-  mi_UlozSouradniceDoSouboru =
-      Polozka(kont_lupa, "mi_UlozSouradniceDoSouboru", "Uložit souřadnice do souboru", true);
-
   kont_nastaveni = Menu(this, "kont_nastaveni");
   mi_JazykCesky = Polozka(kont_nastaveni, "mi_JazykCesky", "Česky");
   mi_JazykAnglicky = Polozka(kont_nastaveni, "mi_JazykAnglicky", "English");
@@ -445,7 +437,8 @@ void Tfrm_hlavni::VytvorMenu() {
 
   // Buttons that open their pop-up menu directly below themselves.
   const std::pair<QAbstractButton*, QMenu*> nabidky[] = {
-      {tl_rotace_obrazu, kont_rotace_obrazu}, {tl_Sachovnice, kont_zobraz}, {tl_Nastaveni, kont_nastaveni}};
+      {tl_rotace_obrazu, kont_rotace_obrazu}, {tl_Sachovnice, pbSachovnice->kont_zobraz},
+      {tl_Nastaveni, kont_nastaveni}};
   for (auto [tlacitko, menu] : nabidky) {
     connect(tlacitko, &QAbstractButton::clicked, this,
             [tlacitko, menu] { menu->popup(tlacitko->mapToGlobal(QPoint(0, tlacitko->height()))); });
@@ -506,6 +499,10 @@ void Tfrm_hlavni::Propoj() {
   for (auto [a, operace] : otoceni)
     connect(a, &QAction::triggered, Rotace, [this, o = operace] { Rotace->RotaceMenu(o); });
   connect(Rotace, &TRotaceObrazu::Otoceno, Pohled->pbVystup, qOverload<>(&QWidget::update));
+  connect(Rotace, &TRotaceObrazu::Otoceno, pbSachovnice, [this] {
+    pbSachovnice->PrekontrolujPoziciLupy(static_cast<int32_t>(Zobrazeny.SirkaObrazu),
+                                         static_cast<int32_t>(Zobrazeny.VyskaObrazu));
+  });
   connect(mi_aplikuj_na_vsechny, &QAction::toggled, this,
           [this](bool zapnuto) { mi_ignoruj_otaceni_z_exifu->setEnabled(!zapnuto); });
 
@@ -622,8 +619,7 @@ void Tfrm_hlavni::PouzijNastaveni(const TNastaveni& n) {
   pnl_Informace->setVisible(n.UkazInformace);
   Soubory->PouzijNastaveni(n);
   if (n.KvalitaKom < KvalityJpeg.size()) KvalityJpeg[n.KvalitaKom]->setChecked(true);
-  RezimZobrazeni = static_cast<int32_t>(n.Zobrazeni);
-  pbSachovnice->setVisible(n.Zobrazeni != TRezimZobrazeni::Skryto);
+  pbSachovnice->PouzijRezim(static_cast<int32_t>(n.Zobrazeni));
   mi_ignoruj_otaceni_z_exifu->setChecked(n.ExifRotace);
   s.BarevneSchema = n.BarevneSchema;
 }
@@ -645,7 +641,7 @@ TNastaveni Tfrm_hlavni::SeberNastaveni(bool maximalizovano, const QRect& geometr
   Prepinace->SeberNastaveni(n);
   Pohled->SeberNastaveni(n);
   Soubory->SeberNastaveni(n);
-  n.Zobrazeni = static_cast<TRezimZobrazeni>(RezimZobrazeni);
+  n.Zobrazeni = static_cast<TRezimZobrazeni>(pbSachovnice->RezimZobrazeni);
   n.KvalitaKom = PocetKvalitJpeg - 1;
   for (size_t i = 0; i + 1 < KvalityJpeg.size(); ++i)
     if (KvalityJpeg[i]->isChecked()) n.KvalitaKom = static_cast<uint8_t>(i);
@@ -819,6 +815,7 @@ void Tfrm_hlavni::FormCloseQuery(bool& CanClose) {
   Pohled->Odpoj();
   pbNavigace->Odpoj();
   pnl_histogram->Odpoj();
+  pbSachovnice->NastavHostitele(nullptr);
   PanelNahledu->hide();
   Pohled->show();
   Seznam->Vyprazdni();
@@ -930,9 +927,12 @@ void Tfrm_hlavni::ProvedKrok(TKrokPrepinace krok) {
     case K::ZnovuSpustCasovac:
       Pohled->CasovacInterpolace->start();
       break;
+    case K::PrepocitejLupu:
+      pbSachovnice->PrepocitejLupu();
+      break;
     default:
-      // The thumbnail grid and the loupe carry the rest out once they exist; until then no
-      // run can be in progress, the grid is never shown and the loupe never chosen.
+      // The thumbnail grid carries the rest out once it exists; until then no run can be in
+      // progress and the grid is never shown.
       break;
   }
 }
@@ -1054,8 +1054,26 @@ void Tfrm_hlavni::ChybaNacteni(TStavNacteni stav) {
   vlParametry->Vyprazdni();
   for (size_t i : {6, 7, 8}) PopiskyMedianu[i]->clear();  // lbl_miR, lbl_miG, lbl_miB
   pnl_median->hide();
+  pbSachovnice->ResetujLupu();
   pbSachovnice->update();
   pbNavigace->update();
+}
+
+void Tfrm_hlavni::PoNacteni() {
+  // The display bitmap takes the new image's size: the loupe's source is pulled back into it.
+  pbSachovnice->PrekontrolujPoziciLupy(static_cast<int32_t>(Zobrazeny.SirkaObrazu),
+                                       static_cast<int32_t>(Zobrazeny.VyskaObrazu));
+}
+
+TVzorkyObrazu Tfrm_hlavni::VzorkyObrazu() const {
+  const TZobrazenyObraz& o = Zobrazeny;
+  return {o.DataObrazu.Data(), o.DataObrazu.Velikost(), o.PocetPrvkuObrazu > 0 ? o.TypDatObrazu : TypBezHodnoty,
+          o.SirkaObrazu, o.VyskaObrazu, o.Normalizace};
+}
+
+TGeometrieLupy Tfrm_hlavni::GeometrieLupy() const {
+  const TBitmapa32& zdroj = Vykresleni->ZdrojPohledu();
+  return {Pohled->PriblizeniProcenta, Volby.Superpixel, zdroj.Sirka, zdroj.Vyska, 0, 0};
 }
 
 void Tfrm_hlavni::KonecNacteni(TBitovaHloubka trida, bool barevny) {
