@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QKeyEvent>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -307,4 +308,32 @@ TEST_F(TMazani, ListClickDuringTheMedianWaitsAndTheFiguresStayWithTheirFile) {
   EXPECT_FALSE(Panel().tl_median->isHidden());
   EXPECT_TRUE(H().pnl_ukazatel->isHidden());
   EXPECT_EQ(H().Prubeh->Maximum(), 100);
+}
+
+// Delete moves the selected file aside once per press: a held key's repeats do nothing, and
+// a key typed into a percentage field stays there.
+TEST_F(TMazani, DeleteKeyMovesTheSelectionOncePerPress) {
+  for (const char* j : {"a.fits", "b.fits", "c.fits"}) Snimek(j, 1000);
+  Otevri("a.fits");
+  Dokonci();
+  H().show();
+  QListWidget* lb = H().Soubory->SeznamSouboru;
+  lb->setFocus();
+  auto klavesa = [](QWidget* w, bool opakovani) {
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(), opakovani);
+    QCoreApplication::sendEvent(w, &e);
+  };
+  klavesa(lb, false);
+  Dokonci();
+  EXPECT_EQ(Radky(), (std::vector<std::string>{"b.fits", "c.fits"}));
+  EXPECT_EQ(Zobrazeny(), "b.fits");
+  klavesa(lb, true);
+  Dokonci();
+  QWidget* pole = H().findChild<QWidget*>("proMinimum");
+  ASSERT_NE(pole, nullptr);
+  pole->setFocus();
+  klavesa(pole, false);
+  Dokonci();
+  EXPECT_EQ(Radky(), (std::vector<std::string>{"b.fits", "c.fits"}));
+  EXPECT_EQ(ObsahSlozky(Slozka() + "_smazano_"), std::vector<std::string>{"a.fits"});
 }
