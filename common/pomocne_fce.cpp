@@ -1,12 +1,18 @@
 #include "common/pomocne_fce.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <array>
 #include <charconv>
 #include <cstring>
 
 #include "common/definice.h"
+#include "common/jazyk.h"
+#include "common/rozhrani.h"
 
 namespace {
 // The extension with its dot, or empty.
@@ -89,3 +95,65 @@ bool ParsujCislo(std::string_view text, T& vysledek) {
 bool ParsujDouble(std::string_view text, double& vysledek) { return ParsujCislo(text, vysledek); }
 bool ParsujUInt64(std::string_view text, uint64_t& vysledek) { return ParsujCislo(text, vysledek); }
 bool ParsujInt64(std::string_view text, int64_t& vysledek) { return ParsujCislo(text, vysledek); }
+
+std::string JednoDesetinne(double x) {
+  std::array<char, 400> b;  // fixed notation of the largest double with one decimal fits
+  const auto r = std::to_chars(b.data(), b.data() + b.size(), x, std::chars_format::fixed, 1);
+  return std::string(b.data(), r.ptr);
+}
+
+std::string RadekSouradnic(std::string_view jmeno, float x, float y) {
+  std::string r(jmeno);
+  for (char& c : r)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  r += '\t';
+  r += JednoDesetinne(x);
+  r += '\t';
+  r += JednoDesetinne(y);
+  r += '\n';
+  return r;
+}
+
+TChybaSouradnic PripojSouradnice(const std::string& cesta, std::string_view jmeno, float x, float y) {
+  const std::string radek = RadekSouradnic(jmeno, x, y);
+  // Non-blocking, so that a FIFO of that name neither blocks nor is written to.
+  const int fd = ::open(cesta.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+  if (fd < 0) {
+    struct stat st {};
+    return ::lstat(cesta.c_str(), &st) == 0 ? TChybaSouradnic::NelzeOtevrit : TChybaSouradnic::NelzeVytvorit;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return TChybaSouradnic::NelzeOtevrit;
+  }
+  ssize_t n;
+  do {
+    n = ::write(fd, radek.data(), radek.size());
+  } while (n < 0 && errno == EINTR);
+  const bool zapsano = n == static_cast<ssize_t>(radek.size());
+  // A failed close may mean the line never reached the file.
+  const bool zavreno = ::close(fd) == 0;
+  return zapsano && zavreno ? TChybaSouradnic::Zadna : TChybaSouradnic::NelzeZapsat;
+}
+
+const std::string& TextChybySouradnic(TChybaSouradnic chyba) {
+  static const std::string zadny;
+  switch (chyba) {
+    case TChybaSouradnic::NelzeVytvorit: return STR_NELZE_VYTVORIT_SOUBOR;
+    case TChybaSouradnic::NelzeOtevrit: return STR_NELZE_OTEVRIT_SOUBOR;
+    case TChybaSouradnic::NelzeZapsat: return STR_NELZE_ZAPSAT_DO_SOUBORU;
+    case TChybaSouradnic::Zadna: break;
+  }
+  return zadny;
+}
+
+TChybaSouradnic UlozSouradniceDoSouboru(std::string_view jmeno, float x, float y, IMessageBox* okno) {
+  const std::string& adresar = Sdileny().SoucasnyAdresar;
+  // Without a folder the name would land in the working directory.
+  const TChybaSouradnic chyba =
+      adresar.empty() ? TChybaSouradnic::NelzeVytvorit
+                      : PripojSouradnice(adresar + std::string(Preklad(75)) + ".txt", jmeno, x, y);
+  if (chyba != TChybaSouradnic::Zadna && okno) okno->Zobraz(TextChybySouradnic(chyba), STR_CHYBA, 0);
+  return chyba;
+}

@@ -1,11 +1,15 @@
 // Small helpers every subsystem uses: file-kind tests, the stopwatch, locale-free number
-// parsing, checked size arithmetic and defined float-to-integer truncation.
+// parsing and writing, checked size arithmetic, defined float-to-integer truncation, and the
+// coordinates text file.
 #pragma once
 
 #include <concepts>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <string_view>
+
+class IMessageBox;
 
 // File-kind tests by the name's extension (from the last '.' after the last '/', upper-cased
 // ASCII letters only, compared exactly).
@@ -54,3 +58,30 @@ constexpr I OrezNaCele(long double x) {
   if (!(x > dolni - 1.0L && x < horni)) return std::numeric_limits<I>::min();
   return static_cast<I>(x);
 }
+
+// x in fixed-point notation with one decimal, rounded, "." as the decimal point, a leading "-"
+// for negative values, no padding: 12.26 -> "12.3", 7 -> "7.0".
+std::string JednoDesetinne(double x);
+
+// The coordinates text file: SoucasnyAdresar + "souradnice" or "coordinates" (text 75 of the
+// language in force) + ".txt", one line per saved point, appended, never truncated.
+enum class TChybaSouradnic : uint8_t {
+  Zadna = 0,
+  NelzeVytvorit = 1,  // the file is missing and cannot be created
+  NelzeOtevrit = 2,   // the name exists but cannot be opened for appending (read-only, a folder)
+  NelzeZapsat = 3,    // the line was not written whole, or closing failed
+};
+// One line: the name (control characters replaced by a blank), a tab, x, a tab, y, a line
+// feed; x and y as JednoDesetinne writes them.
+std::string RadekSouradnic(std::string_view jmeno, float x, float y);
+// Appends the line to the file at `cesta` with one write on a descriptor opened for appending
+// (created when missing), so that it never interleaves with another program's appends. Only a
+// regular file is written to.
+TChybaSouradnic PripojSouradnice(const std::string& cesta, std::string_view jmeno, float x, float y);
+// The message text of an error (STR_NELZE_VYTVORIT_SOUBOR, STR_NELZE_OTEVRIT_SOUBOR,
+// STR_NELZE_ZAPSAT_DO_SOUBORU; empty for none).
+const std::string& TextChybySouradnic(TChybaSouradnic chyba);
+// UlozSouradniceDoSouboru: appends the point to the current folder's coordinates file; an
+// error is shown in `okno` (none: not shown) with the title STR_CHYBA and OK, and returned.
+// User-interface thread only.
+TChybaSouradnic UlozSouradniceDoSouboru(std::string_view jmeno, float x, float y, IMessageBox* okno);

@@ -653,6 +653,7 @@ struct TUloha {
   const TCtenySoubor& soubor;
   uint64_t offset;
   uint64_t pixelu;
+  uint64_t rozestupRovin;  // bytes from one colour plane's first sample to the next plane's
   bool barevny;
   uint8_t* dst;
   unsigned vlaken;
@@ -701,7 +702,7 @@ uint64_t Spust(TUloha& u, const Op& op) {
     for (uint64_t a = od; a < do_ && !chyba; a += PixeluNaKus) {
       const uint64_t m = std::min(PixeluNaKus, do_ - a);
       for (uint64_t k = 0; k < 3; ++k)
-        if (!u.soubor.Cti(u.offset + (k * u.pixelu + a) * In::W, kus.data() + k * m * In::W, m * In::W)) {
+        if (!u.soubor.Cti(u.offset + k * u.rozestupRovin + a * In::W, kus.data() + k * m * In::W, m * In::W)) {
           chyba = true;
           return;
         }
@@ -803,21 +804,38 @@ const TClen* NajdiClena(int8_t bitpix, TReprezentaceDat kind) {
 
 uint64_t TFitsReader::ReadImage(void* buffer, uint64_t kapacita, IProgress* progress, unsigned vlaken) {
   Progress = progress;
+  return Preved(0, Naxis2, buffer, kapacita, progress, vlaken);
+}
+
+uint64_t TFitsReader::ReadRows(uint64_t prvni, uint64_t pocet, void* buffer, uint64_t kapacita) {
+  if (pocet == 0 || prvni >= Naxis2 || pocet > Naxis2 - prvni) {
+    MinValue = MaxValue = 0;
+    return 0;
+  }
+  return Preved(prvni, pocet, buffer, kapacita, nullptr, 1);
+}
+
+uint64_t TFitsReader::Preved(uint64_t prvni, uint64_t radku, void* buffer, uint64_t kapacita, IProgress* progress,
+                             unsigned vlaken) {
   MinValue = MaxValue = 0;
   if (!pouzitelna_ || !MaSoubor() || !buffer || !PlatnyTyp(Kind)) return 0;
   const TClen* clen = NajdiClena(BitPix, Kind);
   if (!clen) return 0;
-  const uint64_t pixelu = PocetPixelu();
-  const uint64_t vstup = VelikostVstupu();
-  const uint64_t vystup = VelikostVystupu();
+  // The whole data unit must lie in the file, whichever rows are converted.
+  const uint64_t celkem = VelikostVstupu();
   uint64_t konec = 0;
-  if (pixelu == 0 || vstup == 0 || vystup == 0 || vystup > kapacita) return 0;
-  if (!SectiBezpecne(DataOffset, vstup, konec) || konec > soubor_.Velikost()) return 0;
-  if (vstup > SIZE_MAX || vystup > SIZE_MAX) return 0;
+  if (PocetPixelu() == 0 || celkem == 0 || !SectiBezpecne(DataOffset, celkem, konec) || konec > soubor_.Velikost())
+    return 0;
+  // Rows lie within the data unit, so these products cannot overflow.
+  const uint64_t pixelu = Naxis1 * radku;
+  const uint64_t rovin = PocetRovin();
+  const uint64_t vstup = pixelu * rovin * SirkaVstupu();
+  const uint64_t vystup = pixelu * rovin * BytesPerSample;
+  if (pixelu == 0 || vystup > kapacita || vstup > SIZE_MAX || vystup > SIZE_MAX) return 0;
 
   TPrubeh prubeh(progress, clen->Prubeh, pixelu);
-  TUloha u{soubor_, DataOffset, pixelu, InfoTypu(Kind).Barevny, static_cast<uint8_t*>(buffer), vlaken, prubeh,
-           BScale, BZero, {}};
+  TUloha u{soubor_, DataOffset + prvni * Naxis1 * SirkaVstupu(), pixelu, celkem / rovin, InfoTypu(Kind).Barevny,
+           static_cast<uint8_t*>(buffer), vlaken, prubeh, BScale, BZero, {}};
   const uint64_t zapsano = clen->Prevod(u);
   if (zapsano != 0 && InfoTypu(Kind).Plovouci && u.mm.lo <= u.mm.hi) {
     constexpr long double m = std::numeric_limits<double>::max();

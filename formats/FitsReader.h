@@ -1,8 +1,8 @@
 // FITS primary header and data unit reader.
 //
 // A reader is made for one file: Otevri (or the constructor), ReadHeader once, then at most
-// one ReadImage. Only the primary header and data unit are read; extensions are never looked
-// at. The header is read in 2880-byte blocks; every card is kept with its 80 original bytes.
+// one ReadImage or any number of ReadRows. Only the primary header and data unit are read;
+// extensions are never looked at. The header is read in 2880-byte blocks; every card is kept with its 80 original bytes.
 // One reader is used by one thread at a time; different readers may run in parallel.
 #pragma once
 
@@ -63,6 +63,13 @@ class TFitsReader {
   // (the calling thread included); thumbnail workers pass 1.
   uint64_t ReadImage(void* buffer, uint64_t kapacita, IProgress* progress = nullptr, unsigned vlaken = 1);
 
+  // As ReadImage for the `pocet` rows from row `prvni` (of every plane, interleaved for the
+  // colour kinds) with positioned reads of those rows only: `buffer` receives
+  // pocet x Naxis1 pixels. May be called any number of times after ReadHeader. The whole data
+  // unit must lie in the file, as for ReadImage; rows outside the image give 0. MinValue and
+  // MaxValue are those of the rows read.
+  uint64_t ReadRows(uint64_t prvni, uint64_t pocet, void* buffer, uint64_t kapacita);
+
   // Closes the file and empties HeaderLines; the fields keep their values.
   void Free();
 
@@ -95,6 +102,8 @@ class TFitsReader {
 
  private:
   void InterpretujKartu(std::string_view klic, std::string_view hodnota);
+  uint64_t Preved(uint64_t prvni, uint64_t radku, void* buffer, uint64_t kapacita, IProgress* progress,
+                  unsigned vlaken);
 
   TCtenySoubor soubor_;
   bool pouzitelna_ = false;

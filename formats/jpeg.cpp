@@ -91,7 +91,7 @@ void PrevedCmykRadek(const JSAMPLE* cmyk, uint8_t* rgb, uint32_t sirka, bool ado
 
 // Everything that may longjmp lives here; `d` outlives the jump, and no object with a destructor
 // is created between setjmp and the calls that can jump.
-bool Dekoduj(TDekodovani& d, const uint8_t* data, size_t delka, int deleni) {
+bool Dekoduj(TDekodovani& d, const uint8_t* data, size_t delka, int deleni, uint32_t delsiStranaNad) {
   jpeg_decompress_struct& ci = d.ci;
   NastavChyby(d.chyby);
   ci.err = &d.chyby.pub;
@@ -117,6 +117,16 @@ bool Dekoduj(TDekodovani& d, const uint8_t* data, size_t delka, int deleni) {
 
   const bool cmyk = ci.jpeg_color_space == JCS_CMYK || ci.jpeg_color_space == JCS_YCCK;
   ci.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+  if (delsiStranaNad > 0) {
+    // The coarsest scaling whose longer side stays above the bound.
+    const uint64_t delsi = std::max(ci.image_width, ci.image_height);
+    deleni = 1;
+    for (int d8 : {8, 4, 2})
+      if ((delsi + d8 - 1) / d8 > delsiStranaNad) {
+        deleni = d8;
+        break;
+      }
+  }
   ci.scale_num = 1;
   ci.scale_denom = static_cast<unsigned>(deleni);
   jpeg_calc_output_dimensions(&ci);
@@ -242,7 +252,7 @@ bool Koduj(TKodovani& k, const uint32_t* pixely, int sirka, int vyska, int pixel
 }  // namespace
 
 bool DekodujJpeg(const uint8_t* data, size_t delka, TDataBlok& rgb, uint32_t& sirka, uint32_t& vyska,
-                 std::string& chyba, int deleni) {
+                 std::string& chyba, int deleni, uint32_t delsiStranaNad) {
   if (deleni != 1 && deleni != 2 && deleni != 4 && deleni != 8) {
     chyba = fmt::format("JPEG scaling 1/{} not supported", deleni);
     return false;
@@ -252,7 +262,7 @@ bool DekodujJpeg(const uint8_t* data, size_t delka, TDataBlok& rgb, uint32_t& si
     return false;
   }
   TDekodovani d;
-  const bool ok = Dekoduj(d, data, delka, deleni);
+  const bool ok = Dekoduj(d, data, delka, deleni, delsiStranaNad);
   jpeg_destroy_decompress(&d.ci);
   if (!ok) {
     chyba = d.chyby.zprava[0] ? d.chyby.zprava : "JPEG decoding failed";

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <memory>
 
+#include "render/vlakna_nahledy.h"
 #include "render/vlakna_prepocet_obrazu.h"
 
 int64_t PocetVlaken = 0;
@@ -18,19 +19,22 @@ struct TPoolyVlaken {
 std::unique_ptr<TPoolyVlaken> g_pooly;
 }  // namespace
 
-void VytvorVlakna(unsigned n) {
+std::string VytvorVlakna(unsigned n) {
   UvolniVlakna();
   if (n == 0) n = PocetLogickychCpu();
-  PocetVlaken = n;
-  PocetVlakenNahledu = n;
   g_pooly = std::make_unique<TPoolyVlaken>(n);
-  VytvorUlohyPrepoctu(n);
-  // Thumbnail threads (PocetVlakenNahledu workers and the controlling thread) are created
-  // here once they exist.
+  PocetVlaken = g_pooly->Prepocet.Pocet();
+  PocetVlakenNahledu = n;
+  VytvorUlohyPrepoctu(g_pooly->Prepocet.Pocet());
+  VytvorVlaknaNahledu(n);
+  std::string chyba;
+  for (const TFondVlaken* f : {&g_pooly->Prepocet, &g_pooly->Prumerovani, &g_pooly->Preskakovani})
+    if (!f->ChybaVytvoreni().empty() && chyba.empty()) chyba = f->ChybaVytvoreni();
+  return chyba;
 }
 
 void UvolniVlakna() {
-  // Thumbnail threads are stopped and joined here, before the pixel pools, once they exist.
+  UvolniVlaknaNahledu();
   g_pooly.reset();  // each pool joins its workers
   UvolniUlohyPrepoctu();
   PocetVlaken = 0;

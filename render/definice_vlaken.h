@@ -1,11 +1,12 @@
 // The worker threads of the viewer: created once at start-up, released once at shut-down.
 //
 // Three pixel pools of PocetVlaken workers each (recompute, averaging, skipping), all of the
-// generic pool type. Every function here is for the user-interface thread (or a test's main
+// generic pool type, and the thumbnail threads (render/vlakna_nahledy). Every function here is for the user-interface thread (or a test's main
 // thread) only.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "render/fond_vlaken.h"
 
@@ -14,10 +15,12 @@ extern int64_t PocetVlaken;
 // Thumbnail workers; 0 while no pools exist.
 extern int64_t PocetVlakenNahledu;
 
-// Creates every worker: the three pixel pools with `n` workers each (0 = PocetLogickychCpu())
-// and the job records of the recompute pool. Pools that exist already are released first, so
-// tests may create and release repeatedly.
-void VytvorVlakna(unsigned n = 0);
+// Creates every worker: the three pixel pools with `n` workers each (0 = PocetLogickychCpu()),
+// the job records of the recompute pool and `n` thumbnail workers with their controlling
+// thread. Pools that exist already are released first, so tests may create and release
+// repeatedly. Returns what failed when a pixel pool got fewer threads than asked for (it then
+// works with those, or on the calling thread), else an empty text.
+std::string VytvorVlakna(unsigned n = 0);
 // Joins every worker and frees the pools and job records. Does nothing when none exist.
 void UvolniVlakna();
 // True between VytvorVlakna and UvolniVlakna.

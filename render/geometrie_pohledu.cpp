@@ -16,8 +16,12 @@ int16_t Omez16(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, I
 int16_t ZvysPriblizeniProMaly(int16_t zoom, uint32_t w, uint32_t h) {
   if (w == 0 || h == 0) return zoom;
   const double m = std::min(w, h);
+  const double delsi = std::max(w, h);
   int64_t z = zoom;
-  while (z < INT16_MAX - 5 && Orez(static_cast<double>(z) * 0.01 * m) <= 100) z += 5;
+  while (z < INT16_MAX - 5 && Orez(static_cast<double>(z) * 0.01 * m) <= 100 &&
+         Orez(static_cast<double>(z + 5) * 0.01 * delsi) <= NejdelsiStranaPohledu)
+    z += 5;
+  while (z > 100 && Orez(static_cast<double>(z) * 0.01 * delsi) > NejdelsiStranaPohledu) z = std::max<int64_t>(100, z - 5);
   return static_cast<int16_t>(z);
 }
 
@@ -50,6 +54,23 @@ double MeritkoVyrezu(int32_t w, int32_t h, int32_t boxW, int32_t boxH) {
   const double sw = static_cast<double>(boxW) / w;
   const double sh = static_cast<double>(boxH) / h;
   return sh < sw ? sh : sw;
+}
+
+TPravouhelnik Prunik(const TPravouhelnik& a, const TPravouhelnik& b) {
+  const int64_t x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const int64_t x1 = std::min(int64_t(a.x) + a.w, int64_t(b.x) + b.w);
+  const int64_t y1 = std::min(int64_t(a.y) + a.h, int64_t(b.y) + b.h);
+  if (x1 <= x0 || y1 <= y0) return {a.x, a.y, 0, 0};
+  return {int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0)};
+}
+
+TPravouhelnik OblastVyrezu(int32_t obrW, int32_t obrH, const TPravouhelnik& viditelne, int32_t okraj) {
+  if (obrW <= 0 || obrH <= 0) return {};
+  const int64_t x0 = std::clamp<int64_t>(int64_t(viditelne.x) - okraj, 0, obrW);
+  const int64_t y0 = std::clamp<int64_t>(int64_t(viditelne.y) - okraj, 0, obrH);
+  const int64_t x1 = std::clamp<int64_t>(int64_t(viditelne.x) + viditelne.w + okraj, x0, obrW);
+  const int64_t y1 = std::clamp<int64_t>(int64_t(viditelne.y) + viditelne.h + okraj, y0, obrH);
+  return {int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0)};
 }
 
 uint8_t FaktorZmenseni(double s) {
@@ -117,4 +138,66 @@ std::optional<TPozice> PoziceZNavigace(int32_t x, int32_t y, int32_t boxW, int32
     return p < 0 || p > INT32_MAX ? 0 : static_cast<int32_t>(p);
   };
   return TPozice{poloha(x - ox - vw / 2), poloha(y - oy - vh / 2)};
+}
+
+namespace {
+int32_t Omez32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2)); }
+}  // namespace
+
+bool SpocitejObdelnikLupy(TLupa& lupa, int32_t x, int32_t y, const TGeometrieLupy& g) {
+  if (g.PriblizeniProcenta <= 0) return false;
+  const double c = g.PriblizeniProcenta * 0.01;
+  const double k = g.Superpixel ? 0.25 : 0.5;
+  const int64_t hw = Orez(std::nearbyint((g.SirkaPanelu / 2) * k * c));
+  const int64_t hh = Orez(std::nearbyint((g.VyskaPanelu / 2) * k * c));
+  int64_t l = int64_t{x} - hw, t = int64_t{y} - hh, r = int64_t{x} + hw, b = int64_t{y} + hh;
+  const int64_t wv = Orez(g.SirkaZdroje * c);
+  const int64_t hv = Orez(g.VyskaZdroje * c);
+  if (l < 0) {
+    l = 0;
+    r = 2 * hw;
+  }
+  if (t < 0) {
+    t = 0;
+    b = 2 * hh;
+  }
+  if (r > wv) {
+    r = wv;
+    l = std::max<int64_t>(0, wv - 2 * hw);
+  }
+  if (b > hv) {
+    b = hv;
+    t = std::max<int64_t>(0, hv - 2 * hh);
+  }
+  lupa.ObdelnikLupy = {Omez32(l), Omez32(t), Omez32(r), Omez32(b)};
+  const double f = g.Superpixel ? c / 2 : c;
+  const int64_t zl = Orez(l / f) + 1;
+  const int64_t zt = Orez(t / f) + 1;
+  lupa.ZdrojLupy = {Omez32(zl), Omez32(zt), Omez32(Orez(g.SirkaPanelu * 0.5 + static_cast<double>(zl)) - 1),
+                    Omez32(Orez(g.VyskaPanelu * 0.5 + static_cast<double>(zt)) - 1)};
+  lupa.StredLupy = {x, y};
+  return true;
+}
+
+void PrekontrolujPoziciLupy(TLupa& lupa, int32_t sirka, int32_t vyska) {
+  if (sirka < lupa.ZdrojLupy.Pravy) {
+    lupa.ZdrojLupy.Pravy = sirka;
+    lupa.ZdrojLupy.Levy = sirka - 100;
+  }
+  if (vyska < lupa.ZdrojLupy.Dolni) {
+    lupa.ZdrojLupy.Dolni = vyska;
+    lupa.ZdrojLupy.Horni = vyska - 100;
+  }
+}
+
+std::array<TDlazdice, 5> DlazdiceSachovnice(int32_t w, int32_t h, int32_t pw, int32_t ph) {
+  const int32_t tw = pw / 3, th = ph / 3;
+  return {{
+      {{0, 0, tw, th}, {0, 0, tw, th}},
+      {{w - tw, 0, w, th}, {pw - tw, 0, pw, th}},
+      {{w / 2 - tw / 2, h / 2 - th / 2, w / 2 + tw / 2, h / 2 + th / 2},
+       {pw / 2 - tw / 2, ph / 2 - th / 2, pw / 2 + tw / 2, ph / 2 + th / 2}},
+      {{0, h - th, tw, h}, {0, ph - th, tw, ph}},
+      {{w - tw, h - th, w, h}, {pw - tw, ph - th, pw, ph}},
+  }};
 }

@@ -168,3 +168,20 @@ void PrepocitejObrazPrumerovanim(TFondVlaken& fond, uint32_t* Cil, const uint32_
                                  int32_t SirkaZdroje) {
   Prumeruj(fond, prekreslovani::ZakazkaZUkazatelu(Cil, Zdroj, Radky, SirkaCile, Faktor, SirkaZdroje));
 }
+
+void PrumerujNaVlakne(TBitmapa32& cil, const TBitmapa32& zdroj, uint8_t faktor) {
+  const prekreslovani::TZakazka z = prekreslovani::ZakazkaZBitmap(cil, zdroj, faktor);
+  if (z.radky <= 0 || z.sirkaCile <= 0) return;
+  std::vector<uint32_t> soucty(2 * static_cast<size_t>(z.sirkaCile) * z.faktor);
+  TVlaknoPrepoctuPrumerovanim u;
+  u.ZbyvaRadku = z.radky;
+  u.SirkaCile = z.sirkaCile;
+  u.SirkaZdroje = z.sirkaZdroje;
+  u.DoplnekCile = static_cast<int32_t>(z.krokCile - z.sirkaCile);
+  u.DoplnekZdroje = static_cast<int32_t>(z.krokZdroje - z.sirkaZdroje);
+  u.Faktor = z.faktor;
+  u.Cil = z.cil;
+  u.Zdroj = z.zdroj;
+  u.Soucty = soucty.data();
+  u.Proved();
+}

@@ -31,11 +31,17 @@ struct TVlaknoPrepoctuPrumerovanim {
   void Proved();
 };
 
+// Both forms run on the calling thread and the pool; memory for the jobs that cannot be had
+// throws std::bad_alloc on the calling thread before anything is written.
 // Bitmap form, safe for any sizes: produces min(cil.Vyska, zdroj.Vyska / f) rows of
 // min(cil.Sirka, zdroj.Sirka / f) pixels and touches nothing else. A factor of 0 counts as 1.
 // Callers normally size the target as (zdroj.Sirka / f) x (zdroj.Vyska / f).
 void PrepocitejObrazPrumerovanim(TFondVlaken& fond, TBitmapa32& cil, const TBitmapa32& zdroj,
                                  uint8_t faktor);
+
+// The bitmap form's job done whole on the calling thread (any thread): for many small
+// pictures that a pool shares out one picture per worker, such as the thumbnails of a grid.
+void PrumerujNaVlakne(TBitmapa32& cil, const TBitmapa32& zdroj, uint8_t faktor);
 
 // Pointer form: Cil and Zdroj are the first pixels of bitmaps whose rows are padded to a
 // multiple of 4 pixels; Radky target rows of SirkaCile pixels. The caller guarantees that the

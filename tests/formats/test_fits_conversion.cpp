@@ -341,3 +341,51 @@ TEST(FitsConversion, NoProgressForTinyImages) {
 }
 
 }  // namespace
+
+TEST(FitsConversion, RowsReadAloneMatchTheWholeImage) {
+  struct Pripad {
+    const char* popis;
+    int bitpix;
+    uint64_t rovin;
+    std::vector<std::pair<std::string, std::string>> karty;
+  };
+  const Pripad tabulka[] = {
+      {"16-bit unsigned", 16, 0, {{"BZERO", "32768"}}},
+      {"8-bit", 8, 0, {}},
+      {"32-bit float", -32, 0, {}},
+      {"16-bit colour", 16, 3, {{"BZERO", "32768"}}},
+      {"16-bit to float colour", 16, 3, {{"BSCALE", "0.5"}}},
+      {"80-bit float", 80, 0, {}},
+  };
+  const uint64_t w = 7, h = 5;
+  for (const Pripad& c : tabulka) {
+    const uint64_t rovin = c.rovin ? c.rovin : 1;
+    const size_t bajtu = (c.bitpix == 80 ? 10 : std::abs(c.bitpix) / 8) * w * h * rovin;
+    std::vector<uint8_t> data(bajtu);
+    for (size_t i = 0; i < bajtu; ++i) data[i] = static_cast<uint8_t>(i * 37 + 11);
+    if (c.bitpix == 80)
+      for (size_t i = 0; i < w * h; ++i) data[i * 10 + 9] = 0x3F;  // finite extended floats
+    if (c.bitpix == -32)
+      for (size_t i = 0; i < w * h; ++i) data[i * 4] = 0x42;  // finite floats
+    TVysledek v;
+    Preved(v, c.bitpix, w, h, c.rovin, c.karty, data);
+    ASSERT_GT(v.zapsano, 0u) << c.popis;
+    const uint64_t radek = v.zapsano / h;
+    for (uint64_t y0 = 0; y0 < h; ++y0)
+      for (uint64_t n = 1; y0 + n <= h; n += 2) {
+        std::vector<uint8_t> b(n * radek);
+        ASSERT_EQ(v.ctenar.ReadRows(y0, n, b.data(), b.size()), n * radek) << c.popis;
+        EXPECT_EQ(0, std::memcmp(b.data(), v.buffer.data() + y0 * radek, b.size())) << c.popis << " " << y0;
+      }
+    std::vector<uint8_t> b(radek);
+    EXPECT_EQ(v.ctenar.ReadRows(h, 1, b.data(), b.size()), 0u) << c.popis;
+    EXPECT_EQ(v.ctenar.ReadRows(h - 1, 2, b.data(), b.size()), 0u) << c.popis;
+    EXPECT_EQ(v.ctenar.ReadRows(0, 2, b.data(), b.size()), 0u) << c.popis;  // buffer too small
+  }
+  // A data unit shorter than the header says gives no row, not even the first.
+  TFitsReader r;
+  ASSERT_EQ(r.Otevri(ZapisFits(TFitsPisar::Obraz(16, 100, 100).Nuly(100).BezVyplneDat())), TCtenySoubor::Vysledek::Ok);
+  ASSERT_TRUE(r.ReadHeader());
+  std::vector<uint8_t> b(200);
+  EXPECT_EQ(r.ReadRows(0, 1, b.data(), b.size()), 0u);
+}

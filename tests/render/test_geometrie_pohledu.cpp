@@ -12,6 +12,11 @@ TEST(ViewZoom, MenuWheelAndFitSteps) {
   EXPECT_EQ(ZvysPriblizeniProMaly(100, 1, 1), 10100);
   EXPECT_EQ(ZvysPriblizeniProMaly(75, 4000, 3000), 75);
   EXPECT_EQ(ZvysPriblizeniProMaly(10, 0, 480), 10);
+  // The long side of a thin image keeps the raise within the view's longest side.
+  EXPECT_EQ(ZvysPriblizeniProMaly(100, 1, 100000), 100);
+  EXPECT_EQ(ZvysPriblizeniProMaly(100, 20000, 1), 160);  // 160 % gives 32000 pixels, 165 % 33000
+  EXPECT_EQ(ZvysPriblizeniProMaly(255, 1, 65535), 100);   // a raised zoom kept from before comes down
+  EXPECT_EQ(ZvysPriblizeniProMaly(10, 1, 100000), 30);
 
   // Wheel down from 100 on 640 x 480 stops at 25 (20 would give 96 pixels).
   int16_t z = 100;
@@ -148,4 +153,88 @@ TEST(Lanczos, FillsTheWholeTargetAndKeepsFlatColour) {
   EXPECT_NEAR(static_cast<int>(stred), 128, 20);
   TBitmapa32 prazdna;
   EXPECT_FALSE(PrevzorkujLanczos(prazdna, pul));
+}
+
+TEST(ViewCutOut, TheVisiblePartAndItsMarginWithinThePicture) {
+  const TPravouhelnik v{1000, 50, 700, 500};
+  EXPECT_EQ(OblastVyrezu(30000, 20000, v, 128), (TPravouhelnik{872, 0, 956, 678}));
+  EXPECT_EQ(OblastVyrezu(1200, 400, v, 128), (TPravouhelnik{872, 0, 328, 400}));
+  EXPECT_EQ(OblastVyrezu(500, 400, v, 128), (TPravouhelnik{500, 0, 0, 400}));
+  EXPECT_EQ(OblastVyrezu(0, 400, v, 128), TPravouhelnik{});
+  EXPECT_EQ(Prunik(v, {0, 0, 1200, 300}), (TPravouhelnik{1000, 50, 200, 250}));
+  EXPECT_EQ(Prunik(v, {0, 0, 900, 300}).w, 0);
+  EXPECT_TRUE((TPravouhelnik{0, 0, 10, 10}).Obsahuje({5, 5, 5, 5}));
+  EXPECT_FALSE((TPravouhelnik{0, 0, 10, 10}).Obsahuje({5, 5, 6, 5}));
+  EXPECT_TRUE((TPravouhelnik{0, 0, 10, 10}).Obsahuje({50, 50, 0, 5}));  // an empty one lies anywhere
+}
+
+TEST(Loupe, RectangleAndSourceAroundAViewPoint) {
+  struct Pripad {
+    const char* popis;
+    TGeometrieLupy g;
+    int32_t x, y;
+    TRect obdelnik, zdroj;
+  };
+  const Pripad pripady[] = {
+      // hw = hh = round(165 x 0.5 x 0.5) = 41; the source spans 164 x 164 display pixels.
+      {"zoom 50", {50, false, 4000, 3000, 330, 330}, 500, 400, {459, 359, 541, 441}, {919, 719, 1083, 883}},
+      // Superpixel: hw = round(165 x 0.25 x 0.5) = 21, f = 0.25; still 164 x 164 full-resolution pixels.
+      {"superpixel", {50, true, 2000, 1500, 330, 330}, 300, 200, {279, 179, 321, 221}, {1117, 717, 1281, 881}},
+      {"top-left corner", {50, false, 4000, 3000, 330, 330}, 10, 5, {0, 0, 82, 82}, {1, 1, 165, 165}},
+      // The view shows 2000 x 1500: the rectangle is pushed back inside, the source runs past the
+      // bitmap's far edge by a pixel (the picture leaves it black).
+      {"bottom-right corner",
+       {50, false, 4000, 3000, 330, 330},
+       1999,
+       1499,
+       {1918, 1418, 2000, 1500},
+       {3837, 2837, 4001, 3001}},
+      // round(82.5) = 82 (halves to even); an image smaller than the loupe keeps the near edges at 0.
+      {"image smaller than the loupe", {100, false, 60, 40, 330, 330}, 30, 20, {0, 0, 60, 40}, {1, 1, 165, 165}},
+      {"odd pane", {100, false, 4000, 3000, 331, 201}, 1000, 1000, {918, 950, 1082, 1050}, {919, 951, 1083, 1050}},
+      {"magnified small image", {255, false, 50, 40, 330, 330}, 60, 50, {0, 0, 127, 102}, {1, 1, 165, 165}},
+  };
+  for (const Pripad& p : pripady) {
+    TLupa l;
+    ASSERT_TRUE(SpocitejObdelnikLupy(l, p.x, p.y, p.g)) << p.popis;
+    EXPECT_EQ(l.ObdelnikLupy, p.obdelnik) << p.popis;
+    EXPECT_EQ(l.ZdrojLupy, p.zdroj) << p.popis;
+    EXPECT_EQ(l.StredLupy.x, p.x) << p.popis;
+    EXPECT_EQ(l.StredLupy.y, p.y) << p.popis;
+  }
+
+  // A fit ratio that rounds to zoom 0 leaves everything as it was.
+  TLupa l;
+  l.StredLupy = {7, 8};
+  EXPECT_FALSE(SpocitejObdelnikLupy(l, 500, 400, {0, false, 200000, 10, 330, 330}));
+  EXPECT_EQ(l.ObdelnikLupy, TLupa::Vychozi);
+  EXPECT_EQ(l.ZdrojLupy, TLupa::Vychozi);
+  EXPECT_EQ(l.StredLupy.x, 7);
+
+  // A new, smaller image pulls the source back: far edge onto the bitmap's, near edge 100 before.
+  l.ZdrojLupy = {3837, 2837, 4001, 3001};
+  PrekontrolujPoziciLupy(l, 1000, 800);
+  EXPECT_EQ(l.ZdrojLupy, (TRect{900, 700, 1000, 800}));
+  PrekontrolujPoziciLupy(l, 4000, 3000);
+  EXPECT_EQ(l.ZdrojLupy, (TRect{900, 700, 1000, 800}));
+}
+
+TEST(FiveTiles, CornersAndMiddle) {
+  // A 330 x 330 pane: tiles of 110 x 110; for 4000 x 3000 the middle copies (1945, 1445)-(2055, 1555).
+  const auto d = DlazdiceSachovnice(4000, 3000, 330, 330);
+  const TRect zdroje[] = {{0, 0, 110, 110},
+                          {3890, 0, 4000, 110},
+                          {1945, 1445, 2055, 1555},
+                          {0, 2890, 110, 3000},
+                          {3890, 2890, 4000, 3000}};
+  const TRect cile[] = {
+      {0, 0, 110, 110}, {220, 0, 330, 110}, {110, 110, 220, 220}, {0, 220, 110, 330}, {220, 220, 330, 330}};
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(d[i].Zdroj, zdroje[i]) << i;
+    EXPECT_EQ(d[i].Cil, cile[i]) << i;
+  }
+  // An odd tile size: the middle tile is 2 x (t div 2) wide, centred.
+  const auto o = DlazdiceSachovnice(1000, 1000, 333, 333);
+  EXPECT_EQ(o[2].Zdroj, (TRect{445, 445, 555, 555}));
+  EXPECT_EQ(o[2].Cil, (TRect{111, 111, 221, 221}));
 }

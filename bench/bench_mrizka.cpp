@@ -1,0 +1,106 @@
+// Painting the thumbnail grid while it is scrolled: the visible band of a 1600 x 1000 grid of
+// 1,000 ready thumbnails of 400 x 266 pixels (star-field-like bitmaps), at the smallest and the
+// largest thumbnail size. Goal: a paint of the visible band <= 8 ms.
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QScrollBar>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "common/definice.h"
+#include "render/definice_vlaken.h"
+#include "ui/mrizka_nahledu.h"
+
+namespace {
+
+double Ted() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+class TOkno : public IOknoMrizky {
+ public:
+  std::vector<TStrukturaSouboru> zaznamy = std::vector<TStrukturaSouboru>(1000);
+  size_t PocetSouboru() const override { return zaznamy.size(); }
+  TStrukturaSouboru* Zaznam(size_t p) override { return &zaznamy[p]; }
+  std::string CestaSouboru(size_t) const override { return {}; }
+  QString JmenoSouboru(size_t) const override { return {}; }
+  int AktualniPolozka() const override { return -1; }
+  void NastavAktualniPolozku(int) override {}
+  void VyberPolozku(int, bool) override {}
+  void ZrusVyberPolozek() override {}
+  void OdpojKlikSeznamu(bool) override {}
+  int IndexAktualnihoSouboru() const override { return -1; }
+  void NactiSoubor(int) override {}
+  void tl_NahledyClick() override {}
+  TVstupBehuNahledu VstupBehu() const override { return {}; }
+  void NastavPrubeh(int32_t, int32_t) override {}
+  void PosunPrubeh(int32_t) override {}
+  void ZobrazPanelPrubehu(bool) override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  VytvorSdilenyStav();
+  VytvorVlakna();
+  TSdilenyStav& s = Sdileny();
+  s.VychoziBarvaPanelu = 0x404040;
+  TOkno okno;
+  std::mt19937 gen(1);
+  for (TStrukturaSouboru& z : okno.zaznamy) {
+    z.Bitmapa.Nastav(400, 266);
+    for (uint32_t& p : z.Bitmapa.Pixely) {
+      const uint32_t v = gen() % 40 + (gen() % 500 == 0 ? 200 : 10);
+      p = 0xFF000000u | v * 0x010101u;
+    }
+    z.Velikost = 400 * 266;
+    z.NahledHotov = true;
+  }
+  TMrizkaNahledu m(okno);
+  m.resize(1600, 1000);
+  QImage cil(1600, 1000, QImage::Format_RGB32);
+  std::printf("thumbnail grid paint, 1600 x 1000, 1000 thumbnails of 400 x 266, %lld threads\n",
+              static_cast<long long>(PocetVlaken));
+  for (uint16_t rozmer : {uint16_t{150}, uint16_t{400}}) {
+    s.RozmerNahledu = rozmer;
+    m.RozmistiNahledy();
+    m.ScrollBar1->setValue(0);
+    double t0 = Ted();
+    m.render(&cil);
+    const double prvni = Ted() - t0;
+    // Scrolled a wheel notch (120 pixels) at a time, from the top down.
+    std::vector<double> t;
+    for (int i = 1; i <= 80; ++i) {
+      m.ScrollBar1->setValue(i * 120 % std::max(1, m.ScrollBar1->maximum()));
+      t0 = Ted();
+      m.render(&cil);
+      t.push_back(Ted() - t0);
+    }
+    std::vector<double> znovu;
+    for (int i = 0; i < 20; ++i) {
+      t0 = Ted();
+      m.render(&cil);
+      znovu.push_back(Ted() - t0);
+    }
+    std::printf("  (painted again unmoved %5.2f ms)\n", Median(znovu));
+    std::printf("  size %3u: %2d thumbnails in view; first paint %6.2f ms; scrolled: %5.2f ms median, %6.2f ms worst "
+                "(goal <= 8)\n",
+                rozmer, m.PocetVykreslenych(), prvni, Median(t), *std::max_element(t.begin(), t.end()));
+  }
+  UvolniVlakna();
+  ZrusSdilenyStav();
+  return 0;
+}

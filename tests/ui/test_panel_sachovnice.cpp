@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTimer>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/definice.h"
+#include "common/jazyk.h"
+#include "support/docasna_slozka.h"
+#include "ui/panel_sachovnice.h"
+
+namespace {
+
+// A shown image for the pane: a display bitmap and a 16-bit sample buffer of the same size
+// whose every sample is x + 100 y (exactly as large as it must be, so any read past it fails
+// under AddressSanitizer).
+struct TFalesnyHostitel : ISachovniceHostitel, IMessageBox {
+  TBitmapa32 bitmapa;
+  std::vector<uint16_t> vzorky;
+  uint32_t sirka = 0, vyska = 0;
+  uint8_t chyba = 0;
+  bool nacitam = false;
+  TGeometrieLupy geometrie;
+  int prekresleni = 0;
+  std::vector<std::string> zpravy;
+
+
+  void Obraz(uint32_t w, uint32_t h) {
+    sirka = w;
+    vyska = h;
+    bitmapa.Nastav(int32_t(w), int32_t(h));
+    vzorky.assign(size_t(w) * h, 0);
+    for (uint32_t y = 0; y < h; ++y)
+      for (uint32_t x = 0; x < w; ++x) vzorky[y * w + x] = uint16_t(x + 100 * y);
+    geometrie = {100, false, int32_t(w), int32_t(h), 0, 0};
+  }
+  const TBitmapa32& VystupniBitmapa() const override { return bitmapa; }
+  TVzorkyObrazu VzorkyObrazu() const override {
+    EXPECT_FALSE(nacitam) << "the buffer is read during a load";
+    return {reinterpret_cast<const uint8_t*>(vzorky.data()), vzorky.size() * 2, rdU16, sirka, vyska, {}};
+  }
+  uint8_t SouborNelzeNacist() const override { return chyba; }
+  bool NacitamSoubor() const override { return nacitam; }
+  TGeometrieLupy GeometrieLupy() const override { return geometrie; }
+  std::string JmenoZobrazenehoSouboru() const override { return "M 42.fits"; }
+  void PrekresliPohled() override { ++prekresleni; }
+  IMessageBox* OknoZpravy() override { return this; }
+  int32_t Zobraz(const std::string& text, const std::string&, TTlacitka) override {
+    zpravy.push_back(text);
+    return 1;
+  }
+};
+
+struct TPrazdnaOkna : IJazykOken {
+  void NastavTitulekAplikace(std::string_view) override {}
+  void NastavText(std::string_view, std::string_view, TDruhTextu, std::string_view) override {}
+  void NastavTextPanelu(int, std::string_view) override {}
+  void AktualizujTextPanelu(int, std::string_view) override {}
+};
+
+class SidePane : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TPrazdnaOkna okna;
+    KonfJazyk = jzAnglictina;
+    NastavJazykHl(jzAnglictina, okna);
+    panel_.NastavHostitele(&host_);
+    panel_.resize(330, 330);
+  }
+  void TearDown() override { panel_.NastavHostitele(nullptr); }
+
+  // A pointer move over the pane, delivered as the toolkit delivers it.
+  void Pohyb(int x, int y) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(x, y), QPointF(x, y), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&panel_, &e);
+  }
+  void Klik(int x, int y) {
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(t, QPointF(x, y), QPointF(x, y), Qt::LeftButton,
+                    t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(&panel_, &e);
+    }
+  }
+
+  TFalesnyHostitel host_;
+  TPanelSachovnice panel_;
+};
+
+TEST_F(SidePane, FiveTileViewShowsTheCornersAndTheMiddle) {
+  // Distinct colours in the four corner quarters and the middle of a 600 x 450 image.
+  host_.Obraz(600, 450);
+  TBitmapa32& b = host_.bitmapa;
+  for (int32_t y = 0; y < b.Vyska; ++y)
+    for (int32_t x = 0; x < b.Sirka; ++x) {
+      const bool vpravo = x >= 300, dole = y >= 225;
+      uint32_t c = !vpravo && !dole ? 0xFFFF0000u : vpravo && !dole ? 0xFF00FF00u : !vpravo ? 0xFF0000FFu : 0xFFFFFF00u;
+      if (std::abs(x - 300) < 60 && std::abs(y - 225) < 60) c = 0xFFFFFFFFu;
+      b.Radek(y)[x] = c;
+    }
+  panel_.mi_ZobrazSachovniciClick();
+  EXPECT_EQ(panel_.RezimZobrazeni, 1);
+  EXPECT_FALSE(panel_.isHidden());
+  EXPECT_EQ(panel_.cursor().shape(), Qt::ArrowCursor);
+  const QImage obraz = panel_.grab().toImage();
+  ASSERT_EQ(obraz.size(), QSize(330, 330));
+  struct Bod {
+    int x, y;
+    QColor barva;
+  };
+  const Bod body[] = {
+      {5, 5, Qt::red},      {104, 104, Qt::red},  {225, 5, Qt::green},    {324, 104, Qt::green},
+      {165, 165, Qt::white}, {112, 112, Qt::white}, {5, 225, Qt::blue},   {104, 324, Qt::blue},
+      {225, 225, Qt::yellow}, {324, 324, Qt::yellow},
+      {165, 50, Qt::black},  {50, 165, Qt::black},  {280, 165, Qt::black}, {165, 280, Qt::black},
+  };
+  for (const Bod& p : body) EXPECT_EQ(obraz.pixelColor(p.x, p.y), p.barva) << p.x << "," << p.y;
+  // The picture for the corners export is the same as the pane's.
+  EXPECT_EQ(panel_.ObrazSachovnice().convertToFormat(QImage::Format_RGB32), obraz.convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(SidePane, LoupeReadsTheSampleItShowsAndSavesItsPosition) {
+  host_.Obraz(600, 400);
+  panel_.mi_ZobrazLupuClick();
+  EXPECT_EQ(panel_.cursor().shape(), Qt::CrossCursor);
+  const int prekresleni = host_.prekresleni;
+  panel_.SpocitejObdelnikLupy(300, 200);  // zoom 100: a source of 164 x 164 from (219, 119)
+  EXPECT_EQ(panel_.Lupa.ZdrojLupy, (TRect{219, 119, 383, 283}));
+  EXPECT_GT(host_.prekresleni, prekresleni);
+
+  // Pane pixel (11, 21) shows image pixel (219 + 5, 119 + 10).
+  Pohyb(11, 21);
+  EXPECT_EQ(panel_.HodnotaPodKurzorem, std::to_string(224 + 100 * 129));
+  EXPECT_FLOAT_EQ(panel_.SouradniceVSnimku[0], 224.0f);
+  EXPECT_FLOAT_EQ(panel_.SouradniceVSnimku[1], 129.0f);
+  Pohyb(12, 22);
+  EXPECT_FLOAT_EQ(panel_.SouradniceVSnimku[0], 224.5f);
+  EXPECT_EQ(panel_.HodnotaPodKurzorem, std::to_string(224 + 100 * 129));
+  // The paint after the move draws the texts in white on black, then forgets them.
+  QImage obraz = panel_.grab().toImage();
+  int bilych = 0;
+  for (int y = 22; y < 80; ++y)
+    for (int x = 22; x < 200; ++x) bilych += obraz.pixelColor(x, y) == QColor(Qt::white);
+  EXPECT_GT(bilych, 20);
+  EXPECT_TRUE(panel_.HodnotaPodKurzorem.empty());
+
+  // Saving: only while the menu item is checked.
+  TDocasnaSlozka slozka;
+  Sdileny().SoucasnyAdresar = slozka.Cesta() + "/";
+  Klik(12, 22);
+  EXPECT_TRUE(slozka.Soubory().empty());
+  panel_.mi_UlozSouradniceDoSouboru->trigger();
+  EXPECT_TRUE(panel_.mi_UlozSouradniceDoSouboru->isChecked());
+  Klik(12, 22);
+  Pohyb(101, 41);
+  Klik(101, 41);
+  std::ifstream f(slozka / "coordinates.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "M 42.fits\t224.5\t129.5\nM 42.fits\t269.0\t139.0\n");
+  EXPECT_TRUE(host_.zpravy.empty());
+  Sdileny().SoucasnyAdresar.clear();
+}
+
+TEST_F(SidePane, NothingIsReadOutsideTheImageDuringALoadOrAfterAFailure) {
+  // An image smaller than half the pane: most of the loupe lies outside it.
+  host_.Obraz(40, 30);
+  panel_.mi_ZobrazLupuClick();
+  panel_.SpocitejObdelnikLupy(20, 15);
+  ASSERT_EQ(panel_.Lupa.ZdrojLupy, (TRect{1, 1, 165, 165}));
+  TDocasnaSlozka slozka;
+  Sdileny().SoucasnyAdresar = slozka.Cesta() + "/";
+  panel_.mi_UlozSouradniceDoSouboru->setChecked(true);
+  struct Bod {
+    int x, y;
+    bool hodnota;
+  };
+  // Inside; past the image's right and bottom edge; on the pane's frame and edges.
+  const Bod body[] = {{77, 57, true}, {79, 20, false}, {20, 59, false}, {300, 300, false},
+                      {329, 329, false}, {0, 0, false}, {328, 1, false}, {330, 10, false}};
+  for (const Bod& b : body) {
+    Pohyb(b.x, b.y);
+    EXPECT_EQ(!panel_.HodnotaPodKurzorem.empty(), b.hodnota) << b.x << "," << b.y;
+    Klik(b.x, b.y);
+  }
+  EXPECT_EQ(slozka.Soubory(), std::vector<std::string>{"coordinates.txt"});
+  std::ifstream f(slozka / "coordinates.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "M 42.fits\t39.0\t29.0\n");
+
+  // A pointer move queued before a load that releases the buffer is handled inside the load's
+  // event processing: it reads nothing, and a click then saves nothing.
+  QTimer::singleShot(0, &panel_, [this] {
+    Pohyb(21, 21);
+    Klik(21, 21);
+  });
+  host_.nacitam = true;
+  host_.vzorky.clear();
+  host_.vzorky.shrink_to_fit();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(panel_.HodnotaPodKurzorem.empty());
+
+  // After a failed load: the pane's text, no readout, no saving.
+  host_.nacitam = false;
+  host_.chyba = 1;
+  Pohyb(21, 21);
+  Klik(21, 21);
+  EXPECT_TRUE(panel_.HodnotaPodKurzorem.empty());
+  const QImage obraz = panel_.grab().toImage();
+  EXPECT_NE(obraz.pixelColor(100, 100), QColor(Qt::black));  // no picture: the pane's background
+  std::ifstream g(slozka / "coordinates.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(g), {}), "M 42.fits\t39.0\t29.0\n");
+  Sdileny().SoucasnyAdresar.clear();
+}
+
+TEST_F(SidePane, ModesAndTheStoredMode) {
+  panel_.PouzijRezim(0);
+  EXPECT_TRUE(panel_.isHidden());
+  EXPECT_EQ(panel_.RezimZobrazeni, 0);
+  panel_.mi_ZobrazLupu->trigger();
+  EXPECT_FALSE(panel_.isHidden());
+  EXPECT_EQ(panel_.RezimZobrazeni, 2);
+  panel_.mi_Skryj->trigger();
+  EXPECT_TRUE(panel_.isHidden());
+  EXPECT_EQ(panel_.RezimZobrazeni, 0);
+  panel_.PouzijRezim(1);
+  EXPECT_FALSE(panel_.isHidden());
+  EXPECT_EQ(panel_.RezimZobrazeni, 1);
+  // Without an image the pane paints its text on its background, and the readout does nothing.
+  panel_.PouzijRezim(2);
+  Pohyb(100, 100);
+  EXPECT_TRUE(panel_.HodnotaPodKurzorem.empty());
+  EXPECT_NE(panel_.grab().toImage().pixelColor(5, 5), QColor(Qt::black));
+  // A zoom of 0 leaves the loupe where it was.
+  host_.Obraz(100, 100);
+  host_.geometrie.PriblizeniProcenta = 0;
+  panel_.SpocitejObdelnikLupy(50, 50);
+  EXPECT_EQ(panel_.Lupa.ZdrojLupy, TLupa::Vychozi);
+}
+
+}  // namespace

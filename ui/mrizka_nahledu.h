@@ -1,0 +1,133 @@
+// The thumbnail grid `PanelNahledu`: the thumbnail of every listed file in rows, with its own
+// vertical scroll bar `ScrollBar1`; only the cells inside the visible band are painted. It
+// keeps the hover colour, the selection of thumbnails in step with the file list (click, Ctrl
+// and Shift), loads a clicked file, sizes the thumbnails with Ctrl+wheel, and starts and stops
+// the thumbnail runs that fill it (render/vlakna_nahledy). User-interface thread only.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "common/definice.h"
+#include "render/geometrie_mrizky.h"
+#include "render/vlakna_nahledy.h"
+
+class QScrollBar;
+
+// What the grid needs of the main window.
+class IOknoMrizky {
+ public:
+  virtual ~IOknoMrizky() = default;
+  // The file list: the number of listed files, and for a list position its record, full path
+  // and name.
+  virtual size_t PocetSouboru() const = 0;
+  virtual TStrukturaSouboru* Zaznam(size_t pozice) = 0;
+  virtual std::string CestaSouboru(size_t pozice) const = 0;
+  virtual QString JmenoSouboru(size_t pozice) const = 0;
+  // The list box: its current entry (-1 none); making an entry the current one, selected;
+  // selecting or deselecting an entry; deselecting every entry; and detaching its click
+  // handler while the grid changes the selection.
+  virtual int AktualniPolozka() const = 0;
+  virtual void NastavAktualniPolozku(int pozice) = 0;
+  virtual void VyberPolozku(int pozice, bool vybrana) = 0;
+  virtual void ZrusVyberPolozek() = 0;
+  virtual void OdpojKlikSeznamu(bool odpojit) = 0;
+  // The list position of the file loaded into the main window (-1 none), and loading the
+  // file of a list position into it.
+  virtual int IndexAktualnihoSouboru() const = 0;
+  virtual void NactiSoubor(int pozice) = 0;
+  // The switch between the grid and the single image (a double click goes back).
+  virtual void tl_NahledyClick() = 0;
+  // What a run takes from the window, and the progress bar `Prubeh` with its panel.
+  virtual TVstupBehuNahledu VstupBehu() const = 0;
+  virtual void NastavPrubeh(int32_t maximum, int32_t pozice) = 0;
+  virtual void PosunPrubeh(int32_t pozice) = 0;
+  virtual void ZobrazPanelPrubehu(bool zobrazit) = 0;
+};
+
+class TMrizkaNahledu : public QWidget, public IHostitelNahledu {
+  Q_OBJECT
+ public:
+  explicit TMrizkaNahledu(IOknoMrizky& okno, QWidget* rodic = nullptr);
+
+  QScrollBar* ScrollBar1 = nullptr;
+  QImage DocasneHodiny;  // drawn for a thumbnail that is not ready
+  QImage Chybny;         // drawn for a file that cannot be read
+  // Set at shut-down: the grid paints and reacts no more.
+  bool Odpojeno = false;
+
+  // Lays the thumbnails out by the width and RozmerNahledu, writing each record's Horni and
+  // HorniKopie, and shows the scroll bar when the rows are taller than the grid.
+  void RozmistiNahledy();
+  // Places the thumbnails by the scroll bar's position.
+  void ScrollBar1Change();
+  // Starts a thumbnail run for list position Index, or for every file (-1), and returns when
+  // it has ended or was stopped; a run that is active is stopped first.
+  void VytvorNahledy(int32_t Index);
+  // Stops a running run and waits for it.
+  void PrerusitNahledy();
+
+  // The handlers of the thumbnails, by list position.
+  void NahledMouseUp(int b, Qt::KeyboardModifiers shift);
+  void NahledDvojklik(int b);
+  void NahledMysDovnitr(int b);
+  void NahledMysVen(int b);
+  // Ctrl: the thumbnail size in steps of 25 between 150 and 400; otherwise scrolls.
+  void PanelNahleduMouseWheel(Qt::KeyboardModifiers shift, int delta);
+  void PanelNahleduResize();
+
+  // The list position whose thumbnail lies under a point of the grid (-1 none), and the
+  // thumbnail's rectangle in the grid at the current scroll position.
+  int NahledNaMiste(QPoint bod) const;
+  QRect ObdelnikNahledu(size_t pozice) const;
+  const TRozlozeniMrizky& Rozlozeni() const { return rozlozeni_; }
+  int Zvyrazneny() const { return zvyrazneny_; }
+  // Thumbnails painted by the last paint (the visible band).
+  int PocetVykreslenych() const { return vykresleno_; }
+
+  // IHostitelNahledu: the list and the progress come from the window.
+  TVstupBehuNahledu VstupBehu() override { return okno_.VstupBehu(); }
+  size_t PocetSouboru() override { return okno_.PocetSouboru(); }
+  TStrukturaSouboru* Zaznam(size_t pozice) override { return okno_.Zaznam(pozice); }
+  std::string CestaSouboru(size_t pozice) override { return okno_.CestaSouboru(pozice); }
+  void ZacniPrubeh(int32_t maximum) override;
+  void PosunPrubeh(int32_t hotovo) override { okno_.PosunPrubeh(hotovo); }
+  void PrekresliNahled(size_t pozice) override;
+  void ObnovMrizku() override {}
+  void ZpracujZpravy() override;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void leaveEvent(QEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+  bool event(QEvent* e) override;
+
+ private:
+  void NahledVykresli(QPainter& p, const TStrukturaSouboru& z, QPoint roh);
+  // Makes the drawn pictures that the cells' ready thumbnails lack.
+  void PripravKresby(size_t pocet, const std::function<TStrukturaSouboru*(size_t)>& zaznam);
+  int32_t Posun() const;
+
+  IOknoMrizky& okno_;
+  TRozlozeniMrizky rozlozeni_;
+  int zvyrazneny_ = -1;
+  int vykresleno_ = 0;
+  // A thumbnail's picture as it is drawn into its cell, made for one size and one drawing of
+  // the thumbnail (VerzeNahledu), so that a scrolled grid only copies pictures.
+  struct TKresba {
+    QImage Obraz;
+    int32_t Rozmer = 0;
+    uint64_t Verze = 0;
+    uint64_t Pouzito = 0;  // the paint that last showed it
+  };
+  std::unordered_map<const TStrukturaSouboru*, TKresba> kresby_;
+  uint64_t malovani_ = 0;
+};
