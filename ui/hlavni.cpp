@@ -20,12 +20,15 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "common/jazyk.h"
 #include "render/definice_vlaken.h"
+#include "render/sachovnice.h"
 #include "ui/datum_sestaveni.h"
 #include "ui/jazyk_qt.h"
 #include "ui/kurzor.h"
+#include "ui/obraz_bitmapy.h"
 #include "ui/okna.h"
 #include "ui/prvky.h"
 #include "ui/rozsahy_posuvniku.h"
@@ -961,6 +964,16 @@ TObrazExportu Tfrm_hlavni::ObrazUlozeni(int co) {
   const TBitmapa32& b = co == 0 ? Pohled->BitmapaVyrezu : Vykresleni->Vystupy().VystupniBitmapa;
   if (Zobrazeny.SouborNelzeNacist() != 0 || b.Sirka <= 0 || b.Vyska <= 0 || b.Pixely.empty()) return {};
   return {b.Pixely.data(), b.Sirka, b.Vyska, b.PixeluNaRadek};
+}
+
+QImage Tfrm_hlavni::ObrazSachovnice() {
+  const TBitmapa32& obraz = Vykresleni->Vystupy().VystupniBitmapa;
+  if (Zobrazeny.SouborNelzeNacist() != 0 || obraz.Pixely.empty() || pbSachovnice->isHidden()) return {};
+  TBitmapa32 c;
+  c.Nastav(pbSachovnice->width(), pbSachovnice->height());
+  if (c.Pixely.empty()) return {};
+  VykresliSachovnici(obraz, c);
+  return JakoObraz(std::as_const(c)).copy();
 }
 
 std::string Tfrm_hlavni::JmenoZobrazeneho() const {

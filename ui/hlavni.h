@@ -260,7 +260,7 @@ class Tfrm_hlavni : public QMainWindow,
   TCteni ZobrazSnimekSer(uint64_t index) override;
   void PrehravaniSerBezi(bool bezi) override;
   TObrazExportu ObrazUlozeni(int co) override;
-  QImage ObrazSachovnice() override { return {}; }
+  QImage ObrazSachovnice() override;
   std::string SlozkaUlozeni() const override { return Sdileny().SoucasnyAdresar; }
   std::string JmenoZobrazeneho() const override;
   const IKeyValueTable* ParametryUlozeni() const override { return vlParametry; }
