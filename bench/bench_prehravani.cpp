@@ -2,7 +2,9 @@
 // 25 fps (and at the top rate of 100 fps), forward and backward in turn until 500 frames were
 // shown, each frame read from the file and rendered as the window does (the paint is left out
 // here); the times at which frames were shown are compared with the period. Goal at 25 fps:
-// every frame 40 ms +- 2 ms after the one before, and no drift over a run.
+// every frame 40 ms +- 2 ms after the one before, and no drift over a run. Then the same video
+// "as fast as possible" in the main window: each frame read, rendered and painted into the
+// fitted view, against the bare read + render of the same frames. Goal: >= 200 frames per second.
 #include <QApplication>
 #include <QTimer>
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include "support/obloha.h"
 #include "support/ser_raw_pomoc.h"
 #include "support/ser_writer.h"
+#include "ui/okna.h"
 #include "ui/panel_ser_prehravani.h"
 
 namespace {
@@ -126,6 +129,49 @@ double SamotnyCasovac(int perioda, int tiku) {
   return odchylka;
 }
 
+double Sekund(Hodiny::time_point od) { return std::chrono::duration<double>(Hodiny::now() - od).count(); }
+
+// Frames per second of `snimku` frames read and rendered without a window.
+double BezOkna(TOknoBench& okno, int snimku, int pocet) {
+  const Hodiny::time_point t0 = Hodiny::now();
+  for (int i = 0; i < snimku; ++i) okno.ZobrazSnimekSer(uint64_t(i % pocet));
+  return snimku / Sekund(t0);
+}
+
+// Frames per second of `snimku` frames shown by the main window's player bar: the frame slider
+// moved on by one (the frame read and rendered) and the view painted at once.
+double VOkne(const std::string& slozka, const std::string& jmeno, int snimku, int pocet) {
+  TOkna okna;
+  Tfrm_hlavni& hl = *okna.frm_hlavni;
+  hl.PrvotniSpusteni();
+  hl.resize(1600, 1000);
+  hl.show();
+  QCoreApplication::processEvents();
+  hl.Pohled->cbSkalovani->setChecked(true);
+  hl.Soubory->NactiAdresar(slozka, jmeno);
+  QCoreApplication::processEvents();
+  if (hl.Zobrazeny.SouborNelzeNacist() != 0 || hl.pnl_ser_prehravani->PocetSnimku() != uint64_t(pocet)) return 0;
+  TPanelSerPrehravani& ser = *hl.pnl_ser_prehravani;
+  std::vector<double> vykresleni, malovani;
+  const Hodiny::time_point t0 = Hodiny::now();
+  for (int i = 1; i <= snimku; ++i) {
+    ser.tb_ser_ukazatel->NastavPozici(i % pocet + 1);
+    hl.Pohled->pbVystup->repaint();
+    QCoreApplication::processEvents();
+    vykresleni.push_back(hl.Vykresleni->Vystupy().CasPrepoctu);
+    malovani.push_back(hl.Pohled->CasPrekresleni);
+  }
+  const double fps = snimku / Sekund(t0);
+  std::sort(vykresleni.begin(), vykresleni.end());
+  std::sort(malovani.begin(), malovani.end());
+  std::printf("in the window, medians: render %.2f ms, paint %.2f ms\n", vykresleni[vykresleni.size() / 2],
+              malovani[malovani.size() / 2]);
+  if (ser.AktualniSnimek() != uint64_t(snimku % pocet + 1)) return 0;
+  bool zavreno = false;
+  hl.FormCloseQuery(zavreno);
+  return fps;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -162,6 +208,12 @@ int main(int argc, char** argv) {
               SamotnyCasovac(40, 200));
   Prehraj(okno, 25, Snimku, 500);
   Prehraj(okno, 100, Snimku, 500);
+  const double bez = BezOkna(okno, 300, Snimku);
+  const double v = VOkne(slozka.Cesta() + "/", "hvezdy.ser", 300, Snimku);
+  std::printf(
+      "as fast as possible, 300 frames of 1920 x 1080 16-bit: read + render %.0f fps; in the window "
+      "(read + render + paint, fitted view) %.0f fps (goal >= 200), %.2f x the bare rate\n",
+      bez, v, v / bez);
   UvolniVlakna();
   ZrusSdilenyStav();
   return 0;

@@ -963,7 +963,13 @@ void Tfrm_hlavni::PrehravaniSerBezi(bool bezi) {
 TObrazExportu Tfrm_hlavni::ObrazUlozeni(int co) {
   const TBitmapa32& b = co == 0 ? Pohled->BitmapaVyrezu : Vykresleni->Vystupy().VystupniBitmapa;
   if (Zobrazeny.SouborNelzeNacist() != 0 || b.Sirka <= 0 || b.Vyska <= 0 || b.Pixely.empty()) return {};
-  return {b.Pixely.data(), b.Sirka, b.Vyska, b.PixeluNaRadek};
+  if (co != 0) return {b.Pixely.data(), b.Sirka, b.Vyska, b.PixeluNaRadek};
+  // The cut-out holds a margin around what is in sight: the view exports the part in sight.
+  const TPravouhelnik o = Pohled->OblastVyrezu;
+  const TPravouhelnik r = Prunik(Prunik(Pohled->Viditelne(), Pohled->CelyObraz), o);
+  if (r.w <= 0 || r.h <= 0 || o.w != b.Sirka || o.h != b.Vyska) return {};
+  return {b.Pixely.data() + size_t(r.y - o.y) * size_t(b.PixeluNaRadek) + size_t(r.x - o.x), r.w, r.h,
+          b.PixeluNaRadek};
 }
 
 QImage Tfrm_hlavni::ObrazSachovnice() {

@@ -213,4 +213,29 @@ TEST_F(TPrehravaniOkna, ExportsWriteNumberedJpegFilesOfWhatIsShown) {
   EXPECT_EQ(int(h), H().Pohled->BitmapaVyrezu.Vyska);
 }
 
+// Zoomed in, the cut-out holds a margin around what is in sight; the view's export holds only
+// the part in sight.
+TEST_F(TPrehravaniOkna, ZoomedViewExportsThePartInSight) {
+  H().resize(900, 700);
+  H().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&H()));
+  ZapisFits("big.fits", 600, 400);
+  Otevri("big.fits");
+  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+  H().Pohled->NastavPriblizeni(400);
+  Dokonci();
+  H().Pohled->pbVystup->repaint();
+  const TPravouhelnik v = H().Pohled->Viditelne();
+  ASSERT_GT(H().Pohled->BitmapaVyrezu.Sirka, v.w);
+  H().mi_UlozVyrez->trigger();
+  Dokonci();
+  const std::vector<uint8_t> jpeg = Cti(Slozka() + "big_1.jpg");
+  TDataBlok rgb;
+  uint32_t w = 0, h = 0;
+  std::string chyba;
+  ASSERT_TRUE(DekodujJpeg(jpeg.data(), jpeg.size(), rgb, w, h, chyba)) << chyba;
+  EXPECT_EQ(int(w), v.w);
+  EXPECT_EQ(int(h), v.h);
+}
+
 }  // namespace
