@@ -139,7 +139,7 @@ double BezOkna(TOknoBench& okno, int snimku, int pocet) {
 }
 
 // Frames per second of `snimku` frames shown by the main window's player bar: the frame slider
-// moved on by one (the frame read and rendered) and the view painted at once.
+// moved on by one (the frame read and rendered) and the messages run (the view painted).
 double VOkne(const std::string& slozka, const std::string& jmeno, int snimku, int pocet) {
   TOkna okna;
   Tfrm_hlavni& hl = *okna.frm_hlavni;
@@ -156,8 +156,7 @@ double VOkne(const std::string& slozka, const std::string& jmeno, int snimku, in
   const Hodiny::time_point t0 = Hodiny::now();
   for (int i = 1; i <= snimku; ++i) {
     ser.tb_ser_ukazatel->NastavPozici(i % pocet + 1);
-    hl.Pohled->pbVystup->repaint();
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();  // the view's paint the frame asked for
     vykresleni.push_back(hl.Vykresleni->Vystupy().CasPrepoctu);
     malovani.push_back(hl.Pohled->CasPrekresleni);
   }
