@@ -41,6 +41,7 @@ enum class TPozadavek : uint8_t {
   Prezentace,   // the slideshow's step
   SnimekSer,    // the SER player's frame or step
   Ulozeni,      // a JPEG export of the shown image
+  Klavesa,      // a held navigation key
   Zavreni,      // closing the window
 };
 

@@ -179,9 +179,9 @@ TEST_F(TPrehravaniOkna, ExportsWriteNumberedJpegFilesOfWhatIsShown) {
   Dokonci();
   H().mi_UlozCelySnimek->trigger();
   H().mi_UlozCelySnimek->trigger();
-  H().pbSachovnice->show();
+  H().pbSachovnice->mi_ZobrazSachovniciClick();
   Dokonci();
-  H().mi_UlozSachovnici->trigger();
+  H().pbSachovnice->mi_UlozSachovnici->trigger();
   Dokonci();
   const auto pw = uint32_t(H().pbSachovnice->width()), ph = uint32_t(H().pbSachovnice->height());
   ASSERT_GT(pw * ph, 0u);
