@@ -41,6 +41,7 @@ enum class TPozadavek : uint8_t {
   Roztazeni,    // the automatic stretch of the shown image
   Vykresleni,   // a render after a change of a control
   Median,       // the statistics of the shown image
+  Klavesa,      // a held navigation key
   Zavreni,      // closing the window
 };
 

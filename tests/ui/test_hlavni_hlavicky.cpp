@@ -243,7 +243,7 @@ TEST_F(THlavicky, SettingsMenuSwitchesTheSchemesAndTheColoursAreSavedAtClose) {
     EXPECT_NE(ulozeno.find(radek), std::string::npos) << radek << "\n" << ulozeno;
 }
 
-TEST_F(THlavicky, InformationPaneButtonShowsAndHidesThePaneAndFitsTheView) {
+TEST_F(THlavicky, InformationPaneButtonAndKeyShowAndHideThePaneAndFitTheView) {
   Obraz("a.fits", 1600, 1200);
   H().resize(1400, 800);
   H().show();
@@ -261,6 +261,10 @@ TEST_F(THlavicky, InformationPaneButtonShowsAndHidesThePaneAndFitsTheView) {
   EXPECT_TRUE(H().pnl_Informace->isHidden());
   EXPECT_TRUE(H().Splitter2->isHidden());
   EXPECT_EQ(H().Pohled->PriblizeniProcenta, bezPanelu);
+  QApplication::setActiveWindow(&H());
+  H().Soubory->SeznamSouboru->setFocus();
+  QTest::keyClick(H().Soubory->SeznamSouboru, Qt::Key_F);  // the key, from the file list too
+  EXPECT_FALSE(H().pnl_Informace->isHidden());
 }
 
 // The side pane stays square, at most half the window's height, with even sides, and the pane

@@ -45,11 +45,11 @@ struct TFalesnyHostitel : ISachovniceHostitel, IMessageBox {
     return {reinterpret_cast<const uint8_t*>(vzorky.data()), vzorky.size() * 2, rdU16, sirka, vyska, {}};
   }
   uint8_t SouborNelzeNacist() const override { return chyba; }
-  bool NacitamSoubor() const override { return nacitam; }
+  bool VzorkyNelzeCist() const override { return nacitam; }
   TGeometrieLupy GeometrieLupy() const override { return geometrie; }
   std::string JmenoZobrazenehoSouboru() const override { return "M 42.fits"; }
   void PrekresliPohled() override { ++prekresleni; }
-  IMessageBox* OknoZpravy() override { return this; }
+  IMessageBox* OknoProZpravy() override { return this; }
   int32_t Zobraz(const std::string& text, const std::string&, TTlacitka) override {
     zpravy.push_back(text);
     return 1;
