@@ -282,6 +282,7 @@ class Tfrm_hlavni : public QMainWindow,
   TVzorkyObrazu VzorkyObrazu() const override;
   uint8_t SouborNelzeNacist() const override { return Zobrazeny.SouborNelzeNacist(); }
   bool VzorkyNelzeCist() const override { return Prace.Bezi(TPrace::Nacitani) || Prace.Bezi(TPrace::Otaceni); }
+  bool BitmapaSePrekresluje() const override { return Prace.Bezi(TPrace::Vykreslovani); }
   TGeometrieLupy GeometrieLupy() const override;
   std::string JmenoZobrazenehoSouboru() const override { return Seznam->Jmeno(Seznam->IndexAktualnihoSouboru); }
   void PrekresliPohled() override { Pohled->pbVystup->update(); }
