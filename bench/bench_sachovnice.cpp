@@ -70,6 +70,7 @@ struct THostitel : ISachovniceHostitel {
   }
   uint8_t SouborNelzeNacist() const override { return 0; }
   bool VzorkyNelzeCist() const override { return false; }
+  bool BitmapaSePrekresluje() const override { return false; }
   TGeometrieLupy GeometrieLupy() const override { return {15, false, int32_t(W), int32_t(H), 0, 0}; }
   std::string JmenoZobrazenehoSouboru() const override { return "m.fits"; }
   void PrekresliPohled() override {}

@@ -135,6 +135,8 @@ void TPanelSachovnice::NakresliHodnotu(QPainter& p) {
 }
 
 void TPanelSachovnice::pbSachovnicePaint(QPainter& p) {
+  // The render that runs asks for a repaint when it is done.
+  if (hostitel_->BitmapaSePrekresluje()) return;
   const TBitmapa32& b = hostitel_->VystupniBitmapa();
   if (hostitel_->SouborNelzeNacist() != 0) {
     NakresliText(p, Q(STR_SACH_CHYBA_SOUBORU));
@@ -184,7 +186,9 @@ void TPanelSachovnice::pbSachovniceClick() {
 }
 
 QImage TPanelSachovnice::ObrazSachovnice() const {
-  if (!hostitel_ || Prazdna(hostitel_->VystupniBitmapa()) || width() <= 0 || height() <= 0) return {};
+  if (!hostitel_ || hostitel_->BitmapaSePrekresluje() || Prazdna(hostitel_->VystupniBitmapa()) || width() <= 0 ||
+      height() <= 0)
+    return {};
   TBitmapa32 c;
   c.Nastav(width(), height());
   VykresliSachovnici(hostitel_->VystupniBitmapa(), c);

@@ -32,6 +32,8 @@ class ISachovniceHostitel {
   // The samples may not be read now: a load runs (`NacitamSoubor`: the previous buffer may be
   // released already) or a turn rewrites them.
   virtual bool VzorkyNelzeCist() const = 0;
+  // A render writes the display bitmap now: it is not to be read (nor painted from).
+  virtual bool BitmapaSePrekresluje() const = 0;
   // The view's zoom, superpixel switch and shown bitmap size (the pane fills in its own size).
   virtual TGeometrieLupy GeometrieLupy() const = 0;
   // The shown file's name as the file list shows it.
