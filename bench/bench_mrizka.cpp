@@ -20,7 +20,8 @@
 namespace {
 
 double Ted() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 double Median(std::vector<double> v) {
@@ -96,9 +97,10 @@ int main(int argc, char** argv) {
       znovu.push_back(Ted() - t0);
     }
     std::printf("  (painted again unmoved %5.2f ms)\n", Median(znovu));
-    std::printf("  size %3u: %2d thumbnails in view; first paint %6.2f ms; scrolled: %5.2f ms median, %6.2f ms worst "
-                "(goal <= 8)\n",
-                rozmer, m.PocetVykreslenych(), prvni, Median(t), *std::max_element(t.begin(), t.end()));
+    std::printf(
+        "  size %3u: %2d thumbnails in view; first paint %6.2f ms; scrolled: %5.2f ms median, %6.2f ms worst "
+        "(goal <= 8)\n",
+        rozmer, m.PocetVykreslenych(), prvni, Median(t), *std::max_element(t.begin(), t.end()));
   }
   UvolniVlakna();
   ZrusSdilenyStav();

@@ -28,7 +28,6 @@ struct TKurzorBehu {
   ~TKurzorBehu() { QGuiApplication::restoreOverrideCursor(); }
 };
 
-
 }  // namespace
 
 TMrizkaNahledu::TMrizkaNahledu(IOknoMrizky& okno, QWidget* rodic) : QWidget(rodic), okno_(okno) {
@@ -62,7 +61,8 @@ void TMrizkaNahledu::RozmistiNahledy() {
     const int32_t vyska = static_cast<int32_t>(std::min<int64_t>(rozlozeni_.CelkovaVyska, INT32_MAX));
     ScrollBar1->setRange(0, std::max(0, vyska - height()));
     ScrollBar1->setPageStep(std::max(1, height()));
-    ScrollBar1->setGeometry(width() - ScrollBar1->sizeHint().width(), 0, ScrollBar1->sizeHint().width(), height());
+    ScrollBar1->setGeometry(width() - ScrollBar1->sizeHint().width(), 0, ScrollBar1->sizeHint().width(),
+                            height());
     ScrollBar1->show();
   } else {
     ScrollBar1->hide();
@@ -79,8 +79,8 @@ void TMrizkaNahledu::resizeEvent(QResizeEvent*) { PanelNahleduResize(); }
 QRect TMrizkaNahledu::ObdelnikNahledu(size_t pozice) const {
   const TPolohaNahledu p = PolohaNahledu(rozlozeni_, pozice);
   const int64_t y = p.Horni - Posun();
-  return QRect(p.Left, static_cast<int>(std::clamp<int64_t>(y, INT32_MIN / 2, INT32_MAX / 2)), rozlozeni_.Rozmer,
-               rozlozeni_.Rozmer);
+  return QRect(p.Left, static_cast<int>(std::clamp<int64_t>(y, INT32_MIN / 2, INT32_MAX / 2)),
+               rozlozeni_.Rozmer, rozlozeni_.Rozmer);
 }
 
 int TMrizkaNahledu::NahledNaMiste(QPoint bod) const {
@@ -123,9 +123,10 @@ void TMrizkaNahledu::paintEvent(QPaintEvent* e) {
   PripravKresby(bunky.size(), [&](size_t i) { return bunky[i].z; });
   const TSdilenyStav& s = Sdileny();
   for (const TBunka& b : bunky) {
-    const TBarva barva = b.z->Vybran                              ? s.VybranaBarvaPanelu
-                         : zvyrazneny_ >= 0 && okno_.Zaznam(size_t(zvyrazneny_)) == b.z ? s.ZvyraznenaBarvaPanelu
-                                                                                       : s.VychoziBarvaPanelu;
+    const TBarva barva = b.z->Vybran ? s.VybranaBarvaPanelu
+                         : zvyrazneny_ >= 0 && okno_.Zaznam(size_t(zvyrazneny_)) == b.z
+                             ? s.ZvyraznenaBarvaPanelu
+                             : s.VychoziBarvaPanelu;
     p.fillRect(b.r, Barva(barva));
     NahledVykresli(p, *b.z, b.r.topLeft());
     ++vykresleno_;
@@ -140,7 +141,8 @@ void TMrizkaNahledu::PripravKresby(size_t pocet, const std::function<TStrukturaS
   std::vector<std::pair<const TStrukturaSouboru*, TKresba*>> chybi;
   for (size_t i = 0; i < pocet; ++i) {
     const TStrukturaSouboru* z = zaznam(i);
-    if (!z->NahledHotov.load(std::memory_order_acquire) || z->Velikost <= 0 || z->Bitmapa.Sirka <= 0) continue;
+    if (!z->NahledHotov.load(std::memory_order_acquire) || z->Velikost <= 0 || z->Bitmapa.Sirka <= 0)
+      continue;
     TKresba& k = kresby_[z];
     k.Pouzito = malovani_;
     if (k.Rozmer != rozmer || k.Verze != z->VerzeNahledu) chybi.push_back({z, &k});
@@ -166,8 +168,9 @@ void TMrizkaNahledu::PripravKresby(size_t pocet, const std::function<TStrukturaS
         zdroj = &mensi;
       }
       const QImage obraz = JakoObraz(*zdroj);
-      k.Obraz = obraz.size() == velikost ? obraz.copy()
-                                         : obraz.scaled(velikost, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      k.Obraz = obraz.size() == velikost
+                    ? obraz.copy()
+                    : obraz.scaled(velikost, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     } catch (...) {
       k.Obraz = QImage();  // no memory: the thumbnail stays empty
     }
