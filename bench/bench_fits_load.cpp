@@ -93,8 +93,8 @@ bool Porovnej(const char* nazev, int bitpix) {
     TNactenyObraz obraz;
     NactiFitSoubor(obraz, cesta, nullptr, nullptr);
     const double t2 = Ted();
-    if (!ok || obraz.Stav != 0) {
-      std::fprintf(stderr, "%s: read %d, load status %d\n", nazev, ok, obraz.Stav);
+    if (!ok || !obraz.Nacteno()) {
+      std::fprintf(stderr, "%s: read %d, load status %d (%s)\n", nazev, ok, KodChyby(obraz.Stav), obraz.Duvod.c_str());
       return false;
     }
     TFitsReader r(cesta);

@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
       obraz = TNactenyObraz{};
       NactiFitSoubor(obraz, adresar + "s" + std::to_string(i % Souboru) + ".fits", nullptr, nullptr);
       h.Ukaz(obraz);
-      if (obraz.Stav != 0 || !VykresliDataDoBitmapy(h)) return 1;
+      if (!obraz.Nacteno() || !VykresliDataDoBitmapy(h)) return 1;
       h.volani.clear();
       bezOkna.push_back(Ted() - t0);
     }
@@ -110,25 +110,26 @@ int main(int argc, char** argv) {
     hl.resize(1600, 1000);
     hl.show();
     QCoreApplication::processEvents();
-    hl.cbSkalovani->setChecked(true);
-    hl.NactiAdresar(adresar, "s0.fits");
+    hl.Pohled->cbSkalovani->setChecked(true);
+    hl.Soubory->NactiAdresar(adresar, "s0.fits");
     QCoreApplication::processEvents();
     for (int i = 1; i <= Kroku; ++i) {
       const double t0 = Ted();
-      hl.SeznamSouboru->setCurrentRow(i % Souboru);
+      hl.Soubory->SeznamSouboru->setCurrentRow(i % Souboru);
       const double t1 = Ted();
-      hl.pbVystup->repaint();
+      hl.Pohled->pbVystup->repaint();
       vOkne.push_back(Ted() - t0);
       vyber.push_back(t1 - t0);
       nacteni.push_back(hl.Zobrazeny.CasNacteni);
-      prepocet.push_back(hl.Vystupy().CasPrepoctu);
-      prekresleni.push_back(hl.Zobrazeny.CasPrekresleni);
-      if (hl.IndexAktualnihoSouboru != i % Souboru || Sdileny().SouborNelzeNacist != 0) return 1;
+      prepocet.push_back(hl.Vykresleni->Vystupy().CasPrepoctu);
+      prekresleni.push_back(hl.Pohled->CasPrekresleni);
+      if (hl.Seznam->IndexAktualnihoSouboru != i % Souboru || hl.Zobrazeny.SouborNelzeNacist() != 0) return 1;
     }
-    cestaVyrezu = static_cast<int>(hl.PosledniCestaVyrezu);
-    std::printf("view %d x %d, zoom %d %%, cut-out %d x %d (path %d, factor %d)\n", hl.pbVystup->width(),
-                hl.pbVystup->height(), hl.PriblizeniProcenta, hl.BitmapaVyrezu.Sirka, hl.BitmapaVyrezu.Vyska,
-                static_cast<int>(cestaVyrezu), hl.PosledniFaktorVyrezu);
+    cestaVyrezu = static_cast<int>(hl.Pohled->PosledniCestaVyrezu);
+    std::printf("view %d x %d, zoom %d %%, cut-out %d x %d (path %d, factor %d)\n", hl.Pohled->pbVystup->width(),
+                hl.Pohled->pbVystup->height(), hl.Pohled->PriblizeniProcenta, hl.Pohled->BitmapaVyrezu.Sirka,
+                hl.Pohled->BitmapaVyrezu.Vyska,
+                static_cast<int>(cestaVyrezu), hl.Pohled->PosledniFaktorVyrezu);
     std::printf(
         "in the window (medians): selection change to rendered %.1f ms, of which load %.1f ms and render"
         " %.1f ms (with the navigation picture); paint with the cut-out rebuild %.1f ms\n",

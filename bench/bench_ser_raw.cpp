@@ -133,12 +133,13 @@ void RawNahled(const TDocasnaSlozka& slozka) {
 
   VytvorSdilenyStav();
   TabulkaVPameti tabulka;
-  std::string chyba;
   int stav = 0;
+  std::string duvod;
   const double nacteni = MedianMs(7, [&] {
     TNactenyObraz o;  // released before the next load, as the main window does
-    NactiRawSoubor(o, cesta, nullptr, &tabulka, true, chyba);
-    stav = o.Stav;
+    NactiRawSoubor(o, cesta, nullptr, &tabulka, true);
+    stav = KodChyby(o.Stav);
+    duvod = o.Duvod;
     benchmark::DoNotOptimize(o.Data.Data());
   });
   ZrusSdilenyStav();
@@ -151,7 +152,7 @@ void RawNahled(const TDocasnaSlozka& slozka) {
   } else {
     // Until the JPEG codec is in, the loader stops at the decode: what it measures then is
     // everything the load adds to the decode.
-    std::printf("  preview-mode load failed (%s)\n", chyba.empty() ? "no message" : chyba.c_str());
+    std::printf("  preview-mode load failed (%s)\n", duvod.empty() ? "no reason" : duvod.c_str());
     std::printf(
         "  JPEG codec or EXIF reader not in yet: the load up to that failure took %.1f ms = %.2f x the "
         "decode\n",

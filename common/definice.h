@@ -46,6 +46,7 @@ struct TInfoTypu {
   bool Barevny;           // three interleaved samples per pixel
   TBitovaHloubka Trida;
   bool Plovouci;  // floating-point samples
+  bool Kamera = false;  // decoded from a camera file (its texts name no RGB)
 };
 inline constexpr std::array<TInfoTypu, PocetTypuDat> TabulkaTypu{{
     {1, false, bh8, false},   // 0
@@ -64,8 +65,8 @@ inline constexpr std::array<TInfoTypu, PocetTypuDat> TabulkaTypu{{
     {8, false, bh32, false},  // 13
     {8, false, bh32, true},   // 14
     {10, false, bh32, true},  // 15
-    {2, true, bh16, false},   // 16
-    {1, true, bh8, false},    // 17
+    {2, true, bh16, false, true},   // 16
+    {1, true, bh8, false, true},    // 17
 }};
 constexpr bool PlatnyTyp(int32_t k) { return k >= 0 && k < PocetTypuDat; }
 constexpr const TInfoTypu& InfoTypu(TReprezentaceDat k) { return TabulkaTypu[static_cast<size_t>(k)]; }
@@ -94,19 +95,42 @@ struct TNormalizace {
   float K = 1;
 };
 
-// What a loader hands back. Only Stav is meaningful when Stav != 0.
+// Outcome of a load. The numbers are the failure codes that the window shows as texts (0 is
+// none); 3 is set by the window itself when the file is gone before its load starts.
+enum class TStavNacteni : uint8_t {
+  Nacteno = 0,        // loaded
+  NelzePouzit = 1,    // cannot open, no regular file, unusable header, data shorter than the
+                      // header says, unsupported, no memory, or an error while decoding
+  ChybiLibRaw = 2,    // a camera file while LibRaw is not available
+  NelzePrecist = 3,   // the file no longer exists
+  RozsirenaData = 4,  // the FITS primary header is unusable and has an EXTEND card
+};
+constexpr uint8_t KodChyby(TStavNacteni s) { return static_cast<uint8_t>(s); }
+
+// What a loader hands back. On failure only Stav and the reason are set; the rest stays as the
+// caller left it.
 struct TNactenyObraz {
-  TDataBlok Data;    // sample buffer; belongs to the caller once Stav == 0
-  uint8_t Stav = 0;  // 0 loaded, 1 unusable/unsupported, 2 no RAW library, 3 gone, 4 data in extensions
+  TDataBlok Data;  // sample buffer; belongs to the caller once Stav is Nacteno
+  TStavNacteni Stav = TStavNacteni::Nacteno;
+  std::string Duvod;             // why the load failed, in English (empty on success)
+  bool ChybaDekodovani = false;  // Duvod is an error raised while decoding: the window shows it
   uint32_t Sirka = 0;
   uint32_t Vyska = 0;
   TReprezentaceDat TypDat = rdU8;
-  bool Barevny = false;
   double BZero = 0;
   double BScale = 0;
-  TBitovaHloubka BitovaHloubka = bh8;
   uint64_t PocetPrvku = 0;  // pixels for FITS (also colour); samples (3 x W x H) for kinds 16, 17
   TNormalizace Normalizace;  // the float rescaling applied to the samples (identity otherwise)
+
+  bool Nacteno() const { return Stav == TStavNacteni::Nacteno; }
+  // Colour and bit-depth class follow from the kind.
+  bool Barevny() const { return InfoTypu(TypDat).Barevny; }
+  TBitovaHloubka BitovaHloubka() const { return InfoTypu(TypDat).Trida; }
+  // A failure with its reason.
+  void Selhalo(TStavNacteni stav, std::string duvod) {
+    Stav = stav;
+    Duvod = std::move(duvod);
+  }
 };
 
 // One file-list entry.
@@ -211,18 +235,13 @@ struct TExifZnacky;
 
 // Process-wide state of the running viewer. Created in main() before the pools and destroyed
 // after every thread is joined. Flags that two threads touch are atomic; everything else is
-// used on the user-interface thread only.
+// used on the user-interface thread only. The main window keeps its own state (the shown
+// image, the display options, the busy state, the file list) in ui/.
 struct TSdilenyStav {
   std::atomic<bool> Koncime{false};
   double PomerDPI = 1.0;
-  uint8_t TypInterpolace = 0;   // 0 off, 1 after a click, 2 after a delay
   std::string SoucasnyAdresar;  // ends with '/'
-  bool PrepocitavamObraz = false;
   bool ZobrazNahledy = false;
-  std::vector<TSoubor> VnitrniSeznam;
-  std::vector<TStrukturaSouboru> StrukturaSeznamu;
-  uint64_t SouboryVSeznamu = 0;
-  uint64_t PuvodneVSeznamu = 0;
   std::atomic<bool> VytvarimNahledy{false};
   uint16_t RozmerNahledu = 0;
   TBarva VybranaBarvaPanelu = 0;
@@ -237,10 +256,6 @@ struct TSdilenyStav {
   bool SmerPrehravani = true;
   bool SmerPrehravaniSer = true;
   bool PrehravaniOpakuj = false;
-  bool NacitamSoubor = false;
-  uint8_t SouborNelzeNacist = 0;
-  bool MamPuvodniHistogram = false;
-  bool VlastniLimit = false;
   std::shared_ptr<TExifZnacky> NactenyExif;  // none until a camera preview with tags was read
   TBarva DefinovanaBarvaOkna = clWindow;
   TBarva DefinovanaBarvaTextu = clWindowText;

@@ -596,7 +596,7 @@ std::string_view TextZpravy(TZprava zprava) {
   return KonfJazyk == jzCestina ? d.Cesky : d.Anglicky;
 }
 
-void NastavJazykHl(TJazyk L, IJazykOken& okna) {
+void NastavJazykHl(TJazyk L, IJazykOken& okna, const TStavJazyka& stav) {
   const int r = Radek(L);
   if (r == 0) {
     NaplnCeskeTexty();
@@ -604,13 +604,12 @@ void NastavJazykHl(TJazyk L, IJazykOken& okna) {
     NaplnAnglickeTexty();
   }
   const auto& radek = Preklady[static_cast<size_t>(r)];
-  const TSdilenyStav& stav = Sdileny();
 
   okna.NastavTitulekAplikace(radek[0]);
   // Nothing reads the variables while the switch runs, so all are copied at once.
   for (const TPromenna& v : kPromenne) *v.Cil = radek[static_cast<size_t>(v.Text)];
 
-  okna.NastavText("frm_hlavni", "", TDruhTextu::Popisek, STR_NAZEV + " - " + stav.SoucasnyAdresar);
+  okna.NastavText("frm_hlavni", "", TDruhTextu::Popisek, STR_NAZEV + " - " + Sdileny().SoucasnyAdresar);
   Pouzij(okna, radek, 0, kZacatekDruhehoBloku);
   okna.NastavText("frm_hlavni", "tl_Nahledy", TDruhTextu::Popisek, radek[stav.ZobrazNahledy ? 59 : 54]);
   Pouzij(okna, radek, kZacatekDruhehoBloku, kZacatekTretihoBloku);

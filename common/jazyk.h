@@ -149,7 +149,16 @@ class IJazykOken {
   virtual void AktualizujTextPanelu(int panel, std::string_view text) = 0;
 };
 
+// What the texts that depend on the windows' state read: whether the thumbnail grid is shown,
+// the smooth-interpolation mode TypInterpolace (0 off, 1 after a click, 2 delayed; another value
+// leaves panel 4 as it is) and the number of listed files SouboryVSeznamu.
+struct TStavJazyka {
+  bool ZobrazNahledy = false;
+  uint8_t TypInterpolace = 0;
+  uint64_t SouboryVSeznamu = 0;
+};
+
 // Applies language L (0 Czech, anything else English) to the windows: fills its row of
-// Preklady, copies the message texts, and hands every text to `okna`. Reads the current folder,
-// ZobrazNahledy, TypInterpolace and SouboryVSeznamu from Sdileny(). Does not write KonfJazyk.
-void NastavJazykHl(TJazyk L, IJazykOken& okna);
+// Preklady, copies the message texts, and hands every text to `okna`. Reads the current folder
+// from Sdileny(). Does not write KonfJazyk.
+void NastavJazykHl(TJazyk L, IJazykOken& okna, const TStavJazyka& stav = {});

@@ -3,12 +3,15 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "common/pomocne_fce.h"
+#include "common/soubor_io.h"
 
 namespace {
 
@@ -33,14 +36,22 @@ double Pomer(double pomerDPI) { return std::isfinite(pomerDPI) && pomerDPI > 0 ?
 
 }  // namespace
 
-std::string CestaKonfSouboru(const char* home) {
+std::string CestaKonfSouboru(const char* home, const char* xdg) {
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/kelvora/nastaveni.ini";
   return std::string(home ? home : "") + "/.config/kelvora/nastaveni.ini";
 }
 
+namespace {
+std::string SlozkaSouboru(const std::string& cesta) {
+  const size_t lomitko = cesta.rfind('/');
+  return lomitko == std::string::npos ? std::string(".") : cesta.substr(0, std::max<size_t>(lomitko, 1));
+}
+}  // namespace
+
 std::string PripravKonfSoubor() {
-  const std::string cesta = CestaKonfSouboru(std::getenv("HOME"));
-  const std::string slozka = cesta.substr(0, cesta.rfind('/'));
-  ::mkdir(slozka.c_str(), 0777);  // one level; failure shows as a missing file
+  const std::string cesta = CestaKonfSouboru(std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME"));
+  std::string chyba;
+  VytvorSlozku(SlozkaSouboru(cesta), chyba);  // a failure shows as a missing file
   return cesta;
 }
 
@@ -159,6 +170,7 @@ void ZapisNastaveni(TIniSoubor& ini, const TNastaveni& n) {
 }
 
 bool UlozNastaveni(const std::string& cesta, const TNastaveni& n, std::string& chyba) {
+  if (!VytvorSlozku(SlozkaSouboru(cesta), chyba)) return false;
   TIniSoubor ini;
   if (!ini.Nacti(cesta, &chyba)) return false;  // never replace what could not be read
   ZapisNastaveni(ini, n);

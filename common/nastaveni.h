@@ -95,10 +95,12 @@ struct TNastaveni {
   TVzorBayer Bayer = TVzorBayer::Zadny;
 };
 
-// HOME + "/.config/kelvora/nastaveni.ini"; an unset HOME counts as empty.
-std::string CestaKonfSouboru(const char* home);
-// KonfSoubor from the environment's HOME. Creates the folder "kelvora" when missing (one level:
-// ".config" must exist); the outcome is not checked, a missing folder just means no file.
+// The settings file: XDG_CONFIG_HOME + "/kelvora/nastaveni.ini" when `xdg` is an absolute path,
+// else HOME + "/.config/kelvora/nastaveni.ini" (an unset HOME counts as empty).
+std::string CestaKonfSouboru(const char* home, const char* xdg = nullptr);
+// KonfSoubor from the environment. Its folder is created with every missing parent (a fresh
+// account has no ~/.config); a folder that cannot be made shows as a missing file now and as a
+// failed write at shut-down.
 std::string PripravKonfSoubor();
 
 // The language of a first start: Czech when `lang` (the value of LANG, may be null), upper-cased,
@@ -113,9 +115,10 @@ TNastaveni NactiNastaveni(const std::string& cesta, std::string* chyba = nullptr
 
 // Writes every key of "okno" and "nastaveni" into `ini`, in the file's order of writing.
 void ZapisNastaveni(TIniSoubor& ini, const TNastaveni& n);
-// Re-reads the file at `cesta` (so keys written meanwhile, such as the section RAZENI, stay),
-// writes the keys and saves it atomically. On failure the file is untouched and false is
-// returned with the reason in `chyba`; a file that exists but cannot be read is not replaced.
+// Creates the file's folder when it is missing, re-reads the file at `cesta` (so keys written
+// meanwhile, such as the section RAZENI, stay), writes the keys and saves it atomically. On
+// failure the file is untouched and false is returned with the reason in `chyba`; a file that
+// exists but cannot be read is not replaced.
 bool UlozNastaveni(const std::string& cesta, const TNastaveni& n, std::string& chyba);
 
 // A saved panel width in design pixels to screen pixels and back, rounded to nearest both

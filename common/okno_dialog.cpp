@@ -16,6 +16,9 @@ Tfrm_dialog::Tfrm_dialog(QWidget* rodic)
   Label1->setGeometry(100, 16, 279, 50);
   Label1->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
   Label1->setWordWrap(true);
+  // Messages hold file names and error texts: never rich text (a text beginning with "<"
+  // would lose its line breaks and show as markup).
+  Label1->setTextFormat(Qt::PlainText);
 
   auto tlacitko = [this](const char* jmeno, int x, int vysledek, QStyle::StandardPixmap ikona) {
     auto* b = new QPushButton(this);

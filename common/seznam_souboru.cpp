@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -14,17 +15,6 @@ namespace {
 double Dny(const timespec& t) {
   const double sekundy = static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
   return sekundy / 86400.0 + 25569.0;
-}
-
-// True when entry j must come before entry i.
-bool PredchaziJmenem(const std::string& j, const std::string& i, bool vzestupne) {
-  const size_t n = std::min(j.size(), i.size());
-  for (size_t k = 0; k < n; ++k) {
-    const auto bj = static_cast<unsigned char>(j[k]);
-    const auto bi = static_cast<unsigned char>(i[k]);
-    if (bj != bi) return vzestupne ? bj < bi : bj > bi;
-  }
-  return false;
 }
 
 }  // namespace
@@ -46,15 +36,15 @@ std::vector<TSoubor> NactiPolozkyAdresare(const std::string& adresar) {
 }
 
 void SeradSoubory(std::vector<TSoubor>& seznam, bool podleCasu, bool vzestupne) {
-  const size_t n = seznam.size();
-  if (n < 2) return;
-  for (size_t i = 0; i + 1 < n; ++i)
-    for (size_t j = i + 1; j < n; ++j) {
-      bool vymen;
-      if (podleCasu)
-        vymen = vzestupne ? seznam[i].Datum > seznam[j].Datum : seznam[i].Datum < seznam[j].Datum;
-      else
-        vymen = PredchaziJmenem(seznam[j].Jmeno, seznam[i].Jmeno, vzestupne);
-      if (vymen) std::swap(seznam[i], seznam[j]);
+  if (seznam.size() < 2) return;
+  // std::string compares its bytes as unsigned values.
+  std::sort(seznam.begin(), seznam.end(), [podleCasu, vzestupne](const TSoubor& a, const TSoubor& b) {
+    if (podleCasu) {
+      if (a.Datum != b.Datum) return vzestupne ? a.Datum < b.Datum : a.Datum > b.Datum;
+      if (const int r = a.Jmeno.compare(b.Jmeno); r != 0) return r < 0;
+    } else if (const int r = a.Jmeno.compare(b.Jmeno); r != 0) {
+      return vzestupne ? r < 0 : r > 0;
     }
+    return a.Index < b.Index;
+  });
 }

@@ -13,7 +13,8 @@
 // 1899. A folder that cannot be listed gives nothing.
 std::vector<TSoubor> NactiPolozkyAdresare(const std::string& adresar);
 
-// The list's exchange sort: for i < j, entries i and j are exchanged when j must come before i.
-// By name: the first differing byte (unsigned) over the shorter name decides; a name that is
-// the start of the other is never exchanged. By time: Datum; equal times are never exchanged.
+// Sorts the list in O(n log n), whole entries moving. By name: byte by byte (unsigned), a name
+// that is the start of another before it, in the chosen direction. By time: Datum in the chosen
+// direction, equal times by name ascending. The order is the same for any order of the scan
+// (entries equal in every key, which one folder cannot hold, keep their scan order).
 void SeradSoubory(std::vector<TSoubor>& seznam, bool podleCasu, bool vzestupne);

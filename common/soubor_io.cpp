@@ -80,3 +80,25 @@ bool ZapisSouborBezpecne(const std::string& cesta, const uint8_t* data, size_t d
   return soubor.Vytvor(cesta, 0666 & ~AktualniMaska(), chyba) && soubor.Zapis(data, delka, chyba) &&
          soubor.Dokonci(TNovySoubor::Nahrazeni::Nahradit, chyba, trvale);
 }
+
+bool VytvorSlozku(const std::string& slozka, std::string& chyba) {
+  std::string cesta;
+  size_t i = 0;
+  while (i <= slozka.size()) {
+    const size_t dalsi = slozka.find('/', i);
+    const size_t konec = dalsi == std::string::npos ? slozka.size() : dalsi;
+    cesta = slozka.substr(0, konec);
+    i = konec + 1;
+    if (cesta.empty() || cesta.back() == '/' || konec == 0) continue;
+    if (::mkdir(cesta.c_str(), 0777) != 0 && errno != EEXIST) {
+      chyba = cesta + ": " + PopisChybySystemu(errno);
+      return false;
+    }
+  }
+  struct stat st {};
+  if (::stat(slozka.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    chyba = slozka + ": " + PopisChybySystemu(::stat(slozka.c_str(), &st) != 0 ? errno : ENOTDIR);
+    return false;
+  }
+  return true;
+}

@@ -42,3 +42,7 @@ bool ZapisSouborBezpecne(const std::string& cesta, const uint8_t* data, size_t d
 
 // The system's text for an errno value, in English whatever the process locale.
 std::string PopisChybySystemu(int cislo);
+
+// Creates `slozka` with its missing parents; false with the reason when it cannot (also when
+// something that is no folder stands there).
+bool VytvorSlozku(const std::string& slozka, std::string& chyba);

@@ -75,11 +75,14 @@ void NactiFitSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* p
   try {
     TFitsReader ctenar;
     if (ctenar.Otevri(cesta) != TCtenySoubor::Vysledek::Ok) {
-      obraz.Stav = 1;
+      obraz.Selhalo(TStavNacteni::NelzePouzit, "cannot open the file, or it is no regular file");
       return;
     }
     if (!ctenar.ReadHeader()) {
-      obraz.Stav = ctenar.Extend ? 4 : 1;
+      if (ctenar.Extend)
+        obraz.Selhalo(TStavNacteni::RozsirenaData, "unusable primary header with EXTEND");
+      else
+        obraz.Selhalo(TStavNacteni::NelzePouzit, "unusable header");
       return;
     }
     // Everything the header promises must lie in the file before anything is allocated.
@@ -89,17 +92,17 @@ void NactiFitSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* p
     uint64_t konec = 0;
     if (pixelu == 0 || vstup == 0 || vystup == 0 || !SectiBezpecne(ctenar.DataOffset, vstup, konec) ||
         konec > ctenar.VelikostSouboru() || ctenar.Naxis1 > UINT32_MAX || ctenar.Naxis2 > UINT32_MAX) {
-      obraz.Stav = 1;
+      obraz.Selhalo(TStavNacteni::NelzePouzit, "no data, or the data unit is shorter than the header says");
       return;
     }
     TDataBlok data = TDataBlok::Alokuj(static_cast<size_t>(vystup));
     if (!data) {
-      obraz.Stav = 1;
+      obraz.Selhalo(TStavNacteni::NelzePouzit, "not enough memory for the image");
       return;
     }
     const unsigned vlaken = VlaknaNacitani();
     if (ctenar.ReadImage(data.Data(), data.Velikost(), prubeh, vlaken) == 0) {
-      obraz.Stav = 1;
+      obraz.Selhalo(TStavNacteni::NelzePouzit, "the data cannot be read");
       return;
     }
     const TReprezentaceDat kind = ctenar.Kind;
@@ -123,14 +126,13 @@ void NactiFitSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* p
     obraz.BScale = ctenar.BScale;
     obraz.TypDat = kind;
     obraz.PocetPrvku = pixelu;
-    obraz.BitovaHloubka = info.Trida;
-    obraz.Barevny = info.Barevny;
     obraz.Normalizace = normalizace;
     obraz.Sirka = static_cast<uint32_t>(ctenar.Naxis1);
     obraz.Vyska = static_cast<uint32_t>(ctenar.Naxis2);
-    obraz.Stav = 0;
+    obraz.Stav = TStavNacteni::Nacteno;
+    obraz.Duvod.clear();
   } catch (...) {
     // Out of memory for the card list or the table: the load failed.
-    obraz.Stav = 1;
+    obraz.Selhalo(TStavNacteni::NelzePouzit, "not enough memory for the header");
   }
 }

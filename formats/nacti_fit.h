@@ -7,12 +7,13 @@
 #include "common/rozhrani.h"
 
 // Loads the primary image of `cesta` (UTF-8 path) into `obraz`.
-// Stav 0: every field is set, Data holds the converted samples (BytesPerSample x W x H bytes,
+// Nacteno: every field is set, Data holds the converted samples (BytesPerSample x W x H bytes,
 // three times that for the colour kinds) and the table (when given) holds exactly the header
-// cards. Stav 1: the file cannot be opened, is no regular file, its header is unusable, its data
-// unit is shorter than the header says, no memory, or no converter. Stav 4: the header is
-// unusable and has an EXTEND card (the data lie in extensions). On failure only Stav is set:
-// the rest of the record and the table are left as they were. The file is closed on return.
+// cards. NelzePouzit: the file cannot be opened, is no regular file, its header is unusable, its
+// data unit is shorter than the header says, no memory, or no converter. RozsirenaData: the
+// header is unusable and has an EXTEND card (the data lie in extensions). On failure only Stav
+// and Duvod are set: the rest of the record and the table are left as they were. The file is
+// closed on return.
 // `prubeh` and `tabulka` may be null. User-interface thread (or any one thread at a time).
 void NactiFitSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* prubeh, IKeyValueTable* tabulka);
 

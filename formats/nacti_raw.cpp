@@ -85,7 +85,6 @@ uint8_t NactiNahled(TNactenyObraz& obraz, libraw_data_t* h, IProgress* prubeh, I
   obraz.Sirka = sirka;
   obraz.Vyska = vyska;
   obraz.TypDat = rdRawRGB8;
-  obraz.BitovaHloubka = bh8;
   obraz.PocetPrvku = vzorku;
   return 0;
 }
@@ -126,7 +125,6 @@ uint8_t NactiPlne(TNactenyObraz& obraz, libraw_data_t* h, IProgress* prubeh, IKe
   obraz.Sirka = sirka;
   obraz.Vyska = vyska;
   obraz.TypDat = rdRawRGB16;
-  obraz.BitovaHloubka = bh16;
   obraz.PocetPrvku = vzorku;
   return 0;
 }
@@ -134,13 +132,13 @@ uint8_t NactiPlne(TNactenyObraz& obraz, libraw_data_t* h, IProgress* prubeh, IKe
 }  // namespace
 
 void NactiRawSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* prubeh,
-                    IKeyValueTable* parametry, bool nahled, std::string& chyba) {
-  chyba.clear();
+                    IKeyValueTable* parametry, bool nahled) {
+  obraz.ChybaDekodovani = false;
   if (!PodporaRaw) {
-    obraz.Stav = 2;
+    obraz.Selhalo(TStavNacteni::ChybiLibRaw, "LibRaw is not available");
     return;
   }
-  obraz.Stav = 1;
+  obraz.Selhalo(TStavNacteni::NelzePouzit, "LibRaw does not accept the file, or it has no usable image");
   if (parametry) {
     parametry->Vyprazdni();
     Sdileny().NactenyExif.reset();
@@ -164,16 +162,23 @@ void NactiRawSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* p
     obraz.Sirka = vysledek.Sirka;
     obraz.Vyska = vysledek.Vyska;
     obraz.TypDat = vysledek.TypDat;
-    obraz.BitovaHloubka = vysledek.BitovaHloubka;
     obraz.PocetPrvku = vysledek.PocetPrvku;
-    obraz.Stav = 0;
+    obraz.Stav = TStavNacteni::Nacteno;
+    obraz.Duvod.clear();
+    return;
   } catch (const TChybaRaw& e) {
-    chyba = std::string(PrefixChybyRaw) + "\n" + e.text;
+    obraz.Duvod = e.text;
   } catch (const std::bad_alloc&) {
-    chyba = std::string(PrefixChybyRaw) + "\nNot enough memory";
+    obraz.Duvod = "Not enough memory";
   } catch (const std::exception& e) {
-    chyba = std::string(PrefixChybyRaw) + "\n" + e.what();
+    obraz.Duvod = e.what();
   } catch (...) {
-    chyba = std::string(PrefixChybyRaw) + "\nUnknown error";
+    obraz.Duvod = "Unknown error";
   }
+  obraz.ChybaDekodovani = true;
+}
+
+std::string TextChybyRaw(const TNactenyObraz& obraz) {
+  if (!obraz.ChybaDekodovani) return {};
+  return std::string(PrefixChybyRaw) + "\n" + obraz.Duvod;
 }

@@ -19,16 +19,20 @@ inline constexpr uint64_t NejvetsiRawSoubor = uint64_t(2) << 30;
 //
 // nahled true: the embedded JPEG preview, kind 17 (rdRawRGB8), class 0; progress 10, 20, 40, 60.
 // nahled false: the full decode, kind 16 (rdRawRGB16), class 1; progress 10, 20, 60, 80.
-// On status 0, obraz.Data holds 3 x W x H interleaved R, G, B samples, rows from the top, and
-// Sirka, Vyska, TypDat, BitovaHloubka and PocetPrvku (= 3 x W x H) are set; Barevny, BZero and
-// BScale are not written. Otherwise only obraz.Stav is meaningful: 2 when LibRaw is not available
-// (nothing else is touched), 1 for every other failure.
+// Nacteno: obraz.Data holds 3 x W x H interleaved R, G, B samples, rows from the top, and Sirka,
+// Vyska, TypDat and PocetPrvku (= 3 x W x H) are set; BZero and BScale are not written.
+// Otherwise only Stav, Duvod and ChybaDekodovani are meaningful: ChybiLibRaw when LibRaw is not
+// available (nothing else is touched), NelzePouzit for every other failure.
 //
 // When a table is handed it is emptied and Sdileny().NactenyExif cleared first; it then receives
 // the EXIF rows of the embedded preview (in both modes; none when the file has no JPEG preview).
-// A file that LibRaw does not accept or that has no usable preview or image is status 1 with
-// `chyba` empty. An error raised while reading or decoding (unreadable file, broken JPEG,
-// failing library or EXIF reader) is status 1 with `chyba` set to the message to show:
-// PrefixChybyRaw, "\n" and the error's text. `chyba` is empty otherwise.
+// A file that LibRaw does not accept or that has no usable preview or image fails with
+// ChybaDekodovani false. An error raised while reading or decoding (unreadable file, broken
+// JPEG, failing library or EXIF reader) fails with ChybaDekodovani true and the error's text in
+// Duvod: the window shows it in the message box (TextChybyRaw).
 void NactiRawSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* prubeh,
-                    IKeyValueTable* parametry, bool nahled, std::string& chyba);
+                    IKeyValueTable* parametry, bool nahled);
+
+// The message of an error raised while decoding: PrefixChybyRaw, "\n" and the error's text;
+// empty when the failure raised none.
+std::string TextChybyRaw(const TNactenyObraz& obraz);

@@ -12,6 +12,8 @@
 // User-interface thread in the viewer; no shared state, so tests may call from any thread.
 #pragma once
 
+#include "common/soubor_io.h"  // VytvorSlozku
+
 #include <sys/types.h>
 
 #include <cstdint>
@@ -79,8 +81,6 @@ struct TCilUkladani {
 };
 // The target path of the listed file `jmeno`.
 std::string CilovaCesta(const TCilUkladani& cil, std::string_view jmeno);
-// Creates `slozka` with its missing parents; false with the reason when it cannot.
-bool VytvorSlozku(const std::string& slozka, std::string& chyba);
 
 // Why one file was not written.
 enum class TDuvodUkladani : uint8_t {

@@ -19,14 +19,18 @@ struct TPoolyVlaken {
 std::unique_ptr<TPoolyVlaken> g_pooly;
 }  // namespace
 
-void VytvorVlakna(unsigned n) {
+std::string VytvorVlakna(unsigned n) {
   UvolniVlakna();
   if (n == 0) n = PocetLogickychCpu();
-  PocetVlaken = n;
-  PocetVlakenNahledu = n;
   g_pooly = std::make_unique<TPoolyVlaken>(n);
-  VytvorUlohyPrepoctu(n);
+  PocetVlaken = g_pooly->Prepocet.Pocet();
+  PocetVlakenNahledu = n;
+  VytvorUlohyPrepoctu(g_pooly->Prepocet.Pocet());
   VytvorVlaknaNahledu(n);
+  std::string chyba;
+  for (const TFondVlaken* f : {&g_pooly->Prepocet, &g_pooly->Prumerovani, &g_pooly->Preskakovani})
+    if (!f->ChybaVytvoreni().empty() && chyba.empty()) chyba = f->ChybaVytvoreni();
+  return chyba;
 }
 
 void UvolniVlakna() {

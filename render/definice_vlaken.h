@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "render/fond_vlaken.h"
 
@@ -15,9 +16,11 @@ extern int64_t PocetVlaken;
 extern int64_t PocetVlakenNahledu;
 
 // Creates every worker: the three pixel pools with `n` workers each (0 = PocetLogickychCpu()),
-// the job records of the recompute pool and `n` thumbnail workers with their controlling thread. Pools that exist already are released first, so
-// tests may create and release repeatedly.
-void VytvorVlakna(unsigned n = 0);
+// the job records of the recompute pool and `n` thumbnail workers with their controlling
+// thread. Pools that exist already are released first, so tests may create and release
+// repeatedly. Returns what failed when a pixel pool got fewer threads than asked for (it then
+// works with those, or on the calling thread), else an empty text.
+std::string VytvorVlakna(unsigned n = 0);
 // Joins every worker and frees the pools and job records. Does nothing when none exist.
 void UvolniVlakna();
 // True between VytvorVlakna and UvolniVlakna.

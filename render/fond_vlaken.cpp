@@ -2,19 +2,37 @@
 
 #include <sched.h>
 
-TFondVlaken::TFondVlaken(unsigned pocet) {
+#include <new>
+#include <system_error>
+#include <utility>
+
+TFondVlaken::TFondVlaken(unsigned pocet, TSpoustec spoustec) {
   if (pocet == 0) pocet = 1;
-  vlakna_.reserve(pocet);
-  for (unsigned i = 0; i < pocet; ++i) vlakna_.emplace_back([this, i] { Telo(i); });
+  try {
+    vlakna_.reserve(pocet);
+    for (unsigned i = 0; i < pocet; ++i) {
+      std::function<void()> telo = [this, i] { Telo(i); };
+      vlakna_.push_back(spoustec ? spoustec(i, std::move(telo)) : std::thread(std::move(telo)));
+    }
+  } catch (const std::exception& e) {
+    chybaVytvoreni_ = "only " + std::to_string(vlakna_.size()) + " of " + std::to_string(pocet) +
+                      " worker threads could be created: " + e.what();
+  } catch (...) {
+    chybaVytvoreni_ = "only " + std::to_string(vlakna_.size()) + " of " + std::to_string(pocet) +
+                      " worker threads could be created";
+  }
 }
 
-TFondVlaken::~TFondVlaken() {
+TFondVlaken::~TFondVlaken() { Ukonci(); }
+
+void TFondVlaken::Ukonci() {
   {
     std::lock_guard<std::mutex> l(m_);
     konec_ = true;
   }
   start_.notify_all();
-  for (auto& t : vlakna_) t.join();
+  for (auto& t : vlakna_)
+    if (t.joinable()) t.join();
 }
 
 void TFondVlaken::Zacni(TVolani volani, void* kontext) {
@@ -22,17 +40,24 @@ void TFondVlaken::Zacni(TVolani volani, void* kontext) {
     std::lock_guard<std::mutex> l(m_);
     volani_ = volani;
     kontext_ = kontext;
-    zbyva_ = Pocet();
+    zbyva_ = static_cast<unsigned>(vlakna_.size());
+    chybaPrace_ = nullptr;
     ++generace_;
   }
   start_.notify_all();
 }
 
-void TFondVlaken::Pockej() {
-  std::unique_lock<std::mutex> l(m_);
-  hotovo_.wait(l, [this] { return zbyva_ == 0; });
-  volani_ = nullptr;
-  kontext_ = nullptr;
+void TFondVlaken::Pockej(std::exception_ptr chyba) {
+  std::exception_ptr prace;
+  {
+    std::unique_lock<std::mutex> l(m_);
+    hotovo_.wait(l, [this] { return zbyva_ == 0; });
+    volani_ = nullptr;
+    kontext_ = nullptr;
+    prace = std::exchange(chybaPrace_, nullptr);
+  }
+  if (chyba) std::rethrow_exception(chyba);
+  if (prace) std::rethrow_exception(prace);
 }
 
 void TFondVlaken::Telo(unsigned index) {
@@ -45,8 +70,14 @@ void TFondVlaken::Telo(unsigned index) {
     const TVolani volani = volani_;
     void* const kontext = kontext_;
     l.unlock();
-    volani(kontext, index);
+    std::exception_ptr chyba;
+    try {
+      volani(kontext, index);
+    } catch (...) {
+      chyba = std::current_exception();
+    }
     l.lock();
+    if (chyba && !chybaPrace_) chybaPrace_ = std::move(chyba);
     if (--zbyva_ == 0) hotovo_.notify_one();
   }
 }

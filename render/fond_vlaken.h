@@ -5,50 +5,77 @@
 // still running replace per-worker start/done events: a worker runs each generation exactly
 // once, and the dispatcher wakes only when the last worker of this generation is done, so no
 // done signal can be lost or mistaken for the next job's.
+//
+// Failures come back to the dispatching thread: an exception thrown by a worker's part of a
+// job (or by the caller's own part) is caught, every worker is waited for, and then the first
+// exception is rethrown from Spust / SpustSVolajicim. The pool stays usable. A thread that
+// cannot be created leaves the pool with the workers it got; with none, jobs run on the
+// calling thread as one worker.
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <type_traits>
 #include <vector>
 
 class TFondVlaken {
  public:
+  // Makes the thread of worker `index` running `telo`; throws (std::system_error, bad_alloc)
+  // when it cannot. The default is std::thread itself.
+  using TSpoustec = std::function<std::thread(unsigned index, std::function<void()> telo)>;
+
   // pocet >= 1 workers (0 is taken as 1).
-  explicit TFondVlaken(unsigned pocet);
+  explicit TFondVlaken(unsigned pocet, TSpoustec spoustec = {});
   ~TFondVlaken();
   TFondVlaken(const TFondVlaken&) = delete;
   TFondVlaken& operator=(const TFondVlaken&) = delete;
 
-  unsigned Pocet() const { return static_cast<unsigned>(vlakna_.size()); }
+  // The number of workers a job is split into: the threads made, or 1 when none could be.
+  unsigned Pocet() const { return vlakna_.empty() ? 1u : static_cast<unsigned>(vlakna_.size()); }
+  // Empty when every thread asked for was made, else what failed.
+  const std::string& ChybaVytvoreni() const { return chybaVytvoreni_; }
 
   // Runs uloha(i) on worker i for every i in [0, Pocet()) and returns when all have returned.
-  // Called from one dispatching thread at a time. The job must not throw.
+  // Called from one dispatching thread at a time.
   template <class F>
   void Spust(F&& uloha) {
-    using Fn = std::remove_reference_t<F>;
-    Zacni([](void* k, unsigned i) { (*static_cast<Fn*>(k))(i); }, static_cast<void*>(&uloha));
-    Pockej();
+    SpustSVolajicim(std::forward<F>(uloha), [] {});
   }
 
   // As Spust, while the calling thread runs `vlastni()` alongside the workers.
   template <class F, class G>
   void SpustSVolajicim(F&& uloha, G&& vlastni) {
     using Fn = std::remove_reference_t<F>;
+    if (vlakna_.empty()) {
+      vlastni();
+      uloha(0u);
+      return;
+    }
     Zacni([](void* k, unsigned i) { (*static_cast<Fn*>(k))(i); }, static_cast<void*>(&uloha));
-    vlastni();
-    Pockej();
+    std::exception_ptr chyba;
+    try {
+      vlastni();
+    } catch (...) {
+      chyba = std::current_exception();
+    }
+    Pockej(chyba);
   }
 
  private:
   using TVolani = void (*)(void*, unsigned);
   void Zacni(TVolani volani, void* kontext);
-  void Pockej();
+  // Waits for every worker, then rethrows `chyba` or else the first worker's exception.
+  void Pockej(std::exception_ptr chyba);
   void Telo(unsigned index);
+  void Ukonci();
 
   std::vector<std::thread> vlakna_;
+  std::string chybaVytvoreni_;
   std::mutex m_;
   std::condition_variable start_;
   std::condition_variable hotovo_;
@@ -57,6 +84,7 @@ class TFondVlaken {
   bool konec_ = false;
   TVolani volani_ = nullptr;
   void* kontext_ = nullptr;
+  std::exception_ptr chybaPrace_;  // the first exception of a worker in this job
 };
 
 // Logical CPUs this process may run on (its affinity mask), at least 1.

@@ -16,8 +16,12 @@ int16_t Omez16(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, I
 int16_t ZvysPriblizeniProMaly(int16_t zoom, uint32_t w, uint32_t h) {
   if (w == 0 || h == 0) return zoom;
   const double m = std::min(w, h);
+  const double delsi = std::max(w, h);
   int64_t z = zoom;
-  while (z < INT16_MAX - 5 && Orez(static_cast<double>(z) * 0.01 * m) <= 100) z += 5;
+  while (z < INT16_MAX - 5 && Orez(static_cast<double>(z) * 0.01 * m) <= 100 &&
+         Orez(static_cast<double>(z + 5) * 0.01 * delsi) <= NejdelsiStranaPohledu)
+    z += 5;
+  while (z > 100 && Orez(static_cast<double>(z) * 0.01 * delsi) > NejdelsiStranaPohledu) z = std::max<int64_t>(100, z - 5);
   return static_cast<int16_t>(z);
 }
 
@@ -50,6 +54,23 @@ double MeritkoVyrezu(int32_t w, int32_t h, int32_t boxW, int32_t boxH) {
   const double sw = static_cast<double>(boxW) / w;
   const double sh = static_cast<double>(boxH) / h;
   return sh < sw ? sh : sw;
+}
+
+TPravouhelnik Prunik(const TPravouhelnik& a, const TPravouhelnik& b) {
+  const int64_t x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const int64_t x1 = std::min(int64_t(a.x) + a.w, int64_t(b.x) + b.w);
+  const int64_t y1 = std::min(int64_t(a.y) + a.h, int64_t(b.y) + b.h);
+  if (x1 <= x0 || y1 <= y0) return {a.x, a.y, 0, 0};
+  return {int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0)};
+}
+
+TPravouhelnik OblastVyrezu(int32_t obrW, int32_t obrH, const TPravouhelnik& viditelne, int32_t okraj) {
+  if (obrW <= 0 || obrH <= 0) return {};
+  const int64_t x0 = std::clamp<int64_t>(int64_t(viditelne.x) - okraj, 0, obrW);
+  const int64_t y0 = std::clamp<int64_t>(int64_t(viditelne.y) - okraj, 0, obrH);
+  const int64_t x1 = std::clamp<int64_t>(int64_t(viditelne.x) + viditelne.w + okraj, x0, obrW);
+  const int64_t y1 = std::clamp<int64_t>(int64_t(viditelne.y) + viditelne.h + okraj, y0, obrH);
+  return {int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0)};
 }
 
 uint8_t FaktorZmenseni(double s) {

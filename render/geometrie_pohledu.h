@@ -9,8 +9,14 @@
 
 #include "common/nastaveni.h"  // TMetodaPrekresleni
 
+// The longest side in pixels that raising the zoom for a small image gives the view: X11 keeps
+// window coordinates in 16 bits.
+inline constexpr int64_t NejdelsiStranaPohledu = 32767;
+
 // Raises `zoom` in steps of 5 while trunc(zoom x 0.01 x min(w, h)) <= 100, so that the shorter
-// side of the shown image exceeds 100 pixels. w or h 0: unchanged.
+// side of the shown image exceeds 100 pixels, but never so far that the longer side would pass
+// NejdelsiStranaPohledu; a zoom above 100 that makes it pass (kept from a smaller image) comes
+// down in steps of 5, to 100 at the least. A 1 x 100000 image stays at 100. w or h 0: unchanged.
 int16_t ZvysPriblizeniProMaly(int16_t zoom, uint32_t w, uint32_t h);
 // Wheel down (zoom out) on an image w x h; nothing (nullopt) below 5.
 std::optional<int16_t> PriblizeniKolecemDolu(int16_t zoom, uint32_t w, uint32_t h);
@@ -45,7 +51,20 @@ TNavigacniObraz NavigacniRozmer(int32_t w, int32_t h, int32_t boxW, int32_t boxH
 
 struct TPravouhelnik {
   int32_t x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const TPravouhelnik&) const = default;
+  // An empty rectangle lies in every other.
+  bool Obsahuje(const TPravouhelnik& o) const {
+    if (o.w <= 0 || o.h <= 0) return true;
+    return o.x >= x && o.y >= y && int64_t(o.x) + o.w <= int64_t(x) + w && int64_t(o.y) + o.h <= int64_t(y) + h;
+  }
 };
+
+// The common part of two rectangles (empty, at the first's corner, when they do not meet).
+TPravouhelnik Prunik(const TPravouhelnik& a, const TPravouhelnik& b);
+
+// The part of a scaled picture of obrW x obrH that the cut-out holds: the visible rectangle
+// grown by `okraj` on every side and cut to the picture. Empty for an empty picture.
+TPravouhelnik OblastVyrezu(int32_t obrW, int32_t obrH, const TPravouhelnik& viditelne, int32_t okraj);
 // Where the small picture of obrW x obrH stands in a box boxW x boxH (centred), and the red
 // rectangle of the visible area: the view of viewW x viewH shows clientW x clientH at the scroll
 // positions (sx, sy). Empty rectangle for zero sizes.

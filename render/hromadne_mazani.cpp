@@ -66,16 +66,16 @@ bool StatistikaZeZaznamu(const TStrukturaSouboru& zaznam, TVysledekMedianu& v) {
 
 uint8_t NactiProStatistiku(TNactenyObraz& obraz, const std::string& cesta, bool nahled, IProgress* prubeh) {
   struct stat st;
-  if (::stat(cesta.c_str(), &st) != 0) return obraz.Stav = 3;
-  if (JeToFit(cesta)) {
+  if (::stat(cesta.c_str(), &st) != 0) {
+    obraz.Stav = TStavNacteni::NelzePrecist;
+  } else if (JeToFit(cesta)) {
     NactiFitSoubor(obraz, cesta, prubeh, nullptr);
   } else if (JeToRaw(cesta)) {
-    std::string chyba;  // the scan lists the status text alone
-    NactiRawSoubor(obraz, cesta, prubeh, nullptr, nahled, chyba);
+    NactiRawSoubor(obraz, cesta, prubeh, nullptr, nahled);  // the scan lists the status text alone
   } else {
-    obraz.Stav = 1;
+    obraz.Stav = TStavNacteni::NelzePouzit;
   }
-  return obraz.Stav;
+  return KodChyby(obraz.Stav);
 }
 
 TVysledekSkenu Skenuj(TFondVlaken& fond, const std::string& adresar, std::span<const TSouborKeSkenu> soubory,

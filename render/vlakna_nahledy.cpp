@@ -167,23 +167,6 @@ TMezeBehuNahledu MezeBehuNahledu(double spodni, double horni, TBitovaHloubka tri
   return v;
 }
 
-size_t IHostitelNahledu::PocetSouboru() {
-  const TSdilenyStav& s = Sdileny();
-  return std::min<size_t>(s.SouboryVSeznamu, s.VnitrniSeznam.size());
-}
-
-TStrukturaSouboru* IHostitelNahledu::Zaznam(size_t pozice) {
-  TSdilenyStav& s = Sdileny();
-  if (pozice >= s.VnitrniSeznam.size()) return nullptr;
-  const uint32_t i = s.VnitrniSeznam[pozice].Index;
-  return i < s.StrukturaSeznamu.size() ? &s.StrukturaSeznamu[i] : nullptr;
-}
-
-std::string IHostitelNahledu::CestaSouboru(size_t pozice) {
-  const TSdilenyStav& s = Sdileny();
-  return pozice < s.VnitrniSeznam.size() ? s.SoucasnyAdresar + s.VnitrniSeznam[pozice].Jmeno : std::string();
-}
-
 const TGammaLut* IHostitelNahledu::Gamma() {
   const TSdilenyStav& s = Sdileny();
   return s.Aplikuj_Korekci ? &s.GammaLut : nullptr;

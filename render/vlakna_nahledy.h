@@ -53,11 +53,11 @@ class IHostitelNahledu {
  public:
   virtual ~IHostitelNahledu() = default;
   virtual TVstupBehuNahledu VstupBehu() = 0;
-  // The listed files: their number, and for a list position its record and full path. By
-  // default Sdileny()'s VnitrniSeznam, StrukturaSeznamu and SoucasnyAdresar.
-  virtual size_t PocetSouboru();
-  virtual TStrukturaSouboru* Zaznam(size_t pozice);
-  virtual std::string CestaSouboru(size_t pozice);
+  // The listed files: their number, and for a list position its record and full path (the
+  // window's file-list model).
+  virtual size_t PocetSouboru() = 0;
+  virtual TStrukturaSouboru* Zaznam(size_t pozice) = 0;
+  virtual std::string CestaSouboru(size_t pozice) = 0;
   // The gamma table in force, or none. By default Sdileny()'s GammaLut while Aplikuj_Korekci.
   virtual const TGammaLut* Gamma();
   // The flags a run keeps in step: by default Sdileny()'s Koncime (read) and VytvarimNahledy

@@ -31,6 +31,8 @@ struct TVlaknoPrepoctuPrumerovanim {
   void Proved();
 };
 
+// Both forms run on the calling thread and the pool; memory for the jobs that cannot be had
+// throws std::bad_alloc on the calling thread before anything is written.
 // Bitmap form, safe for any sizes: produces min(cil.Vyska, zdroj.Vyska / f) rows of
 // min(cil.Sirka, zdroj.Sirka / f) pixels and touches nothing else. A factor of 0 counts as 1.
 // Callers normally size the target as (zdroj.Sirka / f) x (zdroj.Vyska / f).

@@ -67,6 +67,22 @@ void SectiHistogramyDat(THistogramyDat& cil, std::span<const TVlaknoPrepoctu> ul
   });
 }
 
+// A render or histogram pass that could not be completed: no partial picture or count stays.
+void ZahodVysledky(TVystupyVykresleni& v) {
+  std::fill(v.VystupniBitmapa.Pixely.begin(), v.VystupniBitmapa.Pixely.end(), 0xFF000000u);
+  for (auto& h : v.HistogramyDat) std::fill(h.begin(), h.end(), 0);
+  v.HistogramyDatJakoPruchod = false;
+  v.PrepocitatVyrez = true;
+  v.Interpolovano = false;
+}
+
+// The first error a worker reported, or empty.
+std::string ChybaUloh(std::span<const TVlaknoPrepoctu> ulohy) {
+  for (const TVlaknoPrepoctu& u : ulohy)
+    if (u.Chyba) return "a recompute worker could not carry out its job";
+  return {};
+}
+
 void VytvorSuperpixel(TVystupyVykresleni& v, bool barevny) {
   const TBitmapa32& z = v.VystupniBitmapa;
   TBitmapa32& s = v.BitmapaSuperpixelu;
@@ -204,63 +220,77 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
   if (o.SouborNelzeNacist != 0 || o.Sirka == 0 || o.Vyska == 0 || !PrvkyObrazu(o, prvku)) return false;
   if (ov.AplikujKorekci && !ov.GammaLut) return false;
 
-  TVystupyVykresleni& v = host.Vystupy();
-  TBitmapa32& bmp = v.VystupniBitmapa;
-  NastavVystupniBitmapu(bmp, int32_t(o.Sirka), int32_t(o.Vyska), o.TypDat);
   const uint64_t w = o.Sirka, hRadku = o.Vyska;
-  const uint64_t radek = uint64_t(bmp.PixeluNaRadek);
-  prvku = std::min(prvku, w * hRadku);  // never past the bitmap
-  const unsigned n = fond.Pocet();
-  const uint64_t r = TRozdeleni{hRadku, n, 2}.Kus();  // even rows per worker; the last takes the rest
-  const uint64_t e = r * w;
+  if (prvku < w * hRadku) return false;  // fewer elements than the image has pixels
+  prvku = w * hRadku;                    // never past the bitmap
 
-  const int64_t horni = std::max<int64_t>(0, OrezNaCele<int64_t>(ov.HorniHranice));
-  const int64_t dolni = std::max<int64_t>(0, OrezNaCele<int64_t>(ov.SpodniHranice));
-  const int64_t rozsah = horni - dolni < 1 ? 1 : horni - dolni;
-  const float meritko = float(double(RozsahTridy(o.BitovaHloubka)) / double(rozsah));
-  const uint32_t kod = KodBayerVykresleni(o, ov.VybranyVzor);
+  TVystupyVykresleni& v = host.Vystupy();
+  std::string chyba;
+  try {
+    TBitmapa32& bmp = v.VystupniBitmapa;
+    NastavVystupniBitmapu(bmp, int32_t(o.Sirka), int32_t(o.Vyska), o.TypDat);
+    const uint64_t radek = uint64_t(bmp.PixeluNaRadek);
+    const unsigned n = fond.Pocet();
+    const uint64_t r = TRozdeleni{hRadku, n, 2}.Kus();  // even rows per worker; the last takes the rest
+    const uint64_t e = r * w;
 
-  for (unsigned i = 0; i < n; ++i) {
-    TVlaknoPrepoctu& u = ulohy[i];
-    u.Data = o.Data;
-    u.SirkaObrazu = o.Sirka;
-    u.VyskaObrazu = o.Vyska;
-    u.Meritko = meritko;
-    u.SirkaBitmapy = w;
-    u.DoplnekRadku = uint8_t(radek - w);
-    u.DolniMez = uint64_t(dolni);
-    u.HorniMez = uint64_t(horni);
-    u.Inverze = ov.Inverze;
-    u.Vystup = bmp.Pixely.data() + i * r * radek;
-    u.PrvniPrvek = i * e;
-    u.KonecPrvku = i + 1 == n ? prvku : (i + 1) * e;
-    u.TypDat = o.TypDat;
-    u.KodBayer = kod;
-    u.JenHistogram = false;
-    u.RozdelitKanaly = false;
-    u.AplikujKorekci = ov.AplikujKorekci;
-    u.GammaLut = ov.GammaLut;
+    const int64_t horni = std::max<int64_t>(0, OrezNaCele<int64_t>(ov.HorniHranice));
+    const int64_t dolni = std::max<int64_t>(0, OrezNaCele<int64_t>(ov.SpodniHranice));
+    const int64_t rozsah = horni - dolni < 1 ? 1 : horni - dolni;
+    const float meritko = float(double(RozsahTridy(o.BitovaHloubka)) / double(rozsah));
+    const uint32_t kod = KodBayerVykresleni(o, ov.VybranyVzor);
+
+    for (unsigned i = 0; i < n; ++i) {
+      TVlaknoPrepoctu& u = ulohy[i];
+      u.Data = o.Data;
+      u.SirkaObrazu = o.Sirka;
+      u.VyskaObrazu = o.Vyska;
+      u.Meritko = meritko;
+      u.SirkaBitmapy = w;
+      u.DoplnekRadku = uint8_t(radek - w);
+      u.DolniMez = uint64_t(dolni);
+      u.HorniMez = uint64_t(horni);
+      u.Inverze = ov.Inverze;
+      u.PrvniPrvek = std::min(prvku, i * e);
+      u.KonecPrvku = i + 1 == n ? prvku : std::min(prvku, (i + 1) * e);
+      u.Vystup = bmp.Pixely.data() + u.PrvniPrvek / w * radek;
+      u.TypDat = o.TypDat;
+      u.KodBayer = kod;
+      u.JenHistogram = false;
+      u.RozdelitKanaly = false;
+      u.AplikujKorekci = ov.AplikujKorekci;
+      u.GammaLut = ov.GammaLut;
+    }
+    SpustPrepocet(fond, ulohy);
+    chyba = ChybaUloh(ulohy);
+    if (chyba.empty()) {
+      const bool barevny = InfoTypu(o.TypDat).Barevny;
+      SectiHistogramyDat(v.HistogramyDat, ulohy, barevny, fond);
+      v.HistogramyDatJakoPruchod = RenderPocitaJakoPruchod(o, ov.VybranyVzor);
+      THistogramyVystupu sumy{};
+      for (const TVlaknoPrepoctu& u : ulohy)
+        for (int c = 0; c < 3; ++c)
+          for (uint32_t q = 0; q < UrovniVystupu; ++q) sumy[c][q] += u.HistogramVystupu[c][q];
+      uint64_t maximum = 0;
+      for (const auto& k : sumy) maximum = std::max(maximum, *std::max_element(k.begin(), k.end()));
+      if (ov.Superpixel)
+        VytvorSuperpixel(v, barevny);
+      else
+        v.BitmapaSuperpixelu.Nastav(0, 0);
+      NakresliHistogram(v.BmpHst, sumy, maximum, barevny);
+    }
+  } catch (const std::exception& ex) {
+    chyba = std::string("the render ran out of resources: ") + ex.what();
   }
-  SpustPrepocet(fond, ulohy);
-
-  const bool barevny = InfoTypu(o.TypDat).Barevny;
-  THistogramyVystupu sumy{};
-  SectiHistogramyDat(v.HistogramyDat, ulohy, barevny, fond);
-  v.HistogramyDatJakoPruchod = RenderPocitaJakoPruchod(o, ov.VybranyVzor);
-  for (const TVlaknoPrepoctu& u : ulohy)
-    for (int c = 0; c < 3; ++c)
-      for (uint32_t q = 0; q < UrovniVystupu; ++q) sumy[c][q] += u.HistogramVystupu[c][q];
-  uint64_t maximum = 0;
-  for (const auto& k : sumy) maximum = std::max(maximum, *std::max_element(k.begin(), k.end()));
-
-  if (ov.Superpixel)
-    VytvorSuperpixel(v, barevny);
-  else
+  if (!chyba.empty()) {
+    ZahodVysledky(v);
     v.BitmapaSuperpixelu.Nastav(0, 0);
+    host.VykresleniSelhalo(chyba);
+    return false;
+  }
   v.PrepocitatVyrez = true;
   v.Interpolovano = false;
   host.cbSkalovaniChange();
-  NakresliHistogram(v.BmpHst, sumy, maximum, barevny);
   host.HistogramNakreslen();
   v.CasPrepoctu = CasVr(start, TedVr());
   host.NakresliNavigacniBitmapu();
@@ -299,12 +329,22 @@ bool ZjistiHistogram(IRenderHost& host, TFondVlaken& fond, std::span<TVlaknoPrep
     u.RozdelitKanaly = false;
     u.TypDat = o.TypDat;
   }
-  SpustPrepocet(fond, ulohy);
-
   TVystupyVykresleni& v = host.Vystupy();
-  SectiHistogramyDat(v.HistogramyDat, ulohy, InfoTypu(o.TypDat).Barevny, fond);
+  try {
+    SpustPrepocet(fond, ulohy);
+    if (!ChybaUloh(ulohy).empty()) {
+      for (auto& h : v.HistogramyDat) std::fill(h.begin(), h.end(), 0);
+      v.HistogramyDatJakoPruchod = false;
+      return false;
+    }
+    SectiHistogramyDat(v.HistogramyDat, ulohy, InfoTypu(o.TypDat).Barevny, fond);
+    NakresliPuvodniHistogram(v, InfoTypu(o.TypDat).Barevny);
+  } catch (const std::exception&) {
+    for (auto& h : v.HistogramyDat) std::fill(h.begin(), h.end(), 0);
+    v.HistogramyDatJakoPruchod = false;
+    return false;
+  }
   v.HistogramyDatJakoPruchod = true;
-  NakresliPuvodniHistogram(v, InfoTypu(o.TypDat).Barevny);
   v.CasPrepoctu = CasVr(start, TedVr());
   return true;
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "common/definice.h"
 #include "render/bayer.h"
@@ -87,13 +88,19 @@ class IRenderHost {
   virtual void HistogramNakreslen() = 0;
   virtual void NakresliNavigacniBitmapu() = 0;   // rebuild the navigation view
   virtual void AktualizujCasoveInformace() = 0;  // status-bar panel 5 from the times
+  // Called instead of the four above when a render could not be completed (a worker failed,
+  // memory ran out): the display bitmap is then black (or empty when it could not be sized)
+  // and the view must recompute its cut-out. `duvod` says why, in English.
+  virtual void VykresleniSelhalo(const std::string& duvod) { (void)duvod; }
 };
 
 // Render dispatcher: maps the whole image into Vystupy().VystupniBitmapa, sums the data
 // histograms into HistogramyDat, draws BmpHst from the display levels, builds the superpixel
 // bitmap when the superpixel view is on, then calls the host's refresh operations. Returns
 // false, touching nothing, after a failed load, for an empty image, while a render already
-// runs, for an unknown kind, when the buffer is shorter than the image or when no pools exist.
+// runs, for an unknown kind, when the element count or the buffer is shorter than the image
+// or when no pools exist. Returns false after calling host.VykresleniSelhalo when a worker
+// reported an error or memory ran out; no exception leaves it.
 // Uses the recompute pool of VytvorVlakna.
 bool VykresliDataDoBitmapy(IRenderHost& host);
 // The same on a given pool and its job records (ulohy.size() == fond.Pocet()).
@@ -101,7 +108,8 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
 
 // Histogram pass: counts the data histograms of the unstretched image into HistogramyDat and
 // draws them, grouped into 256 bins, into BmpHstPuvodni. False, touching nothing, after a
-// failed load, for an unknown kind or when the buffer is shorter than its element count.
+// failed load, for an unknown kind or when the buffer is shorter than its element count; false
+// with HistogramyDat zeroed when a worker failed or memory ran out. No exception leaves it.
 bool ZjistiHistogram(IRenderHost& host);
 // Draws BmpHstPuvodni from HistogramyDat, as the histogram pass ends. After a render that counted
 // them as the pass does (HistogramyDatJakoPruchod), this stands for the pass at no cost.

@@ -1,60 +1,63 @@
-// The main window's control tree and its creation.
 #include "ui/hlavni.h"
 
+#include <QAbstractButton>
+#include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPixmap>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QThread>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdio>
+
+#include "common/jazyk.h"
+#include "render/definice_vlaken.h"
+#include "ui/datum_sestaveni.h"
+#include "ui/jazyk_qt.h"
+#include "ui/kurzor.h"
+#include "ui/okna.h"
+#include "ui/prvky.h"
+#include "ui/rozsahy_posuvniku.h"
+#include "ui/straz.h"
 
 namespace {
 
-template <class W>
-W* Vytvor(QWidget* rodic, const char* jmeno) {
-  auto* w = new W(rodic);
-  w->setObjectName(QString::fromLatin1(jmeno));
-  return w;
-}
+QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 template <class W>
 W* SPopiskem(QWidget* rodic, const char* jmeno, const char* popisek) {
-  auto* w = Vytvor<W>(rodic, jmeno);
+  auto* w = Prvek<W>(rodic, jmeno);
   w->setText(QString::fromUtf8(popisek));
   return w;
 }
 
-QToolButton* TlacitkoSGlyfem(QWidget* rodic, const char* jmeno) {
-  auto* t = Vytvor<QToolButton>(rodic, jmeno);
+// A flat button whose glyph start-up puts on (the table below).
+QToolButton* TlacitkoProGlyf(QWidget* rodic, const char* jmeno) {
+  auto* t = Prvek<QToolButton>(rodic, jmeno);
   t->setIconSize(QSize(24, 24));
   t->setAutoRaise(true);
   return t;
 }
 
-QToolButton* Sipka(QWidget* rodic, const char* jmeno, Qt::ArrowType smer) {
-  auto* t = Vytvor<QToolButton>(rodic, jmeno);
-  t->setArrowType(smer);
-  t->setAutoRaise(true);
-  t->setFixedSize(16, 20);
-  return t;
-}
-
-// A paint box of a later concern: an empty black area with its layout name.
+// An area that a later panel takes: black, with its layout name.
 QWidget* Plocha(QWidget* rodic, const char* jmeno) {
-  auto* w = Vytvor<QWidget>(rodic, jmeno);
+  auto* w = Prvek<QWidget>(rodic, jmeno);
   w->setAutoFillBackground(true);
   QPalette p = w->palette();
   p.setColor(QPalette::Window, Qt::black);
   w->setPalette(p);
   return w;
-}
-
-QAction* Polozka(QMenu* menu, const char* jmeno, const char* text, bool zaskrtavaci = false) {
-  auto* a = new QAction(QString::fromUtf8(text), menu);
-  a->setObjectName(QString::fromLatin1(jmeno));
-  a->setCheckable(zaskrtavaci);
-  menu->addAction(a);
-  return a;
 }
 
 QMenu* Podmenu(QMenu* menu, const char* jmeno, const char* text) {
@@ -70,17 +73,6 @@ QMenu* Menu(QWidget* rodic, const char* jmeno) {
   return m;
 }
 
-// Radio items of one group: exactly one checked.
-QActionGroup* Skupina(QObject* rodic, std::initializer_list<QAction*> polozky) {
-  auto* g = new QActionGroup(rodic);
-  g->setExclusive(true);
-  for (QAction* a : polozky) {
-    a->setCheckable(true);
-    g->addAction(a);
-  }
-  return g;
-}
-
 QHBoxLayout* Radek(QWidget* w, int mezera = 4) {
   auto* l = new QHBoxLayout(w);
   l->setContentsMargins(2, 0, 2, 0);
@@ -88,6 +80,41 @@ QHBoxLayout* Radek(QWidget* w, int mezera = 4) {
   l->setAlignment(Qt::AlignVCenter);
   return l;
 }
+
+QImage Zdroj(const char* jmeno) { return QImage(QStringLiteral(":/glyfy/%1.png").arg(QLatin1String(jmeno))); }
+
+// Which controls of this window receive which glyph at start-up.
+struct TGlyf {
+  const char* Zdroj;
+  std::initializer_list<const char*> Prvky;
+  bool PruhlednaPurpurova = false;  // $FF00FF becomes transparent
+};
+const TGlyf Glyfy[] = {
+    {"LUPA", {"mi_ZobrazLupu"}},
+    {"ROHY", {"mi_ZobrazSachovnici"}},
+    {"SKRYJ", {"mi_Skryj", "mi_ignoruj_otaceni_z_exifu", "mi_b_zadny"}},
+    {"PRE_SPUST", {"tl_pre_spust_zastav", "tl_ser_prehravani"}},
+    {"PRE_JEDNOU", {"tl_pre_opakuj"}},
+    {"PRE_ZPET", {"tl_pre_zpet", "tl_ser_zacatek"}},
+    {"PRE_SMER", {"tl_pre_smer", "tl_ser_smer"}},
+    {"PRE_ZPET_JEDEN", {"tl_ser_zpet"}},
+    {"PRE_VPRED_JEDEN", {"tl_ser_vpred"}},
+    {"PRE_VPRED", {"tl_ser_dopredu"}},
+    {"ZNOVUNACIST", {"tl_znovu_nacti"}},
+    {"PREVRAT_HORIZONTALNE", {"tl_rotace_obrazu", "mi_horizontalne"}},
+    {"ROTLEVA", {"mi_doleva"}},
+    {"ROTPRAVA", {"mi_doprava"}},
+    {"ROT180", {"mi_otoc_180"}},
+    {"PREVRAT_VERTIKALNE", {"mi_vertikalne"}},
+    {"PRO_VSECHNY", {"mi_aplikuj_na_vsechny"}},
+    {"B_RGGB", {"mi_b_rggb"}},
+    {"B_GRBG", {"mi_b_grbg"}},
+    {"B_GBRG", {"mi_b_gbrg"}},
+    {"B_BGGR", {"mi_b_bggr"}},
+    {"JAZ_CZ", {"mi_JazykCesky"}, true},
+    {"JAZ_UK", {"mi_JazykAnglicky"}, true},
+    {"NASTAVENI", {"tl_Nastaveni"}},
+};
 
 }  // namespace
 
@@ -99,21 +126,19 @@ Tfrm_hlavni::Tfrm_hlavni(QWidget* rodic) : QMainWindow(rodic) {
   setObjectName("frm_hlavni");
   setMinimumSize(1008, 680);
   resize(1008, 680);
+  Seznam = new TModelSeznamu(this);
+  Vykresleni = new TRizeniVykresleni(Zobrazeny, Volby, Prace, this);
+  Rotace = new TRotaceObrazu(Zobrazeny, *Vykresleni, Prace, this);
+  Nacitani = new TNacitani(Zobrazeny, Volby, Prace, *Vykresleni, *Rotace, *Seznam, *this, this);
+  StavovyRadek = new TStavovyRadek(this);
+  setStatusBar(StavovyRadek);
   VytvorOvladace();
   VytvorMenu();
-  VytvorStavovyRadek();
-
-  CasovacInterpolace = new QTimer(this);
-  CasovacInterpolace->setObjectName("CasovacInterpolace");
-  CasovacInterpolace->setInterval(2000);
-  CasovacInterpolace->setSingleShot(true);
   CasovacPrehravani = new QTimer(this);
   CasovacPrehravani->setObjectName("CasovacPrehravani");
-  dlg_vyber_soubor = new QFileDialog(this);
-  dlg_vyber_soubor->setObjectName("dlg_vyber_soubor");
-  dlg_vyber_soubor->setFileMode(QFileDialog::ExistingFile);
-  dlg_vyber_soubor->setOption(QFileDialog::DontUseNativeDialog, true);
-  PripojLimityRotaciPrepinace();
+  Propoj();
+  // Requests held back while busy run from the event loop once the work has ended.
+  Prace.NaplanujSpusteni = [this] { QTimer::singleShot(0, this, [this] { Prace.SpustOdlozene(); }); };
 
   // FormCreate: files dropped on the window go to DropFiles; PomerDPI from the text size
   // ("Áy" designed 15 x 18 pixels) or the open button's height (designed 32).
@@ -121,10 +146,21 @@ Tfrm_hlavni::Tfrm_hlavni(QWidget* rodic) : QMainWindow(rodic) {
   const QFontMetrics fm(font());
   const QString vzor = QString::fromUtf8("Áy");
   double pomer = std::max(fm.horizontalAdvance(vzor) / 15.0, fm.height() / 18.0);
-  pomer = std::max(pomer, tl_Otevri->sizeHint().height() / 32.0);
+  pomer = std::max(pomer, Soubory->tl_Otevri->sizeHint().height() / 32.0);
   Sdileny().PomerDPI = pomer;
 
   qApp->installEventFilter(this);
+}
+
+Tfrm_hlavni::~Tfrm_hlavni() {
+  // The views paint and react no more, and no held-back request runs while the widget tree
+  // is taken down.
+  Pohled->Odpoj();
+  pbNavigace->Odpoj();
+  pnl_histogram->Odpoj();
+  Prace.NaplanujSpusteni = nullptr;
+  Prace.Zahod();
+  qApp->removeEventFilter(this);
 }
 
 void Tfrm_hlavni::VytvorOvladace() {
@@ -134,21 +170,22 @@ void Tfrm_hlavni::VytvorOvladace() {
   svisle->setContentsMargins(0, 0, 0, 0);
   svisle->setSpacing(0);
 
+  // The view first: the top panel holds its zoom button and fit switch.
+  Pohled = new TPohled(*Vykresleni, Volby, Zobrazeny, Prace, *this);
+
   // Top panel.
-  pnl_horni = Vytvor<QWidget>(stred, "pnl_horni");
+  pnl_horni = Prvek<QWidget>(stred, "pnl_horni");
   pnl_horni->setFixedHeight(42);
   auto* horni = Radek(pnl_horni, 4);
   tl_Nahledy = SPopiskem<QPushButton>(pnl_horni, "tl_Nahledy", "Náhledy");
-  tl_Priblizeni = SPopiskem<QPushButton>(pnl_horni, "tl_Priblizeni", "100 %");
-  cbSkalovani = SPopiskem<QCheckBox>(pnl_horni, "cbSkalovani", "Škálovat do okna (s)");
-  tl_rotace_obrazu = TlacitkoSGlyfem(pnl_horni, "tl_rotace_obrazu");
+  tl_rotace_obrazu = TlacitkoProGlyf(pnl_horni, "tl_rotace_obrazu");
   tl_Informace = SPopiskem<QPushButton>(pnl_horni, "tl_Informace", "Zobrazit informace z FITu (f)");
 
   // The three overlay panels share one place; at most one of them is shown.
   auto* prekryvy = new QWidget(pnl_horni);
   auto* pk = new QGridLayout(prekryvy);
   pk->setContentsMargins(0, 0, 0, 0);
-  pnl_ovl_raw = Vytvor<QWidget>(prekryvy, "pnl_ovl_raw");
+  pnl_ovl_raw = Prvek<QWidget>(prekryvy, "pnl_ovl_raw");
   auto* raw = Radek(pnl_ovl_raw);
   rbSurove = SPopiskem<QRadioButton>(pnl_ovl_raw, "rbSurove", "Surová data");
   rbNahled = SPopiskem<QRadioButton>(pnl_ovl_raw, "rbNahled", "Náhled");
@@ -156,7 +193,7 @@ void Tfrm_hlavni::VytvorOvladace() {
   raw->addWidget(rbSurove);
   raw->addWidget(rbNahled);
 
-  pnl_ovl_nah = Vytvor<QWidget>(prekryvy, "pnl_ovl_nah");
+  pnl_ovl_nah = Prvek<QWidget>(prekryvy, "pnl_ovl_nah");
   auto* nah = Radek(pnl_ovl_nah);
   rb_Nahledy_spolecne = SPopiskem<QRadioButton>(pnl_ovl_nah, "rb_Nahledy_spolecne", "Nastavený histogram");
   rb_Nahledy_individualne =
@@ -166,26 +203,26 @@ void Tfrm_hlavni::VytvorOvladace() {
   nah->addWidget(rb_Nahledy_individualne);
   pnl_ovl_nah->hide();
 
-  pnl_ovl_prehravani = Vytvor<QWidget>(prekryvy, "pnl_ovl_prehravani");
+  pnl_ovl_prehravani = Prvek<QWidget>(prekryvy, "pnl_ovl_prehravani");
   auto* preh = Radek(pnl_ovl_prehravani);
   Label7 = SPopiskem<QLabel>(pnl_ovl_prehravani, "Label7", "Prodleva");
-  seProdlevaPrehravani = Vytvor<QSpinBox>(pnl_ovl_prehravani, "seProdlevaPrehravani");
+  seProdlevaPrehravani = Prvek<QSpinBox>(pnl_ovl_prehravani, "seProdlevaPrehravani");
   seProdlevaPrehravani->setRange(0, 10);
   seProdlevaPrehravani->setValue(1);
-  tl_pre_zpet = TlacitkoSGlyfem(pnl_ovl_prehravani, "tl_pre_zpet");
-  tl_pre_spust_zastav = TlacitkoSGlyfem(pnl_ovl_prehravani, "tl_pre_spust_zastav");
-  tl_pre_opakuj = TlacitkoSGlyfem(pnl_ovl_prehravani, "tl_pre_opakuj");
-  tl_pre_smer = TlacitkoSGlyfem(pnl_ovl_prehravani, "tl_pre_smer");
+  tl_pre_zpet = TlacitkoProGlyf(pnl_ovl_prehravani, "tl_pre_zpet");
+  tl_pre_spust_zastav = TlacitkoProGlyf(pnl_ovl_prehravani, "tl_pre_spust_zastav");
+  tl_pre_opakuj = TlacitkoProGlyf(pnl_ovl_prehravani, "tl_pre_opakuj");
+  tl_pre_smer = TlacitkoProGlyf(pnl_ovl_prehravani, "tl_pre_smer");
   for (QWidget* w : std::initializer_list<QWidget*>{Label7, seProdlevaPrehravani, tl_pre_zpet,
                                                     tl_pre_spust_zastav, tl_pre_opakuj, tl_pre_smer})
     preh->addWidget(w);
   pnl_ovl_prehravani->hide();
   for (QWidget* w : {pnl_ovl_raw, pnl_ovl_nah, pnl_ovl_prehravani}) pk->addWidget(w, 0, 0, Qt::AlignLeft);
 
-  tl_Nastaveni = TlacitkoSGlyfem(pnl_horni, "tl_Nastaveni");
+  tl_Nastaveni = TlacitkoProGlyf(pnl_horni, "tl_Nastaveni");
   tl_Nastaveni->setFixedSize(32, 32);
-  for (QWidget* w : std::initializer_list<QWidget*>{tl_Nahledy, tl_Priblizeni, cbSkalovani, tl_rotace_obrazu,
-                                                    tl_Informace, prekryvy})
+  for (QWidget* w : std::initializer_list<QWidget*>{tl_Nahledy, Pohled->tl_Priblizeni, Pohled->cbSkalovani,
+                                                    tl_rotace_obrazu, tl_Informace, prekryvy})
     horni->addWidget(w);
   horni->addStretch(1);
   horni->addWidget(tl_Nastaveni);
@@ -196,140 +233,20 @@ void Tfrm_hlavni::VytvorOvladace() {
   Rozdeleni->setChildrenCollapsible(false);
   svisle->addWidget(Rozdeleni, 1);
 
-  pnl_hlavni = Vytvor<QWidget>(Rozdeleni, "pnl_hlavni");
+  pnl_hlavni = Prvek<QWidget>(Rozdeleni, "pnl_hlavni");
   pnl_hlavni->setMinimumWidth(275);
   auto* levy = new QVBoxLayout(pnl_hlavni);
   levy->setContentsMargins(2, 2, 2, 2);
   levy->setSpacing(4);
-  pnl_ovladani = Vytvor<QWidget>(pnl_hlavni, "pnl_ovladani");
-  auto* ovl = new QGridLayout(pnl_ovladani);
-  ovl->setContentsMargins(0, 0, 0, 0);
-  ovl->setHorizontalSpacing(2);
-  ovl->setVerticalSpacing(3);
-  Arrow3 = Sipka(pnl_ovladani, "Arrow3", Qt::LeftArrow);
-  HorniHranice = Vytvor<ValueSlider>(pnl_ovladani, "HorniHranice");
-  HorniHranice->NastavMinimum(1);
-  HorniHranice->NastavMaximum(65535);
-  HorniHranice->NastavPozici(65535);
-  HorniHranice->NastavKrok(10);
-  Arrow4 = Sipka(pnl_ovladani, "Arrow4", Qt::RightArrow);
-  lbl_Horni = SPopiskem<QLabel>(pnl_ovladani, "lbl_Horni", "65535");
-  Arrow2 = Sipka(pnl_ovladani, "Arrow2", Qt::LeftArrow);
-  SpodniHranice = Vytvor<ValueSlider>(pnl_ovladani, "SpodniHranice");
-  SpodniHranice->NastavMinimum(0);
-  SpodniHranice->NastavMaximum(65534);
-  SpodniHranice->NastavPozici(0);
-  SpodniHranice->NastavKrok(10);
-  Arrow1 = Sipka(pnl_ovladani, "Arrow1", Qt::RightArrow);
-  lbl_Spodni = SPopiskem<QLabel>(pnl_ovladani, "lbl_Spodni", "0");
-  for (QLabel* l : {lbl_Horni, lbl_Spodni}) {
-    l->setMinimumWidth(74);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  }
-  ovl->addWidget(Arrow3, 0, 0);
-  ovl->addWidget(HorniHranice, 0, 1);
-  ovl->addWidget(Arrow4, 0, 2);
-  ovl->addWidget(lbl_Horni, 0, 3);
-  ovl->addWidget(Arrow2, 1, 0);
-  ovl->addWidget(SpodniHranice, 1, 1);
-  ovl->addWidget(Arrow1, 1, 2);
-  ovl->addWidget(lbl_Spodni, 1, 3);
+  pnl_histogram = new TPanelHistogramu(Vykresleni->Vystupy(), Prace);
+  Limity = new TPanelLimitu(Volby, Prace, *this, pnl_histogram, pnl_hlavni);
+  Prepinace = new TPanelPrepinacu(Volby, *this, pnl_hlavni);
+  Soubory = new TPanelSouboru(*Seznam, Prace, *this, pnl_hlavni);
+  levy->addWidget(Limity);
+  levy->addWidget(Prepinace);
+  levy->addWidget(Soubory, 1);
 
-  auto* tlacitkaLimitu = new QWidget(pnl_ovladani);
-  auto* tlr = Radek(tlacitkaLimitu);
-  tlr->setContentsMargins(0, 0, 0, 0);
-  tl_Limity = SPopiskem<QPushButton>(tlacitkaLimitu, "tl_Limity", "65535");
-  tl_AutoHist = SPopiskem<QPushButton>(tlacitkaLimitu, "tl_AutoHist", "Roztáhni histogram");
-  tlr->addWidget(tl_Limity);
-  tlr->addWidget(tl_AutoHist, 1);
-  ovl->addWidget(tlacitkaLimitu, 2, 0, 1, 4);
-
-  pnl_histogram = Plocha(pnl_ovladani, "pnl_histogram");
-  pnl_histogram->setFixedSize(255, 100);
-  ovl->addWidget(pnl_histogram, 3, 0, 1, 4, Qt::AlignHCenter);
-
-  auto* politika = new QButtonGroup(pnl_ovladani);
-  rbNepamatovat = SPopiskem<QRadioButton>(pnl_ovladani, "rbNepamatovat", "Nepamatovat (n)");
-  rbPamatovat = SPopiskem<QRadioButton>(pnl_ovladani, "rbPamatovat", "Pamatovat (p)");
-  rbAutomaticky = SPopiskem<QRadioButton>(pnl_ovladani, "rbAutomaticky", "Automaticky (a)");
-  int r = 4;
-  for (QRadioButton* b : {rbNepamatovat, rbPamatovat, rbAutomaticky}) {
-    politika->addButton(b);
-    ovl->addWidget(b, r++, 0, 1, 4);
-  }
-  rbPamatovat->setChecked(true);
-
-  auto* procenta = new QWidget(pnl_ovladani);
-  auto* pr = Radek(procenta);
-  pr->setContentsMargins(0, 0, 0, 0);
-  proMinimum = Vytvor<QDoubleSpinBox>(procenta, "proMinimum");
-  proMinimum->setRange(0, 99.9);
-  proMinimum->setDecimals(1);
-  proMinimum->setSingleStep(0.1);
-  proMinimum->setValue(1);
-  proMaximum = Vytvor<QDoubleSpinBox>(procenta, "proMaximum");
-  proMaximum->setRange(0.1, 100);
-  proMaximum->setDecimals(1);
-  proMaximum->setSingleStep(0.1);
-  proMaximum->setValue(99);
-  pr->addWidget(new QLabel(QStringLiteral("Min %"), procenta));
-  pr->addWidget(proMinimum);
-  pr->addWidget(new QLabel(QStringLiteral("Max %"), procenta));
-  pr->addWidget(proMaximum);
-  ovl->addWidget(procenta, r++, 0, 1, 4);
-
-  auto* gama = new QWidget(pnl_ovladani);
-  auto* gr = Radek(gama);
-  gr->setContentsMargins(0, 0, 0, 0);
-  cbGammaKorekce = SPopiskem<QCheckBox>(gama, "cbGammaKorekce", "Gamma");
-  fseGamma = Vytvor<QDoubleSpinBox>(gama, "fseGamma");
-  fseGamma->setRange(0.1, 9.9);
-  fseGamma->setDecimals(1);
-  fseGamma->setSingleStep(0.1);
-  fseGamma->setValue(2.2);
-  gr->addWidget(cbGammaKorekce);
-  gr->addWidget(fseGamma);
-  gr->addStretch(1);
-  ovl->addWidget(gama, r++, 0, 1, 4);
-  cbInverze = SPopiskem<QCheckBox>(pnl_ovladani, "cbInverze", "Inverzní zobrazení (i)");
-  cbSuperpixel = SPopiskem<QCheckBox>(pnl_ovladani, "cbSuperpixel", "Superpixel CFA (q)");
-  ovl->addWidget(cbInverze, r++, 0, 1, 4);
-  ovl->addWidget(cbSuperpixel, r++, 0, 1, 4);
-  // Numbers show with a decimal point whatever the user's locale.
-  for (QDoubleSpinBox* p : {proMinimum, proMaximum, fseGamma}) p->setLocale(QLocale::c());
-  levy->addWidget(pnl_ovladani);
-
-  // The folder, its reload and the list's order, above the list.
-  auto* slozka = new QWidget(pnl_hlavni);
-  auto* sl = Radek(slozka);
-  sl->setContentsMargins(0, 0, 0, 0);
-  tl_Otevri = SPopiskem<QPushButton>(slozka, "tl_Otevri", "Otevřít adresář");
-  tl_znovu_nacti = TlacitkoSGlyfem(slozka, "tl_znovu_nacti");
-  tl_znovu_nacti->setToolTip(QString::fromUtf8("Znovu načíst adresář (F5)"));
-  sl->addWidget(tl_Otevri, 1);
-  sl->addWidget(tl_znovu_nacti);
-  levy->addWidget(slozka);
-  auto* poradi = new QWidget(pnl_hlavni);
-  auto* po = Radek(poradi);
-  po->setContentsMargins(0, 0, 0, 0);
-  auto* razeni = new QButtonGroup(poradi);
-  rbNazev = SPopiskem<QRadioButton>(poradi, "rbNazev", "Podle názvu");
-  rbCas = SPopiskem<QRadioButton>(poradi, "rbCas", "Podle času");
-  razeni->addButton(rbNazev);
-  razeni->addButton(rbCas);
-  rbNazev->setChecked(true);
-  tl_Razeni = TlacitkoSGlyfem(poradi, "tl_Razeni");
-  po->addWidget(rbNazev);
-  po->addWidget(rbCas);
-  po->addStretch(1);
-  po->addWidget(tl_Razeni);
-  levy->addWidget(poradi);
-
-  SeznamSouboru = Vytvor<QListWidget>(pnl_hlavni, "SeznamSouboru");
-  SeznamSouboru->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  levy->addWidget(SeznamSouboru, 1);
-
-  // The view: the scroll box with the paint box, the thumbnail area behind it, the SER bars.
+  // The view: the scroll box, the thumbnail area behind it, the SER bars below.
   auto* oblast = new QWidget(Rozdeleni);
   auto* ov = new QVBoxLayout(oblast);
   ov->setContentsMargins(0, 0, 0, 0);
@@ -341,46 +258,29 @@ void Tfrm_hlavni::VytvorOvladace() {
   auto* pn = new QHBoxLayout(PanelNahledu);
   pn->setContentsMargins(0, 0, 0, 0);
   pn->addStretch(1);
-  ScrollBar1 = Vytvor<QScrollBar>(PanelNahledu, "ScrollBar1");
+  ScrollBar1 = Prvek<QScrollBar>(PanelNahledu, "ScrollBar1");
   ScrollBar1->setOrientation(Qt::Vertical);
   ScrollBar1->setSingleStep(50);
   ScrollBar1->setPageStep(500);
   ScrollBar1->hide();
   pn->addWidget(ScrollBar1);
   PanelNahledu->hide();
-  HlavniScrollBox = Vytvor<QScrollArea>(plochy, "HlavniScrollBox");
-  HlavniScrollBox->setFrameShape(QFrame::NoFrame);
-  HlavniScrollBox->setWidgetResizable(true);
-  HlavniScrollBox->horizontalScrollBar()->setSingleStep(15);
-  HlavniScrollBox->verticalScrollBar()->setSingleStep(11);
-  HlavniScrollBox->setContextMenuPolicy(Qt::CustomContextMenu);
-  pbVystup = Vytvor<TPohled>(nullptr, "pbVystup");
-  HlavniScrollBox->setWidget(pbVystup);
-  lbl_Souradnice = Vytvor<QLabel>(pbVystup, "lbl_Souradnice");
-  lbl_Souradnice->setAutoFillBackground(true);
-  {
-    QPalette p = lbl_Souradnice->palette();
-    p.setColor(QPalette::Window, Qt::black);
-    p.setColor(QPalette::WindowText, Qt::white);
-    lbl_Souradnice->setPalette(p);
-  }
-  lbl_Souradnice->hide();
   pg->addWidget(PanelNahledu, 0, 0);
-  pg->addWidget(HlavniScrollBox, 0, 0);
+  pg->addWidget(Pohled, 0, 0);
   ov->addWidget(plochy, 1);
 
-  pnl_ser_prehravani = Vytvor<QWidget>(oblast, "pnl_ser_prehravani");
+  pnl_ser_prehravani = Prvek<QWidget>(oblast, "pnl_ser_prehravani");
   auto* ser = Radek(pnl_ser_prehravani);
-  tl_ser_zacatek = TlacitkoSGlyfem(pnl_ser_prehravani, "tl_ser_zacatek");
-  tl_ser_zpet = TlacitkoSGlyfem(pnl_ser_prehravani, "tl_ser_zpet");
-  tl_ser_prehravani = TlacitkoSGlyfem(pnl_ser_prehravani, "tl_ser_prehravani");
-  tl_ser_vpred = TlacitkoSGlyfem(pnl_ser_prehravani, "tl_ser_vpred");
-  tl_ser_dopredu = TlacitkoSGlyfem(pnl_ser_prehravani, "tl_ser_dopredu");
-  tl_ser_smer = TlacitkoSGlyfem(pnl_ser_prehravani, "tl_ser_smer");
-  tb_ser_ukazatel = Vytvor<ValueSlider>(pnl_ser_prehravani, "tb_ser_ukazatel");
+  tl_ser_zacatek = TlacitkoProGlyf(pnl_ser_prehravani, "tl_ser_zacatek");
+  tl_ser_zpet = TlacitkoProGlyf(pnl_ser_prehravani, "tl_ser_zpet");
+  tl_ser_prehravani = TlacitkoProGlyf(pnl_ser_prehravani, "tl_ser_prehravani");
+  tl_ser_vpred = TlacitkoProGlyf(pnl_ser_prehravani, "tl_ser_vpred");
+  tl_ser_dopredu = TlacitkoProGlyf(pnl_ser_prehravani, "tl_ser_dopredu");
+  tl_ser_smer = TlacitkoProGlyf(pnl_ser_prehravani, "tl_ser_smer");
+  tb_ser_ukazatel = Prvek<ValueSlider>(pnl_ser_prehravani, "tb_ser_ukazatel");
   tb_ser_ukazatel->NastavMinimum(1);
   tb_ser_ukazatel->NastavMaximum(1);
-  lbl_ser_cislo_snimku = Vytvor<QLabel>(pnl_ser_prehravani, "lbl_ser_cislo_snimku");
+  lbl_ser_cislo_snimku = Prvek<QLabel>(pnl_ser_prehravani, "lbl_ser_cislo_snimku");
   tl_ser_fps = SPopiskem<QPushButton>(pnl_ser_prehravani, "tl_ser_fps", "25 fps");
   for (QWidget* w : std::initializer_list<QWidget*>{tl_ser_zacatek, tl_ser_zpet, tl_ser_prehravani,
                                                     tl_ser_vpred, tl_ser_dopredu, tl_ser_smer})
@@ -391,9 +291,9 @@ void Tfrm_hlavni::VytvorOvladace() {
   pnl_ser_prehravani->hide();
   ov->addWidget(pnl_ser_prehravani);
 
-  pnl_ser_fps = Vytvor<QWidget>(oblast, "pnl_ser_fps");
+  pnl_ser_fps = Prvek<QWidget>(oblast, "pnl_ser_fps");
   auto* fps = Radek(pnl_ser_fps);
-  tb_ser_fps = Vytvor<ValueSlider>(pnl_ser_fps, "tb_ser_fps");
+  tb_ser_fps = Prvek<ValueSlider>(pnl_ser_fps, "tb_ser_fps");
   tb_ser_fps->NastavMinimum(1);
   tb_ser_fps->NastavMaximum(100);
   tb_ser_fps->NastavPozici(25);
@@ -406,48 +306,45 @@ void Tfrm_hlavni::VytvorOvladace() {
   ov->addWidget(pnl_ser_fps);
 
   // Information pane, top to bottom.
-  pnl_Informace = Vytvor<QWidget>(Rozdeleni, "pnl_Informace");
+  pnl_Informace = Prvek<QWidget>(Rozdeleni, "pnl_Informace");
   pnl_Informace->setMinimumWidth(330);
   auto* info = new QVBoxLayout(pnl_Informace);
   info->setContentsMargins(0, 0, 0, 0);
   info->setSpacing(2);
-  pbNavigace = Vytvor<TPohled>(pnl_Informace, "pbNavigace");
+  pbNavigace = new TNavigace(*Vykresleni, *Pohled, Prace, pnl_Informace);
   pbNavigace->setFixedHeight(200);
   pbNavigace->hide();
   info->addWidget(pbNavigace);
 
-  pnl_median = Vytvor<QWidget>(pnl_Informace, "pnl_median");
+  pnl_median = Prvek<QWidget>(pnl_Informace, "pnl_median");
   pnl_median->setFixedHeight(82);
-  auto stitek = [this](const char* jmeno, const char* text, int x, int y) {
-    auto* l = SPopiskem<QLabel>(pnl_median, jmeno, text);
-    l->setGeometry(x, y, x < 32 ? 22 : 88, 16);
-    return l;
+  struct TStitek {
+    const char* jmeno;
+    const char* text;
+    int x, y;
   };
-  lbl_Min = stitek("lbl_Min", "Minimum", 32, 8);
-  lbl_Max = stitek("lbl_Max", "Maximum", 122, 8);
-  lbl_Median = stitek("lbl_Median", "Medián", 212, 8);
-  lbl_R = stitek("lbl_R", "R", 8, 24);
-  lbl_G = stitek("lbl_G", "G", 8, 40);
-  lbl_B = stitek("lbl_B", "B", 8, 56);
-  lbl_miR = stitek("lbl_miR", "", 32, 24);
-  lbl_miG = stitek("lbl_miG", "", 32, 40);
-  lbl_miB = stitek("lbl_miB", "", 32, 56);
-  lbl_maR = stitek("lbl_maR", "", 122, 24);
-  lbl_maG = stitek("lbl_maG", "", 122, 40);
-  lbl_maB = stitek("lbl_maB", "", 122, 56);
-  lbl_meR = stitek("lbl_meR", "", 212, 24);
-  lbl_meG = stitek("lbl_meG", "", 212, 40);
-  lbl_meB = stitek("lbl_meB", "", 212, 56);
+  static constexpr TStitek Stitky[] = {
+      {"lbl_Min", "Minimum", 32, 8}, {"lbl_Max", "Maximum", 122, 8}, {"lbl_Median", "Medián", 212, 8},
+      {"lbl_R", "R", 8, 24},         {"lbl_G", "G", 8, 40},          {"lbl_B", "B", 8, 56},
+      {"lbl_miR", "", 32, 24},       {"lbl_miG", "", 32, 40},        {"lbl_miB", "", 32, 56},
+      {"lbl_maR", "", 122, 24},      {"lbl_maG", "", 122, 40},       {"lbl_maB", "", 122, 56},
+      {"lbl_meR", "", 212, 24},      {"lbl_meG", "", 212, 40},       {"lbl_meB", "", 212, 56}};
+  for (size_t i = 0; i < PopiskyMedianu.size(); ++i) {
+    const TStitek& s = Stitky[i];
+    QLabel* l = SPopiskem<QLabel>(pnl_median, s.jmeno, s.text);
+    l->setGeometry(s.x, s.y, s.x < 32 ? 22 : 88, 16);
+    PopiskyMedianu[i] = l;
+  }
   tl_median = SPopiskem<QPushButton>(pnl_median, "tl_median", "Spočítat medián");
   tl_median->setGeometry(87, 24, 155, 34);
   pnl_median->hide();
   info->addWidget(pnl_median);
 
-  vlParametry = Vytvor<TTabulkaParametru>(pnl_Informace, "vlParametry");
+  vlParametry = Prvek<TTabulkaParametru>(pnl_Informace, "vlParametry");
   vlParametry->NastavTitulky(QString::fromUtf8("Vlastnost"), QString::fromUtf8("Hodnota"));
   info->addWidget(vlParametry, 1);
 
-  pnl_Sachovnice = Vytvor<QWidget>(pnl_Informace, "pnl_Sachovnice");
+  pnl_Sachovnice = Prvek<QWidget>(pnl_Informace, "pnl_Sachovnice");
   auto* sach = Radek(pnl_Sachovnice);
   tl_VlastniRazeni = SPopiskem<QPushButton>(pnl_Sachovnice, "tl_VlastniRazeni", "Vlastní řazení hodnot");
   tl_Sachovnice = SPopiskem<QPushButton>(pnl_Sachovnice, "tl_Sachovnice", "Zobrazit...");
@@ -467,7 +364,7 @@ void Tfrm_hlavni::VytvorOvladace() {
   Splitter2->setObjectName("Splitter2");
 
   // The progress strip above the status bar.
-  pnl_ukazatel = Vytvor<QWidget>(stred, "pnl_ukazatel");
+  pnl_ukazatel = Prvek<QWidget>(stred, "pnl_ukazatel");
   pnl_ukazatel->setFixedHeight(7);
   auto* uk = new QVBoxLayout(pnl_ukazatel);
   uk->setContentsMargins(1, 1, 1, 1);
@@ -476,83 +373,30 @@ void Tfrm_hlavni::VytvorOvladace() {
 }
 
 void Tfrm_hlavni::VytvorMenu() {
+  // The view's pop-up menu, from the actions of the panels that own them.
   kont_vystup = Menu(this, "kont_vystup");
-  mi_Skalovani = Polozka(kont_vystup, "mi_Skalovani", "Škálovat do okna (s)", true);
-  mi_Inverze = Polozka(kont_vystup, "mi_Inverze", "Inverzní zobrazení (i)", true);
-  mi_SuperpixelCFA = Polozka(kont_vystup, "mi_SuperpixelCFA", "Superpixel CFA (q)", true);
+  kont_vystup->addActions({Pohled->mi_Skalovani, Prepinace->mi_Inverze, Prepinace->mi_SuperpixelCFA});
   kont_vystup->addSeparator();
-  mi_Autohist = Polozka(kont_vystup, "mi_Autohist", "Automaticky roztáhnout histogram (a)");
-  MenuItem3 = Podmenu(kont_vystup, "MenuItem3", "Hladká interpolace");
-  mi_IntVyp = Polozka(MenuItem3, "mi_IntVyp", "Vypnout");
-  mi_IntKlik = Polozka(MenuItem3, "mi_IntKlik", "Po kliknutí na obraz");
-  mi_IntAuto = Polozka(MenuItem3, "mi_IntAuto", "Zpožděně");
-  Skupina(MenuItem3, {mi_IntVyp, mi_IntKlik, mi_IntAuto});
-  mi_IntKlik->setChecked(true);
-  MenuItem10 = Podmenu(kont_vystup, "MenuItem10", "Bayer");
-  mi_b_zadny = Polozka(MenuItem10, "mi_b_zadny", "");
-  mi_b_rggb = Polozka(MenuItem10, "mi_b_rggb", "RGGB");
-  mi_b_grbg = Polozka(MenuItem10, "mi_b_grbg", "GRBG");
-  mi_b_gbrg = Polozka(MenuItem10, "mi_b_gbrg", "GBRG");
-  mi_b_bggr = Polozka(MenuItem10, "mi_b_bggr", "BGGR");
-  Skupina(MenuItem10, {mi_b_zadny, mi_b_rggb, mi_b_grbg, mi_b_gbrg, mi_b_bggr});
-  mi_b_zadny->setChecked(true);
+  kont_vystup->addAction(Limity->mi_Autohist);
+  kont_vystup->addMenu(Pohled->MenuItem3);
+  kont_vystup->addMenu(Prepinace->MenuItem10);
   kont_vystup->addSeparator();
   MenuItem8 = Podmenu(kont_vystup, "MenuItem8", "Uložit snímek");
   mi_UlozVyrez = Polozka(MenuItem8, "mi_UlozVyrez", "Zobrazený výřez");
-  mi_UlozVyrez->setData(0);
   mi_UlozCelySnimek = Polozka(MenuItem8, "mi_UlozCelySnimek", "Celý snímek");
-  mi_UlozCelySnimek->setData(1);
-  mi_SouradniceVeSnimku = Polozka(kont_vystup, "mi_SouradniceVeSnimku", "Zobraz souřadnice ve snímku", true);
+  kont_vystup->addAction(Pohled->mi_SouradniceVeSnimku);
   mi_RezimPrehravani = Polozka(kont_vystup, "mi_RezimPrehravani", "Přehrávání snímků", true);
   mi_Editor = Polozka(kont_vystup, "mi_Editor", "Editor FITS hlavičky");
   kont_vystup->addSeparator();
   mi_Smazat = Polozka(kont_vystup, "mi_Smazat", "Přesunout vybrané soubory do smazaných (delete)");
   mi_HromadneMazani = Polozka(kont_vystup, "mi_HromadneMazani", "Hromadné mazání");
 
-  kont_priblizeni = Menu(this, "kont_priblizeni");
-  MenuItem1 = Polozka(kont_priblizeni, "MenuItem1", "100%");
-  MenuItem4 = Polozka(kont_priblizeni, "MenuItem4", "75%");
-  MenuItem5 = Polozka(kont_priblizeni, "MenuItem5", "50%");
-  MenuItem6 = Polozka(kont_priblizeni, "MenuItem6", "25%");
-  MenuItem9 = Polozka(kont_priblizeni, "MenuItem9", "10%");
-  MenuItem1->setData(100);
-  MenuItem4->setData(75);
-  MenuItem5->setData(50);
-  MenuItem6->setData(25);
-  MenuItem9->setData(10);
-
-  kont_limit = Menu(this, "kont_limit");
-  mi_Maximum = Polozka(kont_limit, "mi_Maximum", "Maximum");
-  mi_Maximum->setData(10);
-  mi_ZadejLimit = Polozka(kont_limit, "mi_ZadejLimit", "Zadat limit");
-  mi_ZadejLimit->setData(20);
-  mi_Kroky = Podmenu(kont_limit, "mi_Kroky", "Velikost kroku");
-  mi_Krok1 = Polozka(mi_Kroky, "mi_Krok1", "1");
-  Mi_krok5 = Polozka(mi_Kroky, "Mi_krok5", "5");
-  mi_krok10 = Polozka(mi_Kroky, "mi_krok10", "10");
-  mi_Krok50 = Polozka(mi_Kroky, "mi_Krok50", "50");
-  mi_Krok100 = Polozka(mi_Kroky, "mi_Krok100", "100");
-  mi_krok500 = Polozka(mi_Kroky, "mi_krok500", "500");
-  mi_Krok1000 = Polozka(mi_Kroky, "mi_Krok1000", "1000");
-  mi_Krok10000 = Polozka(mi_Kroky, "mi_Krok10000", "10000");
-  mi_Krok100000 = Polozka(mi_Kroky, "mi_Krok100000", "100000");
-  mi_Krok1000000 = Polozka(mi_Kroky, "mi_Krok1000000", "1000000");
-  {
-    int tag = 0;
-    for (QAction* a : {mi_Krok1, Mi_krok5, mi_krok10, mi_Krok50, mi_Krok100, mi_krok500, mi_Krok1000,
-                       mi_Krok10000, mi_Krok100000, mi_Krok1000000}) {
-      a->setData(tag);
-      tag += 10;
-    }
-  }
-  Skupina(mi_Kroky, {mi_Krok1, Mi_krok5, mi_krok10, mi_Krok50, mi_Krok100, mi_krok500, mi_Krok1000,
-                     mi_Krok10000, mi_Krok100000, mi_Krok1000000});
-  mi_krok10->setChecked(true);
-
+  // The rotation menu: the three turns, the two mirrors, the two check items.
   kont_rotace_obrazu = Menu(this, "kont_rotace_obrazu");
-  mi_doprava = Polozka(kont_rotace_obrazu, "mi_doprava", "Otoč doprava");
   mi_doleva = Polozka(kont_rotace_obrazu, "mi_doleva", "Otoč doleva");
+  mi_doprava = Polozka(kont_rotace_obrazu, "mi_doprava", "Otoč doprava");
   mi_otoc_180 = Polozka(kont_rotace_obrazu, "mi_otoc_180", "Otoč o 180°");
+  kont_rotace_obrazu->addSeparator();
   mi_horizontalne = Polozka(kont_rotace_obrazu, "mi_horizontalne", "Převrať horizontálně");
   mi_vertikalne = Polozka(kont_rotace_obrazu, "mi_vertikalne", "Převrať vertikálně");
   kont_rotace_obrazu->addSeparator();
@@ -573,9 +417,7 @@ void Tfrm_hlavni::VytvorMenu() {
 
   kont_nastaveni = Menu(this, "kont_nastaveni");
   mi_JazykCesky = Polozka(kont_nastaveni, "mi_JazykCesky", "Česky");
-  mi_JazykCesky->setData(0);
   mi_JazykAnglicky = Polozka(kont_nastaveni, "mi_JazykAnglicky", "English");
-  mi_JazykAnglicky->setData(1);
   kont_nastaveni->addSeparator();
   mi_BarevnaSchemata = Podmenu(kont_nastaveni, "mi_BarevnaSchemata", "Barevná schémata");
   mi_VychoziBarevneSchema = Polozka(mi_BarevnaSchemata, "mi_VychoziBarevneSchema", "Výchozí");
@@ -583,12 +425,7 @@ void Tfrm_hlavni::VytvorMenu() {
   mi_BarevnaSchemata->addSeparator();
   mi_Upravit_vlastni = Polozka(mi_BarevnaSchemata, "mi_Upravit_vlastni", "Upravit vlastní schéma");
   kont_nastaveni->addSeparator();
-  MenuItem11 = Podmenu(kont_nastaveni, "MenuItem11", "Metoda překreslení obrázku");
-  MenuItem13 = Polozka(MenuItem11, "MenuItem13", "Nativní systémové");
-  MenuItem14 = Polozka(MenuItem11, "MenuItem14", "Vynechej pixely");
-  MenuItem15 = Polozka(MenuItem11, "MenuItem15", "Průměruj pixely");
-  Skupina(MenuItem11, {MenuItem13, MenuItem14, MenuItem15});
-  MenuItem15->setChecked(true);
+  kont_nastaveni->addMenu(Prepinace->MenuItem11);
   MenuItem12 = Podmenu(kont_nastaveni, "MenuItem12", "Kvalita JPG");
   {
     static constexpr const char* Jmena[] = {"MenuItem16", "MenuItem17", "MenuItem18", "MenuItem19",
@@ -603,13 +440,520 @@ void Tfrm_hlavni::VytvorMenu() {
   }
 
   // Buttons that open their pop-up menu directly below themselves.
-  const std::pair<QAbstractButton*, QMenu*> nabidky[] = {{tl_Priblizeni, kont_priblizeni},
-                                                         {tl_Limity, kont_limit},
-                                                         {tl_rotace_obrazu, kont_rotace_obrazu},
-                                                         {tl_Sachovnice, kont_zobraz},
-                                                         {tl_Nastaveni, kont_nastaveni}};
+  const std::pair<QAbstractButton*, QMenu*> nabidky[] = {
+      {tl_rotace_obrazu, kont_rotace_obrazu}, {tl_Sachovnice, kont_zobraz}, {tl_Nastaveni, kont_nastaveni}};
   for (auto [tlacitko, menu] : nabidky) {
     connect(tlacitko, &QAbstractButton::clicked, this,
             [tlacitko, menu] { menu->popup(tlacitko->mapToGlobal(QPoint(0, tlacitko->height()))); });
   }
+}
+
+void Tfrm_hlavni::Propoj() {
+  // After a render: the view's size, the histogram panel and the side views, the navigation
+  // picture, the times.
+  connect(Vykresleni, &TRizeniVykresleni::VelikostPohledu, Pohled, &TPohled::cbSkalovaniChange);
+  connect(Vykresleni, &TRizeniVykresleni::HistogramPrekreslen, this, [this] {
+    pnl_histogram->update();
+    if (!Limity->TazeniPosuvniku && InformaceViditelne()) {
+      if (!pbSachovnice->isHidden()) pbSachovnice->update();
+      if (!pbNavigace->isHidden()) pbNavigace->update();
+    }
+  });
+  connect(Vykresleni, &TRizeniVykresleni::NavigaceZastarala, pbNavigace, &TNavigace::NakresliNavigacniBitmapu);
+  connect(Vykresleni, &TRizeniVykresleni::CasyZmeneny, this, &Tfrm_hlavni::AktualizujCasoveInformace);
+  connect(Vykresleni, &TRizeniVykresleni::Selhalo, this, [this](const QString& duvod) {
+    StavovyRadek->AktualizujTextPanelu(5, Q(STR_CHYBA) + ": " + duvod);
+    Pohled->OznacVyrez();
+    Pohled->pbVystup->update();
+    pbNavigace->update();
+  });
+
+  connect(Pohled, &TPohled::Prekresleno, this, &Tfrm_hlavni::AktualizujCasoveInformace);
+  connect(Pohled, &TPohled::NavigaceViditelna, pbNavigace, &QWidget::setVisible);
+  connect(Pohled, &TPohled::Namalovano, this, [this] {
+    if (InformaceViditelne() && !pbNavigace->isHidden()) pbNavigace->update();
+  });
+  connect(Pohled, &TPohled::TlacitkoUvolneno, this, [this] {
+    if (InformaceViditelne()) pbNavigace->update();
+  });
+  connect(Pohled, &TPohled::KlikPrehravani, tl_ser_prehravani, &QAbstractButton::click);
+  connect(Pohled, &TPohled::InterpolaceZmenena, this, &Tfrm_hlavni::AktualizujTextInterpolace);
+  connect(Pohled, &QWidget::customContextMenuRequested, this, [this](const QPoint& bod) {
+    if (MenuPohledu) MenuPohledu->popup(Pohled->mapToGlobal(bod));
+  });
+
+  connect(Limity, &TPanelLimitu::LimitZmenen, this, &Tfrm_hlavni::ZmenaLimitu);
+  connect(Limity, &TPanelLimitu::TazeniSkonceno, this, [this] {
+    if (InformaceViditelne()) {
+      if (!pbSachovnice->isHidden())
+        pbSachovnice->update();
+      else if (!pbNavigace->isHidden())
+        pbNavigace->update();
+    }
+    Vykresleni->Vystupy().PrepocitatVyrez = true;
+    Pohled->pbVystup->update();
+  });
+
+  const std::pair<QAction*, TOperaceRotace> otoceni[] = {{mi_doleva, TOperaceRotace::Doleva},
+                                                         {mi_doprava, TOperaceRotace::Doprava},
+                                                         {mi_otoc_180, TOperaceRotace::O180},
+                                                         {mi_horizontalne, TOperaceRotace::Horizontalne},
+                                                         {mi_vertikalne, TOperaceRotace::Vertikalne}};
+  for (auto [a, operace] : otoceni)
+    connect(a, &QAction::triggered, Rotace, [this, o = operace] { Rotace->RotaceMenu(o); });
+  connect(Rotace, &TRotaceObrazu::Otoceno, Pohled->pbVystup, qOverload<>(&QWidget::update));
+  connect(mi_aplikuj_na_vsechny, &QAction::toggled, this,
+          [this](bool zapnuto) { mi_ignoruj_otaceni_z_exifu->setEnabled(!zapnuto); });
+
+  // The camera-file mode: the radio button that became checked switches.
+  for (QRadioButton* b : {rbNahled, rbSurove})
+    connect(b, &QRadioButton::toggled, Nacitani, [this](bool zapnuto) {
+      if (zapnuto) Nacitani->ZmenTypRawDat();
+    });
+}
+
+QString Tfrm_hlavni::TextVerze() {
+  const TDatumSestaveni d = DatumSestaveni();
+  return QStringLiteral("v.%1%2%3")
+      .arg(d.Rok, 4, 10, QLatin1Char('0'))
+      .arg(d.Mesic, 2, 10, QLatin1Char('0'))
+      .arg(d.Den, 2, 10, QLatin1Char('0'));
+}
+
+void Tfrm_hlavni::PrvotniSpusteni() {
+  TSdilenyStav& s = Sdileny();
+  s.Koncime = false;
+  StavovyRadek->AktualizujTextPanelu(0, TextVerze());
+  pnl_histogram->PrepinacHistogramu = true;
+  Zobrazeny.TypOtevrenehoSouboru = tosZadny;
+  {
+    QPalette p = PanelNahledu->palette();
+    p.setColor(QPalette::Window, Qt::black);
+    PanelNahledu->setPalette(p);
+    PanelNahledu->setAutoFillBackground(true);
+  }
+  s.VychoziBarvaPanelu = 0x404040;
+  s.VybranaBarvaPanelu = 0x3CC8FF;
+  s.ZvyraznenaBarvaPanelu = 0x146E96;
+  Zobrazeny.PocetPrvkuObrazu = 0;
+  Zobrazeny.TypDatObrazu = rdS16;
+  Pohled->NastavPriblizeni(100);
+  setWindowTitle(Q(STR_NAZEV));
+
+  KonfSoubor = PripravKonfSoubor();
+  s.ZobrazNahledy = false;
+  Vykresleni->Vystupy().BmpHstPuvodni.Nastav(255, VyskaHistogramu);
+  Vykresleni->Vystupy().BmpHst.Nastav(255, VyskaHistogramu);
+  s.RozmerNahledu = 150;
+  // A file that cannot be read gives the defaults, like a missing one.
+  PouzijNastaveni(NactiNastaveni(KonfSoubor));
+
+  Prubeh = new TUkazatelPrubehu(pnl_ukazatel);
+  Prubeh->setObjectName("Prubeh");
+  Prubeh->setGeometry(1, 1, 1, 5);
+  Prubeh->Minimum = 0;
+  Prubeh->NastavMaximum(100);
+  Prubeh->FAktualizujPozici(0);
+  pnl_ukazatel->layout()->addWidget(Prubeh);
+
+  DocasneHodiny = Zdroj("HODINY");
+  QCoreApplication::processEvents();
+  NactiGlyfy();
+
+  s.PrehravaniPrehravam = false;
+  s.PrehravaniPrehravamSer = false;
+  s.PrehravaniOpakuj = false;
+  s.SmerPrehravani = true;
+  s.SmerPrehravaniSer = true;
+  pnl_ser_prehravani->hide();
+  pnl_ser_fps->hide();
+  Zobrazeny.Rotace = {};
+}
+
+void Tfrm_hlavni::NactiGlyfy() {
+  for (const TGlyf& g : Glyfy) {
+    QPixmap obraz = QPixmap::fromImage(Zdroj(g.Zdroj));
+    if (g.PruhlednaPurpurova) obraz.setMask(obraz.createMaskFromColor(QColor(255, 0, 255)));
+    const QIcon ikona(obraz);
+    for (const char* jmeno : g.Prvky) {
+      QObject* o = NajdiPrvek(this, jmeno);
+      if (auto* b = qobject_cast<QAbstractButton*>(o))
+        b->setIcon(ikona);
+      else if (auto* a = qobject_cast<QAction*>(o))
+        a->setIcon(ikona);
+      else
+        std::fprintf(stderr, "kelvora: no control %s for the glyph %s\n", jmeno, g.Zdroj);
+    }
+  }
+}
+
+// --- settings
+
+void Tfrm_hlavni::PouzijNastaveni(const TNastaveni& n) {
+  TSdilenyStav& s = Sdileny();
+  nastaveni_ = n;
+  KonfJazyk = n.Jazyk;
+  NastavJazykHl(KonfJazyk, Okna().Jazyk, StavJazyka());
+
+  // Geometry of the normal window, kept on the screen; then maximised when it was.
+  setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+  if (const QScreen* obrazovka = QGuiApplication::primaryScreen()) {
+    const QRect r = obrazovka->availableGeometry();
+    const TObdelnik g = UmistiNaObrazovku(n, TObdelnik{r.x(), r.y(), r.width(), r.height()});
+    setGeometry(g.Zleva, g.Shora, g.Sirka, g.Vyska);
+  }
+  if (n.Maximalizovano) setWindowState(windowState() | Qt::WindowMaximized);
+
+  // The two side panels keep their minimum widths and leave the view its share of the window,
+  // whatever the file says.
+  const int okno = std::max(width(), minimumWidth());
+  const int nejvic = std::max(275, okno - 330 - 200);
+  const int levy = std::clamp(SirkaNaPixely(n.SirkaPanelu, s.PomerDPI), 275, nejvic);
+  const int info = std::clamp(SirkaNaPixely(n.SirkaInformaci, s.PomerDPI), 330, std::max(330, okno - levy - 200));
+  Rozdeleni->setSizes({levy, std::max(1, okno - levy - info), info});
+
+  Limity->PouzijNastaveni(n);
+  Prepinace->PouzijNastaveni(n);
+  Pohled->PouzijNastaveni(n);
+  pnl_Informace->setVisible(n.UkazInformace);
+  Soubory->PouzijNastaveni(n);
+  if (n.KvalitaKom < KvalityJpeg.size()) KvalityJpeg[n.KvalitaKom]->setChecked(true);
+  RezimZobrazeni = static_cast<int32_t>(n.Zobrazeni);
+  pbSachovnice->setVisible(n.Zobrazeni != TRezimZobrazeni::Skryto);
+  mi_ignoruj_otaceni_z_exifu->setChecked(n.ExifRotace);
+  s.BarevneSchema = n.BarevneSchema;
+}
+
+TNastaveni Tfrm_hlavni::SeberNastaveni(bool maximalizovano, const QRect& geometrie) const {
+  const TSdilenyStav& s = Sdileny();
+  TNastaveni n = nastaveni_;
+  n.Maximalizovano = maximalizovano;
+  n.Shora = geometrie.y();
+  n.Zleva = geometrie.x();
+  n.Sirka = geometrie.width();
+  n.Vyska = geometrie.height();
+  const QList<int> sirky = Rozdeleni->sizes();
+  n.SirkaPanelu = SirkaZPixelu(sirky.value(0, pnl_hlavni->width()), s.PomerDPI);
+  n.UkazInformace = !pnl_Informace->isHidden();
+  // A hidden pane has no width of its own in the layout: its stored width stays.
+  if (n.UkazInformace && sirky.size() > 2 && sirky[2] > 0) n.SirkaInformaci = SirkaZPixelu(sirky[2], s.PomerDPI);
+  Limity->SeberNastaveni(n);
+  Prepinace->SeberNastaveni(n);
+  Pohled->SeberNastaveni(n);
+  Soubory->SeberNastaveni(n);
+  n.Zobrazeni = static_cast<TRezimZobrazeni>(RezimZobrazeni);
+  n.KvalitaKom = PocetKvalitJpeg - 1;
+  for (size_t i = 0; i + 1 < KvalityJpeg.size(); ++i)
+    if (KvalityJpeg[i]->isChecked()) n.KvalitaKom = static_cast<uint8_t>(i);
+  n.Jazyk = KonfJazyk;
+  n.ExifRotace = mi_ignoruj_otaceni_z_exifu->isChecked();
+  n.BarevneSchema = s.BarevneSchema;
+  return n;
+}
+
+// --- keys, drops, shut-down
+
+bool Tfrm_hlavni::eventFilter(QObject* cil, QEvent* udalost) {
+  if (udalost->type() == QEvent::KeyPress) {
+    auto* w = qobject_cast<QWidget*>(cil);
+    if (w && w->window() == this) {
+      const auto* k = static_cast<QKeyEvent*>(udalost);
+      if (FormKeyDown(k->key(), k->modifiers())) return true;
+    }
+  }
+  return QMainWindow::eventFilter(cil, udalost);
+}
+
+bool Tfrm_hlavni::FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory) {
+  if (klavesa == Qt::Key_Q && (modifikatory & Qt::ControlModifier)) {
+    close();
+    return true;
+  }
+  return false;
+}
+
+void Tfrm_hlavni::dragEnterEvent(QDragEnterEvent* e) {
+  if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void Tfrm_hlavni::dropEvent(QDropEvent* e) {
+  QStringList soubory;
+  for (const QUrl& u : e->mimeData()->urls())
+    if (u.isLocalFile()) soubory << u.toLocalFile();
+  if (soubory.isEmpty()) return;
+  e->acceptProposedAction();
+  Soubory->DropFiles(soubory);
+}
+
+void Tfrm_hlavni::closeEvent(QCloseEvent* e) {
+  bool muze = false;
+  FormCloseQuery(muze);
+  if (muze)
+    e->accept();
+  else
+    e->ignore();
+}
+
+void Tfrm_hlavni::FormCloseQuery(bool& CanClose) {
+  CanClose = ukonceno_;
+  if (ukonceno_ || zavirani_) return;  // done already, or being done: a second request returns
+  if (Prace.Zaneprazdneno()) {
+    // A load, a render or a folder read runs: the window closes when it has ended.
+    Prace.Odloz(TPozadavek::Zavreni, [this] { close(); });
+    return;
+  }
+  TSdilenyStav& s = Sdileny();
+  TStraz zavirani(zavirani_);
+  NastavPresypaciHodiny(true);
+  s.Koncime = true;
+  Prace.Zahod();
+  CasovacPrehravani->stop();
+
+  // Nothing repaints or reacts while the data go away.
+  Pohled->Odpoj();
+  pbNavigace->Odpoj();
+  pnl_histogram->Odpoj();
+  PanelNahledu->hide();
+  Pohled->show();
+  Seznam->Vyprazdni();
+  Nacitani->UvolniData(true);
+  Pohled->BitmapaVyrezu = TBitmapa32{};
+  pbNavigace->NavigacniBitmapa = TBitmapa32{};
+  for (TBitmapa32* b : {&Vykresleni->Vystupy().BmpHst, &Vykresleni->Vystupy().BmpHstPuvodni}) *b = TBitmapa32{};
+  UvolniVlakna();
+
+  // The window's state, then its normal geometry (that of the restored window when it is
+  // maximised). Restoring lets pending messages run: everything above is already released.
+  const bool maximalizovano = isMaximized();
+  const QRect geometrie = maximalizovano ? normalGeometry() : geometry();
+  showNormal();
+  QCoreApplication::processEvents();
+  QThread::msleep(50);
+  QCoreApplication::processEvents();
+  std::string chyba;
+  if (!UlozNastaveni(KonfSoubor, SeberNastaveni(maximalizovano, geometrie), chyba)) {
+    const std::string text = STR_NELZE_ZAPSAT_DO_SOUBORU + " " + KonfSoubor + "\n" + chyba;
+    NastavPresypaciHodiny(false);
+    if (OknoZpravy)
+      OknoZpravy->Zobraz(text, STR_CHYBA, 0);
+    else
+      std::fprintf(stderr, "kelvora: %s\n", text.c_str());
+  }
+
+  s.NactenyExif.reset();
+  ukonceno_ = true;
+  CanClose = true;
+  NastavPresypaciHodiny(false);
+}
+
+// --- what the panels and controllers ask of the window
+
+void Tfrm_hlavni::AktualizujCasoveInformace() {
+  StavovyRadek->AktualizujCasoveInformace(Zobrazeny.CasNacteni, Vykresleni->Vystupy().CasPrepoctu,
+                                          Pohled->CasPrekresleni);
+}
+
+TStavJazyka Tfrm_hlavni::StavJazyka() const {
+  return {Sdileny().ZobrazNahledy, static_cast<uint8_t>(Volby.Interpolace), Seznam->SouboryVSeznamu()};
+}
+
+void Tfrm_hlavni::AktualizujTextInterpolace() {
+  const std::string& druh = Volby.Interpolace == TInterpolace::Vypnuto      ? STR_INTERP_VYPNUTO
+                            : Volby.Interpolace == TInterpolace::PoKliknuti ? STR_INTERP_NAKLIKNUTI
+                                                                             : STR_INTERP_AUTOMATIKA;
+  StavovyRadek->AktualizujTextPanelu(4, Q(STR_INTERPOLACE + druh));
+}
+
+void Tfrm_hlavni::ZmenaLimitu() {
+  Pohled->ZastavCasovac();
+  const TReakceNaLimit r = ReakceNaLimit(Seznam->SouboryVSeznamu() > 0, Sdileny().ZobrazNahledy,
+                                         Limity->TazeniPosuvniku, Pohled->PriblizeniProcenta,
+                                         Volby.Interpolace == TInterpolace::Zpozdene);
+  // The thumbnail grid is rebuilt by its own concern once it exists (r.ObnovitNahledy).
+  if (r.Vykreslit) {
+    Vykresleni->PozadejVykresleni();
+    Pohled->pbVystup->update();
+  }
+  if (r.OznacitVyrez) Pohled->OznacVyrez();
+  if (r.SpustitCasovac) Pohled->CasovacInterpolace->start();
+}
+
+bool Tfrm_hlavni::MaAktualniPolozku() const { return Soubory->SeznamSouboru->currentRow() >= 0; }
+
+QString Tfrm_hlavni::TextChyby() const {
+  return Zobrazeny.SouborNelzeNacist() ? StavovyRadek->TextPanelu(2) : QString();
+}
+
+bool Tfrm_hlavni::ObrazVykreslen() const {
+  const TBitmapa32& b = Vykresleni->Vystupy().VystupniBitmapa;
+  return b.Sirka > 0 && b.Vyska > 0;
+}
+
+const THistogramyDat* Tfrm_hlavni::HistogramyObrazu() {
+  if (!VlaknaVytvorena()) return nullptr;
+  if (!Zobrazeny.MamPuvodniHistogram) Vykresleni->ZjistiHistogram();
+  return &Vykresleni->Vystupy().HistogramyDat;
+}
+
+void Tfrm_hlavni::VykresliRoztazeni() {
+  Vykresleni->Vykresli();
+  Pohled->pbVystup->update();
+}
+
+int64_t Tfrm_hlavni::ZadejLimit(TBitovaHloubka trida, QPoint kde) { return Okna().frm_limit->Zobraz(trida, kde); }
+
+void Tfrm_hlavni::ProvedKrok(TKrokPrepinace krok) {
+  using K = TKrokPrepinace;
+  switch (krok) {
+    case K::ZastavCasovac:
+      Pohled->ZastavCasovac();
+      break;
+    case K::OznacVyrez:
+      Pohled->OznacVyrez();
+      break;
+    case K::Vykresli:
+      Vykresleni->PozadejVykresleni();
+      break;
+    case K::VelikostPohledu:
+      // The view shows the superpixel bitmap while the switch is on.
+      Pohled->cbSkalovaniChange();
+      break;
+    case K::ZneplatniVystup:
+      Pohled->pbVystup->update();
+      break;
+    case K::ZnovuSpustCasovac:
+      Pohled->CasovacInterpolace->start();
+      break;
+    default:
+      // The thumbnail grid and the loupe carry the rest out once they exist; until then no
+      // run can be in progress, the grid is never shown and the loupe never chosen.
+      break;
+  }
+}
+
+void Tfrm_hlavni::PredCtenimAdresare(const std::string& adresar) {
+  setWindowTitle(Q(STR_NAZEV) + " - " + QString::fromUtf8(adresar.c_str()));
+}
+
+void Tfrm_hlavni::SeznamNaplnen() {
+  Limity->PovolLimity(true);
+  Pohled->cbSkalovani->setEnabled(true);
+  MenuPohledu = kont_vystup;
+}
+
+void Tfrm_hlavni::PoCteniAdresare(size_t souboru) {
+  StavovyRadek->AktualizujTextPanelu(1, QStringLiteral("%1: %2").arg(Q(STR_POCET_SOUBORU)).arg(souboru));
+  Pohled->setFocus();
+}
+
+void Tfrm_hlavni::NactiSoubor(const std::string& jmeno) {
+  CasovacPrehravani->stop();
+  Nacitani->NactiSoubor(jmeno);
+  if (Sdileny().PrehravaniPrehravam) CasovacPrehravani->start();
+}
+
+void Tfrm_hlavni::NeniCoZobrazit() {
+  MenuPohledu = nullptr;
+  Limity->PovolLimity(false);
+  Pohled->cbSkalovani->setEnabled(false);
+  Nacitani->UvolniData(true);
+  Pohled->Vyprazdni();
+  for (uint8_t p : {2, 3, 5}) StavovyRadek->AktualizujTextPanelu(p, QString());
+  Zobrazeny.Stav = TStavNacteni::Nacteno;
+  pbSachovnice->update();
+  pbNavigace->update();
+  vlParametry->Vyprazdni();
+  pnl_median->hide();
+}
+
+void Tfrm_hlavni::ZobrazChybu(const std::string& text) {
+  if (OknoZpravy)
+    OknoZpravy->Zobraz(text, STR_CHYBA, 0);
+  else
+    std::fprintf(stderr, "kelvora: %s\n", text.c_str());
+}
+
+void Tfrm_hlavni::UkazPrubeh(bool ukazat) {
+  if (ukazat && Prubeh) Prubeh->FAktualizujPozici(0);
+  pnl_ukazatel->setVisible(ukazat);
+}
+
+void Tfrm_hlavni::RezimSouboru(TTypOtevrenehoSouboru typ) {
+  TSdilenyStav& s = Sdileny();
+  if (typ == tosSer) {
+    if (mi_RezimPrehravani->isChecked()) {
+      // The slideshow panel is left (a running slideshow stops first).
+      if (s.PrehravaniPrehravam) {
+        s.PrehravaniPrehravam = false;
+        CasovacPrehravani->stop();
+        tl_pre_spust_zastav->setIcon(QIcon(QStringLiteral(":/glyfy/PRE_SPUST.png")));
+        for (QWidget* w : std::initializer_list<QWidget*>{Limity, Prepinace->cbGammaKorekce, Prepinace->fseGamma,
+                                                          tl_median, Soubory->tl_Otevri, Soubory->SeznamSouboru})
+          w->setEnabled(true);
+      }
+      mi_RezimPrehravani->setChecked(false);
+      pnl_ovl_prehravani->hide();
+      pnl_ovl_raw->show();
+    }
+    // Neither the header editor nor the bulk deletion works on a SER file, loaded or not.
+    mi_Editor->setEnabled(false);
+    mi_HromadneMazani->setEnabled(false);
+    return;
+  }
+  if (!s.ZobrazNahledy) {
+    pnl_ser_prehravani->hide();
+    pnl_ser_fps->hide();
+    mi_RezimPrehravani->setEnabled(true);
+    pnl_ovl_prehravani->setEnabled(true);
+    pnl_ovl_raw->setEnabled(true);
+  }
+}
+
+void Tfrm_hlavni::NovyObraz(TReprezentaceDat predchozi, const TZobrazenyObraz& obraz) {
+  StavovyRadek->AktualizujTextPanelu(2, TStavovyRadek::TextRozliseni(obraz.SirkaObrazu, obraz.VyskaObrazu));
+  Limity->NastavPosuvnikyProNovyTyp(predchozi, obraz.TypDatObrazu);
+  // A SER file takes the full range of its class: a typed maximum is dropped.
+  if (obraz.TypOtevrenehoSouboru == tosSer) {
+    Limity->NastavMaximumTridy(obraz.BitovaHloubkaObrazu());
+    Limity->PopisLimitu();
+  }
+  StavovyRadek->ZobrazVPaneluDatovyTypSouboru(obraz.TypDatObrazu);
+  if (obraz.TypOtevrenehoSouboru != tosSer) {
+    mi_Editor->setEnabled(obraz.TypOtevrenehoSouboru == tosFits);  // only FITS files have an editable header
+    mi_HromadneMazani->setEnabled(true);
+  }
+}
+
+void Tfrm_hlavni::PrehravacSer(uint64_t snimku) {
+  {
+    const QSignalBlocker ticho(tb_ser_ukazatel);
+    tb_ser_ukazatel->NastavMaximum(static_cast<double>(snimku));
+    tb_ser_ukazatel->NastavPozici(1);
+  }
+  lbl_ser_cislo_snimku->setText(QStringLiteral("%1/%2").arg(Zobrazeny.AktualniSnimekSer).arg(snimku));
+  if (!Sdileny().ZobrazNahledy) {
+    pnl_ser_prehravani->show();
+    pnl_ser_fps->hide();
+    mi_RezimPrehravani->setEnabled(false);
+    pnl_ovl_prehravani->setEnabled(false);
+    pnl_ovl_raw->setEnabled(false);
+  }
+}
+
+void Tfrm_hlavni::ChybaNacteni(TStavNacteni stav) {
+  Pohled->Vyprazdni();
+  StavovyRadek->AktualizujTextPanelu(2, TStavovyRadek::TextChybyNacteni(stav));
+  StavovyRadek->AktualizujTextPanelu(3, QString());
+  StavovyRadek->AktualizujTextPanelu(5, QString());
+  vlParametry->Vyprazdni();
+  for (size_t i : {6, 7, 8}) PopiskyMedianu[i]->clear();  // lbl_miR, lbl_miG, lbl_miB
+  pnl_median->hide();
+  pbSachovnice->update();
+  pbNavigace->update();
+}
+
+void Tfrm_hlavni::KonecNacteni(TBitovaHloubka trida, bool barevny) {
+  Limity->KrokyProTridu(trida);
+  pnl_ukazatel->hide();
+  Prepinace->PovolBayer(!barevny);
 }

@@ -1,6 +1,7 @@
 // The program: start-up in its fixed order, the message loop, and the releases at exit.
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
 
 #include "common/definice.h"
 #include "formats/libraw.h"
@@ -15,9 +16,9 @@ int main(int argc, char** argv) {
   {
     QApplication app(argc, argv);
     QApplication::setStyle("Fusion");
-    QApplication::setApplicationDisplayName(QString());
-    // Every worker exists before any window.
-    VytvorVlakna();
+    // Every worker exists before any window; a pool short of threads still works (on fewer).
+    if (const std::string chyba = VytvorVlakna(); !chyba.empty())
+      std::fprintf(stderr, "kelvora: %s\n", chyba.c_str());
     {
       TOkna okna;
       okna.frm_hlavni->PrvotniSpusteni();
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
       soubory.removeFirst();
       if (!soubory.isEmpty())
         QTimer::singleShot(0, okna.frm_hlavni.get(),
-                           [&okna, soubory] { okna.frm_hlavni->DropFiles(soubory); });
+                           [&okna, soubory] { okna.frm_hlavni->Soubory->DropFiles(soubory); });
       vysledek = QApplication::exec();
     }
     UvolniVlakna();  // already done by the window's shut-down unless it never ran

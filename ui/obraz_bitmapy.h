@@ -17,6 +17,16 @@ inline QImage JakoObraz(TBitmapa32& b) {
                 QImage::Format_RGB32);
 }
 
+// The part `oblast` of `zdroj` (in source pixels, fractions allowed) stretched onto the whole
+// of `cil`, smoothly or not.
+inline void RoztahniCast(const TBitmapa32& zdroj, const QRectF& oblast, TBitmapa32& cil, bool hladce) {
+  if (zdroj.Sirka <= 0 || zdroj.Vyska <= 0 || cil.Sirka <= 0 || cil.Vyska <= 0 || oblast.isEmpty()) return;
+  QImage c = JakoObraz(cil);
+  QPainter p(&c);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, hladce);
+  p.drawImage(QRectF(0, 0, cil.Sirka, cil.Vyska), JakoObraz(zdroj), oblast);
+}
+
 // The whole of `zdroj` stretched onto the whole of `cil`, smoothly or not.
 inline void Roztahni(const TBitmapa32& zdroj, TBitmapa32& cil, bool hladce) {
   if (zdroj.Sirka <= 0 || zdroj.Vyska <= 0 || cil.Sirka <= 0 || cil.Vyska <= 0) return;

@@ -29,12 +29,14 @@ TOkna::TOkna() {
     Jazyk.PridejOkno(w);
   Tfrm_hlavni* hlavni = frm_hlavni.get();
   Jazyk.NastavPanel = [hlavni](int panel, const QString& text) {
-    if (panel >= 0 && panel < 6) hlavni->NastavTextPanelu(static_cast<uint8_t>(panel), text);
+    if (panel >= 0 && panel < 6) hlavni->StavovyRadek->NastavTextPanelu(static_cast<uint8_t>(panel), text);
   };
   Jazyk.AktualizujPanel = [hlavni](int panel, const QString& text) {
-    if (panel >= 0 && panel < 6) hlavni->AktualizujTextPanelu(static_cast<uint8_t>(panel), text);
+    if (panel >= 0 && panel < 6) hlavni->StavovyRadek->AktualizujTextPanelu(static_cast<uint8_t>(panel), text);
   };
-  Jazyk.TitulekAplikace = [](const QString& text) { QApplication::setApplicationDisplayName(text); };
+  // The application's name, not its display name: X11 window managers would show a display
+  // name after every window's title ("Chyba — Kelvora").
+  Jazyk.TitulekAplikace = [](const QString& text) { QApplication::setApplicationName(text); };
   g_okna = this;
 }
 

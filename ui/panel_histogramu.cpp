@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QImage>
 
+#include "common/jazyk.h"
 #include "ui/obraz_bitmapy.h"
 
 void NakresliPanelHistogramu(QPainter& p, QSize velikost, const TBitmapa32& bitmapa, bool zobrazenUpraveny,
@@ -26,4 +27,31 @@ void NakresliPanelHistogramu(QPainter& p, QSize velikost, const TBitmapa32& bitm
   p.setPen(zobrazenUpraveny ? zelena : limetova);
   p.drawText(xPuvodni, y, puvodni);
   p.restore();
+}
+
+
+TPanelHistogramu::TPanelHistogramu(const TVystupyVykresleni& vystupy, const TStavPrace& prace, QWidget* rodic)
+    : QWidget(rodic), vystupy_(vystupy), prace_(prace) {
+  setObjectName("pnl_histogram");
+  setFixedSize(255, VyskaHistogramu);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TPanelHistogramu::paintEvent(QPaintEvent*) {
+  if (odpojeno_) return;
+  QPainter p(this);
+  p.fillRect(rect(), Qt::black);
+  if (prace_.Bezi(TPrace::Vykreslovani)) return;
+  NakresliPanelHistogramu(p, size(), PrepinacHistogramu ? vystupy_.BmpHst : vystupy_.BmpHstPuvodni,
+                          PrepinacHistogramu, QString::fromStdString(STR_UPRAVENY),
+                          QString::fromStdString(STR_PUVODNI));
+}
+
+void TPanelHistogramu::mouseReleaseEvent(QMouseEvent*) {
+  if (!odpojeno_) pnl_histogramClick();
+}
+
+void TPanelHistogramu::pnl_histogramClick() {
+  PrepinacHistogramu = !PrepinacHistogramu;
+  update();
 }

@@ -1,17 +1,42 @@
-// Painting of the histogram panel `pnl_histogram`: the shown histogram bitmap (BmpHst or
-// BmpHstPuvodni, 255 x 100) stretched over the whole panel, and the two captions in its top
-// right corner, the one of the histogram shown in lime and the other in green. Which one is
-// shown (PrepinacHistogramu), the texts and the rule that nothing is painted while a render
-// runs belong to the main window. User-interface thread only.
+// The histogram panel `pnl_histogram` (255 x 100): the stretched histogram BmpHst or the
+// histogram of the data BmpHstPuvodni, stretched over the whole panel, with the two captions
+// in its top right corner, the one of the histogram shown in lime and the other in green. A
+// click switches between the two. Nothing is painted while a render runs.
+// User-interface thread only.
 #pragma once
 
 #include <QPainter>
 #include <QSize>
 #include <QString>
+#include <QWidget>
 
 #include "common/definice.h"
+#include "render/vykresleni.h"
+#include "ui/stav_prace.h"
 
 // Paints on `p` (a widget's or an image's painter, with the panel's font set) over the panel
 // size `velikost`. `upraveny` and `puvodni` are STR_UPRAVENY and STR_PUVODNI.
 void NakresliPanelHistogramu(QPainter& p, QSize velikost, const TBitmapa32& bitmapa, bool zobrazenUpraveny,
                              const QString& upraveny, const QString& puvodni);
+
+class TPanelHistogramu : public QWidget {
+  Q_OBJECT
+ public:
+  TPanelHistogramu(const TVystupyVykresleni& vystupy, const TStavPrace& prace, QWidget* rodic = nullptr);
+
+  // A click: the other histogram is shown.
+  void pnl_histogramClick();
+  // Which histogram is shown: true the stretched one; true at start-up.
+  bool PrepinacHistogramu = true;
+  // Shut-down: the panel paints no more.
+  void Odpoj() { odpojeno_ = true; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mouseReleaseEvent(QMouseEvent*) override;
+
+ private:
+  const TVystupyVykresleni& vystupy_;
+  const TStavPrace& prace_;
+  bool odpojeno_ = false;
+};

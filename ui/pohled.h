@@ -1,44 +1,164 @@
-// A paint box: a widget that hands its paint, mouse, enter/leave and resize events to the
-// window that owns it (the main view `pbVystup`, the navigation box `pbNavigace`). Without a
-// paint handler it paints black, with the failure text in red while one is given.
+// The main view: the scroll box `HlavniScrollBox` with the paint box `pbVystup`, which shows the
+// display bitmap fitted into the window or at a zoom. It owns its size (fitted or zoomed), the
+// zoom button and menu, the fit switch with its menu twin, the cached cut-out and how it is
+// rebuilt (1:1, the redraw pools, a stretch, or Lanczos on request), panning by dragging,
+// Ctrl+wheel zoom and the coordinate label. The arithmetic is render/geometrie_pohledu's.
+//
+// The cut-out never holds more than the visible part of the paint box and a margin around it,
+// so a zoomed picture of any size costs memory of the window's order. What the view needs of
+// the window it asks through IHostitelPohledu; what it tells, it signals.
 // User-interface thread only.
 #pragma once
 
-#include <QWidget>
-#include <functional>
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <cstdint>
 
-class QPainter;
-class QMouseEvent;
+#include "render/geometrie_pohledu.h"
+#include "ui/rizeni_vykresleni.h"
+#include "ui/stav_prace.h"
+#include "ui/stav_zobrazeni.h"
 
-class TPohled : public QWidget {
+// What the view asks of the window.
+class IHostitelPohledu {
+ public:
+  virtual ~IHostitelPohledu() = default;
+  virtual bool MaAktualniPolozku() const = 0;   // the file list has a current entry
+  virtual bool InformaceViditelne() const = 0;  // the information pane is shown
+  virtual bool RezimLupy() const = 0;           // the side pane shows the loupe
+  virtual bool PrehravacViditelny() const = 0;  // the SER player's bar is shown
+  virtual QString TextChyby() const = 0;        // the load-failure text, empty when none
+};
+
+// The view's geometry as the navigation view reads and moves it.
+class IGeometriePohledu {
+ public:
+  virtual ~IGeometriePohledu() = default;
+  virtual QSize VelikostPlochy() const = 0;   // the paint box: the fitted or zoomed image
+  virtual QSize VelikostKlienta() const = 0;  // the visible client area of the scroll box
+  virtual QPoint Posun() const = 0;           // the scroll positions
+  virtual void NastavPosun(QPoint posun) = 0; // clamped by the scroll box
+};
+
+class TPohled : public QScrollArea, public IGeometriePohledu {
   Q_OBJECT
  public:
-  explicit TPohled(QWidget* rodic = nullptr);
+  TPohled(TRizeniVykresleni& vykresleni, TVolbyZobrazeni& volby, const TZobrazenyObraz& obraz,
+          const TStavPrace& prace, IHostitelPohledu& hostitel, QWidget* rodic = nullptr);
 
-  // The failure text to show while no paint handler is set (empty: none).
-  std::function<QString()> TextChyby;
-  // Handlers of the owner; any may be empty.
-  std::function<void(QPainter&)> Maluj;
-  std::function<void(QMouseEvent*)> MysStisk;
-  std::function<void(QMouseEvent*)> MysPohyb;
-  std::function<void(QMouseEvent*)> MysUvolneni;
-  std::function<void()> Klik;  // left button released inside the box
-  std::function<void()> MysDovnitr;
-  std::function<void()> MysVen;
-  std::function<void()> ZmenaVelikosti;
-  // Set at shut-down: the box paints and reacts no more.
-  bool Odpojeno = false;
+  // The settings this view holds: skalovat, interpolace.
+  void PouzijNastaveni(const TNastaveni& n);
+  void SeberNastaveni(TNastaveni& n) const;
 
-  // Black with the failure text in red, 20 points, centred in the part of the box that is
-  // visible (the view without a picture may still be scrolled).
+  // Re-applies the view's size: the image fitted into the window, or at the zoom.
+  void cbSkalovaniChange();
+  // The zoom menu: the zoom `tag`, raised for a small image, applied.
+  void NastavPriblizeni(int16_t tag);
+  // A load raises the zoom for a small image (never lowers it) and shows it on the button.
+  void ZvysPriblizeniProMalyObraz(uint32_t sirka, uint32_t vyska);
+  // Ctrl+wheel; true when the event was taken.
+  bool HlavniScrollBoxMouseWheel(bool dolu, Qt::KeyboardModifiers modifikatory);
+  // The smooth-resampling requests: a click on the image, the delay timer, the menu (0 off,
+  // 1 after a click, 2 delayed).
+  void pbVystupClick();
+  void CasovacInterpolaceTimer();
+  void ZmenaInterpolace(TInterpolace typ);
+  void mi_SkalovaniClick();
+  void pbVystupResize();
+  void HlavniScrollBoxResize();
+
+  // The cut-out must be rebuilt by the next paint (PrepocitatVyrez, Interpolovano cleared).
+  void OznacVyrez();
+  void ZastavCasovac() { CasovacInterpolace->stop(); }
+  // Restarts the delay timer while fitting in the delayed mode.
+  void ZnovuSpustCasovac();
+  // No picture: the paint box is 1 x 1 and fills the scroll box, with the default cursor; the
+  // coordinate label is emptied, moved to the corner and hidden. Repaints.
+  void Vyprazdni();
+  // Shut-down: the view paints and reacts no more.
+  void Odpoj() { odpojeno_ = true; }
+
+  // IGeometriePohledu.
+  QSize VelikostPlochy() const override;
+  QSize VelikostKlienta() const override;
+  QPoint Posun() const override;
+  void NastavPosun(QPoint posun) override;
+
+  // Black with the failure text in red, 20 points, centred in the visible part of the box.
   void MalujPrazdny(QPainter& p, const QString& text);
 
+  // Controls, by their names in the window's layout (the window places the button and the
+  // check box in its top panel and the actions in its menus).
+  QWidget* pbVystup;
+  QLabel* lbl_Souradnice;
+  QTimer* CasovacInterpolace;
+  QPushButton* tl_Priblizeni;
+  QMenu* kont_priblizeni;
+  QCheckBox* cbSkalovani;
+  QAction* mi_Skalovani;
+  QMenu* MenuItem3;
+  QAction* mi_IntVyp;
+  QAction* mi_IntKlik;
+  QAction* mi_IntAuto;
+  QAction* mi_SouradniceVeSnimku;
+
+  // View state.
+  int16_t PriblizeniProcenta = 100;
+  bool InterpolovatNyni = false;
+  double CasPrekresleni = 0;  // milliseconds of the last redraw
+  QPoint UlozenaPozicePosuvniku;
+  // The cut-out and where it lies in the paint box, and the whole scaled picture it was cut
+  // from (within the paint box).
+  TBitmapa32 BitmapaVyrezu;
+  TPravouhelnik OblastVyrezu;
+  TPravouhelnik CelyObraz;
+  // How the last scaled cut-out was built (for the tests).
+  TCestaVyrezu PosledniCestaVyrezu = TCestaVyrezu::Roztazeni;
+  uint8_t PosledniFaktorVyrezu = 1;
+
+ signals:
+  void Prekresleno();            // CasPrekresleni is new (status-bar panel 5)
+  void NavigaceViditelna(bool);  // the navigation view is to be shown or hidden
+  void Namalovano();             // the picture was painted: the navigation view follows
+  void KlikPrehravani();         // a plain click on a SER view starts or pauses playback
+  void TlacitkoUvolneno();       // the left button came up over the picture
+  void InterpolaceZmenena();     // the smooth-interpolation mode changed (panel 4)
+
  protected:
-  void paintEvent(QPaintEvent*) override;
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseMoveEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
-  void enterEvent(QEnterEvent* e) override;
-  void leaveEvent(QEvent* e) override;
-  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* cil, QEvent* udalost) override;
+
+ private:
+  friend class TPlochaPohledu;
+  void pbVystupPaint(QPainter& p);
+  void pbVystupMouseDown(QMouseEvent* e);
+  void pbVystupMouseMove(QMouseEvent* e);
+  void pbVystupMouseUp(QMouseEvent* e);
+  void pbVystupMouseEnter();
+  void pbVystupMouseLeave();
+  void PopisPriblizeni();
+  // A zoom chosen by the menu or the wheel: the fit switch goes off and the size is applied.
+  void PouzijPriblizeni(int16_t zoom);
+  void PostavVyrez(const TBitmapa32& zdroj, TPravouhelnik viditelne);
+  TPravouhelnik Viditelne() const;
+
+  TRizeniVykresleni& vykresleni_;
+  TVystupyVykresleni& vystupy_;
+  TVolbyZobrazeni& volby_;
+  const TZobrazenyObraz& obraz_;
+  const TStavPrace& prace_;
+  IHostitelPohledu& hostitel_;
+  TBitmapa32 docasna_;  // the pools' reduced picture, reused between rebuilds
+  bool tazeniObrazu_ = false;
+  bool posunuto_ = false;
+  bool tazeniLupy_ = false;
+  bool vykresluji_ = false;    // the paint runs: the wheel zoom waits
+  bool meniVelikost_ = false;  // the size is being applied: paints draw nothing
+  bool odpojeno_ = false;
+  QPoint pocatekTazeni_;
+  QPoint bodStisku_;
 };

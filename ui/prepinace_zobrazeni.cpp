@@ -1,8 +1,5 @@
 #include "ui/prepinace_zobrazeni.h"
 
-#include <cmath>
-
-#include "common/pomocne_fce.h"
 
 namespace {
 using K = TKrokPrepinace;
@@ -70,7 +67,6 @@ std::vector<TKrokPrepinace> KrokyPrepinace(TPrepinac prepinac, const TStavZobraz
       break;
 
     case TPrepinac::SuperpixelMenu:
-    case TPrepinac::SkalovaniMenu:
       k.insert(k.end(), {K::PrepniPolozku, K::SladDvojce});
       break;
 
@@ -87,17 +83,7 @@ std::vector<TKrokPrepinace> KrokyPrepinace(TPrepinac prepinac, const TStavZobraz
   return k;
 }
 
-double PlatneGamma(double gamma) {
-  if (!(gamma >= 0.1 && gamma <= 9.9)) return 2.2;
-  return gamma;
-}
-
 void PrestavGammaLut(TSdilenyStav& stav, double gamma) {
   stav.Gamma_Korekce = GammaKorekceZHodnoty(gamma);
   VytvorGammaLut(stav.GammaLut, stav.Gamma_Korekce);
-}
-
-int32_t RozmerPohledu(int32_t rozmer, int16_t priblizeniProcenta) {
-  const float soucin = static_cast<float>(static_cast<double>(rozmer) * (priblizeniProcenta * 0.01));
-  return OrezNaCele<int32_t>(soucin);
 }

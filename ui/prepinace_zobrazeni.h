@@ -16,7 +16,6 @@ enum class TPrepinac {
   InverzeMenu,        // mi_InverzeClick
   Superpixel,         // cbSuperpixelChange
   SuperpixelMenu,     // mi_SuperpixelCFAClick
-  SkalovaniMenu,      // mi_SkalovaniClick
   Bayer,              // ZmenTypBayerFiltru
   MetodaPrekresleni,  // ZmenaMetodyPrekresleni
 };
@@ -33,7 +32,7 @@ enum class TKrokPrepinace {
   OznacVyrez,             // PrepocitatVyrez := true, Interpolovano := false
   Vykresli,               // VykresliDataDoBitmapy
   VytvorNahledy,          // VytvorNahledy(-1)
-  VelikostPohledu,        // pbVystup sized to the shown bitmap x zoom (RozmerPohledu)
+  VelikostPohledu,        // pbVystup sized to the shown bitmap x zoom
   PrepocitejLupu,         // SpocitejObdelnikLupy around StredLupy
   ZneplatniVystup,        // pbVystup invalidated
   ZneplatniPanelNahledu,  // PanelNahledu invalidated
@@ -54,11 +53,6 @@ std::vector<TKrokPrepinace> KrokyPrepinace(TPrepinac prepinac, const TStavZobraz
 
 // 1 / gamma as the 32-bit float the table is built from.
 inline float GammaKorekceZHodnoty(double gamma) { return static_cast<float>(1.0 / gamma); }
-// A saved gamma outside 0.1..9.9 (or not a number) gives 2.2.
-double PlatneGamma(double gamma);
 // Gamma_Korekce and GammaLut of the shared state for a gamma value. The caller has stopped a
 // running thumbnail run first.
 void PrestavGammaLut(TSdilenyStav& stav, double gamma);
-
-// One side of the view at a zoom: trunc(rozmer x zoom x 0.01) taken as a 32-bit float.
-int32_t RozmerPohledu(int32_t rozmer, int16_t priblizeniProcenta);

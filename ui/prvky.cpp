@@ -21,3 +21,16 @@ QToolButton* TlacitkoSGlyfem(QWidget* rodic, const char* jmeno, const char* glyf
   t->setIcon(Glyf(glyf));
   return t;
 }
+
+QAction* Akce(QObject* rodic, const char* jmeno, const char* text, bool zaskrtavaci) {
+  auto* a = new QAction(QString::fromUtf8(text), rodic);
+  a->setObjectName(QString::fromLatin1(jmeno));
+  a->setCheckable(zaskrtavaci);
+  return a;
+}
+
+QAction* Polozka(QMenu* menu, const char* jmeno, const char* text, bool zaskrtavaci) {
+  QAction* a = Akce(menu, jmeno, text, zaskrtavaci);
+  menu->addAction(a);
+  return a;
+}

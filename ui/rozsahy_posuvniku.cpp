@@ -2,7 +2,6 @@
 
 #include <QtCore/qnamespace.h>
 
-#include <QAbstractButton>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -104,12 +103,6 @@ double KrokZVyberu(int tag, TBitovaHloubka trida) {
   return krok;
 }
 
-int TagKroku(double krok) {
-  for (size_t i = 0; i < Kroky.size(); ++i)
-    if (Kroky[i] == krok) return static_cast<int>(i) * 10;
-  return -1;
-}
-
 std::array<bool, 10> ViditelneKroky(TBitovaHloubka trida) {
   const size_t viditelnych = trida == bh8 ? 4 : trida == bh16 ? 7 : 10;
   std::array<bool, 10> v{};
@@ -152,12 +145,4 @@ void NastavPosuvniky(ValueSlider& horni, ValueSlider& spodni, const TStavLimitu&
   horni.NastavMaximum(stav.HorniMaximum);
   spodni.NastavPozici(stav.SpodniPozice);
   horni.NastavPozici(stav.HorniPozice);
-}
-
-void ZmenTrackbaryNaRozsah(TPosuvnikyLimitu p, TBitovaHloubka trida, TReprezentaceDat typ) {
-  const TPolitikaLimitu politika = p.Nepamatovat ? TPolitikaLimitu::Nepamatovat : TPolitikaLimitu::Pamatovat;
-  const TStavLimitu novy =
-      ZmenTrackbaryNaRozsah(StavPosuvniku(p.Horni, p.Spodni), trida, typ, politika, p.VlastniLimit);
-  NastavPosuvniky(p.Horni, p.Spodni, novy);
-  p.Limity.setText(QString::fromStdString(PopisekLimitu(p.Horni.Maximum())));
 }

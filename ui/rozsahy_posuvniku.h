@@ -16,7 +16,6 @@
 #include "common/definice.h"
 #include "common/nastaveni.h"
 
-class QAbstractButton;
 class ValueSlider;
 
 // The limit policy (rbNepamatovat, rbPamatovat, rbAutomaticky) is TPolitikaLimitu of the
@@ -91,8 +90,6 @@ inline constexpr std::array<double, 10> Kroky{1, 5, 10, 50, 100, 500, 1000, 1000
 // The step of a clicked item by its Tag (any unknown Tag gives 1), held to 1000 unless the
 // shown image is of class 2 (ZmenVelikostKroku).
 double KrokZVyberu(int tag, TBitovaHloubka trida);
-// The Tag of the item of a step (20 for 10), or -1 for a step that has no item.
-int TagKroku(double krok);
 // After a load: which items are shown for the class, and the step held to 50 (class 0) or
 // 1000 (class 1).
 std::array<bool, 10> ViditelneKroky(TBitovaHloubka trida);
@@ -110,27 +107,6 @@ double ZkontrolujMaximum(double proMinimum, double proMaximum);
 
 // The numbers of the two sliders, and setting them: each slider gets its maximum first and
 // then its position (so no position is held by the old maximum). The sliders raise their
-// change events; the caller keeps the handlers idle (NactiSouborBezi) where it must.
+// change events; the caller keeps the handlers quiet where it must.
 TStavLimitu StavPosuvniku(const ValueSlider& horni, const ValueSlider& spodni);
 void NastavPosuvniky(ValueSlider& horni, ValueSlider& spodni, const TStavLimitu& stav);
-
-// The routines as the main window calls them, acting on its two sliders and tl_Limity: the
-// sliders are carried into the class (ZmenTrackbaryNaRozsah above, set through
-// NastavPosuvniky) and the button's caption shows the upper maximum, under every policy.
-struct TPosuvnikyLimitu {
-  ValueSlider& Horni;       // HorniHranice: scale 1 .. maximum
-  ValueSlider& Spodni;      // SpodniHranice: scale 0 .. upper maximum - 1
-  QAbstractButton& Limity;  // tl_Limity
-  bool Nepamatovat;         // the reset policy is chosen
-  bool VlastniLimit;        // a typed maximum is in force
-};
-void ZmenTrackbaryNaRozsah(TPosuvnikyLimitu p, TBitovaHloubka trida, TReprezentaceDat typ);
-inline void ZmenTrackbaryNa8BitRozsah(TPosuvnikyLimitu p, TReprezentaceDat typ) {
-  ZmenTrackbaryNaRozsah(p, bh8, typ);
-}
-inline void ZmenTrackbaryNa16BitRozsah(TPosuvnikyLimitu p, TReprezentaceDat typ) {
-  ZmenTrackbaryNaRozsah(p, bh16, typ);
-}
-inline void ZmenTrackbaryNa32BitRozsah(TPosuvnikyLimitu p, TReprezentaceDat typ) {
-  ZmenTrackbaryNaRozsah(p, bh32, typ);
-}

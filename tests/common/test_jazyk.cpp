@@ -56,9 +56,10 @@ class Jazyk : public ::testing::Test {
   TZaznamOken Prepni(TJazyk j) {
     TZaznamOken z;
     KonfJazyk = j;
-    NastavJazykHl(j, z);
+    NastavJazykHl(j, z, stav);
     return z;
   }
+  TStavJazyka stav;
 };
 
 constexpr auto P = TDruhTextu::Popisek;
@@ -275,8 +276,8 @@ TEST_F(Jazyk, StateDependentTexts) {
   EXPECT_EQ(z.Panely.at(4), "Hladká interpolace: vypnuto");
   EXPECT_EQ(z.Panely.count(1) + z.AktualizovanePanely.count(4), 0u);
 
-  Sdileny().ZobrazNahledy = true;
-  Sdileny().SouboryVSeznamu = 12;
+  stav.ZobrazNahledy = true;
+  stav.SouboryVSeznamu = 12;
   struct Pripad {
     uint8_t typ;
     const char* cesky;
@@ -286,7 +287,7 @@ TEST_F(Jazyk, StateDependentTexts) {
                             {2, "Hladká interpolace: automaticky", "Smooth interpolation: automatic"},
                             {0, "Hladká interpolace: vypnuto", "Smooth interpolation: off"}};
   for (const Pripad& p : pripady) {
-    Sdileny().TypInterpolace = p.typ;
+    stav.TypInterpolace = p.typ;
     EXPECT_EQ(Prepni(jzCestina).Panely.at(4), p.cesky);
     EXPECT_EQ(Prepni(jzAnglictina).Panely.at(4), p.anglicky);
   }
@@ -295,7 +296,7 @@ TEST_F(Jazyk, StateDependentTexts) {
   EXPECT_EQ(z.AktualizovanePanely.at(1), "Number of files: 12");
   EXPECT_EQ(Prepni(jzCestina).Texty.at({"frm_hlavni", "tl_Nahledy", P}), "Jeden snímek");
 
-  Sdileny().TypInterpolace = 3;  // unknown mode: panel 4 is left alone
+  stav.TypInterpolace = 3;  // unknown mode: panel 4 is left alone
   EXPECT_EQ(Prepni(jzAnglictina).Panely.count(4), 0u);
 }
 

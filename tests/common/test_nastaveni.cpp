@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -253,33 +254,46 @@ TEST(Nastaveni, AFailedWriteKeepsTheOldFile) {
   ASSERT_EQ(chmod(cesta.c_str(), 0644), 0);
   EXPECT_EQ(CtiCelySoubor(cesta), stary);
 
-  // No settings folder: an error, nothing created.
+  // A missing folder is made with its parents; one that cannot be made is an error.
   std::string chyba;
-  EXPECT_FALSE(UlozNastaveni(d / "chybi/nastaveni.ini", n, chyba));
+  EXPECT_TRUE(UlozNastaveni(d / "nova/kelvora/nastaveni.ini", n, chyba)) << chyba;
+  EXPECT_EQ(ObsahSlozky(d / "nova/kelvora"), std::vector<std::string>{"nastaveni.ini"});
+  std::ofstream(d / "soubor") << "x";
+  EXPECT_FALSE(UlozNastaveni(d / "soubor/kelvora/nastaveni.ini", n, chyba));
   EXPECT_NE(chyba, "");
 }
 
 TEST(Nastaveni, PathAndFolder) {
   EXPECT_EQ(CestaKonfSouboru("/home/ja"), "/home/ja/.config/kelvora/nastaveni.ini");
   EXPECT_EQ(CestaKonfSouboru(nullptr), "/.config/kelvora/nastaveni.ini");
+  EXPECT_EQ(CestaKonfSouboru("/home/ja", "/xdg"), "/xdg/kelvora/nastaveni.ini");
+  EXPECT_EQ(CestaKonfSouboru("/home/ja", ""), "/home/ja/.config/kelvora/nastaveni.ini");
+  EXPECT_EQ(CestaKonfSouboru("/home/ja", "relative"), "/home/ja/.config/kelvora/nastaveni.ini");
 
   TDocasnaSlozka d;
   const char* home = getenv("HOME");
-  const std::string puvodni = home ? home : "";
+  const char* xdg = getenv("XDG_CONFIG_HOME");
+  const std::string puvodniHome = home ? home : "", puvodniXdg = xdg ? xdg : "";
   setenv("HOME", d.Cesta().c_str(), 1);
-  // Without ".config" nothing is created (one level only), and nothing fails.
-  EXPECT_EQ(PripravKonfSoubor(), d / ".config/kelvora/nastaveni.ini");
-  EXPECT_TRUE(ObsahSlozky(d.Cesta()).empty());
-  ASSERT_EQ(mkdir((d / ".config").c_str(), 0755), 0);
+  unsetenv("XDG_CONFIG_HOME");
+  // A fresh account has no ".config": it is made with the settings folder.
   EXPECT_EQ(PripravKonfSoubor(), d / ".config/kelvora/nastaveni.ini");
   struct stat st {};
   EXPECT_EQ(stat((d / ".config/kelvora").c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
   EXPECT_EQ(PripravKonfSoubor(), d / ".config/kelvora/nastaveni.ini");  // already there
+  setenv("XDG_CONFIG_HOME", (d / "xdg/a").c_str(), 1);
+  EXPECT_EQ(PripravKonfSoubor(), d / "xdg/a/kelvora/nastaveni.ini");
+  EXPECT_EQ(stat((d / "xdg/a/kelvora").c_str(), &st), 0);
   if (home) {
-    setenv("HOME", puvodni.c_str(), 1);
+    setenv("HOME", puvodniHome.c_str(), 1);
   } else {
     unsetenv("HOME");
+  }
+  if (xdg) {
+    setenv("XDG_CONFIG_HOME", puvodniXdg.c_str(), 1);
+  } else {
+    unsetenv("XDG_CONFIG_HOME");
   }
 }
 

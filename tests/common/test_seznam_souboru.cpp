@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,7 @@ std::vector<std::string> Jmena(const std::vector<TSoubor>& v) {
 
 }  // namespace
 
-// The list's order exactly as its exchange sort leaves it, for both keys and directions.
+// The list's order for both keys and directions.
 TEST(FileListSort, ByNameAndTimeInBothDirections) {
   struct Pripad {
     const char* popis;
@@ -46,26 +47,21 @@ TEST(FileListSort, ByNameAndTimeInBothDirections) {
        false,
        false,
        {"img2.fits", "img10.fits", "img1.fits"}},
-      {"a prefix keeps the scan order, ascending",
+      {"a prefix comes first, ascending",
        Seznam({{"a.fits", 0}, {"a.fit", 0}}),
        false,
        true,
-       {"a.fits", "a.fit"}},
-      {"a prefix keeps the scan order, ascending (other scan)",
+       {"a.fit", "a.fits"}},
+      {"a prefix comes first, ascending (other scan)",
        Seznam({{"a.fit", 0}, {"a.fits", 0}}),
        false,
        true,
        {"a.fit", "a.fits"}},
-      {"a prefix keeps the scan order, descending",
-       Seznam({{"a.fits", 0}, {"a.fit", 0}}),
-       false,
-       false,
-       {"a.fits", "a.fit"}},
-      {"a prefix keeps the scan order, descending (other scan)",
+      {"a prefix comes last, descending",
        Seznam({{"a.fit", 0}, {"a.fits", 0}}),
        false,
        false,
-       {"a.fit", "a.fits"}},
+       {"a.fits", "a.fit"}},
       {"upper case before lower case", Seznam({{"a.fit", 0}, {"B.fit", 0}}), false, true, {"B.fit", "a.fit"}},
       {"UTF-8 bytes compare unsigned",
        Seznam({{"\xc3\xa1.fit", 0}, {"z.fit", 0}}),
@@ -74,17 +70,9 @@ TEST(FileListSort, ByNameAndTimeInBothDirections) {
        {"z.fit", "\xc3\xa1.fit"}},
       {"time ascending", Seznam({{"c", 3}, {"a", 1}, {"b", 2}}), true, true, {"a", "b", "c"}},
       {"time descending: newest first", Seznam({{"a", 1}, {"c", 3}, {"b", 2}}), true, false, {"c", "b", "a"}},
-      {"equal times next to each other stay",
-       Seznam({{"x", 2}, {"y", 1}, {"z", 1}}),
-       true,
-       true,
-       {"y", "z", "x"}},
-      // The exchange sort is not stable: an exchange with a third entry can reorder equal times.
-      {"equal times moved by an exchange",
-       Seznam({{"x", 2}, {"y", 2}, {"z", 1}}),
-       true,
-       true,
-       {"z", "y", "x"}},
+      {"equal times by name", Seznam({{"x", 2}, {"z", 1}, {"y", 1}}), true, true, {"y", "z", "x"}},
+      {"equal times by name, newest first", Seznam({{"x", 2}, {"y", 2}, {"z", 1}, {"w", 2}}), true, false,
+       {"w", "x", "y", "z"}},
       {"one file", Seznam({{"only", 5}}), true, false, {"only"}},
   };
   for (const Pripad& p : pripady) {
@@ -97,6 +85,45 @@ TEST(FileListSort, ByNameAndTimeInBothDirections) {
           std::find_if(p.sken.begin(), p.sken.end(), [&](const TSoubor& t) { return t.Jmeno == s.Jmeno; });
       EXPECT_EQ(s.Index, puvodni->Index) << p.popis;
     }
+  }
+}
+
+// The order of the Part's exchange sort wherever it is defined (no two entries tie): the same
+// lists, shuffled, give the same order, as an exchange sort written out plainly leaves it.
+TEST(FileListSort, SameOrderAsAnExchangeSortWithoutTies) {
+  auto vymenou = [](std::vector<TSoubor> v, bool podleCasu, bool vzestupne) {
+    auto pred = [&](const TSoubor& j, const TSoubor& i) {  // entry j must come before entry i
+      if (podleCasu) return vzestupne ? i.Datum > j.Datum : i.Datum < j.Datum;
+      for (size_t k = 0; k < std::min(j.Jmeno.size(), i.Jmeno.size()); ++k) {
+        const auto bj = static_cast<unsigned char>(j.Jmeno[k]), bi = static_cast<unsigned char>(i.Jmeno[k]);
+        if (bj != bi) return vzestupne ? bj < bi : bj > bi;
+      }
+      return false;
+    };
+    for (size_t i = 0; i + 1 < v.size(); ++i)
+      for (size_t j = i + 1; j < v.size(); ++j)
+        if (pred(v[j], v[i])) std::swap(v[i], v[j]);
+    return v;
+  };
+  std::mt19937 g(3103);
+  for (int pokus = 0; pokus < 20; ++pokus) {
+    // Names of equal length never tie as prefixes; times are distinct.
+    std::vector<TSoubor> sken;
+    for (uint32_t i = 0; i < 300; ++i) {
+      std::string jmeno(6, ' ');
+      for (char& c : jmeno) c = static_cast<char>(0x21 + g() % 200);
+      sken.push_back({jmeno + ".fits", double(i) * 0.37 + double(g() % 1000) * 1e-4, i});
+    }
+    std::sort(sken.begin(), sken.end(), [](const TSoubor& a, const TSoubor& b) { return a.Jmeno < b.Jmeno; });
+    sken.erase(std::unique(sken.begin(), sken.end(), [](const TSoubor& a, const TSoubor& b) { return a.Jmeno == b.Jmeno; }),
+               sken.end());
+    std::shuffle(sken.begin(), sken.end(), g);
+    for (bool podleCasu : {false, true})
+      for (bool vzestupne : {false, true}) {
+        std::vector<TSoubor> v = sken;
+        SeradSoubory(v, podleCasu, vzestupne);
+        ASSERT_EQ(Jmena(v), Jmena(vymenou(sken, podleCasu, vzestupne))) << podleCasu << vzestupne;
+      }
   }
 }
 
@@ -123,7 +150,9 @@ TEST(FolderScan, KnownExtensionsOfRegularFilesAndFolders) {
   EXPECT_EQ(jmena, ocekavane);
   for (size_t i = 0; i < v.size(); ++i) {
     EXPECT_EQ(v[i].Index, i);
-    if (v[i].Jmeno == "a.FIT") EXPECT_DOUBLE_EQ(v[i].Datum, 36892.0);
+    if (v[i].Jmeno == "a.FIT") {
+      EXPECT_DOUBLE_EQ(v[i].Datum, 36892.0);
+    }
   }
   EXPECT_TRUE(NactiPolozkyAdresare(d.Cesta() + "/missing/").empty());
 }

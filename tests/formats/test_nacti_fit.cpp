@@ -43,10 +43,10 @@ TEST(NactiFit, RecordForEachKind) {
   for (Pripad& c : pripady) {
     TNactenyObraz o;
     NactiFitSoubor(o, ZapisFits(c.pisar), nullptr, nullptr);
-    ASSERT_EQ(o.Stav, 0) << c.popis;
+    ASSERT_EQ(o.Stav, TStavNacteni::Nacteno) << c.popis;
     EXPECT_EQ(o.TypDat, c.typ) << c.popis;
-    EXPECT_EQ(o.BitovaHloubka, c.hloubka) << c.popis;
-    EXPECT_EQ(o.Barevny, c.barevny) << c.popis;
+    EXPECT_EQ(o.BitovaHloubka(), c.hloubka) << c.popis;
+    EXPECT_EQ(o.Barevny(), c.barevny) << c.popis;
     EXPECT_EQ(o.Data.Velikost(), c.bajtu) << c.popis;
     EXPECT_EQ(o.PocetPrvku, w * h) << c.popis;
     EXPECT_EQ(o.Sirka, w) << c.popis;
@@ -62,7 +62,7 @@ TEST(NactiFit, SamplesScaleAndTable) {
   t.PridejRadek("old", "row");
   TNactenyObraz o;
   NactiFitSoubor(o, ZapisFits(p), nullptr, &t);
-  ASSERT_EQ(o.Stav, 0);
+  ASSERT_EQ(o.Stav, TStavNacteni::Nacteno);
   EXPECT_EQ(o.BZero, 32768.0);
   EXPECT_EQ(o.BScale, 1.0);
   EXPECT_EQ(o.Data.Jako<uint16_t>()[0], 0);
@@ -81,8 +81,8 @@ std::vector<float> NactiFloat(const std::vector<float>& vzorky, TZaznamPrubehu* 
   p.Data(vzorky);
   TNactenyObraz o;
   NactiFitSoubor(o, ZapisFits(p), prubeh, nullptr);
-  EXPECT_EQ(o.Stav, 0);
-  if (o.Stav != 0) return {};
+  EXPECT_EQ(o.Stav, TStavNacteni::Nacteno);
+  if (!o.Nacteno()) return {};
   return std::vector<float>(o.Data.Jako<float>(), o.Data.Jako<float>() + vzorky.size());
 }
 
@@ -118,7 +118,7 @@ TEST(NactiFit, TheLoadedImageKeepsItsNormalisation) {
   p.Data(hodnoty);
   TNactenyObraz o;
   NactiFitSoubor(o, ZapisFits(p), nullptr, nullptr);
-  ASSERT_EQ(o.Stav, 0);
+  ASSERT_EQ(o.Stav, TStavNacteni::Nacteno);
   ASSERT_TRUE(o.Normalizace.Pouzit);
   for (size_t i = 0; i < hodnoty.size(); ++i) {
     const double fyzikalni = o.Data.Jako<float>()[i] / double(o.Normalizace.K) - o.Normalizace.Posun;
@@ -128,7 +128,7 @@ TEST(NactiFit, TheLoadedImageKeepsItsNormalisation) {
   c.Data(std::vector<int16_t>{1, 2});
   TNactenyObraz ci;
   NactiFitSoubor(ci, ZapisFits(c), nullptr, nullptr);
-  ASSERT_EQ(ci.Stav, 0);
+  ASSERT_EQ(ci.Stav, TStavNacteni::Nacteno);
   EXPECT_FALSE(ci.Normalizace.Pouzit);
 }
 
@@ -187,8 +187,8 @@ TEST(NactiFit, SameRecordWithoutBarAndTable) {
   TTestovaTabulka t;
   NactiFitSoubor(a, cesta, &prubeh, &t);
   NactiFitSoubor(b, cesta, nullptr, nullptr);
-  ASSERT_EQ(a.Stav, 0);
-  ASSERT_EQ(b.Stav, 0);
+  ASSERT_EQ(a.Stav, TStavNacteni::Nacteno);
+  ASSERT_EQ(b.Stav, TStavNacteni::Nacteno);
   EXPECT_EQ(a.TypDat, b.TypDat);
   EXPECT_EQ(a.Sirka, b.Sirka);
   ASSERT_EQ(a.Data.Velikost(), b.Data.Velikost());
@@ -201,7 +201,7 @@ TEST(NactiFit, BadInput) {
   struct Pripad {
     const char* popis;
     TFitsPisar pisar;
-    uint8_t stav;
+    TStavNacteni stav;
   };
   auto obraz16 = [] { return TFitsPisar::Obraz(16, 4, 3); };
   auto karty = [](std::initializer_list<std::pair<const char*, const char*>> k) {
@@ -211,37 +211,35 @@ TEST(NactiFit, BadInput) {
     return p;
   };
   std::vector<Pripad> pripady;
-  pripady.push_back({"truncated header", obraz16().Nuly(24).OrizniNa(2000), 1});
-  pripady.push_back({"no END", obraz16().Vypln(200).BezEnd(), 1});
-  pripady.push_back({"BITPIX missing", karty({{"NAXIS", "2"}, {"NAXIS1", "4"}, {"NAXIS2", "3"}}).Nuly(12), 1});
-  pripady.push_back({"BITPIX 12", karty({{"BITPIX", "12"}, {"NAXIS", "2"}, {"NAXIS1", "4"}, {"NAXIS2", "3"}}).Nuly(24), 1});
-  pripady.push_back({"NAXIS 0", karty({{"BITPIX", "16"}, {"NAXIS", "0"}}), 1});
-  pripady.push_back({"NAXIS 0 with EXTEND", karty({{"BITPIX", "16"}, {"NAXIS", "0"}, {"EXTEND", "T"}}), 4});
-  pripady.push_back({"NAXIS 1", karty({{"BITPIX", "16"}, {"NAXIS", "1"}, {"NAXIS1", "4"}}).Nuly(8), 1});
+  pripady.push_back({"truncated header", obraz16().Nuly(24).OrizniNa(2000), TStavNacteni::NelzePouzit});
+  pripady.push_back({"no END", obraz16().Vypln(200).BezEnd(), TStavNacteni::NelzePouzit});
+  pripady.push_back({"BITPIX missing", karty({{"NAXIS", "2"}, {"NAXIS1", "4"}, {"NAXIS2", "3"}}).Nuly(12), TStavNacteni::NelzePouzit});
+  pripady.push_back({"BITPIX 12", karty({{"BITPIX", "12"}, {"NAXIS", "2"}, {"NAXIS1", "4"}, {"NAXIS2", "3"}}).Nuly(24), TStavNacteni::NelzePouzit});
+  pripady.push_back({"NAXIS 0", karty({{"BITPIX", "16"}, {"NAXIS", "0"}}), TStavNacteni::NelzePouzit});
+  pripady.push_back({"NAXIS 0 with EXTEND", karty({{"BITPIX", "16"}, {"NAXIS", "0"}, {"EXTEND", "T"}}), TStavNacteni::RozsirenaData});
+  pripady.push_back({"NAXIS 1", karty({{"BITPIX", "16"}, {"NAXIS", "1"}, {"NAXIS1", "4"}}).Nuly(8), TStavNacteni::NelzePouzit});
   pripady.push_back(
       {"NAXIS 4", karty({{"BITPIX", "8"}, {"NAXIS", "4"}, {"NAXIS1", "4"}, {"NAXIS2", "3"}, {"NAXIS3", "1"}, {"NAXIS4", "1"}})
                       .Nuly(12),
-       1});
-  pripady.push_back({"NAXIS1 0", karty({{"BITPIX", "16"}, {"NAXIS", "2"}, {"NAXIS1", "0"}, {"NAXIS2", "3"}}), 1});
-  pripady.push_back({"BSCALE 0", obraz16().Karta("BSCALE", "0").Nuly(24), 1});
-  pripady.push_back({"data one byte short", obraz16().Nuly(23).BezVyplneDat(), 1});
-  pripady.push_back({"no data unit", obraz16(), 1});
-  pripady.push_back({"three planes, one present", TFitsPisar::Obraz(16, 4, 3, 3).Nuly(24).BezVyplneDat(), 1});
-  pripady.push_back({"10^6 x 10^6 in 3 KB", TFitsPisar::Obraz(16, 1000000, 1000000).Nuly(100), 1});
-  pripady.push_back({"10^6 x 10^6 with EXTEND", TFitsPisar::Obraz(16, 1000000, 1000000).Karta("EXTEND", "T").Nuly(100), 1});
-  pripady.push_back({"product overflows", TFitsPisar::Obraz(64, 1ull << 40, 1ull << 40).Nuly(100), 1});
+       TStavNacteni::NelzePouzit});
+  pripady.push_back({"NAXIS1 0", karty({{"BITPIX", "16"}, {"NAXIS", "2"}, {"NAXIS1", "0"}, {"NAXIS2", "3"}}), TStavNacteni::NelzePouzit});
+  pripady.push_back({"BSCALE 0", obraz16().Karta("BSCALE", "0").Nuly(24), TStavNacteni::NelzePouzit});
+  pripady.push_back({"data one byte short", obraz16().Nuly(23).BezVyplneDat(), TStavNacteni::NelzePouzit});
+  pripady.push_back({"no data unit", obraz16(), TStavNacteni::NelzePouzit});
+  pripady.push_back({"three planes, one present", TFitsPisar::Obraz(16, 4, 3, 3).Nuly(24).BezVyplneDat(), TStavNacteni::NelzePouzit});
+  pripady.push_back({"10^6 x 10^6 in 3 KB", TFitsPisar::Obraz(16, 1000000, 1000000).Nuly(100), TStavNacteni::NelzePouzit});
+  pripady.push_back({"10^6 x 10^6 with EXTEND", TFitsPisar::Obraz(16, 1000000, 1000000).Karta("EXTEND", "T").Nuly(100), TStavNacteni::NelzePouzit});
+  pripady.push_back({"product overflows", TFitsPisar::Obraz(64, 1ull << 40, 1ull << 40).Nuly(100), TStavNacteni::NelzePouzit});
 
-  auto zkontroluj = [](const char* popis, const std::string& cesta, uint8_t stav, uint64_t velikost) {
+  auto zkontroluj = [](const char* popis, const std::string& cesta, TStavNacteni stav, uint64_t velikost) {
     TNactenyObraz o;
     o.Data = TDataBlok::Alokuj(5);
     const uint8_t* puvodni = o.Data.Data();
     o.Sirka = 11;
     o.Vyska = 12;
     o.TypDat = rdRGB16;
-    o.Barevny = true;
     o.BZero = 3;
     o.BScale = 4;
-    o.BitovaHloubka = bh16;
     o.PocetPrvku = 13;
     TTestovaTabulka t;
     t.PridejRadek("kept", "row");
@@ -249,16 +247,15 @@ TEST(NactiFit, BadInput) {
     NulujNejvetsiPozadavekAlokace();
     NactiFitSoubor(o, cesta, &prubeh, &t);
     EXPECT_EQ(o.Stav, stav) << popis;
+    EXPECT_FALSE(o.Duvod.empty()) << popis;
     EXPECT_LE(NejvetsiPozadavekAlokace(), velikost) << popis;
     EXPECT_EQ(o.Data.Data(), puvodni) << popis;
     EXPECT_EQ(o.Data.Velikost(), 5u) << popis;
     EXPECT_EQ(o.Sirka, 11u) << popis;
     EXPECT_EQ(o.Vyska, 12u) << popis;
     EXPECT_EQ(o.TypDat, rdRGB16) << popis;
-    EXPECT_TRUE(o.Barevny) << popis;
     EXPECT_EQ(o.BZero, 3) << popis;
     EXPECT_EQ(o.BScale, 4) << popis;
-    EXPECT_EQ(o.BitovaHloubka, bh16) << popis;
     EXPECT_EQ(o.PocetPrvku, 13u) << popis;
     ASSERT_EQ(t.PocetRadku(), 1) << popis;
     EXPECT_EQ(t.Klic(0), "kept") << popis;
@@ -274,9 +271,9 @@ TEST(NactiFit, BadInput) {
   ::unlink(fifo.c_str());
   ASSERT_EQ(mkdir(slozka.c_str(), 0755), 0);
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-  zkontroluj("a folder named x.fits", slozka, 1, 0);
-  zkontroluj("a FIFO named x.fits", fifo, 1, 0);
-  zkontroluj("a missing file", SlozkaTestu().Cesta("missing.fits"), 1, 0);
+  zkontroluj("a folder named x.fits", slozka, TStavNacteni::NelzePouzit, 0);
+  zkontroluj("a FIFO named x.fits", fifo, TStavNacteni::NelzePouzit, 0);
+  zkontroluj("a missing file", SlozkaTestu().Cesta("missing.fits"), TStavNacteni::NelzePouzit, 0);
 }
 
 }  // namespace

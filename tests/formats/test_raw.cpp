@@ -45,7 +45,8 @@ struct RawTest : ::testing::Test {
   }
   TNactenyObraz Nacti(const std::string& cesta, bool nahled, bool sTabulkou = true) {
     TNactenyObraz o;
-    NactiRawSoubor(o, cesta, sTabulkou ? &prubeh : nullptr, sTabulkou ? &tabulka : nullptr, nahled, chyba);
+    NactiRawSoubor(o, cesta, sTabulkou ? &prubeh : nullptr, sTabulkou ? &tabulka : nullptr, nahled);
+    chyba = TextChybyRaw(o);
     return o;
   }
   // Every handle opened was closed, every record handed out released.
@@ -63,7 +64,7 @@ TEST_F(RawTest, WithoutLibRawStatusTwoTouchesNothing) {
   Sdileny().NactenyExif = NejakyExif();
   for (bool nahled : {true, false}) {
     const TNactenyObraz o = Nacti(slozka.Cesta("missing.cr2"), nahled);
-    EXPECT_EQ(o.Stav, 2);
+    EXPECT_EQ(o.Stav, TStavNacteni::ChybiLibRaw);
     EXPECT_TRUE(o.Data.Prazdny());
     EXPECT_TRUE(chyba.empty());
   }
@@ -80,12 +81,12 @@ TEST_F(RawTest, FullDecodeCopiesTheImage) {
   const std::vector<uint8_t> soubor = {1, 2, 3, 4, 5, 6, 7};
   tabulka.PridejRadek("old", "row");
   const TNactenyObraz o = Nacti(Zapis(soubor), false);
-  ASSERT_EQ(o.Stav, 0) << chyba;
+  ASSERT_EQ(o.Stav, TStavNacteni::Nacteno) << chyba;
   EXPECT_TRUE(chyba.empty());
   EXPECT_EQ(o.Sirka, 5u);
   EXPECT_EQ(o.Vyska, 3u);
   EXPECT_EQ(o.TypDat, rdRawRGB16);
-  EXPECT_EQ(o.BitovaHloubka, bh16);
+  EXPECT_EQ(o.BitovaHloubka(), bh16);
   EXPECT_EQ(o.PocetPrvku, 45u);
   ASSERT_GE(o.Data.Velikost(), 90u);
   EXPECT_EQ(std::memcmp(o.Data.Data(), z.data.data(), 90), 0);
@@ -105,7 +106,7 @@ TEST_F(RawTest, FullDecodeWithABitmapPreviewHasNoExif) {
   Falesna().obraz = FalesnyObraz16(2, 2);
   Falesna().nahled = FalesnyObraz16(1, 1);  // a bitmap, not a JPEG
   const TNactenyObraz o = Nacti(Zapis({0}), false);
-  EXPECT_EQ(o.Stav, 0);
+  EXPECT_EQ(o.Stav, TStavNacteni::Nacteno);
   EXPECT_TRUE(tabulka.radky.empty());
   OcekavejUklizeno();
 }
@@ -137,7 +138,7 @@ TEST_F(RawTest, FullDecodeRefusesUnusableImages) {
     PouzijFalesnouLibRaw();
     Falesna().obraz = p.z;
     const TNactenyObraz o = Nacti(cesta, false);
-    EXPECT_EQ(o.Stav, 1);
+    EXPECT_EQ(o.Stav, TStavNacteni::NelzePouzit);
     EXPECT_TRUE(o.Data.Prazdny());
     EXPECT_TRUE(chyba.empty());
     EXPECT_EQ(Falesna().freeImage, 1);
@@ -155,7 +156,7 @@ TEST_F(RawTest, PreviewModeRefusesMissingOrBitmapPreviews) {
     if (pripad == 1) Falesna().nahled = FalesnyObraz16(2, 2);
     if (pripad == 2) Falesna().vysledekUnpackThumb = -1;
     const TNactenyObraz o = Nacti(cesta, true);
-    EXPECT_EQ(o.Stav, 1);
+    EXPECT_EQ(o.Stav, TStavNacteni::NelzePouzit);
     EXPECT_TRUE(chyba.empty());
     EXPECT_EQ(Falesna().freeImage, 1);
     OcekavejUklizeno();
@@ -173,7 +174,7 @@ TEST_F(RawTest, FailedUnpackOrProcessingGivesTheErrorMessage) {
     Falesna().vysledekUnpack = unpack;
     Falesna().vysledekProcess = process;
     const TNactenyObraz o = Nacti(cesta, false);
-    EXPECT_EQ(o.Stav, 1);
+    EXPECT_EQ(o.Stav, TStavNacteni::NelzePouzit);
     EXPECT_TRUE(o.Data.Prazdny());
     EXPECT_EQ(chyba.rfind(Prefix, 0), 0u) << chyba;
     EXPECT_NE(chyba.find(std::to_string(unpack ? unpack : process)), std::string::npos) << chyba;
@@ -192,21 +193,20 @@ TEST_F(RawTest, ANestedLoadNeverSharesTheFileBuffer) {
   struct TVnoreni : PrubehVPameti {
     std::string cesta;
     TNactenyObraz vnoreny;
-    std::string chyba;
     bool probehlo = false;
     void ZpracujZpravy() override {
       PrubehVPameti::ZpracujZpravy();
       if (probehlo) return;
       probehlo = true;
-      NactiRawSoubor(vnoreny, cesta, nullptr, nullptr, false, chyba);
+      NactiRawSoubor(vnoreny, cesta, nullptr, nullptr, false);
     }
   } p;
   p.cesta = cestaVnoreny;
   TNactenyObraz o;
-  NactiRawSoubor(o, cestaVnejsi, &p, nullptr, false, chyba);
+  NactiRawSoubor(o, cestaVnejsi, &p, nullptr, false);
   ASSERT_TRUE(p.probehlo);
-  EXPECT_EQ(o.Stav, 0) << chyba;
-  EXPECT_EQ(p.vnoreny.Stav, 0) << p.chyba;
+  EXPECT_EQ(o.Stav, TStavNacteni::Nacteno) << o.Duvod;
+  EXPECT_EQ(p.vnoreny.Stav, TStavNacteni::Nacteno) << p.vnoreny.Duvod;
   ASSERT_EQ(Falesna().vsechnaOtevrena.size(), 2u);
   EXPECT_EQ(Falesna().vsechnaOtevrena[0], vnoreny);  // the nested load opens first...
   EXPECT_EQ(Falesna().vsechnaOtevrena[1], vnejsi);   // ...and the outer one still has its bytes
@@ -219,7 +219,7 @@ TEST_F(RawTest, FileTheLibraryRefusesIsStatusOneWithoutMessage) {
   Sdileny().NactenyExif = NejakyExif();
   for (bool nahled : {true, false}) {
     const TNactenyObraz o = Nacti(Zapis({1, 2, 3}), nahled);
-    EXPECT_EQ(o.Stav, 1);
+    EXPECT_EQ(o.Stav, TStavNacteni::NelzePouzit);
     EXPECT_TRUE(chyba.empty());
   }
   EXPECT_TRUE(tabulka.radky.empty());  // emptied at the start of each load, with the old EXIF
@@ -235,7 +235,7 @@ TEST_F(RawTest, UnreadableFilesGiveTheErrorMessage) {
   for (const std::string& cesta : {slozka.Cesta("missing.nef"), adresar}) {
     SCOPED_TRACE(cesta);
     const TNactenyObraz o = Nacti(cesta, true);
-    EXPECT_EQ(o.Stav, 1);
+    EXPECT_EQ(o.Stav, TStavNacteni::NelzePouzit);
     EXPECT_EQ(chyba.rfind(Prefix, 0), 0u) << chyba;
     EXPECT_GT(chyba.size(), Prefix.size());
   }
@@ -243,7 +243,7 @@ TEST_F(RawTest, UnreadableFilesGiveTheErrorMessage) {
 
   Falesna().initSelze = true;
   const TNactenyObraz o = Nacti(Zapis({1}), true);
-  EXPECT_EQ(o.Stav, 1);
+  EXPECT_EQ(o.Stav, TStavNacteni::NelzePouzit);
   EXPECT_EQ(chyba.rfind(Prefix, 0), 0u) << chyba;
 }
 
@@ -254,7 +254,7 @@ TEST_F(RawTest, FilesOverTwoGibibytesAreRefusedBeforeReading) {
   ASSERT_EQ(ftruncate(fd, off_t(NejvetsiRawSoubor) + 1), 0);  // sparse: takes no disk space
   close(fd);
   const TNactenyObraz o = Nacti(cesta, true);
-  EXPECT_EQ(o.Stav, 1);
+  EXPECT_EQ(o.Stav, TStavNacteni::NelzePouzit);
   EXPECT_EQ(Falesna().init, 0);
   EXPECT_TRUE(Falesna().otevrenaData.empty());
 }
@@ -269,7 +269,7 @@ TEST_F(RawTest, CorruptPreviewJpegGivesTheErrorMessage) {
   z.data = jpeg;
   Falesna().nahled = z;
   const TNactenyObraz o = Nacti(Zapis({1}), true);
-  EXPECT_EQ(o.Stav, 1);
+  EXPECT_EQ(o.Stav, TStavNacteni::NelzePouzit);
   EXPECT_TRUE(o.Data.Prazdny());
   EXPECT_EQ(chyba.rfind(Prefix, 0), 0u) << chyba;
   EXPECT_GT(chyba.size(), Prefix.size());
@@ -283,11 +283,11 @@ TEST_F(RawTest, PreviewModeDecodesTheJpeg) {
   z.data = ZakodujJpegTestu(pixely, 24, 10, 1, 95);
   Falesna().nahled = z;
   const TNactenyObraz o = Nacti(Zapis({1}), true, false);
-  ASSERT_EQ(o.Stav, 0) << chyba;
+  ASSERT_EQ(o.Stav, TStavNacteni::Nacteno) << chyba;
   EXPECT_EQ(o.Sirka, 24u);
   EXPECT_EQ(o.Vyska, 10u);
   EXPECT_EQ(o.TypDat, rdRawRGB8);
-  EXPECT_EQ(o.BitovaHloubka, bh8);
+  EXPECT_EQ(o.BitovaHloubka(), bh8);
   EXPECT_EQ(o.PocetPrvku, 720u);
   ASSERT_GE(o.Data.Velikost(), 720u);
   for (size_t i = 0; i < 240; ++i) {  // grey expanded to three equal samples
@@ -316,21 +316,21 @@ TEST_F(RawSkutecnaTest, JunkWithARawExtensionIsStatusOne) {
     for (bool nahled : {true, false}) {
       SCOPED_TRACE(jmeno);
       const TNactenyObraz o = Nacti(Zapis(smeti, jmeno), nahled);
-      EXPECT_EQ(o.Stav, 1);
+      EXPECT_EQ(o.Stav, TStavNacteni::NelzePouzit);
       EXPECT_TRUE(chyba.empty()) << chyba;  // not accepted by the library: nothing shown
     }
   }
   const TNactenyObraz o = Nacti(Zapis({}, "empty.dng"), true);
-  EXPECT_EQ(o.Stav, 1);
+  EXPECT_EQ(o.Stav, TStavNacteni::NelzePouzit);
 }
 
 TEST_F(RawSkutecnaTest, FullDecodeOfADng) {
   DngParametry p;
   const DngSoubor dng = VytvorDng(p);
   const TNactenyObraz o = Nacti(Zapis(dng.bajty), false, false);
-  ASSERT_EQ(o.Stav, 0) << chyba;
+  ASSERT_EQ(o.Stav, TStavNacteni::Nacteno) << chyba;
   EXPECT_EQ(o.TypDat, rdRawRGB16);
-  EXPECT_EQ(o.BitovaHloubka, bh16);
+  EXPECT_EQ(o.BitovaHloubka(), bh16);
   EXPECT_EQ(o.Sirka, p.sirka);
   EXPECT_EQ(o.Vyska, p.vyska);
   EXPECT_EQ(o.PocetPrvku, uint64_t(3) * o.Sirka * o.Vyska);
@@ -343,7 +343,7 @@ TEST_F(RawSkutecnaTest, FullDecodeOfADng) {
 TEST_F(RawSkutecnaTest, FullDecodeReadsTheExifOfThePreview) {
   const DngSoubor dng = VytvorDng(DngParametry{});
   const TNactenyObraz o = Nacti(Zapis(dng.bajty), false);
-  ASSERT_EQ(o.Stav, 0) << chyba;
+  ASSERT_EQ(o.Stav, TStavNacteni::Nacteno) << chyba;
   EXPECT_EQ(prubeh.pozice_, (std::vector<int32_t>{10, 20, 60, 80}));
   bool model = false;
   for (const auto& [k, h] : tabulka.radky) model |= k == "Model" && h == "Test DNG";
@@ -356,9 +356,9 @@ TEST_F(RawSkutecnaTest, PreviewOfADng) {
   p.orientace = 6;
   const DngSoubor dng = VytvorDng(p);
   const TNactenyObraz o = Nacti(Zapis(dng.bajty), true);
-  ASSERT_EQ(o.Stav, 0) << chyba;
+  ASSERT_EQ(o.Stav, TStavNacteni::Nacteno) << chyba;
   EXPECT_EQ(o.TypDat, rdRawRGB8);
-  EXPECT_EQ(o.BitovaHloubka, bh8);
+  EXPECT_EQ(o.BitovaHloubka(), bh8);
   EXPECT_EQ(o.Sirka, p.nahledSirka);
   EXPECT_EQ(o.Vyska, p.nahledVyska);
   EXPECT_EQ(o.PocetPrvku, uint64_t(3) * p.nahledSirka * p.nahledVyska);
@@ -381,13 +381,13 @@ TEST_F(RawSkutecnaTest, BrokenPreviewJpegs) {
   DngParametry p;
   p.oriznoutJpeg = 300;
   TNactenyObraz o = Nacti(Zapis(VytvorDng(p).bajty), true);
-  EXPECT_EQ(o.Stav, 1);
+  EXPECT_EQ(o.Stav, TStavNacteni::NelzePouzit);
   EXPECT_TRUE(chyba.empty()) << chyba;
 
   p = DngParametry{};
   p.bezKvantovani = true;
   o = Nacti(Zapis(VytvorDng(p).bajty), true);
-  EXPECT_EQ(o.Stav, 1);
+  EXPECT_EQ(o.Stav, TStavNacteni::NelzePouzit);
   EXPECT_TRUE(o.Data.Prazdny());
   EXPECT_EQ(chyba.rfind(Prefix, 0), 0u) << "message: " << chyba;
   EXPECT_GT(chyba.size(), Prefix.size());
@@ -399,10 +399,10 @@ TEST_F(RawSkutecnaTest, DngWithoutJpegPreview) {
   const DngSoubor dng = VytvorDng(p);
   const std::string cesta = Zapis(dng.bajty);
   TNactenyObraz o = Nacti(cesta, true);
-  EXPECT_EQ(o.Stav, 1);
+  EXPECT_EQ(o.Stav, TStavNacteni::NelzePouzit);
   EXPECT_TRUE(chyba.empty()) << chyba;
   o = Nacti(cesta, false);
-  EXPECT_EQ(o.Stav, 0) << chyba;
+  EXPECT_EQ(o.Stav, TStavNacteni::Nacteno) << chyba;
   EXPECT_TRUE(tabulka.radky.empty());
 }
 

@@ -82,6 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   TNactenyObraz obraz;
   NactiFitSoubor(obraz, cesta, nullptr, nullptr);
-  if (obraz.Stav == 0 && obraz.Data.Velikost() > 10 * size + 64) __builtin_trap();
+  if (obraz.Nacteno() && obraz.Data.Velikost() > 10 * size + 64) __builtin_trap();
   return 0;
 }

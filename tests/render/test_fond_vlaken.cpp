@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <new>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "render/fond_vlaken.h"
@@ -23,6 +27,81 @@ TEST(WorkerPool, ResultsAreVisibleAfterTheJobAndEndsWithoutAJob) {
     for (unsigned i = 0; i < 5; ++i) ASSERT_EQ(soucty[i], k * (i + 1));
   }
   TFondVlaken necinny(3);  // destroyed without ever getting a job
+}
+
+// A worker's exception, or one of the caller's own part, comes back to the calling thread after
+// every worker has finished the job; the pool then runs the next job on every worker.
+TEST(WorkerPool, ExceptionsComeBackToTheCallerAndThePoolStaysUsable) {
+  for (unsigned n : {1u, 2u, 7u, 8u}) {
+    SCOPED_TRACE(n);
+    TFondVlaken fond(n);
+    for (int kolo = 0; kolo < 3; ++kolo) {
+      std::atomic<unsigned> hotovo{0};
+      EXPECT_THROW(fond.Spust([&](unsigned i) {
+        ++hotovo;
+        if (i == n / 2) throw std::bad_alloc();
+      }),
+                   std::bad_alloc);
+      EXPECT_EQ(hotovo.load(), n);
+
+      // The caller's part throws while the workers are still held at a flag it sets last.
+      std::atomic<bool> pust{false};
+      hotovo = 0;
+      EXPECT_THROW(fond.SpustSVolajicim(
+                       [&](unsigned) {
+                         while (!pust.load()) std::this_thread::yield();
+                         ++hotovo;
+                       },
+                       [&] {
+                         pust = true;
+                         throw std::runtime_error("caller");
+                       }),
+                   std::runtime_error);
+      EXPECT_EQ(hotovo.load(), n);  // no worker is left running the finished job
+
+      std::vector<int> pocty(n, 0);
+      fond.Spust([&](unsigned i) { ++pocty[i]; });
+      EXPECT_EQ(pocty, std::vector<int>(n, 1));
+    }
+  }
+}
+
+// Threads that cannot be created leave the pool with those that were, or with the calling
+// thread alone; the pool says what failed and runs every job.
+TEST(WorkerPool, FailedThreadCreationLeavesAUsablePool) {
+  auto spoustec = [](unsigned kolik) {
+    return [kolik](unsigned i, std::function<void()> telo) {
+      if (i >= kolik) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+      return std::thread(std::move(telo));
+    };
+  };
+  TFondVlaken uplny(3, spoustec(3));
+  EXPECT_EQ(uplny.Pocet(), 3u);
+  EXPECT_TRUE(uplny.ChybaVytvoreni().empty());
+
+  TFondVlaken dva(8, spoustec(2));
+  EXPECT_EQ(dva.Pocet(), 2u);
+  EXPECT_FALSE(dva.ChybaVytvoreni().empty());
+  std::vector<int> pocty(2, 0);
+  for (int k = 0; k < 10; ++k) dva.Spust([&](unsigned i) { ++pocty[i]; });
+  EXPECT_EQ(pocty, (std::vector<int>{10, 10}));
+
+  TFondVlaken zadny(4, spoustec(0));
+  EXPECT_EQ(zadny.Pocet(), 1u);
+  EXPECT_NE(zadny.ChybaVytvoreni().find("0 of 4"), std::string::npos) << zadny.ChybaVytvoreni();
+  std::thread::id kde;
+  unsigned index = 99;
+  int vlastni = 0;
+  zadny.SpustSVolajicim(
+      [&](unsigned i) {
+        kde = std::this_thread::get_id();
+        index = i;
+      },
+      [&] { ++vlastni; });
+  EXPECT_EQ(kde, std::this_thread::get_id());
+  EXPECT_EQ(index, 0u);
+  EXPECT_EQ(vlastni, 1);
+  EXPECT_THROW(zadny.Spust([](unsigned) { throw std::bad_alloc(); }), std::bad_alloc);
 }
 
 TEST(WorkerPool, SplitGivesTheRestToTheLastPart) {

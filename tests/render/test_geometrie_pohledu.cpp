@@ -12,6 +12,11 @@ TEST(ViewZoom, MenuWheelAndFitSteps) {
   EXPECT_EQ(ZvysPriblizeniProMaly(100, 1, 1), 10100);
   EXPECT_EQ(ZvysPriblizeniProMaly(75, 4000, 3000), 75);
   EXPECT_EQ(ZvysPriblizeniProMaly(10, 0, 480), 10);
+  // The long side of a thin image keeps the raise within the view's longest side.
+  EXPECT_EQ(ZvysPriblizeniProMaly(100, 1, 100000), 100);
+  EXPECT_EQ(ZvysPriblizeniProMaly(100, 20000, 1), 160);  // 160 % gives 32000 pixels, 165 % 33000
+  EXPECT_EQ(ZvysPriblizeniProMaly(255, 1, 65535), 100);   // a raised zoom kept from before comes down
+  EXPECT_EQ(ZvysPriblizeniProMaly(10, 1, 100000), 30);
 
   // Wheel down from 100 on 640 x 480 stops at 25 (20 would give 96 pixels).
   int16_t z = 100;
@@ -148,6 +153,19 @@ TEST(Lanczos, FillsTheWholeTargetAndKeepsFlatColour) {
   EXPECT_NEAR(static_cast<int>(stred), 128, 20);
   TBitmapa32 prazdna;
   EXPECT_FALSE(PrevzorkujLanczos(prazdna, pul));
+}
+
+TEST(ViewCutOut, TheVisiblePartAndItsMarginWithinThePicture) {
+  const TPravouhelnik v{1000, 50, 700, 500};
+  EXPECT_EQ(OblastVyrezu(30000, 20000, v, 128), (TPravouhelnik{872, 0, 956, 678}));
+  EXPECT_EQ(OblastVyrezu(1200, 400, v, 128), (TPravouhelnik{872, 0, 328, 400}));
+  EXPECT_EQ(OblastVyrezu(500, 400, v, 128), (TPravouhelnik{500, 0, 0, 400}));
+  EXPECT_EQ(OblastVyrezu(0, 400, v, 128), TPravouhelnik{});
+  EXPECT_EQ(Prunik(v, {0, 0, 1200, 300}), (TPravouhelnik{1000, 50, 200, 250}));
+  EXPECT_EQ(Prunik(v, {0, 0, 900, 300}).w, 0);
+  EXPECT_TRUE((TPravouhelnik{0, 0, 10, 10}).Obsahuje({5, 5, 5, 5}));
+  EXPECT_FALSE((TPravouhelnik{0, 0, 10, 10}).Obsahuje({5, 5, 6, 5}));
+  EXPECT_TRUE((TPravouhelnik{0, 0, 10, 10}).Obsahuje({50, 50, 0, 5}));  // an empty one lies anywhere
 }
 
 TEST(Loupe, RectangleAndSourceAroundAViewPoint) {

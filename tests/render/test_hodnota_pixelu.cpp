@@ -59,7 +59,7 @@ TEST(PixelReadout, EveryKindShowsTheFilesValue) {
     ASSERT_TRUE(p.pisar.Zapis(cesta));
     TNactenyObraz o;
     NactiFitSoubor(o, cesta, nullptr, nullptr);
-    ASSERT_EQ(o.Stav, 0) << i;
+    ASSERT_TRUE(o.Nacteno()) << i;
     ASSERT_EQ(o.TypDat, p.typ) << i;
     EXPECT_EQ(HodnotaPixelu(Vzorky(o), p.x, 0), p.text) << "row " << i << ", kind " << p.typ;
   }

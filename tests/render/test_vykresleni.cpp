@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <memory>
 #include <random>
 #include <tuple>
@@ -195,6 +199,12 @@ TEST(RenderDispatcher, RefusesWithoutTouchingAnything) {
       {"no buffer", [](TTestovaciHostitel& h) { h.obraz.Data = nullptr; }},
       {"unknown kind", [](TTestovaciHostitel& h) { h.obraz.TypDat = static_cast<TReprezentaceDat>(40); }},
       {"gamma without table", [](TTestovaciHostitel& h) { h.ovladani.AplikujKorekci = true; }},
+      // The buffer holds its element count, but that is below the image's pixels.
+      {"fewer elements than pixels",
+       [](TTestovaciHostitel& h) {
+         h.obraz.PocetPrvku = 5;
+         h.obraz.VelikostDat = 10;
+       }},
   };
   for (auto& p : pripady) {
     SCOPED_TRACE(p.popis);
@@ -209,13 +219,59 @@ TEST(RenderDispatcher, RefusesWithoutTouchingAnything) {
     EXPECT_EQ(host.vystupy.VystupniBitmapa.Pixely[0], 7u);
     EXPECT_EQ(host.vystupy.HistogramyDat[0][5], 3u);
     EXPECT_EQ(host.vystupy.BmpHst.Sirka, 0);
-    if (std::string(p.popis) != "zero width" && std::string(p.popis) != "gamma without table") {
+    EXPECT_TRUE(host.duvodSelhani.empty());
+    const std::string popis = p.popis;
+    if (popis != "zero width" && popis != "gamma without table" && popis != "fewer elements than pixels") {
       EXPECT_FALSE(ZjistiHistogram(host));
       EXPECT_EQ(host.vystupy.HistogramyDat[0][5], 3u);
     }
   }
   UvolniVlakna();
 }
+
+// Memory that runs out during a render is reported through the host; no refresh runs. The
+// render runs in a child process whose address space is limited just above what it holds, and
+// the display bitmap of an unsigned 64-bit image (never read, so the buffer may be tiny) is far
+// larger than that.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+TEST(RenderDispatcher, MemoryThatRunsOutIsReportedThroughTheHost) {
+  fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    bool ok = false;
+    {
+      TPool p(3);
+      TTestovaciHostitel host;
+      host.buffer.assign(8, 0);
+      host.obraz.Data = host.buffer.data();
+      host.obraz.VelikostDat = host.buffer.size();
+      host.obraz.TypDat = rdU64;
+      host.obraz.BitovaHloubka = bh32;
+      host.obraz.Sirka = host.obraz.Vyska = 30000;  // a bitmap of 3.6 GB
+      host.obraz.PocetPrvku = uint64_t(30000) * 30000;
+      host.obraz.TypSouboru = tosFits;
+      long stranek = 0;
+      std::ifstream("/proc/self/statm") >> stranek;
+      const rlim_t mez = rlim_t(stranek) * rlim_t(sysconf(_SC_PAGESIZE)) + (64u << 20);
+      const rlimit r{mez, mez};
+      if (setrlimit(RLIMIT_AS, &r) == 0) {
+        const bool vysledek = VykresliDataDoBitmapy(host, p.fond, p.ulohy);
+        const auto& v = host.volani;
+        ok = !vysledek && !host.duvodSelhani.empty() && v.back() == "idle" &&
+             std::find(v.begin(), v.end(), "failed") != v.end() &&
+             std::find(v.begin(), v.end(), "size") == v.end() && host.vystupy.BmpHst.Sirka == 0;
+        // The pool is still there for the next render.
+        host.Nastav(std::vector<uint8_t>(12, 7), rdU8, 4, 3);
+        ok = ok && VykresliDataDoBitmapy(host, p.fond, p.ulohy);
+      }
+    }
+    _exit(ok ? 0 : 1);
+  }
+  int stav = 0;
+  ASSERT_EQ(waitpid(pid, &stav, 0), pid);
+  EXPECT_TRUE(WIFEXITED(stav) && WEXITSTATUS(stav) == 0) << stav;
+}
+#endif
 
 TEST(RenderDispatcher, EqualLimitsGiveOnlyBlackAndWhite) {
   VytvorVlakna(2);

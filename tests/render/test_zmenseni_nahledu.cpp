@@ -306,7 +306,7 @@ TEST_F(SouboryNahledu, RowReadsGiveWhatTheLoadersBufferGives) {
     const TPrecteno z = Nacti("a.fits");
     TNactenyObraz obraz;
     NactiFitSoubor(obraz, slozka / "a.fits", nullptr, nullptr);
-    ASSERT_EQ(obraz.Stav, 0) << c.nazev;
+    ASSERT_TRUE(obraz.Nacteno()) << c.nazev;
     uint16_t nw = 0, nh = 0;
     std::vector<uint16_t> ocekavano;
     const int64_t velikost =

@@ -36,6 +36,11 @@ class TTestovaciHostitel : public IRenderHost {
   void HistogramNakreslen() override { volani.push_back("histogram"); }
   void NakresliNavigacniBitmapu() override { volani.push_back("navigation"); }
   void AktualizujCasoveInformace() override { volani.push_back("timing"); }
+  void VykresleniSelhalo(const std::string& duvod) override {
+    volani.push_back("failed");
+    duvodSelhani = duvod;
+  }
+  std::string duvodSelhani;
 
   // Takes over a sample buffer as the shown image.
   void Nastav(std::vector<uint8_t> data, TReprezentaceDat typ, uint32_t sirka, uint32_t vyska,
@@ -58,7 +63,7 @@ class TTestovaciHostitel : public IRenderHost {
     obraz.Data = n.Data.Data();
     obraz.VelikostDat = n.Data.Velikost();
     obraz.TypDat = n.TypDat;
-    obraz.BitovaHloubka = n.BitovaHloubka;
+    obraz.BitovaHloubka = n.BitovaHloubka();
     obraz.Sirka = n.Sirka;
     obraz.Vyska = n.Vyska;
     obraz.PocetPrvku = n.PocetPrvku;
@@ -69,10 +74,7 @@ class TTestovaciHostitel : public IRenderHost {
 };
 
 // Bytes of a buffer of `pixelu` pixels of a kind.
-inline size_t BajtuObrazu(TReprezentaceDat typ, uint64_t pixelu) {
-  const TInfoTypu& i = InfoTypu(typ);
-  return size_t(pixelu) * i.BajtuNaVzorek * (i.Barevny ? 3 : 1);
-}
+inline size_t BajtuObrazu(TReprezentaceDat typ, uint64_t pixelu) { return size_t(pixelu) * VelikostPixelu(typ); }
 
 // Random bytes (every bit pattern, so floating kinds include NaN and infinities).
 inline std::vector<uint8_t> NahodnaData(size_t bajtu, uint32_t semeno) {

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   char vzor[] = "/tmp/kelvora-ui-home-XXXXXX";
   const char* domov = mkdtemp(vzor);
   if (domov) setenv("HOME", domov, 1);
+  unsetenv("XDG_CONFIG_HOME");  // the settings live under HOME in every test
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   VytvorSdilenyStav();

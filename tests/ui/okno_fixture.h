@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <cstdio>
 #include <fstream>
@@ -47,6 +48,15 @@ class TOknoTest : public ::testing::Test {
   // The settings file a test starts with (empty: none).
   virtual std::string PredStartem() const { return {}; }
   std::string KonfSoubor() const { return konfigurace_ + "/kelvora/nastaveni.ini"; }
+  // Lets the event loop run until no event is pending, no work runs and nothing is held back.
+  void Dokonci() {
+    for (int i = 0; i < 10000; ++i) {
+      QCoreApplication::sendPostedEvents();
+      const bool udalost = QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents);
+      if (!udalost && !H().Prace.Zaneprazdneno() && H().Prace.PocetCekajicich() == 0) return;
+    }
+    ADD_FAILURE() << "the window does not come to rest";
+  }
   // Closes the main window as the user does; true when it closed.
   bool Zavri() {
     bool muze = false;
@@ -63,10 +73,10 @@ class TOknoTest : public ::testing::Test {
   // Switches the interface language as the language menu does.
   void Jazyk(TJazyk j) {
     KonfJazyk = j;
-    NastavJazykHl(j, okna_->Jazyk);
+    NastavJazykHl(j, okna_->Jazyk, H().StavJazyka());
   }
   // Reads the test folder and shows `jmeno`.
-  void Otevri(const std::string& jmeno) { H().NactiAdresar(slozka_, jmeno); }
+  void Otevri(const std::string& jmeno) { H().Soubory->NactiAdresar(slozka_, jmeno); }
 
   std::unique_ptr<TOkna> okna_;
   std::string slozka_;

@@ -13,24 +13,24 @@ namespace {
 using THlavni = TOknoTest;
 
 TEST_F(THlavni, StartsWithVersionPanelFilterGlyphsAndTheTenWindows) {
-  const QString verze = H().TextPanelu(0);
+  const QString verze = H().StavovyRadek->TextPanelu(0);
   ASSERT_EQ(verze.size(), 10);
   EXPECT_TRUE(verze.startsWith("v."));
   bool cisla = false;
   verze.mid(2).toInt(&cisla);
   EXPECT_TRUE(cisla);
 
-  const QStringList filtr = Tfrm_hlavni::FiltrOtevreni();
+  const QStringList filtr = TPanelSouboru::FiltrOtevreni();
   ASSERT_EQ(filtr.size(), 4);
   EXPECT_EQ(filtr[0], "FITS (*.fit *.fits *.fts)");
   EXPECT_TRUE(filtr[1].startsWith("RAW (*.3fr *.ari ") && filtr[1].endsWith(" *.x3f)"));
   EXPECT_EQ(filtr[2], "SER (*.ser)");
   EXPECT_EQ(filtr[3].count("*."), 43);
-  EXPECT_EQ(H().dlg_vyber_soubor->selectedNameFilter(), filtr[3]);
+  EXPECT_EQ(H().Soubory->dlg_vyber_soubor->selectedNameFilter(), filtr[3]);
 
   EXPECT_FALSE(H().tl_Nastaveni->icon().isNull());
   EXPECT_FALSE(H().mi_JazykAnglicky->icon().isNull());
-  EXPECT_FALSE(H().tl_Razeni->icon().isNull());
+  EXPECT_FALSE(H().Soubory->tl_Razeni->icon().isNull());
   EXPECT_FALSE(H().DocasneHodiny.isNull());
 
   const char* jmena[] = {"frm_limit",
@@ -55,12 +55,12 @@ TEST_F(THlavni, LanguageSwitchReachesEveryControlOfTheMainWindow) {
     for (const std::string& n : okna_->Jazyk.Nevyuzite()) EXPECT_FALSE(n.starts_with("frm_hlavni.")) << n;
   }
   Jazyk(jzAnglictina);
-  EXPECT_EQ(H().tl_Otevri->text(), "Open folder");
-  EXPECT_EQ(H().MenuItem3->title(), "Smooth interpolation");
+  EXPECT_EQ(H().Soubory->tl_Otevri->text(), "Open folder");
+  EXPECT_EQ(H().Pohled->MenuItem3->title(), "Smooth interpolation");
   EXPECT_EQ(H().vlParametry->horizontalHeaderItem(1)->text(), "Value");
   EXPECT_EQ(H().windowTitle(), "Kelvora - ");
-  EXPECT_EQ(H().TextPanelu(1), "Number of files: 0");
-  EXPECT_EQ(H().TextPanelu(4), "Smooth interpolation: after click");
+  EXPECT_EQ(H().StavovyRadek->TextPanelu(1), "Number of files: 0");
+  EXPECT_EQ(H().StavovyRadek->TextPanelu(4), "Smooth interpolation: after click");
 }
 
 TEST_F(THlavni, SidePanelsFitTheirDesignedMinimumWidths) {
@@ -73,12 +73,12 @@ TEST_F(THlavni, SidePanelsFitTheirDesignedMinimumWidths) {
 }
 
 TEST_F(THlavni, PanelWidthIsTextPlusFiftyTimesTheScaleRoundedHalfToEven) {
-  const QFontMetrics fm(H().PaneleStavu[2]->font());
+  const QFontMetrics fm(H().StavovyRadek->PaneleStavu[2]->font());
   const QString text = "Rozlišení 10 × 10 (0.0 Mpix)";
   for (auto [pomer, pridavek] : {std::pair{1.0, 50}, {1.5, 75}, {1.25, 62}, {1.27, 64}}) {
     Sdileny().PomerDPI = pomer;
-    H().AktualizujTextPanelu(2, text);
-    EXPECT_EQ(H().PaneleStavu[2]->width(), fm.horizontalAdvance(text) + pridavek) << pomer;
+    H().StavovyRadek->AktualizujTextPanelu(2, text);
+    EXPECT_EQ(H().StavovyRadek->PaneleStavu[2]->width(), fm.horizontalAdvance(text) + pridavek) << pomer;
   }
 }
 
@@ -95,13 +95,13 @@ TEST_F(THlavni, DataTypeTextForEveryKind) {
     Jazyk(jazyk);
     for (int k = 0; k < PocetTypuDat; ++k) {
       H().Zobrazeny.TypDatObrazu = static_cast<TReprezentaceDat>(k);
-      H().ZobrazVPaneluDatovyTypSouboru();
-      EXPECT_EQ(H().TextPanelu(3).toStdString(),
+      H().StavovyRadek->ZobrazVPaneluDatovyTypSouboru(H().Zobrazeny.TypDatObrazu);
+      EXPECT_EQ(H().StavovyRadek->TextPanelu(3).toStdString(),
                 std::string(ocekavane[k].first) + (ocekavane[k].second ? desetinne : cele))
           << k;
     }
   }
-  EXPECT_TRUE(Tfrm_hlavni::TextDatovehoTypu(18).isEmpty());
+  EXPECT_TRUE(TStavovyRadek::TextDatovehoTypu(18).isEmpty());
 }
 
 TEST_F(THlavni, HeaderTableKeepsDuplicateKeysInOrder) {
@@ -123,29 +123,29 @@ TEST_F(THlavni, FolderListsKnownExtensionsAndHandedFileIsSelected) {
   Zapis("c.txt");
   Zapis("d.fits.gz");
   Zapis("e.ser");
-  H().DropFiles({QString::fromStdString(Slozka() + "e.ser"), QString::fromStdString(Slozka() + "a.fits")});
+  H().Soubory->DropFiles({QString::fromStdString(Slozka() + "e.ser"), QString::fromStdString(Slozka() + "a.fits")});
   EXPECT_EQ(Sdileny().SoucasnyAdresar, Slozka());
-  EXPECT_EQ(Sdileny().SouboryVSeznamu, 3u);
-  EXPECT_EQ(Sdileny().StrukturaSeznamu.size(), 3u);
-  EXPECT_EQ(H().SeznamSouboru->count(), 3);
-  ASSERT_GE(H().SeznamSouboru->currentRow(), 0);
-  EXPECT_EQ(H().SeznamSouboru->currentItem()->text(), "e.ser");
-  EXPECT_EQ(H().IndexAktualnihoSouboru, H().SeznamSouboru->currentRow());
-  EXPECT_TRUE(H().TextPanelu(1).endsWith(": 3"));
+  EXPECT_EQ(H().Seznam->SouboryVSeznamu(), 3u);
+  EXPECT_EQ(H().Seznam->PuvodneVSeznamu(), 3u);
+  EXPECT_EQ(H().Soubory->SeznamSouboru->count(), 3);
+  ASSERT_GE(H().Soubory->SeznamSouboru->currentRow(), 0);
+  EXPECT_EQ(H().Soubory->SeznamSouboru->currentItem()->text(), "e.ser");
+  EXPECT_EQ(H().Seznam->IndexAktualnihoSouboru, H().Soubory->SeznamSouboru->currentRow());
+  EXPECT_TRUE(H().StavovyRadek->TextPanelu(1).endsWith(": 3"));
   EXPECT_TRUE(H().windowTitle().endsWith(" - " + QString::fromStdString(Slozka())));
   EXPECT_EQ(H().MenuPohledu, H().kont_vystup);
 
-  H().DropFiles({});  // an empty hand-over does nothing
-  EXPECT_EQ(Sdileny().SouboryVSeznamu, 3u);
+  H().Soubory->DropFiles({});  // an empty hand-over does nothing
+  EXPECT_EQ(H().Seznam->SouboryVSeznamu(), 3u);
 }
 
 TEST_F(THlavni, EmptyFolderGivesTheEmptyState) {
   Zapis("x.txt");
   Otevri("");
-  EXPECT_EQ(Sdileny().SouboryVSeznamu, 0u);
-  EXPECT_TRUE(H().TextPanelu(1).endsWith(": 0"));
-  EXPECT_FALSE(H().HorniHranice->isEnabled());
-  EXPECT_FALSE(H().cbSkalovani->isEnabled());
+  EXPECT_EQ(H().Seznam->SouboryVSeznamu(), 0u);
+  EXPECT_TRUE(H().StavovyRadek->TextPanelu(1).endsWith(": 0"));
+  EXPECT_FALSE(H().Limity->HorniHranice->isEnabled());
+  EXPECT_FALSE(H().Pohled->cbSkalovani->isEnabled());
   EXPECT_EQ(H().MenuPohledu, nullptr);
 }
 
@@ -185,16 +185,15 @@ TEST_F(THlavni, FailedLoadsShowTheirTextAndClearTheHeader) {
     for (const TPripad& p : pripady) {
       const std::string text = jazyk == jzCestina ? p.cesky : p.anglicky;
       H().vlParametry->PridejRadek("KEY", "value");
-      H().AktualizujTextPanelu(3, "x");
-      H().AktualizujTextPanelu(5, "y");
+      H().StavovyRadek->AktualizujTextPanelu(3, "x");
+      H().StavovyRadek->AktualizujTextPanelu(5, "y");
       if (p.smazat) std::remove((Slozka() + p.jmeno).c_str());
-      H().NactiSoubor(p.jmeno, H().Zobrazeny.SirkaObrazu, H().Zobrazeny.VyskaObrazu);
-      EXPECT_EQ(Sdileny().SouborNelzeNacist, p.kod) << p.jmeno;
-      EXPECT_EQ(H().TextPanelu(2).toStdString(), text) << p.jmeno;
-      EXPECT_EQ(H().pbVystup->TextChyby().toStdString(), text);
+      H().Nacitani->NactiSoubor(p.jmeno);
+      EXPECT_EQ(H().Zobrazeny.SouborNelzeNacist(), p.kod) << p.jmeno;
+      EXPECT_EQ(H().StavovyRadek->TextPanelu(2).toStdString(), text) << p.jmeno;
       // The view paints it in red on black.
-      H().pbVystup->resize(500, 300);
-      const QImage obraz = H().pbVystup->grab().toImage();
+      H().Pohled->pbVystup->resize(500, 300);
+      const QImage obraz = H().Pohled->pbVystup->grab().toImage();
       int cervenych = 0;
       for (int y = 0; y < obraz.height(); ++y)
         for (int x = 0; x < obraz.width(); ++x) {
@@ -203,40 +202,46 @@ TEST_F(THlavni, FailedLoadsShowTheirTextAndClearTheHeader) {
         }
       EXPECT_GT(cervenych, 100) << p.jmeno;
       EXPECT_EQ(obraz.pixelColor(2, 2), QColor(Qt::black));
-      EXPECT_TRUE(H().TextPanelu(3).isEmpty());
-      EXPECT_TRUE(H().TextPanelu(5).isEmpty());
+      EXPECT_TRUE(H().StavovyRadek->TextPanelu(3).isEmpty());
+      EXPECT_TRUE(H().StavovyRadek->TextPanelu(5).isEmpty());
       EXPECT_EQ(H().vlParametry->PocetRadku(), 0);
       EXPECT_EQ(H().Zobrazeny.PocetPrvkuObrazu, 0u);
-      EXPECT_FALSE(Sdileny().NacitamSoubor);
-      EXPECT_FALSE(H().Zobrazeny.NactiSouborBezi);
+      EXPECT_FALSE(H().Prace.Bezi(TPrace::Nacitani));
+      EXPECT_FALSE(H().Prace.Zaneprazdneno());
       EXPECT_TRUE(H().pnl_ukazatel->isHidden());
     }
   }
 }
 
-TEST_F(THlavni, LoadRefusedWhileALoadRuns) {
+// The load refuses while anything uses the shown image; a folder read alone leaves it free
+// for the load it starts itself.
+TEST_F(THlavni, LoadIsRefusedWhileTheShownImageIsInUse) {
   Zapis("a.nef");
   Otevri("");
-  Sdileny().SouborNelzeNacist = 0;
-  H().Zobrazeny.NactiSouborBezi = true;
-  H().NactiSoubor("a.nef", H().Zobrazeny.SirkaObrazu, H().Zobrazeny.VyskaObrazu);
-  EXPECT_EQ(Sdileny().SouborNelzeNacist, 0);  // nothing happened
-  H().Zobrazeny.NactiSouborBezi = false;
+  for (TPrace p : {TPrace::Nacitani, TPrace::Vykreslovani, TPrace::Otaceni, TPrace::Roztazeni, TPrace::Median,
+                   TPrace::CteniAdresare}) {
+    H().Zobrazeny.Stav = TStavNacteni::Nacteno;
+    TStavPrace::TDrzeni prace = H().Prace.Zacni(p);
+    const bool nacteno = H().Nacitani->NactiSoubor("a.nef");
+    EXPECT_EQ(nacteno, p == TPrace::CteniAdresare) << int(p);
+    EXPECT_EQ(H().Zobrazeny.SouborNelzeNacist(), nacteno ? 2 : 0) << int(p);
+  }
 }
 
-TEST_F(THlavni, CloseIsRefusedWhileALoadOrARenderRuns) {
+TEST_F(THlavni, CloseDuringWorkIsCarriedOutWhenTheWorkEnds) {
   H().show();
-  for (bool TSdilenyStav::*priznak : {&TSdilenyStav::NacitamSoubor, &TSdilenyStav::PrepocitavamObraz}) {
-    Sdileny().*priznak = true;
+  {
+    TStavPrace::TDrzeni prace = H().Prace.Zacni(TPrace::Vykreslovani);
     EXPECT_FALSE(H().close());
     EXPECT_FALSE(H().Ukonceno());
     EXPECT_FALSE(Sdileny().Koncime);
     EXPECT_FALSE(H().isHidden());
-    Sdileny().*priznak = false;
+    EXPECT_TRUE(H().Prace.Ceka(TPozadavek::Zavreni));
   }
-  EXPECT_TRUE(H().close());
+  Dokonci();
   EXPECT_TRUE(H().Ukonceno());
   EXPECT_TRUE(Sdileny().Koncime);
+  EXPECT_TRUE(H().isHidden());
 }
 
 TEST_F(THlavni, ASecondCloseDuringTheFirstReturnsAtOnce) {
@@ -265,9 +270,9 @@ TEST_F(THlavni, LoadsAreRefusedOnceTheShutDownStarted) {
   bool muze = false;
   H().FormCloseQuery(muze);
   ASSERT_TRUE(muze);
-  Sdileny().SouborNelzeNacist = 0;
-  H().NactiSoubor("a.nef", H().Zobrazeny.SirkaObrazu, H().Zobrazeny.VyskaObrazu);
-  EXPECT_EQ(Sdileny().SouborNelzeNacist, 0);
+  H().Zobrazeny.Stav = TStavNacteni::Nacteno;
+  H().Nacitani->NactiSoubor("a.nef");
+  EXPECT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
 }
 
 // A 16-bit FITS image: loaded, rendered, its header in the table and its figures in the
@@ -287,14 +292,14 @@ TEST_F(THlavni, SixteenBitFitsIsShownWithItsFiguresInTheStatusBar) {
         std::tuple{jzAnglictina, "Resolution 64 × 48 (0.0 Mpix)", "16 bit integer", "Data load: "}}) {
     Jazyk(jazyk);
     Otevri("snimek.fits");
-    ASSERT_EQ(Sdileny().SouborNelzeNacist, 0);
+    ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
     EXPECT_EQ(H().Zobrazeny.TypOtevrenehoSouboru, tosFits);
     EXPECT_EQ(H().Zobrazeny.TypDatObrazu, rdU16);
     EXPECT_EQ(H().Zobrazeny.PocetPrvkuObrazu, uint64_t(w) * h);
     EXPECT_EQ(H().Zobrazeny.SirkaObrazu, w);
-    EXPECT_EQ(H().TextPanelu(2).toStdString(), rozliseni);
-    EXPECT_EQ(H().TextPanelu(3).toStdString(), typ);
-    const std::string casy = H().TextPanelu(5).toStdString();
+    EXPECT_EQ(H().StavovyRadek->TextPanelu(2).toStdString(), rozliseni);
+    EXPECT_EQ(H().StavovyRadek->TextPanelu(3).toStdString(), typ);
+    const std::string casy = H().StavovyRadek->TextPanelu(5).toStdString();
     EXPECT_TRUE(casy.starts_with(nacteni)) << casy;
     EXPECT_EQ(std::count(casy.begin(), casy.end(), '.'), 3) << casy;  // three times, two decimals each
     EXPECT_NE(casy.find(" ms  "), std::string::npos);
@@ -303,21 +308,21 @@ TEST_F(THlavni, SixteenBitFitsIsShownWithItsFiguresInTheStatusBar) {
     EXPECT_EQ(H().vlParametry->Klic(0), "SIMPLE");
     EXPECT_EQ(H().vlParametry->Klic(6), "COMMENT");
     // Rendered: the display bitmap has the image's size and a ramp from dark to bright.
-    ASSERT_EQ(H().VystupniBitmapa.Sirka, int32_t(w));
-    ASSERT_EQ(H().VystupniBitmapa.Vyska, int32_t(h));
-    EXPECT_LT(H().VystupniBitmapa.Radek(0)[0] & 0xFF, H().VystupniBitmapa.Radek(h - 1)[w - 1] & 0xFF);
-    EXPECT_TRUE(Sdileny().MamPuvodniHistogram);
-    EXPECT_FALSE(Sdileny().PrepocitavamObraz);
+    ASSERT_EQ(H().Vykresleni->Vystupy().VystupniBitmapa.Sirka, int32_t(w));
+    ASSERT_EQ(H().Vykresleni->Vystupy().VystupniBitmapa.Vyska, int32_t(h));
+    EXPECT_LT(H().Vykresleni->Vystupy().VystupniBitmapa.Radek(0)[0] & 0xFF, H().Vykresleni->Vystupy().VystupniBitmapa.Radek(h - 1)[w - 1] & 0xFF);
+    EXPECT_TRUE(H().Zobrazeny.MamPuvodniHistogram);
+    EXPECT_FALSE(H().Prace.Bezi(TPrace::Vykreslovani));
     EXPECT_FALSE(PresypaciHodinyZapnuty());
     // The small image raised the zoom so that its shorter side exceeds 100 pixels.
-    EXPECT_EQ(H().PriblizeniProcenta, 215);  // trunc(2.10 x 48) = 100 is not enough, 2.15 x 48 = 103
-    EXPECT_EQ(H().tl_Priblizeni->text(), "215 %");
+    EXPECT_EQ(H().Pohled->PriblizeniProcenta, 215);  // trunc(2.10 x 48) = 100 is not enough, 2.15 x 48 = 103
+    EXPECT_EQ(H().Pohled->tl_Priblizeni->text(), "215 %");
   }
 }
 
-// A close that arrives while the render lets pending messages run is refused; the window
-// closes normally afterwards.
-TEST_F(THlavni, CloseArrivingDuringALoadIsRefused) {
+// A close that arrives while the load lets pending messages run is carried out once the
+// load has ended; the image was shown in full first.
+TEST_F(THlavni, CloseArrivingDuringALoadIsCarriedOutAfterIt) {
   ASSERT_TRUE(TFitsPisar::Obraz(16, 32, 32).Nuly(32 * 32 * 2).Zapis(Slozka() + "a.fits"));
   H().show();
   bool behem = true;
@@ -329,10 +334,11 @@ TEST_F(THlavni, CloseArrivingDuringALoadIsRefused) {
   Otevri("a.fits");
   ASSERT_TRUE(zavolano);
   EXPECT_FALSE(behem);
-  EXPECT_FALSE(H().Ukonceno());
-  EXPECT_EQ(Sdileny().SouborNelzeNacist, 0);
-  EXPECT_EQ(H().VystupniBitmapa.Sirka, 32);
-  EXPECT_TRUE(H().close());
+  EXPECT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+  EXPECT_EQ(H().Vykresleni->Vystupy().VystupniBitmapa.Sirka, 32);
+  EXPECT_TRUE(H().Zobrazeny.MamPuvodniHistogram);
+  Dokonci();
+  EXPECT_TRUE(H().Ukonceno());
 }
 
 }  // namespace
@@ -343,11 +349,11 @@ TEST_F(THlavni, NextImageOfTheSameSizeReplacesEveryPixelOfTheLast) {
   for (auto [jmeno, hodnota] : {std::pair{"a.fits", uint8_t{0}}, std::pair{"b.fits", uint8_t{200}}})
     ASSERT_TRUE(
         TFitsPisar::Obraz(8, w, h).Data(std::vector<uint8_t>(w * h, hodnota)).Zapis(Slozka() + jmeno));
-  H().rbNepamatovat->setChecked(true);
+  H().Limity->rbNepamatovat->setChecked(true);
   auto Zobraz = [&](const char* jmeno) {
     Otevri(jmeno);
-    EXPECT_EQ(Sdileny().SouborNelzeNacist, 0) << jmeno;
-    const TBitmapa32& b = H().VystupniBitmapa;
+    EXPECT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0) << jmeno;
+    const TBitmapa32& b = H().Vykresleni->Vystupy().VystupniBitmapa;
     EXPECT_EQ(b.Sirka, int32_t(w));
     std::vector<uint32_t> obraz;
     for (int32_t y = 0; y < b.Vyska; ++y) obraz.insert(obraz.end(), b.Radek(y), b.Radek(y) + b.Sirka);
@@ -372,16 +378,16 @@ TEST_F(THlavni, LoadLeavesTheOriginalHistogramAndDataCountsOfThePassThenTheRende
   std::vector<int16_t> v(w * h);
   for (uint32_t i = 0; i < v.size(); ++i) v[i] = static_cast<int16_t>((i * 7919u) % 65536u - 32768);
   ASSERT_TRUE(TFitsPisar::Obraz(16, w, h).Cislo("BZERO", 32768).Data(v).Zapis(Slozka() + "a.fits"));
-  for (QAction* vzor : {H().mi_b_zadny, H().mi_b_rggb}) {
+  for (QAction* vzor : {H().Prepinace->Vzory[0], H().Prepinace->Vzory[1]}) {
     vzor->setChecked(true);
     Otevri("a.fits");
-    ASSERT_EQ(Sdileny().SouborNelzeNacist, 0);
-    EXPECT_TRUE(Sdileny().MamPuvodniHistogram);
-    const std::vector<uint32_t> puvodni = H().BmpHstPuvodni.Pixely;
-    const THistogramyDat data = H().Vystupy().HistogramyDat;
-    ASSERT_TRUE(ZjistiHistogram(H()));
-    EXPECT_EQ(H().BmpHstPuvodni.Pixely, puvodni) << vzor->objectName().toStdString();
-    ASSERT_TRUE(VykresliDataDoBitmapy(H()));
-    EXPECT_EQ(H().Vystupy().HistogramyDat, data) << vzor->objectName().toStdString();
+    ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+    EXPECT_TRUE(H().Zobrazeny.MamPuvodniHistogram);
+    const std::vector<uint32_t> puvodni = H().Vykresleni->Vystupy().BmpHstPuvodni.Pixely;
+    const THistogramyDat data = H().Vykresleni->Vystupy().HistogramyDat;
+    ASSERT_TRUE(ZjistiHistogram(*H().Vykresleni));
+    EXPECT_EQ(H().Vykresleni->Vystupy().BmpHstPuvodni.Pixely, puvodni) << vzor->objectName().toStdString();
+    ASSERT_TRUE(VykresliDataDoBitmapy(*H().Vykresleni));
+    EXPECT_EQ(H().Vykresleni->Vystupy().HistogramyDat, data) << vzor->objectName().toStdString();
   }
 }

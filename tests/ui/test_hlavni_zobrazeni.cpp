@@ -27,12 +27,12 @@ class TZobrazeni : public TOknoTest {
     ASSERT_TRUE(TFitsPisar::Obraz(8, 50, 40).Data(v).Zapis(Slozka() + jmeno));
   }
   void Nacti(const std::string& jmeno) {
-    H().NactiSoubor(jmeno, H().Zobrazeny.SirkaObrazu, H().Zobrazeny.VyskaObrazu);
-    ASSERT_EQ(Sdileny().SouborNelzeNacist, 0);
+    H().Nacitani->NactiSoubor(jmeno);
+    ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
   }
   // Marks the display bitmap, so that a render afterwards shows as overwritten pixels.
-  void Oznac() { std::fill(H().VystupniBitmapa.Pixely.begin(), H().VystupniBitmapa.Pixely.end(), Znacka); }
-  bool Vykresleno() { return !H().VystupniBitmapa.Pixely.empty() && H().VystupniBitmapa.Pixely[0] != Znacka; }
+  void Oznac() { std::fill(H().Vykresleni->Vystupy().VystupniBitmapa.Pixely.begin(), H().Vykresleni->Vystupy().VystupniBitmapa.Pixely.end(), Znacka); }
+  bool Vykresleno() { return !H().Vykresleni->Vystupy().VystupniBitmapa.Pixely.empty() && H().Vykresleni->Vystupy().VystupniBitmapa.Pixely[0] != Znacka; }
   void Klavesa(QWidget* w, int klic) {
     QKeyEvent e(QEvent::KeyPress, klic, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &e);
@@ -43,33 +43,33 @@ class TZobrazeni : public TOknoTest {
 TEST_F(TZobrazeni, LimitChangesRenderAndKeepTheOrder) {
   Zapis16("a.fits", 16, 12);
   Otevri("a.fits");
-  ValueSlider& horni = *H().HorniHranice;
-  ValueSlider& spodni = *H().SpodniHranice;
+  ValueSlider& horni = *H().Limity->HorniHranice;
+  ValueSlider& spodni = *H().Limity->SpodniHranice;
   Oznac();
   horni.NastavPozici(2000);
   EXPECT_TRUE(Vykresleno());
-  EXPECT_EQ(H().lbl_Horni->text(), "2000");
-  EXPECT_TRUE(H().PrepocitatVyrez);
+  EXPECT_EQ(H().Limity->lbl_Horni->text(), "2000");
+  EXPECT_TRUE(H().Vykresleni->Vystupy().PrepocitatVyrez);
 
   spodni.NastavPozici(1500);
   horni.NastavPozici(1200);  // onto the lower one: pushed back to lower + 1
   EXPECT_EQ(horni.Pozice(), 1501);
-  EXPECT_EQ(H().lbl_Horni->text(), "1501");
+  EXPECT_EQ(H().Limity->lbl_Horni->text(), "1501");
   spodni.NastavPozici(1700);  // onto the upper one: pushed back to upper - 1
   EXPECT_EQ(spodni.Pozice(), 1500);
-  EXPECT_EQ(H().lbl_Spodni->text(), "1500");
+  EXPECT_EQ(H().Limity->lbl_Spodni->text(), "1500");
 
   // Arrows and keys move by the step; other keys do nothing to the slider.
-  H().mi_Krok100->trigger();
+  H().Limity->KrokyMenu[4]->trigger();
   EXPECT_EQ(horni.Krok(), 100);
   EXPECT_EQ(spodni.Krok(), 100);
-  H().Arrow4->click();
+  H().Limity->Arrow4->click();
   EXPECT_EQ(horni.Pozice(), 1601);
-  H().Arrow3->click();
+  H().Limity->Arrow3->click();
   EXPECT_EQ(horni.Pozice(), 1501);
-  H().Arrow2->click();
+  H().Limity->Arrow2->click();
   EXPECT_EQ(spodni.Pozice(), 1400);
-  H().Arrow1->click();
+  H().Limity->Arrow1->click();
   EXPECT_EQ(spodni.Pozice(), 1500);
   Klavesa(&horni, Qt::Key_PageUp);
   Klavesa(&horni, Qt::Key_Right);
@@ -81,21 +81,21 @@ TEST_F(TZobrazeni, LimitChangesRenderAndKeepTheOrder) {
 
   // Entering an arrow paints it in the highlight colour, leaving it in the default one.
   QEvent dovnitr(QEvent::Enter), ven(QEvent::Leave);
-  QCoreApplication::sendEvent(H().Arrow1, &dovnitr);
-  EXPECT_EQ(H().Arrow1->palette().color(QPalette::ButtonText), H().palette().color(QPalette::Highlight));
-  QCoreApplication::sendEvent(H().Arrow1, &ven);
-  EXPECT_EQ(H().Arrow1->palette().color(QPalette::ButtonText), QColor(Qt::black));
+  QCoreApplication::sendEvent(H().Limity->Arrow1, &dovnitr);
+  EXPECT_EQ(H().Limity->Arrow1->palette().color(QPalette::ButtonText), H().palette().color(QPalette::Highlight));
+  QCoreApplication::sendEvent(H().Limity->Arrow1, &ven);
+  EXPECT_EQ(H().Limity->Arrow1->palette().color(QPalette::ButtonText), QColor(Qt::black));
 
   // A drag holds the flag from press to release.
   QTest::mousePress(&horni, Qt::LeftButton, {}, QPoint(5, 5));
-  EXPECT_TRUE(H().TazeniPosuvniku);
+  EXPECT_TRUE(H().Limity->TazeniPosuvniku);
   QTest::mouseRelease(&horni, Qt::LeftButton, {}, QPoint(5, 5));
-  EXPECT_FALSE(H().TazeniPosuvniku);
+  EXPECT_FALSE(H().Limity->TazeniPosuvniku);
 
   // A step above 1000 is held to 1000 for a 16-bit image.
-  H().mi_Krok100000->trigger();
+  H().Limity->KrokyMenu[8]->trigger();
   EXPECT_EQ(horni.Krok(), 1000);
-  EXPECT_TRUE(H().mi_Krok1000->isChecked());
+  EXPECT_TRUE(H().Limity->KrokyMenu[6]->isChecked());
 }
 
 TEST_F(TZobrazeni, LimitMenuSetsAndDropsTheTypedMaximum) {
@@ -107,30 +107,30 @@ TEST_F(TZobrazeni, LimitMenuSetsAndDropsTheTypedMaximum) {
       dialog.ZadanyLimit->setText(text);
       dialog.tl_OK->click();
     });
-    H().mi_ZadejLimit->trigger();
+    H().Limity->mi_ZadejLimit->trigger();
   };
   Zadej("1000");
-  EXPECT_TRUE(Sdileny().VlastniLimit);
+  EXPECT_TRUE(H().Volby.VlastniLimit);
   EXPECT_EQ(dialog.BitovaHloubka, bh16);
-  EXPECT_EQ(H().HorniHranice->Maximum(), 1000);
-  EXPECT_EQ(H().SpodniHranice->Maximum(), 999);
-  EXPECT_EQ(H().HorniHranice->Pozice(), 1000);
-  EXPECT_EQ(H().tl_Limity->text(), "1000");
-  EXPECT_EQ(H().lbl_Horni->text(), "1000");
+  EXPECT_EQ(H().Limity->HorniHranice->Maximum(), 1000);
+  EXPECT_EQ(H().Limity->SpodniHranice->Maximum(), 999);
+  EXPECT_EQ(H().Limity->HorniHranice->Pozice(), 1000);
+  EXPECT_EQ(H().Limity->tl_Limity->text(), "1000");
+  EXPECT_EQ(H().Limity->lbl_Horni->text(), "1000");
 
   // Cancelled: nothing changes, but the image is rendered again.
   Oznac();
   QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
-  H().mi_ZadejLimit->trigger();
-  EXPECT_EQ(H().HorniHranice->Maximum(), 1000);
-  EXPECT_TRUE(Sdileny().VlastniLimit);
+  H().Limity->mi_ZadejLimit->trigger();
+  EXPECT_EQ(H().Limity->HorniHranice->Maximum(), 1000);
+  EXPECT_TRUE(H().Volby.VlastniLimit);
   EXPECT_TRUE(Vykresleno());
 
-  H().mi_Maximum->trigger();
-  EXPECT_FALSE(Sdileny().VlastniLimit);
-  EXPECT_EQ(H().HorniHranice->Maximum(), 65535);
-  EXPECT_EQ(H().SpodniHranice->Maximum(), 65534);
-  EXPECT_EQ(H().tl_Limity->text(), "65535");
+  H().Limity->mi_Maximum->trigger();
+  EXPECT_FALSE(H().Volby.VlastniLimit);
+  EXPECT_EQ(H().Limity->HorniHranice->Maximum(), 65535);
+  EXPECT_EQ(H().Limity->SpodniHranice->Maximum(), 65534);
+  EXPECT_EQ(H().Limity->tl_Limity->text(), "65535");
 }
 
 // Under the keep policy the limits travel between classes through real loads; the step menu
@@ -139,69 +139,71 @@ TEST_F(TZobrazeni, KeptLimitsAndTheStepFollowTheClassOfEachLoadedImage) {
   Zapis16("a.fits", 16, 12);
   ZapisDvojHodnot("b.fits");
   Otevri("a.fits");
-  ASSERT_TRUE(H().rbPamatovat->isChecked());
-  H().SpodniHranice->NastavPozici(1000);
-  H().HorniHranice->NastavPozici(30000);
-  H().mi_krok500->trigger();
+  ASSERT_TRUE(H().Limity->rbPamatovat->isChecked());
+  H().Limity->SpodniHranice->NastavPozici(1000);
+  H().Limity->HorniHranice->NastavPozici(30000);
+  H().Limity->KrokyMenu[5]->trigger();
   Nacti("b.fits");
-  EXPECT_EQ(H().SpodniHranice->Pozice(), 3);
-  EXPECT_EQ(H().HorniHranice->Pozice(), 117);
-  EXPECT_EQ(H().HorniHranice->Maximum(), 255);
-  EXPECT_EQ(H().tl_Limity->text(), "255");
-  EXPECT_EQ(H().HorniHranice->Krok(), 50);
-  EXPECT_TRUE(H().mi_Krok50->isChecked());
-  EXPECT_FALSE(H().mi_Krok100->isVisible());
+  EXPECT_EQ(H().Limity->SpodniHranice->Pozice(), 3);
+  EXPECT_EQ(H().Limity->HorniHranice->Pozice(), 117);
+  EXPECT_EQ(H().Limity->HorniHranice->Maximum(), 255);
+  EXPECT_EQ(H().Limity->tl_Limity->text(), "255");
+  EXPECT_EQ(H().Limity->HorniHranice->Krok(), 50);
+  EXPECT_TRUE(H().Limity->KrokyMenu[3]->isChecked());
+  EXPECT_FALSE(H().Limity->KrokyMenu[4]->isVisible());
   Nacti("a.fits");
-  EXPECT_EQ(H().SpodniHranice->Pozice(), 765);
-  EXPECT_EQ(H().HorniHranice->Pozice(), 29835);
-  EXPECT_EQ(H().SpodniHranice->Maximum(), 65534);
+  EXPECT_EQ(H().Limity->SpodniHranice->Pozice(), 765);
+  EXPECT_EQ(H().Limity->HorniHranice->Pozice(), 29835);
+  EXPECT_EQ(H().Limity->SpodniHranice->Maximum(), 65534);
 }
 
 TEST_F(TZobrazeni, AutomaticStretchFromTheButtonThePolicyAndTheLoad) {
   ZapisDvojHodnot("b.fits");
   Otevri("b.fits");
   // A typed maximum in force is dropped by the stretch.
-  Sdileny().VlastniLimit = true;
-  H().SpodniHranice->NastavMaximum(199);
-  H().HorniHranice->NastavMaximum(200);
-  H().tl_AutoHist->click();
-  EXPECT_EQ(H().HorniHranice->Pozice(), 199);
-  EXPECT_EQ(H().SpodniHranice->Pozice(), 0);
-  EXPECT_EQ(H().lbl_Horni->text(), "199");
-  EXPECT_EQ(H().lbl_Spodni->text(), "0");
-  EXPECT_EQ(H().tl_Limity->text(), "255");
-  EXPECT_FALSE(Sdileny().VlastniLimit);
-  EXPECT_FALSE(H().Zobrazeny.NactiSouborBezi);
+  H().Volby.VlastniLimit = true;
+  H().Limity->SpodniHranice->NastavMaximum(199);
+  H().Limity->HorniHranice->NastavMaximum(200);
+  H().Limity->tl_AutoHist->click();
+  EXPECT_EQ(H().Limity->HorniHranice->Pozice(), 199);
+  EXPECT_EQ(H().Limity->SpodniHranice->Pozice(), 0);
+  EXPECT_EQ(H().Limity->lbl_Horni->text(), "199");
+  EXPECT_EQ(H().Limity->lbl_Spodni->text(), "0");
+  EXPECT_EQ(H().Limity->tl_Limity->text(), "255");
+  EXPECT_FALSE(H().Volby.VlastniLimit);
+  EXPECT_FALSE(H().Prace.Zaneprazdneno());
 
-  // Refused while a load that did not ask for it runs; the guard stays as it was.
-  H().HorniHranice->NastavPozici(50);
-  H().Zobrazeny.NactiSouborBezi = true;
-  H().mi_AutoHist1Click();
-  EXPECT_TRUE(H().Zobrazeny.NactiSouborBezi);
-  EXPECT_EQ(H().HorniHranice->Pozice(), 50);
-  H().Zobrazeny.NactiSouborBezi = false;
+  // Asked while other work runs: done when it ends, on the image it was asked for.
+  H().Limity->HorniHranice->NastavPozici(50);
+  {
+    TStavPrace::TDrzeni prace = H().Prace.Zacni(TPrace::Vykreslovani);
+    H().Limity->mi_AutoHist1Click();
+    EXPECT_EQ(H().Limity->HorniHranice->Pozice(), 50);
+  }
+  Dokonci();
+  EXPECT_EQ(H().Limity->HorniHranice->Pozice(), 199);
 
   // Enter in a percentage field checks it and stretches.
-  H().proMinimum->setValue(60);
-  H().proMaximum->setValue(50);
+  H().Limity->proMinimum->setValue(60);
+  H().Limity->proMaximum->setValue(50);
   QFocusEvent ven(QEvent::FocusOut);
-  QCoreApplication::sendEvent(H().proMaximum, &ven);
-  EXPECT_DOUBLE_EQ(H().proMaximum->value(), 60.1);
-  H().proMinimum->setValue(1);
-  H().proMaximum->setValue(99);
-  Klavesa(H().proMaximum, Qt::Key_Return);
-  EXPECT_EQ(H().HorniHranice->Pozice(), 199);
+  QCoreApplication::sendEvent(H().Limity->proMaximum, &ven);
+  EXPECT_DOUBLE_EQ(H().Limity->proMaximum->value(), 60.1);
+  H().Limity->proMinimum->setValue(1);
+  H().Limity->proMaximum->setValue(99);
+  Klavesa(H().Limity->proMaximum, Qt::Key_Return);
+  EXPECT_EQ(H().Limity->HorniHranice->Pozice(), 199);
 
   // Choosing the automatic policy stretches at once, and so does every load under it.
-  H().HorniHranice->NastavPozici(50);
-  H().rbAutomaticky->setChecked(true);
-  EXPECT_EQ(H().HorniHranice->Pozice(), 199);
-  H().HorniHranice->NastavPozici(70);
-  H().SpodniHranice->NastavPozici(20);
+  H().Limity->HorniHranice->NastavPozici(50);
+  H().Limity->rbAutomaticky->setChecked(true);
+  EXPECT_EQ(H().Limity->HorniHranice->Pozice(), 199);
+  H().Limity->HorniHranice->NastavPozici(70);
+  H().Limity->SpodniHranice->NastavPozici(20);
   Nacti("b.fits");
-  EXPECT_EQ(H().HorniHranice->Pozice(), 199);
-  EXPECT_EQ(H().SpodniHranice->Pozice(), 0);
-  EXPECT_FALSE(H().Zobrazeny.NactiSouborBezi);
+  EXPECT_EQ(H().Limity->HorniHranice->Pozice(), 199);
+  EXPECT_EQ(H().Limity->SpodniHranice->Pozice(), 0);
+  EXPECT_FALSE(H().Prace.Zaneprazdneno());
 }
 
 TEST_F(TZobrazeni, HistogramPanelShowsTheChosenHistogramAndSwitchesOnClick) {
@@ -209,14 +211,14 @@ TEST_F(TZobrazeni, HistogramPanelShowsTheChosenHistogramAndSwitchesOnClick) {
   Otevri("b.fits");
   H().pnl_histogram->show();
   const auto Obraz = [&] { return H().pnl_histogram->grab().toImage(); };
-  ASSERT_TRUE(H().PrepinacHistogramu);
+  ASSERT_TRUE(H().pnl_histogram->PrepinacHistogramu);
   const QImage upraveny = Obraz();
   QTest::mouseClick(H().pnl_histogram, Qt::LeftButton);
-  EXPECT_FALSE(H().PrepinacHistogramu);
+  EXPECT_FALSE(H().pnl_histogram->PrepinacHistogramu);
   const QImage puvodni = Obraz();
   EXPECT_NE(upraveny, puvodni);
   QTest::mouseClick(H().pnl_histogram, Qt::LeftButton);
-  EXPECT_TRUE(H().PrepinacHistogramu);
+  EXPECT_TRUE(H().pnl_histogram->PrepinacHistogramu);
   EXPECT_EQ(Obraz(), upraveny);
   // The shown histogram is drawn: the panel is not all black.
   bool svetly = false;
@@ -248,7 +250,7 @@ TEST_F(TZobrazeni, RotationStateReproducesTheShownBufferAndItsBayerPattern) {
   const uint32_t w0 = 5, h0 = 3;
   Zapis16("r.fits", w0, h0);
   Otevri("r.fits");
-  H().mi_b_rggb->trigger();
+  H().Prepinace->Vzory[1]->trigger();
   const std::vector<uint8_t> puvodni(H().Zobrazeny.DataObrazu.Data(),
                                      H().Zobrazeny.DataObrazu.Data() + size_t(w0) * h0 * 2);
   auto Zobrazeno = [&] {
@@ -260,23 +262,23 @@ TEST_F(TZobrazeni, RotationStateReproducesTheShownBufferAndItsBayerPattern) {
   std::mt19937 rng(7);
   for (int k = 0; k < 60; ++k) {
     operace[rng() % 5]->trigger();
-    const TStavObrazu& z = H().Zobrazeny;
-    ASSERT_EQ(H().VystupniBitmapa.Sirka, int32_t(z.SirkaObrazu));
-    ASSERT_EQ(H().VystupniBitmapa.Vyska, int32_t(z.VyskaObrazu));
+    const TZobrazenyObraz& z = H().Zobrazeny;
+    ASSERT_EQ(H().Vykresleni->Vystupy().VystupniBitmapa.Sirka, int32_t(z.SirkaObrazu));
+    ASSERT_EQ(H().Vykresleni->Vystupy().VystupniBitmapa.Vyska, int32_t(z.VyskaObrazu));
     TDataBlok znovu = TDataBlok::Alokuj(puvodni.size());
     std::memcpy(znovu.Data(), puvodni.data(), puvodni.size());
     uint32_t w = w0, h = h0;
-    ASSERT_TRUE(AplikujStavRotace(znovu, w, h, 2, H().StavRotace()));
+    ASSERT_TRUE(AplikujStavRotace(znovu, w, h, 2, H().Zobrazeny.Rotace));
     ASSERT_EQ(w, z.SirkaObrazu);
     ASSERT_EQ(std::vector<uint8_t>(znovu.Data(), znovu.Data() + puvodni.size()), Zobrazeno()) << k;
     const auto* vzorky = reinterpret_cast<const uint16_t*>(z.DataObrazu.Data());
     const uint32_t vzor = VzorRohu(vzorky, w, w0);
     ASSERT_NE(vzor, 0u);
-    ASSERT_EQ(KodBayerVykresleni(H().Obraz(), H().Ovladani().VybranyVzor), vzor) << k;
+    ASSERT_EQ(KodBayerVykresleni(H().Vykresleni->Obraz(), H().Vykresleni->Ovladani().VybranyVzor), vzor) << k;
   }
   // Make sure the state is not the identity before reloading.
-  if (H().StavRotace() == TStavRotace{}) H().mi_doprava->trigger();
-  const TStavRotace stav = H().StavRotace();
+  if (H().Zobrazeny.Rotace == TStavRotace{}) H().mi_doprava->trigger();
+  const TStavRotace stav = H().Zobrazeny.Rotace;
   ASSERT_NE(stav, TStavRotace{});
   const std::vector<uint8_t> zobrazeny = Zobrazeno();
   const uint32_t sirka = H().Zobrazeny.SirkaObrazu;
@@ -284,25 +286,36 @@ TEST_F(TZobrazeni, RotationStateReproducesTheShownBufferAndItsBayerPattern) {
   H().mi_aplikuj_na_vsechny->setChecked(true);
   EXPECT_FALSE(H().mi_ignoruj_otaceni_z_exifu->isEnabled());
   Nacti("r.fits");
-  EXPECT_EQ(H().StavRotace(), stav);
+  EXPECT_EQ(H().Zobrazeny.Rotace, stav);
   EXPECT_EQ(H().Zobrazeny.SirkaObrazu, sirka);
-  EXPECT_EQ(H().VystupniBitmapa.Sirka, int32_t(sirka));
+  EXPECT_EQ(H().Vykresleni->Vystupy().VystupniBitmapa.Sirka, int32_t(sirka));
   EXPECT_EQ(Zobrazeno(), zobrazeny);
 
   H().mi_aplikuj_na_vsechny->setChecked(false);
   EXPECT_TRUE(H().mi_ignoruj_otaceni_z_exifu->isEnabled());
   Nacti("r.fits");
-  EXPECT_EQ(H().StavRotace(), TStavRotace{});
+  EXPECT_EQ(H().Zobrazeny.Rotace, TStavRotace{});
   EXPECT_EQ(H().Zobrazeny.SirkaObrazu, w0);
   EXPECT_EQ(Zobrazeno(), puvodni);
+}
+
+// The rotation menu: the three turns, a separator, the two mirrors, a separator, the two
+// check items.
+TEST_F(TZobrazeni, RotationMenuOrder) {
+  std::vector<std::string> jmena;
+  for (QAction* a : H().kont_rotace_obrazu->actions())
+    jmena.push_back(a->isSeparator() ? "|" : a->objectName().toStdString());
+  EXPECT_EQ(jmena, (std::vector<std::string>{"mi_doleva", "mi_doprava", "mi_otoc_180", "|", "mi_horizontalne",
+                                             "mi_vertikalne", "|", "mi_aplikuj_na_vsechny",
+                                             "mi_ignoruj_otaceni_z_exifu"}));
 }
 
 TEST_F(TZobrazeni, RotationMenuDoesNothingWithoutAnImage) {
   for (QAction* a : {H().mi_doprava, H().mi_doleva, H().mi_otoc_180, H().mi_horizontalne, H().mi_vertikalne})
     a->trigger();
-  EXPECT_EQ(H().StavRotace(), TStavRotace{});
-  EXPECT_FALSE(H().RotujObraz(srDoprava));
-  EXPECT_FALSE(H().PrevratObrazVertikalne());
+  EXPECT_EQ(H().Zobrazeny.Rotace, TStavRotace{});
+  EXPECT_FALSE(H().Rotace->RotujObraz(srDoprava));
+  EXPECT_FALSE(H().Rotace->PrevratObrazVertikalne());
 }
 
 // Each display switch through its real control: whether it renders, whether it rebuilds the
@@ -319,46 +332,46 @@ TEST_F(TZobrazeni, DisplaySwitchesRenderAndRebuildOnlyWhatTheyChange) {
   };
   const auto vzdy = [](Tfrm_hlavni&) { return true; };
   const TPripad pripady[] = {
-      {"gamma value, switch off", [](Tfrm_hlavni& h) { h.fseGamma->setValue(3.0); }, false, true,
+      {"gamma value, switch off", [](Tfrm_hlavni& h) { h.Prepinace->fseGamma->setValue(3.0); }, false, true,
        [](Tfrm_hlavni&) { return Sdileny().Gamma_Korekce == 1.0f / 3.0f && !Sdileny().Aplikuj_Korekci; }},
-      {"gamma switch on", [](Tfrm_hlavni& h) { h.cbGammaKorekce->setChecked(true); }, true, true,
+      {"gamma switch on", [](Tfrm_hlavni& h) { h.Prepinace->cbGammaKorekce->setChecked(true); }, true, true,
        [](Tfrm_hlavni&) { return bool(Sdileny().Aplikuj_Korekci); }},
-      {"gamma value, switch on", [](Tfrm_hlavni& h) { h.fseGamma->setValue(1.5); }, true, true,
+      {"gamma value, switch on", [](Tfrm_hlavni& h) { h.Prepinace->fseGamma->setValue(1.5); }, true, true,
        [](Tfrm_hlavni&) { return Sdileny().Gamma_Korekce == float(1.0 / 1.5); }},
-      {"gamma switch off", [](Tfrm_hlavni& h) { h.cbGammaKorekce->setChecked(false); }, true, true,
+      {"gamma switch off", [](Tfrm_hlavni& h) { h.Prepinace->cbGammaKorekce->setChecked(false); }, true, true,
        [](Tfrm_hlavni&) { return !Sdileny().Aplikuj_Korekci; }},
-      {"inversion box", [](Tfrm_hlavni& h) { h.cbInverze->setChecked(true); }, true, false,
-       [](Tfrm_hlavni& h) { return h.mi_Inverze->isChecked(); }},
-      {"inversion menu", [](Tfrm_hlavni& h) { h.mi_Inverze->trigger(); }, true, false,
-       [](Tfrm_hlavni& h) { return !h.mi_Inverze->isChecked() && !h.cbInverze->isChecked(); }},
-      {"superpixel box", [](Tfrm_hlavni& h) { h.cbSuperpixel->setChecked(true); }, true, false,
+      {"inversion box", [](Tfrm_hlavni& h) { h.Prepinace->cbInverze->setChecked(true); }, true, false,
+       [](Tfrm_hlavni& h) { return h.Prepinace->mi_Inverze->isChecked(); }},
+      {"inversion menu", [](Tfrm_hlavni& h) { h.Prepinace->mi_Inverze->trigger(); }, true, false,
+       [](Tfrm_hlavni& h) { return !h.Prepinace->mi_Inverze->isChecked() && !h.Prepinace->cbInverze->isChecked(); }},
+      {"superpixel box", [](Tfrm_hlavni& h) { h.Prepinace->cbSuperpixel->setChecked(true); }, true, false,
        [](Tfrm_hlavni& h) {
-         return h.mi_SuperpixelCFA->isChecked() &&
-                (h.VystupniBitmapa.Sirka == 0 || h.BitmapaSuperpixelu.Sirka == h.VystupniBitmapa.Sirka / 2);
+         return h.Prepinace->mi_SuperpixelCFA->isChecked() &&
+                (h.Vykresleni->Vystupy().VystupniBitmapa.Sirka == 0 || h.Vykresleni->Vystupy().BitmapaSuperpixelu.Sirka == h.Vykresleni->Vystupy().VystupniBitmapa.Sirka / 2);
        }},
-      {"superpixel menu", [](Tfrm_hlavni& h) { h.mi_SuperpixelCFA->trigger(); }, true, false,
-       [](Tfrm_hlavni& h) { return !h.cbSuperpixel->isChecked() && h.BitmapaSuperpixelu.Sirka == 0; }},
-      {"scale menu", [](Tfrm_hlavni& h) { h.mi_Skalovani->trigger(); }, false, false,
-       [](Tfrm_hlavni& h) { return h.cbSkalovani->isChecked() && h.mi_Skalovani->isChecked(); }},
-      {"scale box", [](Tfrm_hlavni& h) { h.cbSkalovani->setChecked(false); }, false, false,
-       [](Tfrm_hlavni& h) { return !h.mi_Skalovani->isChecked(); }},
-      {"bayer pattern", [](Tfrm_hlavni& h) { h.mi_b_gbrg->trigger(); }, true, false,
-       [](Tfrm_hlavni& h) { return h.Ovladani().VybranyVzor == 3; }},
-      {"redraw method", [](Tfrm_hlavni& h) { h.MenuItem14->trigger(); }, false, false,
-       [](Tfrm_hlavni& h) { return h.MenuItem14->isChecked() && h.PrepocitatVyrez; }},
-      {"limit", [](Tfrm_hlavni& h) { h.HorniHranice->NastavPozici(5000); }, true, false, vzdy},
-      {"interpolation off", [](Tfrm_hlavni& h) { h.mi_IntVyp->trigger(); }, false, false,
+      {"superpixel menu", [](Tfrm_hlavni& h) { h.Prepinace->mi_SuperpixelCFA->trigger(); }, true, false,
+       [](Tfrm_hlavni& h) { return !h.Prepinace->cbSuperpixel->isChecked() && h.Vykresleni->Vystupy().BitmapaSuperpixelu.Sirka == 0; }},
+      {"scale menu", [](Tfrm_hlavni& h) { h.Pohled->mi_Skalovani->trigger(); }, false, false,
+       [](Tfrm_hlavni& h) { return h.Pohled->cbSkalovani->isChecked() && h.Pohled->mi_Skalovani->isChecked(); }},
+      {"scale box", [](Tfrm_hlavni& h) { h.Pohled->cbSkalovani->setChecked(false); }, false, false,
+       [](Tfrm_hlavni& h) { return !h.Pohled->mi_Skalovani->isChecked(); }},
+      {"bayer pattern", [](Tfrm_hlavni& h) { h.Prepinace->Vzory[3]->trigger(); }, true, false,
+       [](Tfrm_hlavni& h) { return h.Vykresleni->Ovladani().VybranyVzor == 3; }},
+      {"redraw method", [](Tfrm_hlavni& h) { h.Prepinace->Metody[1]->trigger(); }, false, false,
+       [](Tfrm_hlavni& h) { return h.Prepinace->Metody[1]->isChecked() && h.Vykresleni->Vystupy().PrepocitatVyrez; }},
+      {"limit", [](Tfrm_hlavni& h) { h.Limity->HorniHranice->NastavPozici(5000); }, true, false, vzdy},
+      {"interpolation off", [](Tfrm_hlavni& h) { h.Pohled->mi_IntVyp->trigger(); }, false, false,
        [](Tfrm_hlavni& h) {
-         return Sdileny().TypInterpolace == 0 &&
-                h.TextPanelu(4).toStdString() == STR_INTERPOLACE + STR_INTERP_VYPNUTO;
+         return static_cast<int>(h.Volby.Interpolace) == 0 &&
+                h.StavovyRadek->TextPanelu(4).toStdString() == STR_INTERPOLACE + STR_INTERP_VYPNUTO;
        }},
-      {"interpolation delayed", [](Tfrm_hlavni& h) { h.mi_IntAuto->trigger(); }, false, false,
+      {"interpolation delayed", [](Tfrm_hlavni& h) { h.Pohled->mi_IntAuto->trigger(); }, false, false,
        [](Tfrm_hlavni& h) {
-         return Sdileny().TypInterpolace == 2 && h.InterpolovatNyni && h.PrepocitatVyrez &&
-                h.TextPanelu(4).toStdString() == STR_INTERPOLACE + STR_INTERP_AUTOMATIKA;
+         return static_cast<int>(h.Volby.Interpolace) == 2 && h.Pohled->InterpolovatNyni && h.Vykresleni->Vystupy().PrepocitatVyrez &&
+                h.StavovyRadek->TextPanelu(4).toStdString() == STR_INTERPOLACE + STR_INTERP_AUTOMATIKA;
        }},
-      {"interpolation on click", [](Tfrm_hlavni& h) { h.mi_IntKlik->trigger(); }, false, false,
-       [](Tfrm_hlavni& h) { return Sdileny().TypInterpolace == 1 && !h.CasovacInterpolace->isActive(); }},
+      {"interpolation on click", [](Tfrm_hlavni& h) { h.Pohled->mi_IntKlik->trigger(); }, false, false,
+       [](Tfrm_hlavni& h) { return static_cast<int>(h.Volby.Interpolace) == 1 && !h.Pohled->CasovacInterpolace->isActive(); }},
   };
   for (bool sObrazem : {true, false}) {
     if (sObrazem) Otevri("a.fits");
@@ -366,17 +379,17 @@ TEST_F(TZobrazeni, DisplaySwitchesRenderAndRebuildOnlyWhatTheyChange) {
       SCOPED_TRACE(std::string(p.jmeno) + (sObrazem ? ", image shown" : ", no image"));
       Oznac();
       Sdileny().GammaLut[30000] = 1;
-      H().PrepocitatVyrez = false;
+      H().Vykresleni->Vystupy().PrepocitatVyrez = false;
       p.akce(H());
       EXPECT_EQ(Vykresleno(), p.vykresli && sObrazem);
       EXPECT_EQ(Sdileny().GammaLut[30000] != 1, p.lut);
       EXPECT_TRUE(p.potom(H()));
     }
     // Back to the start for the pass without an image.
-    H().mi_b_zadny->trigger();
-    H().fseGamma->setValue(2.2);
-    H().NactiSoubor("vadny.fits", H().Zobrazeny.SirkaObrazu, H().Zobrazeny.VyskaObrazu);
-    ASSERT_EQ(H().VystupniBitmapa.Sirka, 0);
+    H().Prepinace->Vzory[0]->trigger();
+    H().Prepinace->fseGamma->setValue(2.2);
+    H().Nacitani->NactiSoubor("vadny.fits");
+    ASSERT_EQ(H().Vykresleni->Vystupy().VystupniBitmapa.Sirka, 0);
   }
 }
 

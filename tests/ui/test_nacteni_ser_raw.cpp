@@ -19,7 +19,7 @@ class TNacteniSer : public TOknoTest {
     ZapisSouborTestu(Slozka() + jmeno, SerSoubor(h, snimku));
   }
   void Nacti(const std::string& jmeno) {
-    H().NactiSoubor(jmeno, H().Zobrazeny.SirkaObrazu, H().Zobrazeny.VyskaObrazu);
+    H().Nacitani->NactiSoubor(jmeno);
   }
 };
 
@@ -48,17 +48,17 @@ TEST_F(TNacteniSer, VideoShowsFrameZeroWithItsHeaderAndThePlayerBar) {
     h.pozorovatel = "Observer A";
     ZapisSer("v.ser", h, 5);
     // A typed maximum in force under the keep policy is dropped for the video.
-    H().rbPamatovat->setChecked(true);
-    Sdileny().VlastniLimit = true;
-    H().HorniHranice->NastavMaximum(1000);
+    H().Limity->rbPamatovat->setChecked(true);
+    H().Volby.VlastniLimit = true;
+    H().Limity->HorniHranice->NastavMaximum(1000);
     // The slideshow panel in place of the RAW controls is left.
     H().mi_RezimPrehravani->setChecked(true);
     H().pnl_ovl_prehravani->show();
     H().pnl_ovl_raw->hide();
     Otevri("v.ser");
 
-    const TStavObrazu& z = H().Zobrazeny;
-    ASSERT_EQ(Sdileny().SouborNelzeNacist, 0);
+    const TZobrazenyObraz& z = H().Zobrazeny;
+    ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
     EXPECT_EQ(z.TypOtevrenehoSouboru, tosSer);
     EXPECT_EQ(z.TypDatObrazu, p.typ);
     EXPECT_EQ(z.PocetPrvkuObrazu, 40u * 30u);
@@ -69,21 +69,21 @@ TEST_F(TNacteniSer, VideoShowsFrameZeroWithItsHeaderAndThePlayerBar) {
     ASSERT_EQ(z.DataObrazu.Velikost(), snimek.size());
     EXPECT_EQ(std::memcmp(z.DataObrazu.Data(), snimek.data(), snimek.size()), 0);
     // The frame reader the player uses: a later frame, and nothing past the last one.
-    EXPECT_TRUE(H().NactiSnimekSer(4));
+    EXPECT_TRUE(H().Nacitani->NactiSnimekSer(4));
     const std::vector<uint8_t> posledni = SerSnimek(h, 4);
     EXPECT_EQ(std::memcmp(z.DataObrazu.Data(), posledni.data(), posledni.size()), 0);
-    EXPECT_FALSE(H().NactiSnimekSer(5));
+    EXPECT_FALSE(H().Nacitani->NactiSnimekSer(5));
 
     ASSERT_EQ(H().vlParametry->PocetRadku(), 13);
     EXPECT_EQ(H().vlParametry->Klic(0), "Capture program");
     EXPECT_EQ(H().vlParametry->Klic(8), "Observer");
     EXPECT_EQ(H().vlParametry->Hodnota(8), "Observer A");
-    EXPECT_EQ(H().TextPanelu(2).toStdString(), "Resolution 40 × 30 (0.0 Mpix)");
-    EXPECT_EQ(H().TextPanelu(3).toStdString(), p.panel3);
+    EXPECT_EQ(H().StavovyRadek->TextPanelu(2).toStdString(), "Resolution 40 × 30 (0.0 Mpix)");
+    EXPECT_EQ(H().StavovyRadek->TextPanelu(3).toStdString(), p.panel3);
 
-    EXPECT_EQ(H().HorniHranice->Maximum(), p.maximum);
-    EXPECT_FALSE(Sdileny().VlastniLimit);
-    EXPECT_EQ(H().tl_Limity->text().toDouble(), p.maximum);
+    EXPECT_EQ(H().Limity->HorniHranice->Maximum(), p.maximum);
+    EXPECT_FALSE(H().Volby.VlastniLimit);
+    EXPECT_EQ(H().Limity->tl_Limity->text().toDouble(), p.maximum);
     EXPECT_EQ(H().tb_ser_ukazatel->Maximum(), 5);
     EXPECT_EQ(H().tb_ser_ukazatel->Pozice(), 1);
     EXPECT_EQ(H().lbl_ser_cislo_snimku->text(), "1/5");
@@ -97,11 +97,11 @@ TEST_F(TNacteniSer, VideoShowsFrameZeroWithItsHeaderAndThePlayerBar) {
     EXPECT_FALSE(H().pnl_ovl_raw->isEnabled());
     EXPECT_FALSE(H().mi_Editor->isEnabled());
     EXPECT_FALSE(H().mi_HromadneMazani->isEnabled());
-    EXPECT_EQ(H().MenuItem10->isEnabled(), p.typ == rdU16);  // no Bayer pattern on RGB frames
-    EXPECT_EQ(H().VystupniBitmapa.Sirka, 40);
-    EXPECT_EQ(H().VystupniBitmapa.Vyska, 30);
-    EXPECT_FALSE(Sdileny().NacitamSoubor);
-    EXPECT_FALSE(z.NactiSouborBezi);
+    EXPECT_EQ(H().Prepinace->MenuItem10->isEnabled(), p.typ == rdU16);  // no Bayer pattern on RGB frames
+    EXPECT_EQ(H().Vykresleni->Vystupy().VystupniBitmapa.Sirka, 40);
+    EXPECT_EQ(H().Vykresleni->Vystupy().VystupniBitmapa.Vyska, 30);
+    EXPECT_FALSE(H().Prace.Bezi(TPrace::Nacitani));
+    EXPECT_FALSE(H().Prace.Zaneprazdneno());
   }
 
   // The header keys follow the interface language.
@@ -115,7 +115,7 @@ TEST_F(TNacteniSer, VideoShowsFrameZeroWithItsHeaderAndThePlayerBar) {
   // A FITS file next closes the reader and brings the slideshow and RAW controls back.
   ASSERT_TRUE(TFitsPisar::Obraz(16, 8, 8).Nuly(8 * 8 * 2).Zapis(Slozka() + "a.fits"));
   Nacti("a.fits");
-  ASSERT_EQ(Sdileny().SouborNelzeNacist, 0);
+  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
   EXPECT_FALSE(H().Zobrazeny.SerSoubor);
   EXPECT_EQ(H().Zobrazeny.PocetSnimkuSer, 0u);
   EXPECT_TRUE(H().pnl_ser_prehravani->isHidden());
@@ -142,16 +142,16 @@ TEST_F(TNacteniSer, UnusableVideosFailAndClearTheHeader) {
   for (const char* jmeno : {"header_only.ser", "no_frames.ser", "wide.ser"}) {
     SCOPED_TRACE(jmeno);
     Nacti(jmeno);
-    EXPECT_EQ(Sdileny().SouborNelzeNacist, 1);
-    EXPECT_EQ(H().TextPanelu(2), "File is corrupted or has an unsupported format!");
+    EXPECT_EQ(H().Zobrazeny.SouborNelzeNacist(), 1);
+    EXPECT_EQ(H().StavovyRadek->TextPanelu(2), "File is corrupted or has an unsupported format!");
     EXPECT_EQ(H().vlParametry->PocetRadku(), 0);
     EXPECT_EQ(H().Zobrazeny.PocetPrvkuObrazu, 0u);
     EXPECT_TRUE(H().Zobrazeny.DataObrazu.Prazdny());
     EXPECT_FALSE(H().Zobrazeny.SerSoubor);
     EXPECT_TRUE(H().pnl_ser_prehravani->isHidden());
     EXPECT_FALSE(H().mi_Editor->isEnabled());
-    EXPECT_FALSE(Sdileny().NacitamSoubor);
-    EXPECT_FALSE(H().Zobrazeny.NactiSouborBezi);
+    EXPECT_FALSE(H().Prace.Bezi(TPrace::Nacitani));
+    EXPECT_FALSE(H().Prace.Zaneprazdneno());
   }
 }
 
@@ -189,39 +189,39 @@ TEST_F(TNacteniKamery, DngInPreviewAndFullMode) {
   ZapisSouborTestu(Slozka() + "a.dng", dng.bajty);
   Otevri("a.dng");
 
-  const TStavObrazu& z = H().Zobrazeny;
-  ASSERT_EQ(Sdileny().SouborNelzeNacist, 0);
+  const TZobrazenyObraz& z = H().Zobrazeny;
+  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
   EXPECT_EQ(z.TypOtevrenehoSouboru, tosRaw);
   EXPECT_EQ(z.TypDatObrazu, rdRawRGB8);
-  EXPECT_EQ(z.BitovaHloubkaObrazu, bh8);
+  EXPECT_EQ(z.BitovaHloubkaObrazu(), bh8);
   EXPECT_EQ(z.SirkaObrazu, p.nahledSirka);
   EXPECT_EQ(z.VyskaObrazu, p.nahledVyska);
   EXPECT_EQ(z.PocetPrvkuObrazu, 3u * p.nahledSirka * p.nahledVyska);
-  EXPECT_EQ(H().TextPanelu(2).toStdString(), "Resolution 40 × 30 (0.0 Mpix)");
-  EXPECT_EQ(H().TextPanelu(3), "8 bit integer");
-  EXPECT_EQ(H().HorniHranice->Maximum(), 255);
+  EXPECT_EQ(H().StavovyRadek->TextPanelu(2).toStdString(), "Resolution 40 × 30 (0.0 Mpix)");
+  EXPECT_EQ(H().StavovyRadek->TextPanelu(3), "8 bit integer");
+  EXPECT_EQ(H().Limity->HorniHranice->Maximum(), 255);
   EXPECT_EQ(Sdileny().JPG_Orientace, 6);
-  EXPECT_EQ(z.UhelRotace, 0);
+  EXPECT_EQ(z.Rotace.UhelRotace, 0);
   bool model = false;
   for (int r = 0; r < H().vlParametry->PocetRadku(); ++r)
     model |= H().vlParametry->Klic(r) == "Model" && H().vlParametry->Hodnota(r) == "Test DNG";
   EXPECT_TRUE(model);
   EXPECT_FALSE(H().mi_Editor->isEnabled());
   EXPECT_TRUE(H().mi_HromadneMazani->isEnabled());
-  EXPECT_FALSE(H().MenuItem10->isEnabled());
-  EXPECT_EQ(H().VystupniBitmapa.Sirka, int32_t(p.nahledSirka));
+  EXPECT_FALSE(H().Prepinace->MenuItem10->isEnabled());
+  EXPECT_EQ(H().Vykresleni->Vystupy().VystupniBitmapa.Sirka, int32_t(p.nahledSirka));
   const std::vector<uint8_t> nahled(z.DataObrazu.Data(), z.DataObrazu.Data() + z.PocetPrvkuObrazu);
 
   // With the EXIF item checked, orientation 6 turns the preview a quarter left: the old
   // top-right pixel becomes the top-left one, and the angle stays 0.
   H().mi_ignoruj_otaceni_z_exifu->setChecked(true);
-  H().IndexAktualnihoSouboru = -1;
-  H().SeznamSouboruClick();
-  ASSERT_EQ(Sdileny().SouborNelzeNacist, 0);
+  H().Seznam->IndexAktualnihoSouboru = -1;
+  H().Soubory->SeznamSouboruClick();
+  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
   EXPECT_EQ(z.SirkaObrazu, p.nahledVyska);
   EXPECT_EQ(z.VyskaObrazu, p.nahledSirka);
-  EXPECT_EQ(H().VystupniBitmapa.Sirka, int32_t(p.nahledVyska));
-  EXPECT_EQ(z.UhelRotace, 0);
+  EXPECT_EQ(H().Vykresleni->Vystupy().VystupniBitmapa.Sirka, int32_t(p.nahledVyska));
+  EXPECT_EQ(z.Rotace.UhelRotace, 0);
   const size_t vpravoNahore = 3 * (p.nahledSirka - 1);
   EXPECT_EQ(std::memcmp(z.DataObrazu.Data(), nahled.data() + vpravoNahore, 3), 0);
   // Orientation 8 turns it a quarter right: the old bottom-left pixel comes to the top left.
@@ -229,10 +229,10 @@ TEST_F(TNacteniKamery, DngInPreviewAndFullMode) {
   p8.orientace = 8;
   ZapisSouborTestu(Slozka() + "b.dng", VytvorDng(p8).bajty);
   Nacti("b.dng");
-  ASSERT_EQ(Sdileny().SouborNelzeNacist, 0);
+  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
   EXPECT_EQ(Sdileny().JPG_Orientace, 8);
   EXPECT_EQ(z.SirkaObrazu, p.nahledVyska);
-  EXPECT_EQ(z.UhelRotace, 0);
+  EXPECT_EQ(z.Rotace.UhelRotace, 0);
   const size_t vlevoDole = 3 * size_t(p.nahledSirka) * (p.nahledVyska - 1);
   EXPECT_EQ(std::memcmp(z.DataObrazu.Data(), nahled.data() + vlevoDole, 3), 0);
   H().mi_ignoruj_otaceni_z_exifu->setChecked(false);
@@ -242,14 +242,14 @@ TEST_F(TNacteniKamery, DngInPreviewAndFullMode) {
 
   // The full decode: a click on the other radio button reloads the file as kind 16 and clears
   // its cached medians.
-  TStrukturaSouboru& zaznam = Sdileny().StrukturaSeznamu[Sdileny().VnitrniSeznam[0].Index];
+  TStrukturaSouboru& zaznam = H().Seznam->Zaznam(H().Seznam->VnitrniSeznam()[0].Index);
   zaznam.MedianZnam = {true, true, true};
   H().rbSurove->setChecked(true);
-  ASSERT_EQ(Sdileny().SouborNelzeNacist, 0);
+  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
   EXPECT_EQ(z.TypDatObrazu, rdRawRGB16);
-  EXPECT_EQ(z.BitovaHloubkaObrazu, bh16);
-  EXPECT_EQ(H().TextPanelu(3), "16 bit integer");
-  EXPECT_EQ(H().HorniHranice->Maximum(), 65535);
+  EXPECT_EQ(z.BitovaHloubkaObrazu(), bh16);
+  EXPECT_EQ(H().StavovyRadek->TextPanelu(3), "16 bit integer");
+  EXPECT_EQ(H().Limity->HorniHranice->Maximum(), 65535);
   EXPECT_EQ(zaznam.MedianZnam, (std::array<bool, 3>{}));
   EXPECT_EQ(z.PocetPrvkuObrazu, 3u * z.SirkaObrazu * z.VyskaObrazu);
   EXPECT_GE(z.SirkaObrazu * z.VyskaObrazu, 30u * 40u);
@@ -273,8 +273,8 @@ TEST_F(TNacteniKamery, FailuresOfTheLibrary) {
   PouzijFalesnouLibRaw();
   Falesna().vysledekOpen = -2;
   auto zpravy = Zpravy([&] { Nacti("a.cr2"); });
-  EXPECT_EQ(Sdileny().SouborNelzeNacist, 1);
-  EXPECT_EQ(H().TextPanelu(2), "File is corrupted or has an unsupported format!");
+  EXPECT_EQ(H().Zobrazeny.SouborNelzeNacist(), 1);
+  EXPECT_EQ(H().StavovyRadek->TextPanelu(2), "File is corrupted or has an unsupported format!");
   EXPECT_TRUE(zpravy.empty());
 
   PouzijFalesnouLibRaw();
@@ -286,15 +286,15 @@ TEST_F(TNacteniKamery, FailuresOfTheLibrary) {
   nahled.data = jpeg;
   Falesna().nahled = nahled;
   zpravy = Zpravy([&] { Nacti("a.cr2"); });
-  EXPECT_EQ(Sdileny().SouborNelzeNacist, 1);
-  EXPECT_EQ(H().TextPanelu(2), "File is corrupted or has an unsupported format!");
+  EXPECT_EQ(H().Zobrazeny.SouborNelzeNacist(), 1);
+  EXPECT_EQ(H().StavovyRadek->TextPanelu(2), "File is corrupted or has an unsupported format!");
   EXPECT_EQ(H().vlParametry->PocetRadku(), 0);
   ASSERT_EQ(zpravy.size(), 1u);
   EXPECT_TRUE(zpravy[0].first.startsWith("Nastala chyba: \n")) << zpravy[0].first.toStdString();
   EXPECT_GT(zpravy[0].first.size(), 16);
   EXPECT_EQ(zpravy[0].second, "Error");
-  EXPECT_FALSE(Sdileny().NacitamSoubor);
-  EXPECT_FALSE(H().Zobrazeny.NactiSouborBezi);
+  EXPECT_FALSE(H().Prace.Bezi(TPrace::Nacitani));
+  EXPECT_FALSE(H().Prace.Zaneprazdneno());
 }
 
 }  // namespace

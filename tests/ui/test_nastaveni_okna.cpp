@@ -1,4 +1,7 @@
 #include <QCoreApplication>
+#include <QTimer>
+#include <cstdlib>
+#include <fstream>
 
 #include "common/ini.h"
 #include "okno_fixture.h"
@@ -27,11 +30,11 @@ TEST_F(TNastaveniOkna, MaximisedWindowStoresItsNormalGeometry) {
 TEST_F(TNastaveniOkna, NormalWindowStoresItsGeometryAndTheControls) {
   H().show();
   H().setGeometry(40, 30, 1010, 690);
-  H().cbInverze->setChecked(true);
-  H().rbNepamatovat->setChecked(true);
-  H().MenuItem13->setChecked(true);
+  H().Prepinace->cbInverze->setChecked(true);
+  H().Limity->rbNepamatovat->setChecked(true);
+  H().Prepinace->Metody[0]->setChecked(true);
   H().KvalityJpeg[6]->setChecked(true);
-  H().fseGamma->setValue(1.5);
+  H().Prepinace->fseGamma->setValue(1.5);
   QCoreApplication::processEvents();
   ASSERT_TRUE(Zavri());
   TIniSoubor ini;
@@ -47,6 +50,28 @@ TEST_F(TNastaveniOkna, NormalWindowStoresItsGeometryAndTheControls) {
   EXPECT_EQ(ini.CtiText("nastaveni", "jazyk", ""), "ENG");  // LANG is not Czech here
 }
 
+// A settings folder that cannot be made: the close says so in the message box, and the window
+// closes all the same.
+TEST_F(TNastaveniOkna, AFailedSaveIsShownWhenTheWindowCloses) {
+  std::system(("rm -rf '" + konfigurace_ + "/kelvora'").c_str());
+  std::ofstream(konfigurace_ + "/kelvora") << "a file where the folder should be";
+  Tfrm_dialog& d = *okna_->frm_dialog;
+  QString text, titulek;
+  QTimer hlidac;
+  hlidac.setInterval(5);
+  QObject::connect(&hlidac, &QTimer::timeout, [&] {
+    if (!d.isVisible()) return;
+    text = d.Label1->text();
+    titulek = d.windowTitle();
+    d.tl_OK->click();
+  });
+  hlidac.start();
+  ASSERT_TRUE(Zavri());
+  EXPECT_TRUE(text.contains(QString::fromStdString(KonfSoubor()))) << text.toStdString();
+  EXPECT_EQ(titulek, QString::fromStdString(STR_CHYBA));
+  std::remove((konfigurace_ + "/kelvora").c_str());
+}
+
 // A stored file is applied at start-up, and what the window does not hold itself is written
 // back unchanged (the sort-order section and keys of windows that keep them).
 class TUlozeneNastaveni : public TOknoTest {
@@ -59,25 +84,25 @@ class TUlozeneNastaveni : public TOknoTest {
 
 TEST_F(TUlozeneNastaveni, AppliesTheFileAndKeepsWhatItDoesNotOwn) {
   EXPECT_EQ(KonfJazyk, jzCestina);
-  EXPECT_EQ(H().tl_Otevri->text(), QString::fromUtf8("Otevřít adresář"));
-  EXPECT_TRUE(H().rbAutomaticky->isChecked());
-  EXPECT_DOUBLE_EQ(H().fseGamma->value(), 2.2);  // out of range: the default
+  EXPECT_EQ(H().Soubory->tl_Otevri->text(), QString::fromUtf8("Otevřít adresář"));
+  EXPECT_TRUE(H().Limity->rbAutomaticky->isChecked());
+  EXPECT_DOUBLE_EQ(H().Prepinace->fseGamma->value(), 2.2);  // out of range: the default
   EXPECT_FLOAT_EQ(Sdileny().Gamma_Korekce, 1.0f / 2.2f);
-  EXPECT_TRUE(H().cbGammaKorekce->isChecked());
+  EXPECT_TRUE(H().Prepinace->cbGammaKorekce->isChecked());
   EXPECT_TRUE(Sdileny().Aplikuj_Korekci);
   EXPECT_GT(Sdileny().GammaLut[32768], 47000);  // the table follows the gamma
-  EXPECT_EQ(Sdileny().TypInterpolace, 2);
-  EXPECT_TRUE(H().mi_IntAuto->isChecked());
-  EXPECT_EQ(H().TextPanelu(4), QString::fromUtf8("Hladká interpolace: automaticky"));
-  EXPECT_TRUE(H().MenuItem14->isChecked());
-  EXPECT_EQ(H().HorniHranice->Maximum(), 1000);
-  EXPECT_EQ(H().SpodniHranice->Maximum(), 999);
-  EXPECT_EQ(H().HorniHranice->Pozice(), 700);
-  EXPECT_EQ(H().SpodniHranice->Pozice(), 5);
-  EXPECT_EQ(H().tl_Limity->text(), "1000");
-  EXPECT_TRUE(Sdileny().VlastniLimit);
-  EXPECT_TRUE(H().mi_b_gbrg->isChecked());
-  EXPECT_TRUE(H().rbCas->isChecked());
+  EXPECT_EQ(static_cast<int>(H().Volby.Interpolace), 2);
+  EXPECT_TRUE(H().Pohled->mi_IntAuto->isChecked());
+  EXPECT_EQ(H().StavovyRadek->TextPanelu(4), QString::fromUtf8("Hladká interpolace: automaticky"));
+  EXPECT_TRUE(H().Prepinace->Metody[1]->isChecked());
+  EXPECT_EQ(H().Limity->HorniHranice->Maximum(), 1000);
+  EXPECT_EQ(H().Limity->SpodniHranice->Maximum(), 999);
+  EXPECT_EQ(H().Limity->HorniHranice->Pozice(), 700);
+  EXPECT_EQ(H().Limity->SpodniHranice->Pozice(), 5);
+  EXPECT_EQ(H().Limity->tl_Limity->text(), "1000");
+  EXPECT_TRUE(H().Volby.VlastniLimit);
+  EXPECT_TRUE(H().Prepinace->Vzory[3]->isChecked());
+  EXPECT_TRUE(H().Soubory->rbCas->isChecked());
 
   ASSERT_TRUE(Zavri());
   TIniSoubor ini;
@@ -89,6 +114,23 @@ TEST_F(TUlozeneNastaveni, AppliesTheFileAndKeepsWhatItDoesNotOwn) {
   EXPECT_EQ(ini.CtiInteger("nastaveni", "limit1max", 0), 1000);
   EXPECT_EQ(ini.CtiInteger("nastaveni", "bayer", 0), 3);
   EXPECT_EQ(ini.CtiInteger("nastaveni", "pamatovat", 0), 3);
+}
+
+// Panel widths from the file are held to the window: the view keeps its share.
+class TSirokePanely : public TOknoTest {
+  std::string PredStartem() const override {
+    return "[nastaveni]\nsirkapanelu=1500000000\nsirkainformaci=2000000000\nukazinformace=1\n";
+  }
+};
+
+TEST_F(TSirokePanely, AreHeldToTheWindow) {
+  H().show();
+  QCoreApplication::processEvents();
+  const int okno = H().width();
+  EXPECT_GE(H().pnl_hlavni->width(), 275);
+  EXPECT_GE(H().pnl_Informace->width(), 330);
+  EXPECT_GE(H().Pohled->width(), 150);
+  EXPECT_LE(H().pnl_hlavni->width() + H().pnl_Informace->width() + H().Pohled->width(), okno);
 }
 
 }  // namespace

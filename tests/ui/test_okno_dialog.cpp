@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
@@ -24,6 +25,30 @@ TEST(MessageBox, ReturnsTheResultOfTheButtonPressed) {
   EXPECT_EQ(ZobrazA(d, 0, [](Tfrm_dialog& x) { x.tl_OK->click(); }), 1);
   EXPECT_EQ(ZobrazA(d, 1, [](Tfrm_dialog& x) { QTest::keyClick(&x, Qt::Key_Escape); }), 2);
   EXPECT_EQ(ZobrazA(d, 0, [](Tfrm_dialog& x) { x.close(); }), 2);
+}
+
+// A message that looks like markup is shown as it is written, its line breaks kept.
+TEST(MessageBox, ShowsEveryTextAsPlainText) {
+  Tfrm_dialog d;
+  QImage obraz;
+  QTimer::singleShot(0, &d, [&] {
+    obraz = d.Label1->grab().toImage();
+    d.tl_OK->click();
+  });
+  const std::string text = "<b>a.fits</b>\nsecond line";
+  d.Zobraz(text, "T", 0);
+  EXPECT_EQ(d.Label1->text().toStdString(), text);
+  EXPECT_EQ(d.Label1->textFormat(), Qt::PlainText);
+  // Two lines of text are painted: dark pixels in two bands apart.
+  int radkuSTextem = 0;
+  bool predtim = false;
+  for (int y = 0; y < obraz.height(); ++y) {
+    bool tmavy = false;
+    for (int x = 0; x < obraz.width(); ++x) tmavy |= qGray(obraz.pixel(x, y)) < 100;
+    if (tmavy && !predtim) ++radkuSTextem;
+    predtim = tmavy;
+  }
+  EXPECT_EQ(radkuSTextem, 2);
 }
 
 TEST(MessageBox, ShowsOneButtonGroupAndWrapsLongText) {

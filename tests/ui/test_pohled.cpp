@@ -11,6 +11,8 @@
 #include "okno_fixture.h"
 #include "render/geometrie_pohledu.h"
 #include "support/fits_writer.h"
+#include "support/ser_raw_pomoc.h"
+#include "support/ser_writer.h"
 
 namespace {
 
@@ -29,9 +31,9 @@ class TPohledTest : public TOknoTest {
         v[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(x * 7 + y * 13);
     ASSERT_TRUE(TFitsPisar::Obraz(8, w, h).Data(v).Zapis(Slozka() + jmeno));
   }
-  QScrollBar* Vodorovny() { return H().HlavniScrollBox->horizontalScrollBar(); }
-  QScrollBar* Svisly() { return H().HlavniScrollBox->verticalScrollBar(); }
-  QSize Klient() { return H().HlavniScrollBox->viewport()->size(); }
+  QScrollBar* Vodorovny() { return H().Pohled->horizontalScrollBar(); }
+  QScrollBar* Svisly() { return H().Pohled->verticalScrollBar(); }
+  QSize Klient() { return H().Pohled->viewport()->size(); }
   // Mouse events as the toolkit delivers them to a widget.
   static void Mys(QWidget* w, QEvent::Type typ, QPoint bod, Qt::MouseButtons drzene = Qt::LeftButton) {
     QMouseEvent e(typ, QPointF(bod), QPointF(w->mapToGlobal(bod)),
@@ -39,32 +41,32 @@ class TPohledTest : public TOknoTest {
     QApplication::sendEvent(w, &e);
   }
   void Kolecko(int delta, Qt::KeyboardModifiers mod) {
-    QWidget* v = H().HlavniScrollBox->viewport();
+    QWidget* v = H().Pohled->viewport();
     QWheelEvent e(QPointF(10, 10), QPointF(v->mapToGlobal(QPoint(10, 10))), QPoint(), QPoint(0, delta),
                   Qt::NoButton, mod, Qt::NoScrollPhase, false);
     QApplication::sendEvent(v, &e);
   }
   // A paint of the view (as an expose does) and the picture it painted.
-  QImage Namaluj() { return H().pbVystup->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  QImage Namaluj() { return H().Pohled->pbVystup->grab().toImage().convertToFormat(QImage::Format_RGB32); }
   std::string Vybrany() {
-    const int r = H().SeznamSouboru->currentRow();
-    return r < 0 ? std::string() : H().SeznamSouboru->item(r)->text().toStdString();
+    const int r = H().Soubory->SeznamSouboru->currentRow();
+    return r < 0 ? std::string() : H().Soubory->SeznamSouboru->item(r)->text().toStdString();
   }
 };
 
 TEST_F(TPohledTest, FittedSmallerImageIsPaintedOneToOne) {
   Obraz8("male.fits", 160, 120);
-  H().cbSkalovani->setChecked(true);
+  H().Pohled->cbSkalovani->setChecked(true);
   Otevri("male.fits");
-  ASSERT_EQ(Sdileny().SouborNelzeNacist, 0);
-  EXPECT_EQ(H().pbVystup->size(), QSize(160, 120));
-  EXPECT_EQ(H().PriblizeniProcenta, 100);
-  EXPECT_EQ(H().tl_Priblizeni->text(), "100 %");
-  EXPECT_TRUE(H().mi_Skalovani->isChecked());
+  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+  EXPECT_EQ(H().Pohled->pbVystup->size(), QSize(160, 120));
+  EXPECT_EQ(H().Pohled->PriblizeniProcenta, 100);
+  EXPECT_EQ(H().Pohled->tl_Priblizeni->text(), "100 %");
+  EXPECT_TRUE(H().Pohled->mi_Skalovani->isChecked());
   EXPECT_TRUE(H().pbNavigace->isHidden());
   const QImage obr = Namaluj();
   ASSERT_EQ(obr.size(), QSize(160, 120));
-  const TBitmapa32& b = H().VystupniBitmapa;
+  const TBitmapa32& b = H().Vykresleni->Vystupy().VystupniBitmapa;
   int ruzne = 0;
   for (int y = 0; y < 120; ++y)
     for (int x = 0; x < 160; ++x) ruzne += (obr.pixel(x, y) & 0xFFFFFF) != (b.Radek(y)[x] & 0xFFFFFF);
@@ -76,46 +78,46 @@ TEST_F(TPohledTest, FullSizeShowsTheVisibleWindowAndADragPans) {
   Obraz8("velky.fits", 2400, 1800);
   Zapis("vadny.fits", std::string(2880, 'x'));
   Otevri("velky.fits");
-  ASSERT_EQ(Sdileny().SouborNelzeNacist, 0);
-  ASSERT_EQ(H().PriblizeniProcenta, 100);
-  EXPECT_EQ(H().pbVystup->size(), QSize(2400, 1800));
+  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+  ASSERT_EQ(H().Pohled->PriblizeniProcenta, 100);
+  EXPECT_EQ(H().Pohled->pbVystup->size(), QSize(2400, 1800));
   EXPECT_FALSE(H().pbNavigace->isHidden());
   Vodorovny()->setValue(300);
   Svisly()->setValue(200);
   const QImage obr = Namaluj();
-  const TBitmapa32& b = H().VystupniBitmapa;
-  EXPECT_EQ(H().BitmapaVyrezu.Sirka, std::min(Klient().width(), 2400));
-  EXPECT_EQ(H().BitmapaVyrezu.Vyska, std::min(Klient().height(), 1800));
+  const TBitmapa32& b = H().Vykresleni->Vystupy().VystupniBitmapa;
+  EXPECT_EQ(H().Pohled->BitmapaVyrezu.Sirka, std::min(Klient().width(), 2400));
+  EXPECT_EQ(H().Pohled->BitmapaVyrezu.Vyska, std::min(Klient().height(), 1800));
   for (QPoint p :
        {QPoint(300, 200), QPoint(345, 267), QPoint(300 + Klient().width() - 1, 200 + Klient().height() - 1)})
     EXPECT_EQ(obr.pixel(p) & 0xFFFFFF, b.Radek(p.y())[p.x()] & 0xFFFFFF) << p.x() << "," << p.y();
   EXPECT_EQ(obr.pixel(100, 100) & 0xFFFFFF, 0u);  // outside the window nothing is copied
 
   // A drag of the pointer by (-40, -25) on the screen moves the view by (40, 25).
-  QWidget* v = H().HlavniScrollBox->viewport();
-  auto VBoxu = [&](QPoint naObrazovce) { return H().pbVystup->mapFrom(v, naObrazovce); };
-  Mys(H().pbVystup, QEvent::MouseButtonPress, VBoxu({200, 150}));
+  QWidget* v = H().Pohled->viewport();
+  auto VBoxu = [&](QPoint naObrazovce) { return H().Pohled->pbVystup->mapFrom(v, naObrazovce); };
+  Mys(H().Pohled->pbVystup, QEvent::MouseButtonPress, VBoxu({200, 150}));
   for (int krok = 1; krok <= 5; ++krok)
-    Mys(H().pbVystup, QEvent::MouseMove, VBoxu({200 - 8 * krok, 150 - 5 * krok}));
-  Mys(H().pbVystup, QEvent::MouseButtonRelease, VBoxu({160, 125}), Qt::NoButton);
+    Mys(H().Pohled->pbVystup, QEvent::MouseMove, VBoxu({200 - 8 * krok, 150 - 5 * krok}));
+  Mys(H().Pohled->pbVystup, QEvent::MouseButtonRelease, VBoxu({160, 125}), Qt::NoButton);
   EXPECT_EQ(Vodorovny()->value(), 340);
   EXPECT_EQ(Svisly()->value(), 225);
-  EXPECT_EQ(H().UlozenaPozicePosuvniku, QPoint(340, 225));
+  EXPECT_EQ(H().Pohled->UlozenaPozicePosuvniku, QPoint(340, 225));
   // Past the edge the scroll box clamps.
-  Mys(H().pbVystup, QEvent::MouseButtonPress, VBoxu({10, 10}));
-  Mys(H().pbVystup, QEvent::MouseMove, VBoxu({3000, 3000}));
-  Mys(H().pbVystup, QEvent::MouseButtonRelease, VBoxu({3000, 3000}), Qt::NoButton);
+  Mys(H().Pohled->pbVystup, QEvent::MouseButtonPress, VBoxu({10, 10}));
+  Mys(H().Pohled->pbVystup, QEvent::MouseMove, VBoxu({3000, 3000}));
+  Mys(H().Pohled->pbVystup, QEvent::MouseButtonRelease, VBoxu({3000, 3000}), Qt::NoButton);
   EXPECT_EQ(Vodorovny()->value(), 0);
   EXPECT_EQ(Svisly()->value(), 0);
   // At 100 % a click requests no smooth rebuild.
-  EXPECT_FALSE(H().InterpolovatNyni);
+  EXPECT_FALSE(H().Pohled->InterpolovatNyni);
 
   // A failed load in the scrolled view: the red text stands in the visible part of the box.
   Vodorovny()->setValue(1000);
-  H().SeznamSouboru->setCurrentRow(0);
-  ASSERT_EQ(Sdileny().SouborNelzeNacist, 1);
+  H().Soubory->SeznamSouboru->setCurrentRow(0);
+  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 1);
   const QImage chyba = Namaluj();
-  const QRect viditelne = H().pbVystup->visibleRegion().boundingRect();
+  const QRect viditelne = H().Pohled->pbVystup->visibleRegion().boundingRect();
   ASSERT_FALSE(viditelne.isEmpty());
   int cervenych = 0;
   for (int y = viditelne.top(); y <= viditelne.bottom(); y += 2)
@@ -128,75 +130,75 @@ TEST_F(TPohledTest, ZoomMenuWheelAndTheScaledCutOut) {
   Obraz8("a.fits", 640, 480);
   Obraz8("b.fits", 50, 40);
   Otevri("a.fits");
-  ASSERT_EQ(Sdileny().SouborNelzeNacist, 0);
-  H().NastavPriblizeni(10);  // raised: 48, 72 and 96 pixels are not enough
-  EXPECT_EQ(H().PriblizeniProcenta, 25);
-  EXPECT_EQ(H().tl_Priblizeni->text(), "25 %");
-  EXPECT_FALSE(H().cbSkalovani->isChecked());
-  EXPECT_EQ(H().pbVystup->size(), QSize(160, 120));
+  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+  H().Pohled->NastavPriblizeni(10);  // raised: 48, 72 and 96 pixels are not enough
+  EXPECT_EQ(H().Pohled->PriblizeniProcenta, 25);
+  EXPECT_EQ(H().Pohled->tl_Priblizeni->text(), "25 %");
+  EXPECT_FALSE(H().Pohled->cbSkalovani->isChecked());
+  EXPECT_EQ(H().Pohled->pbVystup->size(), QSize(160, 120));
 
   Kolecko(120, Qt::NoModifier);  // without Ctrl the zoom stays
-  EXPECT_EQ(H().PriblizeniProcenta, 25);
+  EXPECT_EQ(H().Pohled->PriblizeniProcenta, 25);
   Kolecko(120, Qt::ControlModifier);
-  EXPECT_EQ(H().PriblizeniProcenta, 30);
-  EXPECT_EQ(H().pbVystup->size(), QSize(192, 144));
-  EXPECT_EQ(H().tl_Priblizeni->text(), "30 %");
+  EXPECT_EQ(H().Pohled->PriblizeniProcenta, 30);
+  EXPECT_EQ(H().Pohled->pbVystup->size(), QSize(192, 144));
+  EXPECT_EQ(H().Pohled->tl_Priblizeni->text(), "30 %");
   Kolecko(-120, Qt::ControlModifier);
   Kolecko(-120, Qt::ControlModifier);  // 20 would show 96 pixels: the step is taken back
-  EXPECT_EQ(H().PriblizeniProcenta, 25);
+  EXPECT_EQ(H().Pohled->PriblizeniProcenta, 25);
   Kolecko(120, Qt::ControlModifier);
 
   // Scale 0.3 with "Average pixels": factor 3, then stretched to 192 x 144.
-  H().MenuItem15->setChecked(true);
+  H().Prepinace->Metody[2]->setChecked(true);
   Namaluj();
-  EXPECT_EQ(H().PosledniCestaVyrezu, TCestaVyrezu::Prumerovani);
-  EXPECT_EQ(H().PosledniFaktorVyrezu, 3);
-  EXPECT_EQ(H().BitmapaVyrezu.Sirka, 192);
-  EXPECT_EQ(H().BitmapaVyrezu.Vyska, 144);
-  EXPECT_FALSE(H().PrepocitatVyrez);
+  EXPECT_EQ(H().Pohled->PosledniCestaVyrezu, TCestaVyrezu::Prumerovani);
+  EXPECT_EQ(H().Pohled->PosledniFaktorVyrezu, 3);
+  EXPECT_EQ(H().Pohled->BitmapaVyrezu.Sirka, 192);
+  EXPECT_EQ(H().Pohled->BitmapaVyrezu.Vyska, 144);
+  EXPECT_FALSE(H().Vykresleni->Vystupy().PrepocitatVyrez);
   // A click asks for the smooth picture, made once by the next paint.
-  H().mi_IntKlik->setChecked(true);
-  Mys(H().pbVystup, QEvent::MouseButtonPress, {20, 20});
-  Mys(H().pbVystup, QEvent::MouseButtonRelease, {20, 20}, Qt::NoButton);
-  EXPECT_TRUE(H().InterpolovatNyni);
+  H().Pohled->mi_IntKlik->setChecked(true);
+  Mys(H().Pohled->pbVystup, QEvent::MouseButtonPress, {20, 20});
+  Mys(H().Pohled->pbVystup, QEvent::MouseButtonRelease, {20, 20}, Qt::NoButton);
+  EXPECT_TRUE(H().Pohled->InterpolovatNyni);
   Namaluj();
-  EXPECT_EQ(H().PosledniCestaVyrezu, TCestaVyrezu::Lanczos);
-  EXPECT_TRUE(H().Interpolovano);
-  EXPECT_FALSE(H().InterpolovatNyni);
-  EXPECT_EQ(H().BitmapaVyrezu.Sirka, 192);
+  EXPECT_EQ(H().Pohled->PosledniCestaVyrezu, TCestaVyrezu::Lanczos);
+  EXPECT_TRUE(H().Vykresleni->Vystupy().Interpolovano);
+  EXPECT_FALSE(H().Pohled->InterpolovatNyni);
+  EXPECT_EQ(H().Pohled->BitmapaVyrezu.Sirka, 192);
   // "System native": the pools are never used; the delay timer rebuilds smoothly again.
-  H().MenuItem13->setChecked(true);
-  H().cbSkalovaniChange();
+  H().Prepinace->Metody[0]->setChecked(true);
+  H().Pohled->cbSkalovaniChange();
   Namaluj();
-  EXPECT_EQ(H().PosledniCestaVyrezu, TCestaVyrezu::Roztazeni);
-  H().CasovacInterpolaceTimer();
+  EXPECT_EQ(H().Pohled->PosledniCestaVyrezu, TCestaVyrezu::Roztazeni);
+  H().Pohled->CasovacInterpolaceTimer();
   Namaluj();
-  EXPECT_EQ(H().PosledniCestaVyrezu, TCestaVyrezu::Lanczos);
+  EXPECT_EQ(H().Pohled->PosledniCestaVyrezu, TCestaVyrezu::Lanczos);
 
   // A zoom above 100 % magnifies: a 50 x 40 image at 255 % fills 127 x 102.
-  H().SeznamSouboru->setCurrentRow(1);
-  ASSERT_EQ(H().IndexAktualnihoSouboru, 1);
-  EXPECT_EQ(H().PriblizeniProcenta, 255);
-  EXPECT_EQ(H().pbVystup->size(), QSize(127, 102));
+  H().Soubory->SeznamSouboru->setCurrentRow(1);
+  ASSERT_EQ(H().Seznam->IndexAktualnihoSouboru, 1);
+  EXPECT_EQ(H().Pohled->PriblizeniProcenta, 255);
+  EXPECT_EQ(H().Pohled->pbVystup->size(), QSize(127, 102));
   Namaluj();
-  EXPECT_EQ(H().BitmapaVyrezu.Sirka, 127);
-  EXPECT_EQ(H().BitmapaVyrezu.Vyska, 101);  // trunc(40 x 127 / 50)
+  EXPECT_EQ(H().Pohled->BitmapaVyrezu.Sirka, 127);
+  EXPECT_EQ(H().Pohled->BitmapaVyrezu.Vyska, 101);  // trunc(40 x 127 / 50)
 }
 
 TEST_F(TPohledTest, NavigationBoxFollowsAndMovesTheView) {
   Obraz8("velky.fits", 2400, 1600);
   H().pnl_Informace->show();
   Otevri("velky.fits");
-  ASSERT_EQ(Sdileny().SouborNelzeNacist, 0);
+  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
   QCoreApplication::processEvents();
   ASSERT_FALSE(H().pbNavigace->isHidden());
-  TPohled* nav = H().pbNavigace;
+  TNavigace* nav = H().pbNavigace;
   const QSize box = nav->size();
   ASSERT_EQ(box.height(), 200);
   const QImage obr = nav->grab().toImage().convertToFormat(QImage::Format_RGB32);
   const TNavigacniObraz n = NavigacniRozmer(2400, 1600, box.width(), box.height());
-  EXPECT_EQ(H().NavigacniBitmapa.Sirka, n.Sirka);
-  EXPECT_EQ(H().NavigacniBitmapa.Vyska, n.Vyska);
+  EXPECT_EQ(H().pbNavigace->NavigacniBitmapa.Sirka, n.Sirka);
+  EXPECT_EQ(H().pbNavigace->NavigacniBitmapa.Vyska, n.Vyska);
   // The red rectangle of the visible area starts at the picture's corner.
   const TPravouhelnik polo = PoziceNavigacnihoObrazu(n.Sirka, n.Vyska, box.width(), box.height());
   EXPECT_EQ(obr.pixel(polo.x + 5, polo.y) & 0xFFFFFF, 0xFF0000u);
@@ -226,41 +228,119 @@ TEST_F(TPohledTest, ReloadSortOrderAndListKeys) {
   for (const char* j : {"c.fits", "a.fits", "s.fits", "b.fits"}) Obraz8(j, 120, 110);
   Otevri("b.fits");
   EXPECT_EQ(Vybrany(), "b.fits");
-  ASSERT_EQ(H().IndexAktualnihoSouboru, 1);
+  ASSERT_EQ(H().Seznam->IndexAktualnihoSouboru, 1);
 
   // A letter the window uses does not move the list's selection; another letter does.
-  H().SeznamSouboru->setFocus();
-  QTest::keyClick(H().SeznamSouboru, Qt::Key_S);
+  H().Soubory->SeznamSouboru->setFocus();
+  QTest::keyClick(H().Soubory->SeznamSouboru, Qt::Key_S);
   EXPECT_EQ(Vybrany(), "b.fits");
-  QTest::keyClick(H().SeznamSouboru, Qt::Key_C);
+  QTest::keyClick(H().Soubory->SeznamSouboru, Qt::Key_C);
   EXPECT_EQ(Vybrany(), "c.fits");
-  EXPECT_EQ(H().IndexAktualnihoSouboru, 2);  // a keyboard selection loads like a click
+  EXPECT_EQ(H().Seznam->IndexAktualnihoSouboru, 2);  // a keyboard selection loads like a click
 
   // Descending order keeps the selected file selected and does not load it again (it is gone).
   ASSERT_EQ(::unlink((Slozka() + "c.fits").c_str()), 0);
-  H().tl_RazeniClick();
-  EXPECT_FALSE(H().RaditVzestupne);
-  ASSERT_EQ(H().SeznamSouboru->count(), 4);
-  EXPECT_EQ(H().SeznamSouboru->item(0)->text(), "s.fits");
+  H().Soubory->tl_RazeniClick();
+  EXPECT_FALSE(H().Soubory->RaditVzestupne);
+  ASSERT_EQ(H().Soubory->SeznamSouboru->count(), 4);
+  EXPECT_EQ(H().Soubory->SeznamSouboru->item(0)->text(), "s.fits");
   EXPECT_EQ(Vybrany(), "c.fits");
-  EXPECT_EQ(H().IndexAktualnihoSouboru, 1);
-  EXPECT_EQ(Sdileny().SouborNelzeNacist, 0);
+  EXPECT_EQ(H().Seznam->IndexAktualnihoSouboru, 1);
+  EXPECT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
 
   // Reload after the selected file was deleted: position 0 is selected and loaded.
-  H().tl_obnovitClick();
-  EXPECT_EQ(Sdileny().SouboryVSeznamu, 3u);
+  H().Soubory->tl_obnovitClick();
+  EXPECT_EQ(H().Seznam->SouboryVSeznamu(), 3u);
   EXPECT_EQ(Vybrany(), "s.fits");
-  EXPECT_EQ(H().IndexAktualnihoSouboru, 0);
-  EXPECT_EQ(Sdileny().SouborNelzeNacist, 0);
+  EXPECT_EQ(H().Seznam->IndexAktualnihoSouboru, 0);
+  EXPECT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
   EXPECT_EQ(H().Zobrazeny.SirkaObrazu, 120u);
 
   // The open dialog's pick reads that file's folder and selects it.
-  H().VyberSoubor = [this] { return QString::fromStdString(Slozka() + "a.fits"); };
-  H().tl_OtevriClick();
+  H().Soubory->VyberSoubor = [this] { return QString::fromStdString(Slozka() + "a.fits"); };
+  H().Soubory->tl_OtevriClick();
   EXPECT_EQ(Vybrany(), "a.fits");
-  H().VyberSoubor = [] { return QString(); };  // cancelled: nothing changes
-  H().tl_OtevriClick();
+  H().Soubory->VyberSoubor = [] { return QString(); };  // cancelled: nothing changes
+  H().Soubory->tl_OtevriClick();
   EXPECT_EQ(Vybrany(), "a.fits");
+}
+
+// Images long on one side and thin on the other: the zoom raised for the short side stops
+// where the long side would pass NejdelsiStranaPohledu, and the cut-out holds only the visible
+// part and its margin, wherever the view is scrolled to.
+TEST_F(TPohledTest, ThinImagesOpenWithABoundedZoomAndCutOut) {
+  struct TPripad {
+    const char* jmeno;
+    uint32_t w, h;
+  };
+  const TPripad pripady[] = {{"a.fits", 1, 100000}, {"b.fits", 100000, 1}, {"c.fits", 20000, 1},
+                             {"d.fits", 60, 3000},  {"e.ser", 1, 65535}};
+  for (const TPripad& p : pripady) {
+    if (std::string(p.jmeno).ends_with(".ser")) {
+      SerHlavicka h;
+      h.sirka = int32_t(p.w);
+      h.vyska = int32_t(p.h);
+      ZapisSouborTestu(Slozka() + p.jmeno, SerSoubor(h, 1));
+    } else {
+      Obraz8(p.jmeno, p.w, p.h);
+    }
+  }
+  for (const TPripad& p : pripady) {
+    SCOPED_TRACE(p.jmeno);
+    H().Pohled->NastavPriblizeni(100);
+    Otevri(p.jmeno);
+    ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+    const int64_t zoom = H().Pohled->PriblizeniProcenta;
+    EXPECT_TRUE(zoom == 100 || int64_t(zoom * 0.01 * std::max(p.w, p.h)) <= NejdelsiStranaPohledu) << zoom;
+    const QSize klient = Klient();
+    const int okraj = std::max(128, std::max(klient.width(), klient.height()) / 2);
+    for (int konec : {0, 1}) {
+      if (konec) {
+        Vodorovny()->setValue(Vodorovny()->maximum());
+        Svisly()->setValue(Svisly()->maximum());
+      }
+      Namaluj();
+      const TBitmapa32& v = H().Pohled->BitmapaVyrezu;
+      EXPECT_LE(v.Sirka, klient.width() + 2 * okraj);
+      EXPECT_LE(v.Vyska, klient.height() + 2 * okraj);
+      const TPravouhelnik viditelne{Vodorovny()->value(), Svisly()->value(), klient.width(), klient.height()};
+      const TPravouhelnik o = H().Pohled->OblastVyrezu, c = H().Pohled->CelyObraz;
+      EXPECT_TRUE(o.Obsahuje(Prunik(viditelne, c)))
+          << konec << " view " << viditelne.x << "," << viditelne.y << " " << viditelne.w << "x" << viditelne.h
+          << " cut-out " << o.x << "," << o.y << " " << o.w << "x" << o.h << " of " << c.w << "x" << c.h;
+    }
+  }
+  // The zoomed picture shows the image where it is scrolled to: a 60 x 3000 ramp at 170 %
+  // has no black line across the visible part.
+  Otevri("d.fits");
+  ASSERT_EQ(H().Pohled->PriblizeniProcenta, 170);
+  Svisly()->setValue(Svisly()->maximum() / 2);
+  const QImage obr = Namaluj();
+  const int y = Svisly()->value() + Klient().height() / 2;
+  int tmavych = 0;
+  for (int x = 0; x < H().Pohled->pbVystup->width(); ++x) tmavych += (obr.pixel(x, y) & 0xFFFFFF) == 0;
+  EXPECT_LT(tmavych, H().Pohled->pbVystup->width() / 4);
+}
+
+// A failed load after a small fitted image: the view fills its scroll box again, with the
+// default cursor, and the failure text stands in its middle, not in the old image's box.
+TEST_F(TPohledTest, FailedLoadAfterAGoodOneResetsTheView) {
+  Obraz8("male.fits", 160, 120);
+  Zapis("vadny.fits", std::string(2880, 'x'));
+  H().Pohled->cbSkalovani->setChecked(true);
+  Otevri("male.fits");
+  ASSERT_EQ(H().Pohled->pbVystup->size(), QSize(160, 120));
+  H().Soubory->SeznamSouboru->setCurrentRow(1);
+  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(H().Pohled->pbVystup->size(), Klient());
+  EXPECT_EQ(H().Pohled->pbVystup->cursor().shape(), Qt::ArrowCursor);
+  const QImage obr = Namaluj();
+  int cervenychVen = 0;
+  for (int y = 0; y < obr.height(); ++y)
+    for (int x = 0; x < obr.width(); ++x)
+      cervenychVen += (x >= 160 || y >= 120) && (obr.pixel(x, y) & 0xFFFFFF) == 0xFF0000u;
+  EXPECT_GT(cervenychVen, 0);
 }
 
 }  // namespace

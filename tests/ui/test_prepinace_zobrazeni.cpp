@@ -42,7 +42,7 @@ TEST(DisplaySwitches, GammaRebuildsTheTableAlwaysAndRendersOnlyWhatIsShown) {
 TEST(DisplaySwitches, OtherSwitchesTouchOnlyTheirOwnStateWithoutAnImage) {
   const TStavZobrazeni bez;
   for (TPrepinac p : {TPrepinac::Inverze, TPrepinac::InverzeMenu, TPrepinac::Superpixel,
-                      TPrepinac::SuperpixelMenu, TPrepinac::SkalovaniMenu, TPrepinac::Bayer}) {
+                      TPrepinac::SuperpixelMenu, TPrepinac::Bayer}) {
     const V k = KrokyPrepinace(p, bez);
     EXPECT_FALSE(Obsahuje(k, K::Vykresli)) << static_cast<int>(p);
     EXPECT_FALSE(Obsahuje(k, K::VytvorNahledy)) << static_cast<int>(p);
@@ -71,15 +71,9 @@ TEST(DisplaySwitches, EachSwitchRendersOrRepaintsWhatItAffects) {
   s.ZobrazNahledy = false;
   EXPECT_EQ(KrokyPrepinace(TPrepinac::MetodaPrekresleni, s),
             (V{K::ZaskrtniPolozku, K::OznacVyrez, K::ZneplatniVystup}));
-  EXPECT_EQ(KrokyPrepinace(TPrepinac::SkalovaniMenu, s), (V{K::PrepniPolozku, K::SladDvojce}));
 }
 
-TEST(DisplaySwitches, GammaValuesAndViewSize) {
-  EXPECT_EQ(PlatneGamma(0.1), 0.1);
-  EXPECT_EQ(PlatneGamma(9.9), 9.9);
-  EXPECT_EQ(PlatneGamma(0.09), 2.2);
-  EXPECT_EQ(PlatneGamma(10), 2.2);
-  EXPECT_EQ(PlatneGamma(std::nan("")), 2.2);
+TEST(DisplaySwitches, GammaTable) {
   EXPECT_EQ(GammaKorekceZHodnoty(2.0), 0.5f);
   TSdilenyStav stav;
   PrestavGammaLut(stav, 2.2);
@@ -87,8 +81,4 @@ TEST(DisplaySwitches, GammaValuesAndViewSize) {
   EXPECT_EQ(stav.GammaLut[0], 0);
   EXPECT_EQ(stav.GammaLut[65535], 65535);
   EXPECT_NEAR(stav.GammaLut[32768], 47800, 100);
-  // The superpixel bitmap is half the image: at 100 % the view halves.
-  EXPECT_EQ(RozmerPohledu(3000 / 2, 100), 1500);
-  EXPECT_EQ(RozmerPohledu(1001, 50), 500);
-  EXPECT_EQ(RozmerPohledu(333, 33), 109);
 }

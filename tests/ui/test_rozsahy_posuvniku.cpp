@@ -117,8 +117,6 @@ TEST(LimitRanges, StepSizesFitTheClass) {
   EXPECT_EQ(KrokZVyberu(15, bh16), 1);
   EXPECT_EQ(KrokZVyberu(70, bh16), 1000);
   EXPECT_EQ(KrokZVyberu(90, bh32), 1000000);
-  EXPECT_EQ(TagKroku(1000), 60);
-  EXPECT_EQ(TagKroku(7), -1);
   const std::array<bool, 10> v8 = ViditelneKroky(bh8), v16 = ViditelneKroky(bh16), v32 = ViditelneKroky(bh32);
   for (size_t i = 0; i < 10; ++i) {
     EXPECT_EQ(v8[i], Kroky[i] <= 50) << i;
@@ -146,21 +144,15 @@ TEST(LimitRanges, PercentageFieldsStayATenthApart) {
   EXPECT_DOUBLE_EQ(ZkontrolujMaximum(99.9, 99.9), 100);
 }
 
-TEST(LimitRanges, RoutinesSetTheSlidersAndTheCaption) {
+TEST(LimitRanges, SettingTheSlidersPutsMaximaBeforePositions) {
   ValueSlider horni, spodni;
-  QPushButton limity;
   horni.NastavMinimum(1);
   NastavPosuvniky(horni, spodni, Stav(65535, 30000, 1000));
   EXPECT_EQ(StavPosuvniku(horni, spodni), Stav(65535, 30000, 1000));
-  ZmenTrackbaryNa8BitRozsah({horni, spodni, limity, false, false}, rdU16);
+  const TStavLimitu velky{4294967295.0, 4294967295.0, 4294967294.0, 0};
+  NastavPosuvniky(horni, spodni, velky);
+  EXPECT_EQ(StavPosuvniku(horni, spodni), velky);
+  // Back down: the maxima first, so the sliders end exactly at the new state.
+  NastavPosuvniky(horni, spodni, TStavLimitu{255, 117, 254, 3});
   EXPECT_EQ(StavPosuvniku(horni, spodni), (TStavLimitu{255, 117, 254, 3}));
-  EXPECT_EQ(limity.text(), "255");
-  // Under the reset policy too the caption shows the maximum in force.
-  limity.setText("1000");
-  ZmenTrackbaryNa32BitRozsah({horni, spodni, limity, true, true}, rdU8);
-  EXPECT_EQ(StavPosuvniku(horni, spodni), (TStavLimitu{4294967295.0, 4294967295.0, 4294967294.0, 0}));
-  EXPECT_EQ(limity.text(), "4294967295");
-  // Back down: maxima before positions, so the sliders end exactly at the new state.
-  ZmenTrackbaryNa16BitRozsah({horni, spodni, limity, false, false}, rdU32);
-  EXPECT_EQ(StavPosuvniku(horni, spodni), (TStavLimitu{65535, 65535, 65534, 0}));
 }

@@ -1,9 +1,9 @@
-// The status bar `StavovyRadek`: six panels, each set through AktualizujTextPanelu.
+#include "ui/stavovy_radek.h"
+
 #include <QFontMetrics>
 #include <cmath>
 
 #include "common/jazyk.h"
-#include "ui/hlavni.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -30,13 +30,11 @@ class TRadaPanelu : public QWidget {
 };
 }  // namespace
 
-void Tfrm_hlavni::VytvorStavovyRadek() {
-  StavovyRadek = new QStatusBar(this);
-  StavovyRadek->setObjectName("StavovyRadek");
-  StavovyRadek->setSizeGripEnabled(false);
-  setStatusBar(StavovyRadek);
-  auto* rada = new TRadaPanelu(StavovyRadek);
-  StavovyRadek->addWidget(rada, 1);
+TStavovyRadek::TStavovyRadek(QWidget* rodic) : QStatusBar(rodic) {
+  setObjectName("StavovyRadek");
+  setSizeGripEnabled(false);
+  auto* rada = new TRadaPanelu(this);
+  addWidget(rada, 1);
   static constexpr int Sirky[] = {100, 150, 250, 200, 200, 200};
   for (size_t i = 0; i < PaneleStavu.size(); ++i) {
     auto* l = new QLabel(rada);
@@ -52,7 +50,7 @@ void Tfrm_hlavni::VytvorStavovyRadek() {
   rada->Rozmisti();
 }
 
-void Tfrm_hlavni::AktualizujTextPanelu(uint8_t panel, const QString& text) {
+void TStavovyRadek::AktualizujTextPanelu(uint8_t panel, const QString& text) {
   if (panel >= PaneleStavu.size()) return;
   QLabel* l = PaneleStavu[panel];
   l->setText(text);
@@ -62,55 +60,54 @@ void Tfrm_hlavni::AktualizujTextPanelu(uint8_t panel, const QString& text) {
   static_cast<TRadaPanelu*>(l->parentWidget())->Rozmisti();
 }
 
-void Tfrm_hlavni::NastavTextPanelu(uint8_t panel, const QString& text) {
+void TStavovyRadek::NastavTextPanelu(uint8_t panel, const QString& text) {
   if (panel < PaneleStavu.size()) PaneleStavu[panel]->setText(text);
 }
 
-QString Tfrm_hlavni::TextPanelu(uint8_t panel) const {
+QString TStavovyRadek::TextPanelu(uint8_t panel) const {
   return panel < PaneleStavu.size() ? PaneleStavu[panel]->text() : QString();
 }
 
-void Tfrm_hlavni::AktualizujCasoveInformace() {
+void TStavovyRadek::AktualizujCasoveInformace(double casNacteni, double casPrepoctu, double casPrekresleni) {
   auto ms = [](double v) { return QString::number(v, 'f', 2); };
-  AktualizujTextPanelu(
-      5, QStringLiteral("%1: %2 ms  %3: %4 ms  %5: %6 ms")
-             .arg(Q(STR_NACTENI), ms(Zobrazeny.CasNacteni), Q(STR_PREPOCET), ms(vystupy_.CasPrepoctu),
-                  Q(STR_PREKRESLENI), ms(Zobrazeny.CasPrekresleni)));
+  AktualizujTextPanelu(5, QStringLiteral("%1: %2 ms  %3: %4 ms  %5: %6 ms")
+                              .arg(Q(STR_NACTENI), ms(casNacteni), Q(STR_PREPOCET), ms(casPrepoctu),
+                                   Q(STR_PREKRESLENI), ms(casPrekresleni)));
 }
 
-QString Tfrm_hlavni::TextDatovehoTypu(int32_t typDat) {
-  // Per kind: depth and colour, and whether the samples are floating point. The camera kinds
-  // 16 and 17 read without "RGB".
-  struct TText {
-    const char* Hloubka;
-    bool Plovouci;
-  };
-  static constexpr TText Texty[PocetTypuDat] = {
-      {"8 bit ", false},      {"8 bit RGB ", false},  {"8 bit ", false},      {"16 bit ", false},
-      {"16 bit RGB ", false}, {"16 bit ", false},     {"16 bit RGB ", false}, {"32 bit ", false},
-      {"32 bit ", false},     {"32 bit RGB ", false}, {"32 bit ", true},      {"32 bit RGB ", true},
-      {"64 bit ", false},     {"64 bit ", false},     {"64 bit ", true},      {"80 bit ", true},
-      {"16 bit ", false},     {"8 bit ", false}};
+QString TStavovyRadek::TextDatovehoTypu(int32_t typDat) {
   if (!PlatnyTyp(typDat)) return QString();
-  const TText& t = Texty[typDat];
-  return QString::fromLatin1(t.Hloubka) + Q(t.Plovouci ? STR_DESETINNY : STR_CELOCISELNY);
+  const TInfoTypu& t = InfoTypu(static_cast<TReprezentaceDat>(typDat));
+  const int bitu = t.BajtuNaVzorek * 8;
+  return QStringLiteral("%1 bit %2").arg(bitu).arg(t.Barevny && !t.Kamera ? QStringLiteral("RGB ") : QString()) +
+         Q(t.Plovouci ? STR_DESETINNY : STR_CELOCISELNY);
 }
 
-void Tfrm_hlavni::ZobrazVPaneluDatovyTypSouboru() {
-  AktualizujTextPanelu(3, TextDatovehoTypu(Zobrazeny.TypDatObrazu));
+void TStavovyRadek::ZobrazVPaneluDatovyTypSouboru(TReprezentaceDat typ) {
+  AktualizujTextPanelu(3, TextDatovehoTypu(typ));
 }
 
-QString Tfrm_hlavni::TextChybyNacteni(uint8_t kod) {
-  switch (kod) {
-    case 1:
-      return Q(STR_CHYBA_SOUBORU);
-    case 2:
-      return Q(STR_CHYBI_LIBRAW);
-    case 3:
-      return Q(STR_NELZE_PRECIST);
-    case 4:
-      return Q(STR_SOUBOR_OBSAHUJE_ROZSIRENA_DATA);
-    default:
+QString TStavovyRadek::TextChybyNacteni(TStavNacteni stav) {
+  switch (stav) {
+    case TStavNacteni::Nacteno:
       return QString();
+    case TStavNacteni::NelzePouzit:
+      return Q(STR_CHYBA_SOUBORU);
+    case TStavNacteni::ChybiLibRaw:
+      return Q(STR_CHYBI_LIBRAW);
+    case TStavNacteni::NelzePrecist:
+      return Q(STR_NELZE_PRECIST);
+    case TStavNacteni::RozsirenaData:
+      return Q(STR_SOUBOR_OBSAHUJE_ROZSIRENA_DATA);
   }
+  return QString();
+}
+
+QString TStavovyRadek::TextRozliseni(uint32_t sirka, uint32_t vyska) {
+  const uint64_t pixelu = static_cast<uint64_t>(sirka) * vyska;
+  return QStringLiteral("%1 %2 × %3 (%4 Mpix)")
+      .arg(Q(STR_ROZLISENI))
+      .arg(sirka)
+      .arg(vyska)
+      .arg(QString::number(static_cast<double>(pixelu) * 0.000001, 'f', 1));
 }

@@ -1,0 +1,79 @@
+// Sorting a folder of 100,000 files, as a night's exposures are named, against sorting the same
+// names as plain strings in the same run (goal: the list sorted within 0.3 s).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/seznam_souboru.h"
+
+namespace {
+
+constexpr int Souboru = 100000;
+constexpr int Opakovani = 7;
+
+double Ted() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The scan's order: a shuffle of names that share long prefixes, several targets and filters.
+std::vector<TSoubor> Sken() {
+  std::mt19937 g(100000);
+  const char* cile[] = {"M31", "NGC7000", "IC1396", "M42"};
+  const char* filtry[] = {"L", "R", "G", "B", "Ha", "OIII"};
+  std::vector<TSoubor> v;
+  v.reserve(Souboru);
+  for (int i = 0; i < Souboru; ++i) {
+    char jmeno[96];
+    std::snprintf(jmeno, sizeof jmeno, "%s_Light_%s_300s_Bin1_gain100_%05d_-10.0C.fits", cile[i % 4],
+                  filtry[(i / 4) % 6], i / 24);
+    // Frames of a night, a few seconds apart; some share their time stamp.
+    v.push_back({jmeno, 45000.0 + double(i / 3) * 3.5e-5, static_cast<uint32_t>(i)});
+  }
+  std::shuffle(v.begin(), v.end(), g);
+  for (uint32_t i = 0; i < v.size(); ++i) v[i].Index = i;
+  return v;
+}
+
+template <class F>
+double Median(F&& f) {
+  std::vector<double> t;
+  for (int i = 0; i < Opakovani; ++i) t.push_back(f());
+  std::sort(t.begin(), t.end());
+  return t[t.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  const std::vector<TSoubor> sken = Sken();
+  std::vector<std::string> jmena;
+  for (const TSoubor& s : sken) jmena.push_back(s.Jmeno);
+
+  const double zaklad = Median([&] {
+    std::vector<std::string> v = jmena;
+    const double t0 = Ted();
+    std::sort(v.begin(), v.end());
+    return Ted() - t0;
+  });
+  std::printf("%d names, std::sort of the strings alone: %.1f ms\n", Souboru, zaklad);
+  struct {
+    const char* popis;
+    bool podleCasu, vzestupne;
+  } const pripady[] = {{"by name, ascending", false, true},
+                       {"by name, descending", false, false},
+                       {"by time, newest first", true, false}};
+  for (const auto& p : pripady) {
+    const double t = Median([&] {
+      std::vector<TSoubor> v = sken;
+      const double t0 = Ted();
+      SeradSoubory(v, p.podleCasu, p.vzestupne);
+      return Ted() - t0;
+    });
+    std::printf("sorted %-22s %7.1f ms = %5.2f x the strings alone  (goal: sorted and listed <= 300 ms)\n",
+                p.popis, t, t / zaklad);
+  }
+  return 0;
+}

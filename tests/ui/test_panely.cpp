@@ -1,0 +1,261 @@
+// The panels of the main window, each alone against a fake of what it asks of the window:
+// their settings applied and gathered, and the rules they own.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QSignalSpy>
+#include <fstream>
+
+#include "common/jazyk.h"
+#include "support/docasna_slozka.h"
+#include "ui/panel_limitu.h"
+#include "ui/panel_prepinacu.h"
+#include "ui/panel_souboru.h"
+#include "ui/stavovy_radek.h"
+
+namespace {
+
+// A language switch that goes nowhere (only the message texts are wanted).
+struct TZaznamOkenBezOken : IJazykOken {
+  void NastavTitulekAplikace(std::string_view) override {}
+  void NastavText(std::string_view, std::string_view, TDruhTextu, std::string_view) override {}
+  void NastavTextPanelu(int, std::string_view) override {}
+  void AktualizujTextPanelu(int, std::string_view) override {}
+};
+
+struct TFalesnyHostitelLimitu : IHostitelLimitu {
+  TBitovaHloubka trida = bh16;
+  uint64_t cislo = 1;
+  int64_t zadany = 0;
+  int vykresleni = 0;
+  TBitovaHloubka TridaObrazu() const override { return trida; }
+  bool ObrazVykreslen() const override { return false; }
+  uint64_t CisloObrazu() const override { return cislo; }
+  const THistogramyDat* HistogramyObrazu() override { return nullptr; }
+  void VykresliRoztazeni() override { ++vykresleni; }
+  int64_t ZadejLimit(TBitovaHloubka, QPoint) override { return zadany; }
+  bool SeznamNeprazdny() const override { return true; }
+};
+
+class TPanely : public ::testing::Test {
+ protected:
+  void SetUp() override { VytvorSdilenyStav(); }
+  void TearDown() override { ZrusSdilenyStav(); }
+};
+
+// The limits read back in the settings' order: upper maximum and position, then the lower
+// maximum and position, each with its change handler (so equal stored limits come back as
+// upper L and lower L - 1); and gathered back as read.
+TEST_F(TPanely, LimitsPanelAppliesAndGathersItsSettings) {
+  struct TPripad {
+    int64_t max, horni, spodni;
+    bool vlastni;
+    double ocMax, ocHorni, ocSpodni;
+  };
+  const TPripad pripady[] = {
+      {65535, 5, 5, false, 65535, 5, 4},       {1000, 700, 5, true, 1000, 700, 5},
+      {1000, 700, 5, false, 65535, 700, 5},    {10, 20, 30, true, 10, 10, 9},
+      {65535, 0, 0, false, 65535, 1, 0},
+  };
+  for (const TPripad& p : pripady) {
+    TVolbyZobrazeni volby;
+    TStavPrace prace;
+    TFalesnyHostitelLimitu hostitel;
+    TPanelLimitu panel(volby, prace, hostitel, nullptr);
+    TNastaveni n;
+    n.Limit1Max = p.max;
+    n.Limit1Pozice = p.horni;
+    n.Limit2Pozice = p.spodni;
+    n.VlastniLimit = p.vlastni;
+    n.Pamatovat = TPolitikaLimitu::Nepamatovat;
+    n.ProMinimum = 2.5;
+    n.ProMaximum = 97;
+    panel.PouzijNastaveni(n);
+    const std::string popis = std::to_string(p.horni) + "/" + std::to_string(p.spodni);
+    EXPECT_EQ(panel.HorniHranice->Maximum(), p.ocMax) << popis;
+    EXPECT_EQ(panel.HorniHranice->Pozice(), p.ocHorni) << popis;
+    EXPECT_EQ(panel.SpodniHranice->Pozice(), p.ocSpodni) << popis;
+    EXPECT_EQ(panel.SpodniHranice->Maximum(), p.ocMax - 1) << popis;
+    EXPECT_EQ(volby.Limity, StavPosuvniku(*panel.HorniHranice, *panel.SpodniHranice)) << popis;
+    EXPECT_TRUE(panel.rbNepamatovat->isChecked());
+    TNastaveni zpet;
+    panel.SeberNastaveni(zpet);
+    EXPECT_EQ(zpet.Limit1Max, int64_t(p.ocMax)) << popis;
+    EXPECT_EQ(zpet.Limit1Pozice, int64_t(p.ocHorni)) << popis;
+    EXPECT_EQ(zpet.Limit2Pozice, int64_t(p.ocSpodni)) << popis;
+    EXPECT_EQ(zpet.VlastniLimit, p.vlastni) << popis;
+    EXPECT_EQ(zpet.Pamatovat, TPolitikaLimitu::Nepamatovat);
+    EXPECT_DOUBLE_EQ(zpet.ProMinimum, 2.5);
+    EXPECT_DOUBLE_EQ(zpet.ProMaximum, 97);
+  }
+}
+
+// Under the reset policy every new image starts at 0 and its class maximum, whatever maximum
+// was typed before: the maxima are set before the positions.
+TEST_F(TPanely, ResetPolicyGivesEveryNewImageTheFullRangeOfItsClass) {
+  for (auto [predchozi, novy, M] : {std::tuple{rdU16, rdU8, 255.0}, std::tuple{rdU16, rdU16, 65535.0},
+                                    std::tuple{rdU8, rdF32, 4294967295.0}, std::tuple{rdU8, rdRawRGB8, 255.0}}) {
+    TVolbyZobrazeni volby;
+    TStavPrace prace;
+    TFalesnyHostitelLimitu hostitel;
+    hostitel.trida = InfoTypu(predchozi).Trida;
+    TPanelLimitu panel(volby, prace, hostitel, nullptr);
+    panel.rbNepamatovat->setChecked(true);
+    hostitel.zadany = 100;
+    panel.NastavLimitHistogramu(20);  // a typed maximum of 100
+    ASSERT_EQ(panel.HorniHranice->Maximum(), 100);
+    ASSERT_TRUE(volby.VlastniLimit);
+    panel.NastavPosuvnikyProNovyTyp(predchozi, novy);
+    EXPECT_EQ(panel.HorniHranice->Pozice(), M) << novy;
+    EXPECT_EQ(panel.HorniHranice->Maximum(), M) << novy;
+    EXPECT_EQ(panel.SpodniHranice->Pozice(), 0) << novy;
+    EXPECT_EQ(panel.SpodniHranice->Maximum(), M - 1) << novy;
+    EXPECT_EQ(panel.tl_Limity->text().toDouble(), M) << novy;
+    EXPECT_EQ(panel.lbl_Horni->text().toDouble(), M) << novy;
+    EXPECT_EQ(volby.Limity.HorniPozice, M) << novy;
+  }
+}
+
+// A limit moved by the user announces one change, order corrections included; while a load
+// sets the sliders a user's move is held back until the load ends.
+TEST_F(TPanely, LimitChangesAnnounceOnceAndWaitForALoad) {
+  TVolbyZobrazeni volby;
+  TStavPrace prace;
+  TFalesnyHostitelLimitu hostitel;
+  TPanelLimitu panel(volby, prace, hostitel, nullptr);
+  QSignalSpy zmeny(&panel, &TPanelLimitu::LimitZmenen);
+  panel.SpodniHranice->NastavPozici(1500);
+  panel.HorniHranice->NastavPozici(1200);  // onto the lower one: pushed back to lower + 1
+  EXPECT_EQ(panel.HorniHranice->Pozice(), 1501);
+  EXPECT_EQ(zmeny.count(), 2);
+  EXPECT_EQ(volby.Limity.HorniPozice, 1501);
+  {
+    TStavPrace::TDrzeni nacitani = prace.Zacni(TPrace::Nacitani);
+    panel.HorniHranice->NastavPozici(3000);
+    EXPECT_EQ(zmeny.count(), 2);
+    EXPECT_EQ(volby.Limity.HorniPozice, 3000);  // the options follow the slider at once
+  }
+  EXPECT_EQ(zmeny.count(), 3);
+  EXPECT_EQ(panel.lbl_Horni->text(), "3000");
+}
+
+struct TFalesnyHostitelPrepinacu : IHostitelPrepinacu {
+  bool obraz = false;
+  std::vector<TKrokPrepinace> kroky;
+  bool ObrazZobrazen() const override { return obraz; }
+  bool RezimLupy() const override { return false; }
+  void ProvedKrok(TKrokPrepinace k) override { kroky.push_back(k); }
+};
+
+TEST_F(TPanely, SwitchesApplyAndGatherTheirSettingsAndHandOnTheWindowsSteps) {
+  TVolbyZobrazeni volby;
+  TFalesnyHostitelPrepinacu hostitel;
+  TPanelPrepinacu panel(volby, hostitel);
+  TNastaveni n;
+  n.Gamma = 1.5;
+  n.GammaKorekce = true;
+  n.Inverzne = true;
+  n.MetodaPrekresleni = TMetodaPrekresleni::Preskakovani;
+  n.Bayer = TVzorBayer::GBRG;
+  panel.PouzijNastaveni(n);
+  EXPECT_FLOAT_EQ(Sdileny().Gamma_Korekce, float(1 / 1.5));
+  EXPECT_TRUE(Sdileny().Aplikuj_Korekci);
+  EXPECT_TRUE(panel.mi_Inverze->isChecked());
+  EXPECT_TRUE(panel.Metody[1]->isChecked());
+  EXPECT_TRUE(panel.Vzory[3]->isChecked());
+  TNastaveni zpet;
+  panel.SeberNastaveni(zpet);
+  EXPECT_DOUBLE_EQ(zpet.Gamma, 1.5);
+  EXPECT_TRUE(zpet.GammaKorekce);
+  EXPECT_TRUE(zpet.Inverzne);
+  EXPECT_EQ(zpet.MetodaPrekresleni, TMetodaPrekresleni::Preskakovani);
+  EXPECT_EQ(zpet.Bayer, TVzorBayer::GBRG);
+
+  // With an image shown the inversion's steps that belong to the window go to it, in order.
+  hostitel.obraz = true;
+  hostitel.kroky.clear();
+  panel.mi_Inverze->trigger();
+  EXPECT_FALSE(volby.Inverze);
+  EXPECT_FALSE(panel.cbInverze->isChecked());
+  using K = TKrokPrepinace;
+  // The box's own change (timer, cut-out, render), then the menu's render once more.
+  EXPECT_EQ(hostitel.kroky, (std::vector<K>{K::ZastavCasovac, K::OznacVyrez, K::Vykresli, K::Vykresli}));
+  // The radio items follow however their check is set.
+  panel.Vzory[1]->setChecked(true);
+  EXPECT_EQ(volby.Bayer, TVzorBayer::RGGB);
+}
+
+struct TFalesnyHostitelSeznamu : IHostitelSeznamu {
+  TModelSeznamu* model = nullptr;
+  std::vector<std::string> nactene;
+  int prazdnych = 0;
+  void PredCtenimAdresare(const std::string&) override {}
+  void SeznamNaplnen() override {}
+  void NeniCoZobrazit() override { ++prazdnych; }
+  void PoCteniAdresare(size_t) override {}
+  void NactiSoubor(const std::string& jmeno) override { nactene.push_back(jmeno); }
+};
+
+// A folder handed over is selected in its parent folder, where a folder with a known extension
+// is listed like a file; a handed file selects itself; the order keeps the shown file selected.
+TEST_F(TPanely, FileListReadsHandedFoldersInTheirParent) {
+  TDocasnaSlozka slozka;
+  for (const char* j : {"c.fits", "a.fits", "b.fts"}) std::ofstream(slozka / j) << "x";
+  ASSERT_EQ(::mkdir((slozka / "x.fits").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir((slozka / "sub").c_str(), 0755), 0);
+  TModelSeznamu model;
+  TStavPrace prace;
+  TFalesnyHostitelSeznamu hostitel;
+  TPanelSouboru panel(model, prace, hostitel);
+  const std::string rodic = slozka.Cesta() + "/";
+  struct TPripad {
+    std::string predany, vybrany;
+  };
+  const TPripad pripady[] = {{slozka / "x.fits", "x.fits"},
+                             {slozka / "x.fits" + "/", "x.fits"},
+                             {slozka / "b.fts", "b.fts"},
+                             {slozka / "sub", "a.fits"}};  // not listed: the first entry
+  for (const TPripad& p : pripady) {
+    hostitel.nactene.clear();
+    panel.DropFiles({QString::fromStdString(p.predany)});
+    EXPECT_EQ(Sdileny().SoucasnyAdresar, rodic) << p.predany;
+    EXPECT_EQ(model.SouboryVSeznamu(), 4u) << p.predany;
+    EXPECT_EQ(hostitel.nactene, std::vector<std::string>{p.vybrany}) << p.predany;
+    EXPECT_EQ(model.Jmeno(model.IndexAktualnihoSouboru), p.vybrany) << p.predany;
+  }
+  panel.tl_RazeniClick();
+  EXPECT_EQ(model.Jmeno(0), "x.fits");
+  EXPECT_EQ(model.Jmeno(panel.SeznamSouboru->currentRow()), "a.fits");
+  EXPECT_EQ(hostitel.nactene.size(), 1u);  // sorting loads nothing
+
+  TNastaveni n;
+  n.Razeni = TRazeni::PodleCasu;
+  n.Vzestupne = false;
+  panel.PouzijNastaveni(n);
+  TNastaveni zpet;
+  panel.SeberNastaveni(zpet);
+  EXPECT_EQ(zpet.Razeni, TRazeni::PodleCasu);
+  EXPECT_FALSE(zpet.Vzestupne);
+  EXPECT_EQ(hostitel.prazdnych, 0);
+}
+
+// The data-type texts: bits per sample, "RGB" for colour kinds but the camera decodes, and
+// integer or float.
+TEST_F(TPanely, StatusBarTexts) {
+  KonfJazyk = jzAnglictina;
+  TZaznamOkenBezOken okna;
+  NastavJazykHl(jzAnglictina, okna);
+  const std::pair<TReprezentaceDat, const char*> pripady[] = {
+      {rdU8, "8 bit integer"},          {rdRGB8, "8 bit RGB integer"},  {rdS16, "16 bit integer"},
+      {rdRGBS16, "16 bit RGB integer"}, {rdS32, "32 bit integer"},      {rdRGBF32, "32 bit RGB float"},
+      {rdU64, "64 bit integer"},        {rdF64, "64 bit float"},        {rdF80, "80 bit float"},
+      {rdRawRGB16, "16 bit integer"},   {rdRawRGB8, "8 bit integer"}};
+  for (auto [typ, text] : pripady) EXPECT_EQ(TStavovyRadek::TextDatovehoTypu(typ).toStdString(), text) << typ;
+  EXPECT_TRUE(TStavovyRadek::TextDatovehoTypu(PocetTypuDat).isEmpty());
+  EXPECT_TRUE(TStavovyRadek::TextChybyNacteni(TStavNacteni::Nacteno).isEmpty());
+  EXPECT_EQ(TStavovyRadek::TextChybyNacteni(TStavNacteni::RozsirenaData).toStdString(), "File contains extended data");
+  EXPECT_EQ(TStavovyRadek::TextRozliseni(6000, 4000).toStdString(), "Resolution 6000 × 4000 (24.0 Mpix)");
+  KonfJazyk = jzCestina;
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+// Requests that arrive while the window is busy, delivered as a user's would be: queued on the
+// event loop before the work starts, so that they arrive while the load, the render or the
+// median lets pending messages run.
+#include <QKeyEvent>
+#include <QTimer>
+#include <cstring>
+
+#include "okno_fixture.h"
+#include "support/fits_writer.h"
+
+namespace {
+
+class TPozadavky : public TOknoTest {
+ protected:
+  // An 8-bit image `sirka` wide (so each file is told by its width) with a ramp of values.
+  void Obraz(const std::string& jmeno, uint32_t sirka, uint32_t vyska = 40, uint8_t posun = 0) {
+    std::vector<uint8_t> v(size_t(sirka) * vyska);
+    for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<uint8_t>(i * 7 + posun);
+    ASSERT_TRUE(TFitsPisar::Obraz(8, sirka, vyska).Data(v).Zapis(Slozka() + jmeno));
+  }
+  // Runs `akce` as an event that arrives once the next work lets messages run.
+  void Behem(std::function<void()> akce) { QTimer::singleShot(0, &H(), std::move(akce)); }
+  std::string Vybrany() { return H().Seznam->Jmeno(H().Soubory->SeznamSouboru->currentRow()); }
+  std::string Zobrazeny() { return H().Seznam->Jmeno(H().Seznam->IndexAktualnihoSouboru); }
+  // The list's line, the shown position and the image agree once the window is idle.
+  void OcekavejShodu(const std::string& jmeno, uint32_t sirka) {
+    EXPECT_FALSE(H().Prace.Zaneprazdneno());
+    EXPECT_EQ(H().Prace.PocetCekajicich(), 0u);
+    EXPECT_EQ(Vybrany(), jmeno);
+    EXPECT_EQ(Zobrazeny(), jmeno);
+    EXPECT_EQ(H().Zobrazeny.SirkaObrazu, sirka);
+    EXPECT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+  }
+};
+
+// A selection arriving during a load is done after it; a click on a line that is already
+// highlighted while another file is shown then loads nothing more.
+TEST_F(TPozadavky, SelectionDuringALoadIsLoadedAfterIt) {
+  Obraz("a.fits", 101);
+  Obraz("b.fits", 102);
+  Obraz("c.fits", 103);
+  Behem([this] { H().Soubory->SeznamSouboru->setCurrentRow(2); });
+  Otevri("a.fits");
+  EXPECT_EQ(H().Zobrazeny.SirkaObrazu, 101u);  // a.fits was loaded in full first
+  Dokonci();
+  OcekavejShodu("c.fits", 103);
+  const uint64_t cislo = H().Zobrazeny.Cislo;
+  H().Soubory->SeznamSouboruClick();  // the same line again
+  EXPECT_EQ(H().Zobrazeny.Cislo, cislo);
+}
+
+// Holding Down through 50 files: the keys arrive while the first load runs; the list and the
+// image end on the 50th together.
+TEST_F(TPozadavky, HoldingDownThroughFiftyFilesEndsOnTheLastInStep) {
+  for (uint32_t i = 0; i < 50; ++i) Obraz("f" + std::to_string(100 + i) + ".fits", 101 + i, 8);
+  H().show();
+  QListWidget* seznam = H().Soubory->SeznamSouboru;
+  Behem([seznam] {
+    seznam->setFocus();
+    for (int i = 0; i < 49; ++i) {
+      QKeyEvent dolu(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
+      QCoreApplication::sendEvent(seznam, &dolu);
+    }
+  });
+  Otevri("");
+  ASSERT_EQ(H().Seznam->SouboryVSeznamu(), 50u);
+  EXPECT_EQ(H().Zobrazeny.SirkaObrazu, 101u);  // the first file was loaded in full first
+  Dokonci();
+  EXPECT_EQ(seznam->currentRow(), 49);
+  OcekavejShodu("f149.fits", 150);
+}
+
+// A sort asked while a selection waits keeps the file that ends up shown selected.
+TEST_F(TPozadavky, SortDuringALoadKeepsTheShownFileSelected) {
+  Obraz("a.fits", 101);
+  Obraz("b.fits", 102);
+  Obraz("c.fits", 103);
+  Otevri("a.fits");
+  Behem([this] {
+    H().Soubory->SeznamSouboru->setCurrentRow(2);
+    H().Soubory->tl_RazeniClick();
+  });
+  H().Soubory->tl_obnovitClick();
+  Dokonci();
+  EXPECT_FALSE(H().Soubory->RaditVzestupne);
+  EXPECT_EQ(H().Seznam->Jmeno(0), "c.fits");
+  OcekavejShodu("c.fits", 103);
+}
+
+// A load asked while a render lets messages run waits for the render: the new image gets its
+// own original histogram and, under the automatic policy, its own limits.
+TEST_F(TPozadavky, LoadDuringARenderGetsItsOwnHistogramAndLimits) {
+  Obraz("a.fits", 120, 40, 0);
+  std::vector<uint8_t> tmavy(120 * 40, 10);
+  for (size_t i = 0; i < 200; ++i) tmavy[i] = 60;
+  ASSERT_TRUE(TFitsPisar::Obraz(8, 120, 40).Data(tmavy).Zapis(Slozka() + "b.fits"));
+  Otevri("a.fits");
+  H().Limity->rbAutomaticky->setChecked(true);
+  Behem([this] { H().Soubory->SeznamSouboru->setCurrentRow(1); });
+  H().Limity->HorniHranice->NastavPozici(H().Limity->HorniHranice->Pozice() - 1);  // renders
+  Dokonci();
+  OcekavejShodu("b.fits", 120);
+  const std::vector<uint32_t> puvodni = H().Vykresleni->Vystupy().BmpHstPuvodni.Pixely;
+  const double horni = H().Limity->HorniHranice->Pozice(), spodni = H().Limity->SpodniHranice->Pozice();
+  ASSERT_TRUE(H().Vykresleni->ZjistiHistogram());
+  EXPECT_EQ(H().Vykresleni->Vystupy().BmpHstPuvodni.Pixely, puvodni);
+  H().Limity->tl_AutoHist->click();
+  EXPECT_EQ(H().Limity->HorniHranice->Pozice(), horni);
+  EXPECT_EQ(H().Limity->SpodniHranice->Pozice(), spodni);
+  EXPECT_LT(horni, 100);  // b's limits, not a's
+}
+
+// A turn asked while the next image loads belongs to the image that was shown: it is dropped,
+// and the kept rotation state does not record it. Asked during a render of the shown image it
+// is done on that image afterwards.
+TEST_F(TPozadavky, TurnActsOnTheImageItWasAskedFor) {
+  Obraz("a.fits", 101);
+  Obraz("b.fits", 102);
+  H().mi_aplikuj_na_vsechny->setChecked(true);
+  Otevri("a.fits");
+  Behem([this] { H().mi_doprava->trigger(); });
+  H().Soubory->SeznamSouboru->setCurrentRow(1);
+  Dokonci();
+  OcekavejShodu("b.fits", 102);
+  EXPECT_EQ(H().Zobrazeny.VyskaObrazu, 40u);
+  EXPECT_EQ(H().Zobrazeny.Rotace, TStavRotace{});
+
+  Behem([this] { H().mi_doprava->trigger(); });
+  H().Limity->HorniHranice->NastavPozici(200);  // renders b
+  EXPECT_EQ(H().Zobrazeny.SirkaObrazu, 102u);
+  Dokonci();
+  EXPECT_EQ(H().Zobrazeny.SirkaObrazu, 40u);
+  EXPECT_EQ(H().Zobrazeny.Rotace.UhelRotace, 90);
+  EXPECT_EQ(H().Vykresleni->Vystupy().VystupniBitmapa.Sirka, 40);
+}
+
+// The statistics read the shown buffer while they let messages run: a turn and a selection
+// arriving then wait until they return, and the result is that of the untouched image.
+TEST_F(TPozadavky, MedianHoldsTurnsAndLoadsBack) {
+  Obraz("a.fits", 101);
+  Obraz("b.fits", 102);
+  Otevri("a.fits");
+  TVysledekMedianu cisty;
+  ASSERT_TRUE(H().Nacitani->ZjistiMedianZobrazeneho(cisty, nullptr));
+
+  struct TZpravy : IMedianProgress {
+    void MedianPripravPrubeh(int32_t) override {}
+    void MedianAktualizujPrubeh() override {}
+    void ZpracujZpravy() override { QCoreApplication::processEvents(); }
+  } zpravy;
+  std::vector<uint8_t> data(H().Zobrazeny.DataObrazu.Data(),
+                            H().Zobrazeny.DataObrazu.Data() + H().Zobrazeny.DataObrazu.Velikost());
+  Behem([this] {
+    H().mi_doleva->trigger();
+    H().Soubory->SeznamSouboru->setCurrentRow(1);
+  });
+  TVysledekMedianu v;
+  ASSERT_TRUE(H().Nacitani->ZjistiMedianZobrazeneho(v, &zpravy));
+  EXPECT_EQ(v.Median, cisty.Median);
+  EXPECT_EQ(v.Minimum, cisty.Minimum);
+  EXPECT_EQ(H().Zobrazeny.SirkaObrazu, 101u);
+  EXPECT_EQ(std::memcmp(H().Zobrazeny.DataObrazu.Data(), data.data(), data.size()), 0);
+  EXPECT_TRUE(H().Prace.Ceka(TPozadavek::Otoceni));
+  EXPECT_TRUE(H().Prace.Ceka(TPozadavek::Vyber));
+  Dokonci();
+  OcekavejShodu("b.fits", 102);
+  // The turn came first and was done on a.fits; b.fits starts unturned.
+  EXPECT_EQ(H().Zobrazeny.Rotace, TStavRotace{});
+}
+
+// A folder handed over while a load runs is read after it; a close asked during a folder read
+// is carried out once the read and the load it started have ended.
+TEST_F(TPozadavky, FolderReadAndCloseWaitForTheWork) {
+  Obraz("a.fits", 101);
+  const std::string druha = Slozka() + "druha/";
+  ASSERT_EQ(::mkdir(druha.c_str(), 0755), 0);
+  ASSERT_TRUE(TFitsPisar::Obraz(8, 107, 9).Nuly(107 * 9).Zapis(druha + "x.fits"));
+  Behem([this, druha] { H().Soubory->DropFiles({QString::fromStdString(druha + "x.fits")}); });
+  Otevri("a.fits");
+  EXPECT_EQ(Sdileny().SoucasnyAdresar, Slozka());
+  Dokonci();
+  EXPECT_EQ(Sdileny().SoucasnyAdresar, druha);
+  OcekavejShodu("x.fits", 107);
+
+  H().show();
+  bool behem = true;
+  Behem([this, &behem] { behem = H().close(); });
+  H().Soubory->tl_obnovitClick();
+  EXPECT_FALSE(behem);
+  EXPECT_FALSE(H().Ukonceno());
+  Dokonci();
+  EXPECT_TRUE(H().Ukonceno());
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#include "ui/navigace.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "render/definice_vlaken.h"
+#include "render/vlakna_prekreslovani_prumerovanim.h"
+#include "ui/obraz_bitmapy.h"
+
+TNavigace::TNavigace(const TRizeniVykresleni& vykresleni, IGeometriePohledu& pohled, const TStavPrace& prace,
+                     QWidget* rodic)
+    : QWidget(rodic), vykresleni_(vykresleni), pohled_(pohled), prace_(prace) {
+  setObjectName("pbNavigace");
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+}
+
+void TNavigace::NakresliNavigacniBitmapu() {
+  if (!isVisibleTo(window())) {
+    rozmer_ = QSize(-1, -1);
+    return;
+  }
+  const TBitmapa32& zdroj = vykresleni_.ZdrojPohledu();
+  rozmer_ = size();
+  const TNavigacniObraz n = NavigacniRozmer(zdroj.Sirka, zdroj.Vyska, rozmer_.width(), rozmer_.height());
+  if (n.Sirka <= 0 || n.Vyska <= 0) {
+    NavigacniBitmapa.Nastav(0, 0);
+    return;
+  }
+  NavigacniBitmapa.Nastav(n.Sirka, n.Vyska);
+  TBitmapa32 zmenseny;
+  const TBitmapa32* obraz = &zdroj;
+  if (n.Faktor > 1 && VlaknaVytvorena()) {
+    zmenseny.Nastav(zdroj.Sirka / n.Faktor, zdroj.Vyska / n.Faktor);
+    PrepocitejObrazPrumerovanim(VlaknaPrepoctuPrumerovanim(), zmenseny, zdroj, n.Faktor);
+    if (zmenseny.Sirka > 0 && zmenseny.Vyska > 0) obraz = &zmenseny;
+  }
+  Roztahni(*obraz, NavigacniBitmapa, true);
+}
+
+void TNavigace::paintEvent(QPaintEvent*) {
+  if (odpojeno_) return;
+  QPainter p(this);
+  p.fillRect(rect(), Qt::black);
+  const TBitmapa32& vystup = vykresleni_.Vystupy().VystupniBitmapa;
+  if (vystup.Sirka <= 0 || vystup.Vyska <= 0 || prace_.Bezi(TPrace::Vykreslovani)) return;
+  // The box got another size since the picture was made (the pane was resized or shown).
+  if (rozmer_ != size()) {
+    try {
+      NakresliNavigacniBitmapu();
+    } catch (const std::bad_alloc&) {
+      NavigacniBitmapa = TBitmapa32{};
+    }
+  }
+  const TBitmapa32& b = NavigacniBitmapa;
+  if (b.Sirka <= 0 || b.Vyska <= 0) return;
+  const TPravouhelnik obr = PoziceNavigacnihoObrazu(b.Sirka, b.Vyska, width(), height());
+  p.drawImage(QPoint(obr.x, obr.y), JakoObraz(b));
+  const QSize plocha = pohled_.VelikostPlochy(), klient = pohled_.VelikostKlienta();
+  const QPoint posun = pohled_.Posun();
+  const TPravouhelnik r = ObdelnikNavigace(b.Sirka, b.Vyska, width(), height(), plocha.width(), plocha.height(),
+                                           klient.width(), klient.height(), posun.x(), posun.y());
+  p.setPen(QPen(Qt::red, 2));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRect(r.x, r.y, r.w, r.h));
+}
+
+void TNavigace::SouradniceNavigace(int32_t x, int32_t y) {
+  const QSize plocha = pohled_.VelikostPlochy(), klient = pohled_.VelikostKlienta();
+  const std::optional<TPozice> poz = PoziceZNavigace(x, y, width(), height(), plocha.width(), plocha.height(),
+                                                     klient.width(), klient.height());
+  if (!poz) return;
+  pohled_.NastavPosun(QPoint(poz->x, poz->y));
+  update();
+}
+
+void TNavigace::mousePressEvent(QMouseEvent* e) {
+  if (odpojeno_ || e->button() != Qt::LeftButton) return;
+  const QPoint b = e->position().toPoint();
+  SouradniceNavigace(b.x(), b.y());
+  TazeniNavigace = true;
+}
+
+void TNavigace::mouseMoveEvent(QMouseEvent* e) {
+  if (odpojeno_ || !TazeniNavigace) return;
+  const QPoint b = e->position().toPoint();
+  SouradniceNavigace(b.x(), b.y());
+}
+
+void TNavigace::mouseReleaseEvent(QMouseEvent* e) {
+  if (!odpojeno_ && e->button() == Qt::LeftButton) TazeniNavigace = false;
+}

@@ -1,0 +1,58 @@
+// The two plain records that the render, the view and the panels read: the shown image and
+// the display options. Controls reflect them; a control's handler writes its field and then
+// asks for what the change needs. No toolkit in here. User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "common/definice.h"
+#include "common/nastaveni.h"
+#include "formats/SER_format.h"
+#include "render/rotace.h"
+#include "ui/rozsahy_posuvniku.h"
+
+// The image the main window shows. The sample buffer belongs to the window from the moment a
+// reader has filled it until the next load or shut-down.
+struct TZobrazenyObraz {
+  TDataBlok DataObrazu;                   // empty for kind 13, which loads without a buffer
+  uint64_t PocetPrvkuObrazu = 0;          // W x H pixels (3 x W x H samples for kinds 16, 17); 0 = no image
+  TReprezentaceDat TypDatObrazu = rdS16;  // 5 before the first image: the class of the sliders' start range
+  TTypOtevrenehoSouboru TypOtevrenehoSouboru = tosZadny;
+  uint32_t SirkaObrazu = 0;  // after any quarter turn
+  uint32_t VyskaObrazu = 0;
+  uint64_t PocetSnimkuSer = 0;
+  uint64_t AktualniSnimekSer = 0;  // 1-based
+  TStavRotace Rotace;              // the turns and the mirror applied to the buffer as loaded
+  std::unique_ptr<TSERsoubor> SerSoubor;  // the open SER reader while a SER file is shown
+  TStavNacteni Stav = TStavNacteni::Nacteno;  // the failure of the last load (the view paints its text)
+  TNormalizace Normalizace;          // how the loader rescaled float samples (kinds 10, 11)
+  bool MamPuvodniHistogram = false;  // the histogram pass ran for this image
+  // Counts the images shown: every load that ends changes it. A request that belongs to one
+  // image (a turn, a stretch) keeps the number it was asked under and compares it when it
+  // runs, so it acts on the image it was asked for or not at all.
+  uint64_t Cislo = 0;
+  double CasNacteni = 0;  // milliseconds of the last load
+
+  TBitovaHloubka BitovaHloubkaObrazu() const { return InfoTypu(TypDatObrazu).Trida; }
+  bool Barevny() const { return InfoTypu(TypDatObrazu).Barevny; }
+  // The failure code 1..4 of the last load, 0 when it loaded (SouborNelzeNacist).
+  uint8_t SouborNelzeNacist() const { return KodChyby(Stav); }
+};
+
+// What the display switches, the limit controls and the view menus hold.
+struct TVolbyZobrazeni {
+  TStavLimitu Limity;         // the two limit sliders: maxima and positions
+  bool VlastniLimit = false;  // a typed maximum is in force
+  TPolitikaLimitu Politika = TPolitikaLimitu::Pamatovat;
+  double ProMinimum = 1;  // percentages of the automatic stretch
+  double ProMaximum = 99;
+  bool GammaKorekce = false;  // cbGammaKorekce; the workers read its copy Aplikuj_Korekci
+  double Gamma = 2.2;         // fseGamma; GammaLut is built from it
+  bool Inverze = false;
+  bool Superpixel = false;
+  TVzorBayer Bayer = TVzorBayer::Zadny;  // as loaded; the render turns it with the image
+  bool Skalovat = false;                 // fit the image into the window
+  TMetodaPrekresleni MetodaPrekresleni = TMetodaPrekresleni::Prumerovani;
+  TInterpolace Interpolace = TInterpolace::PoKliknuti;  // TypInterpolace
+};

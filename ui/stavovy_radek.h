@@ -1,0 +1,39 @@
+// The status bar `StavovyRadek`: six panels (0 the version, 1 the number of files, 2 the
+// resolution or the load-failure text, 3 the data type, 4 the interpolation mode, 5 the load,
+// recompute and redraw times), each set through AktualizujTextPanelu, which fits the panel's
+// width to its text. User-interface thread only.
+#pragma once
+
+#include <QLabel>
+#include <QStatusBar>
+#include <array>
+#include <cstdint>
+
+#include "common/definice.h"
+
+class TStavovyRadek : public QStatusBar {
+  Q_OBJECT
+ public:
+  explicit TStavovyRadek(QWidget* rodic = nullptr);
+
+  // Sets a panel's text and fits its width: text advance + round-half-even(50 x PomerDPI).
+  void AktualizujTextPanelu(uint8_t panel, const QString& text);
+  // Sets a panel's text without refitting its width.
+  void NastavTextPanelu(uint8_t panel, const QString& text);
+  QString TextPanelu(uint8_t panel) const;
+  // Panel 5 from the last load, recompute and redraw times in milliseconds.
+  void AktualizujCasoveInformace(double casNacteni, double casPrepoctu, double casPrekresleni);
+  // Panel 3 from a data kind.
+  void ZobrazVPaneluDatovyTypSouboru(TReprezentaceDat typ);
+
+  // "8 bit celočíselný" and the like for a data kind: its bits per sample, "RGB" for a colour
+  // kind that is no camera decode, and whether its samples are integers or floats ("" for an
+  // unknown kind).
+  static QString TextDatovehoTypu(int32_t typDat);
+  // The failure text of a load ("" when it loaded).
+  static QString TextChybyNacteni(TStavNacteni stav);
+  // Panel 2 of a shown image: "Rozlišení W × H (x.x Mpix)".
+  static QString TextRozliseni(uint32_t sirka, uint32_t vyska);
+
+  std::array<QLabel*, 6> PaneleStavu;
+};
