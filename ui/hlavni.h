@@ -16,6 +16,7 @@
 //   panel_souboru    TPanelSouboru: folder, order and file list
 //   stavovy_radek    TStavovyRadek: the status bar
 //   tabulka_parametru TTabulkaParametru: the header table
+//   mrizka_nahledu   TMrizkaNahledu: the thumbnail grid and the runs that fill it
 // The window implements the small interfaces through which these ask for each other.
 // Everything here runs on the user-interface thread.
 #pragma once
@@ -36,6 +37,7 @@
 #include "common/nastaveni.h"
 #include "ui/ValueSlider.h"
 #include "ui/model_seznamu.h"
+#include "ui/mrizka_nahledu.h"
 #include "ui/nacitani.h"
 #include "ui/navigace.h"
 #include "ui/panel_histogramu.h"
@@ -55,7 +57,8 @@ class Tfrm_hlavni : public QMainWindow,
                     private IHostitelLimitu,
                     private IHostitelPrepinacu,
                     private IHostitelSeznamu,
-                    private IOknoNacitani {
+                    private IOknoNacitani,
+                    private IOknoMrizky {
   Q_OBJECT
  public:
   // FormCreate: builds the controls and computes PomerDPI.
@@ -73,6 +76,11 @@ class Tfrm_hlavni : public QMainWindow,
   static QString TextVerze();
   // The folder holds no image: controls disabled, image and bitmaps released, views emptied.
   void NeniCoZobrazit();
+  // Switches between the single image and the thumbnail grid (the button tl_Nahledy, a double
+  // click on a thumbnail). Held back while the window is busy.
+  void tl_NahledyClick() override;
+  // Either of the two stretch radio buttons of the grid: every thumbnail made anew.
+  void rb_Nahledy_Click();
 
   // The message box that errors are shown in (the application's frm_dialog).
   IMessageBox* OknoZpravy = nullptr;
@@ -121,8 +129,7 @@ class Tfrm_hlavni : public QMainWindow,
   QWidget* pnl_hlavni;
   QSplitter* Rozdeleni;  // left panel | view | information pane
   QWidget* Splitter2;    // the handle between the view and the information pane
-  QWidget* PanelNahledu;
-  QScrollBar* ScrollBar1;
+  TMrizkaNahledu* PanelNahledu;  // with its own ScrollBar1
   QWidget* pnl_ser_prehravani;
   QToolButton* tl_ser_zacatek;
   QToolButton* tl_ser_zpet;
@@ -236,6 +243,7 @@ class Tfrm_hlavni : public QMainWindow,
   void SeznamNaplnen() override;
   void PoCteniAdresare(size_t souboru) override;
   void NactiSoubor(const std::string& jmeno) override;
+  void VyberPrevzat() override;
   // IOknoNacitani.
   IProgress* UkazatelPrubehu() override { return Prubeh; }
   IKeyValueTable* Parametry() override { return vlParametry; }
@@ -251,12 +259,37 @@ class Tfrm_hlavni : public QMainWindow,
   bool OtacetPodleExifu() const override { return mi_ignoruj_otaceni_z_exifu->isChecked(); }
   bool Roztahni() override { return Limity->AutomatickyRoztahni(); }
   void PoNacteni() override {}
-  void PoVykresleni() override {}
+  void PoVykresleni() override;
   void ChybaNacteni(TStavNacteni stav) override;
   void DataUvolnena() override { pnl_histogram->update(); }
   void KonecNacteni(TBitovaHloubka trida, bool barevny) override;
+  // IOknoMrizky.
+  size_t PocetSouboru() const override { return Seznam->SouboryVSeznamu(); }
+  TStrukturaSouboru* Zaznam(size_t pozice) override;
+  std::string CestaSouboru(size_t pozice) const override;
+  QString JmenoSouboru(size_t pozice) const override;
+  int AktualniPolozka() const override;
+  void NastavAktualniPolozku(int pozice) override;
+  void VyberPolozku(int pozice, bool vybrana) override;
+  void ZrusVyberPolozek() override;
+  void OdpojKlikSeznamu(bool odpojit) override;
+  int IndexAktualnihoSouboru() const override { return Seznam->IndexAktualnihoSouboru; }
+  void NactiSoubor(int pozice) override;
+  TVstupBehuNahledu VstupBehu() const override;
+  void NastavPrubeh(int32_t maximum, int32_t pozice) override;
+  void PosunPrubeh(int32_t pozice) override;
+  void ZobrazPanelPrubehu(bool zobrazit) override;
+
+  // Inverts ZobrazNahledy and shows the grid or the single image (tl_NahledyClick's work).
+  void PrepniNahledy();
+  // A thumbnail run for one list position or every file (-1); held back while the window is
+  // busy.
+  void PozadejNahledy(int32_t Index);
 
   bool zavirani_ = false;  // a shut-down is being carried out
+  int32_t odlozenyBeh_ = -1;  // the list position of a run held back (-1 every file)
+  bool zavritPoNahledech_ = false;  // a close asked for during a thumbnail run's wait
+  bool klikSeznamuOdpojen_ = false;  // the list's signals were blocked before the grid detached them
   bool ukonceno_ = false;
   // The settings as read: what no control of this window holds yet is written back unchanged.
   TNastaveni nastaveni_;

@@ -315,6 +315,15 @@ bool TMrizkaNahledu::event(QEvent* e) {
 
 void TMrizkaNahledu::VytvorNahledy(int32_t Index) {
   if (Koncime() || Odpojeno) return;
+  ++hloubkaBehu_;
+  struct TKonec {
+    TMrizkaNahledu& m;
+    ~TKonec() {
+      if (--m.hloubkaBehu_ == 0) emit m.BehySkoncily();
+    }
+  } konec{*this};
+  // A later start or a stop while this one lets messages run before its run starts cancels it.
+  const uint64_t moje = ++pozadavek_;
   if (BehNahleduAktivni()) ZastavVytvareniNahledu();
   const size_t n = okno_.PocetSouboru();
   okno_.NastavPrubeh(static_cast<int32_t>(std::min<size_t>(n, INT32_MAX)), 0);
@@ -329,7 +338,7 @@ void TMrizkaNahledu::VytvorNahledy(int32_t Index) {
   {
     TKurzorBehu kurzor;
     QCoreApplication::processEvents();
-    SpustVytvareniNahledu(Index, *this);
+    if (pozadavek_ == moje && !Koncime() && !Odpojeno) SpustVytvareniNahledu(Index, *this);
   }
   // The last thumbnails are painted at once; the list may have changed meanwhile.
   if (Koncime() || Odpojeno) return;
@@ -338,7 +347,10 @@ void TMrizkaNahledu::VytvorNahledy(int32_t Index) {
   okno_.NastavPrubeh(100, 0);
 }
 
-void TMrizkaNahledu::PrerusitNahledy() { ZastavVytvareniNahledu(); }
+void TMrizkaNahledu::PrerusitNahledy() {
+  ++pozadavek_;
+  ZastavVytvareniNahledu();
+}
 
 void TMrizkaNahledu::ZacniPrubeh(int32_t maximum) {
   okno_.NastavPrubeh(maximum, 0);

@@ -39,6 +39,8 @@ enum class TPozadavek : uint8_t {
   Vykresleni,   // a render after a change of a control
   Median,       // the statistics of the shown image
   Zavreni,      // closing the window
+  PrepnutiNahledu,  // the switch between the single image and the thumbnail grid
+  BehNahledu,       // every thumbnail made anew (the grid's stretch radios)
 };
 
 class TStavPrace {

@@ -89,6 +89,8 @@ struct Mrizka : ::testing::Test {
   std::unique_ptr<TMrizkaNahledu> m;
 
   void SetUp() override {
+    ZrusSdilenyStav();  // a fresh state whatever ran before in this process
+    VytvorSdilenyStav();
     Sdileny().RozmerNahledu = 150;
     Sdileny().VychoziBarvaPanelu = 0x404040;
     Sdileny().VybranaBarvaPanelu = 0x3CC8FF;
