@@ -11,6 +11,7 @@
 #include "ui/panel_limitu.h"
 #include "ui/panel_prepinacu.h"
 #include "ui/panel_souboru.h"
+#include "ui/pohled.h"
 #include "ui/stavovy_radek.h"
 
 namespace {
@@ -237,6 +238,45 @@ TEST_F(TPanely, FileListReadsHandedFoldersInTheirParent) {
   EXPECT_EQ(zpet.Razeni, TRazeni::PodleCasu);
   EXPECT_FALSE(zpet.Vzestupne);
   EXPECT_EQ(hostitel.prazdnych, 0);
+}
+
+struct TFalesnyHostitelPohledu : IHostitelPohledu {
+  bool MaAktualniPolozku() const override { return true; }
+  bool InformaceViditelne() const override { return false; }
+  bool RezimLupy() const override { return false; }
+  bool PrehravacViditelny() const override { return false; }
+  QString TextChyby() const override { return {}; }
+};
+
+// The view alone: its two settings, and the zoom the menu gives a small image.
+TEST_F(TPanely, ViewAppliesAndGathersItsSettingsAndRaisesTheZoom) {
+  TZobrazenyObraz obraz;
+  TVolbyZobrazeni volby;
+  TStavPrace prace;
+  TRizeniVykresleni vykresleni(obraz, volby, prace);
+  TFalesnyHostitelPohledu hostitel;
+  TPohled pohled(vykresleni, volby, obraz, prace, hostitel);
+  TNastaveni n;
+  n.Skalovat = true;
+  n.Interpolace = TInterpolace::Zpozdene;
+  pohled.PouzijNastaveni(n);
+  EXPECT_TRUE(pohled.cbSkalovani->isChecked());
+  EXPECT_TRUE(pohled.mi_Skalovani->isChecked());
+  EXPECT_TRUE(pohled.mi_IntAuto->isChecked());
+  EXPECT_TRUE(pohled.InterpolovatNyni);  // delayed asks for a smooth picture at once
+  TNastaveni zpet;
+  pohled.SeberNastaveni(zpet);
+  EXPECT_TRUE(zpet.Skalovat);
+  EXPECT_EQ(zpet.Interpolace, TInterpolace::Zpozdene);
+  pohled.mi_IntVyp->trigger();
+  EXPECT_EQ(volby.Interpolace, TInterpolace::Vypnuto);
+
+  obraz.SirkaObrazu = 640;
+  obraz.VyskaObrazu = 480;
+  pohled.NastavPriblizeni(10);
+  EXPECT_EQ(pohled.PriblizeniProcenta, 25);
+  EXPECT_EQ(pohled.tl_Priblizeni->text(), "25 %");
+  EXPECT_FALSE(volby.Skalovat);  // a zoom from the menu ends the fitting
 }
 
 // The data-type texts: bits per sample, "RGB" for colour kinds but the camera decodes, and
