@@ -1,6 +1,7 @@
 #include "ui/mrizka_nahledu.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -67,10 +68,25 @@ void TMrizkaNahledu::RozmistiNahledy() {
   } else {
     ScrollBar1->hide();
   }
+  ZvyrazniPodUkazatelem();
   update();
 }
 
-void TMrizkaNahledu::ScrollBar1Change() { update(); }
+void TMrizkaNahledu::ScrollBar1Change() {
+  ZvyrazniPodUkazatelem();
+  update();
+}
+
+void TMrizkaNahledu::ZvyrazniPodUkazatelem() {
+  // Thumbnails moved under a pointer that stood still: it has left one and entered another.
+  if (underMouse()) Zvyrazni(NahledNaMiste(mapFromGlobal(QCursor::pos())));
+}
+
+void TMrizkaNahledu::Zvyrazni(int b) {
+  if (b == zvyrazneny_) return;
+  if (zvyrazneny_ >= 0) NahledMysVen(zvyrazneny_);
+  if (b >= 0) NahledMysDovnitr(b);
+}
 
 void TMrizkaNahledu::PanelNahleduResize() { RozmistiNahledy(); }
 
@@ -217,12 +233,7 @@ void TMrizkaNahledu::NahledMysVen(int b) {
   if (b >= 0) update(ObdelnikNahledu(size_t(b)));
 }
 
-void TMrizkaNahledu::mouseMoveEvent(QMouseEvent* e) {
-  const int b = NahledNaMiste(e->position().toPoint());
-  if (b == zvyrazneny_) return;
-  if (zvyrazneny_ >= 0) NahledMysVen(zvyrazneny_);
-  if (b >= 0) NahledMysDovnitr(b);
-}
+void TMrizkaNahledu::mouseMoveEvent(QMouseEvent* e) { Zvyrazni(NahledNaMiste(e->position().toPoint())); }
 
 void TMrizkaNahledu::leaveEvent(QEvent*) {
   if (zvyrazneny_ >= 0) NahledMysVen(zvyrazneny_);

@@ -121,6 +121,10 @@ class TMrizkaNahledu : public QWidget, public IHostitelNahledu {
   // Makes the drawn pictures that the cells' ready thumbnails lack.
   void PripravKresby(size_t pocet, const std::function<TStrukturaSouboru*(size_t)>& zaznam);
   int32_t Posun() const;
+  // The hover colour moves to the thumbnail now under the pointer.
+  void ZvyrazniPodUkazatelem();
+  // Hover leaves the thumbnail it was on and enters b (-1 none).
+  void Zvyrazni(int b);
 
   IOknoMrizky& okno_;
   TRozlozeniMrizky rozlozeni_;
