@@ -69,11 +69,12 @@ struct THostitel : ISachovniceHostitel {
     return {render->buffer.data(), render->buffer.size(), rdU16, W, H, {}};
   }
   uint8_t SouborNelzeNacist() const override { return 0; }
-  bool NacitamSoubor() const override { return false; }
+  bool VzorkyNelzeCist() const override { return false; }
+  bool BitmapaSePrekresluje() const override { return false; }
   TGeometrieLupy GeometrieLupy() const override { return {15, false, int32_t(W), int32_t(H), 0, 0}; }
   std::string JmenoZobrazenehoSouboru() const override { return "m.fits"; }
   void PrekresliPohled() override {}
-  IMessageBox* OknoZpravy() override { return nullptr; }
+  IMessageBox* OknoProZpravy() override { return nullptr; }
 };
 
 // The floor: a ready picture of the pane's size drawn on a widget of that size.

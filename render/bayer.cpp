@@ -1,5 +1,6 @@
 #include "render/bayer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -48,8 +49,9 @@ inline void Kanaly(__m128i kriz, __m128i diag, __m128i vodor, __m128i svisle, __
 inline __m128i Nacti(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 #endif
 
-// One row into planes r, g, b: even columns have colour E, odd columns colour O; an odd last
-// column is an even column with a right neighbour of 0.
+// Columns [0, w) of a row, from value rows h, s, d offset to the first column (an even one),
+// into planes r, g, b: even columns have colour E, odd columns colour O; an odd last column is
+// an even column with a right neighbour of 0.
 template <TBarvaPixelu E, TBarvaPixelu O>
 void RadekVzoru(const uint8_t* h, const uint8_t* s, const uint8_t* d, uint32_t w, uint8_t* r, uint8_t* g,
                 uint8_t* b) {
@@ -86,11 +88,56 @@ void RadekVzoru(const uint8_t* h, const uint8_t* s, const uint8_t* d, uint32_t w
     _mm_storeu_si128(reinterpret_cast<__m128i*>(b + x), spoj(eb, ob));
   }
 #endif
+  // The rest a pair of columns at a time: the colour follows from the position in the pair.
+  for (; x + 2 <= w; x += 2) {
+    Pixel<E>(h + x, s + x, d + x, r + x, g + x, b + x);
+    Pixel<O>(h + x + 1, s + x + 1, d + x + 1, r + x + 1, g + x + 1, b + x + 1);
+  }
+  if (x < w) Pixel<E>(h + x, s + x, d + x, r + x, g + x, b + x);
+}
+
+
+constexpr uint64_t Jednicky = 0x0101010101010101ull;
+
+// Maps w demosaiced pixels (planes r, g, b; the first column a multiple of 8) to their words
+// and counts their values, eight columns per bank.
+void Mapuj(const uint8_t* __restrict r, const uint8_t* __restrict g, const uint8_t* __restrict b, uint64_t w,
+           const uint32_t* __restrict tab, uint32_t* __restrict pocty, uint32_t* __restrict o) {
+  const uint32_t* __restrict tr = tab;
+  const uint32_t* __restrict tg = tab + 256;
+  const uint32_t* __restrict tb = tab + 512;
+  uint32_t(*__restrict banky)[3][256] = reinterpret_cast<uint32_t(*)[3][256]>(pocty);
+  uint64_t x = 0;
+  for (; x + BankyBayer <= w; x += BankyBayer) {
+    // Eight pixels per plane in one load; byte k is column x + k (little-endian).
+    uint64_t cr, cg, cb;
+    std::memcpy(&cr, r + x, 8);
+    std::memcpy(&cg, g + x, 8);
+    std::memcpy(&cb, b + x, 8);
+    // Smooth backgrounds often give eight equal values in every plane: one pixel, eight times.
+    if (cr == (cr & 255) * Jednicky && cg == (cg & 255) * Jednicky && cb == (cb & 255) * Jednicky) {
+      const uint32_t vr = uint32_t(cr & 255), vg = uint32_t(cg & 255), vb = uint32_t(cb & 255);
+      const uint32_t px = tr[vr] | tg[vg] | tb[vb];
+      for (int k = 0; k < BankyBayer; ++k) o[x + k] = px;
+      banky[0][0][vr] += BankyBayer;
+      banky[0][1][vg] += BankyBayer;
+      banky[0][2][vb] += BankyBayer;
+      continue;
+    }
+#pragma GCC unroll 8
+    for (int k = 0; k < BankyBayer; ++k) {
+      const uint32_t vr = (cr >> (8 * k)) & 255, vg = (cg >> (8 * k)) & 255, vb = (cb >> (8 * k)) & 255;
+      o[x + k] = tr[vr] | tg[vg] | tb[vb];
+      ++banky[k][0][vr];
+      ++banky[k][1][vg];
+      ++banky[k][2][vb];
+    }
+  }
   for (; x < w; ++x) {
-    if (x & 1)
-      Pixel<O>(h + x, s + x, d + x, r + x, g + x, b + x);
-    else
-      Pixel<E>(h + x, s + x, d + x, r + x, g + x, b + x);
+    o[x] = tr[r[x]] | tg[g[x]] | tb[b[x]];
+    ++pocty[r[x]];
+    ++pocty[256 + g[x]];
+    ++pocty[512 + b[x]];
   }
 }
 
@@ -111,6 +158,7 @@ bool TDebayerRadku::Zacni(uint32_t kod, uint32_t sirka, uint32_t vyska, uint8_t 
   bajtu_ = bajtuNaVzorek;
   obraz_ = obraz;
   radky_.assign(4 * (size_t(sirka) + 2), 0);
+  roviny_.resize(3 * size_t(sirka));
   radekVSlotu_[0] = radekVSlotu_[1] = radekVSlotu_[2] = -1;
   return true;
 }
@@ -142,9 +190,11 @@ const uint8_t* TDebayerRadku::Hodnoty(int64_t y) {
   return r;
 }
 
-void TDebayerRadku::Radek(uint32_t y, uint8_t* r, uint8_t* g, uint8_t* b) {
+void TDebayerRadku::Radek(uint32_t y, const uint32_t* tabulka, uint32_t* pocty, uint32_t* o) {
   const uint8_t* h = Hodnoty(int64_t(y) - 1);
   const uint8_t* s = Hodnoty(y);
   const uint8_t* d = Hodnoty(int64_t(y) + 1);
-  ((y & 1) ? lichy_ : sudy_)(h, s, d, sirka_, r, g, b);
+  uint8_t* r = roviny_.data();
+  ((y & 1) ? lichy_ : sudy_)(h, s, d, sirka_, r, r + sirka_, r + 2 * size_t(sirka_));
+  Mapuj(r, r + sirka_, r + 2 * size_t(sirka_), sirka_, tabulka, pocty, o);
 }

@@ -9,6 +9,7 @@
 // the image is read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -28,16 +29,24 @@ constexpr bool DemozaikujeSe(TReprezentaceDat t) {
   return t == rdU8 || t == rdS8 || t == rdU16 || t == rdS16;
 }
 
-// Row-at-a-time demosaicer that keeps the 8-bit values of the last three rows it read, so a
-// range demosaiced in increasing row order reads each source row once. One instance per
-// thread; its buffers are kept for the next image.
+// Counts banks of a Bayer row: BankyBayer banks of 3 x 256 counts (R, G, B by 8-bit value);
+// eight neighbouring columns count into eight banks, so that increments of one value do not
+// wait for each other. The caller sums the banks.
+inline constexpr int BankyBayer = 8;
+inline constexpr size_t VelikostBankyBayer = 3 * 256;
+
+// Row-at-a-time demosaicer that keeps the 8-bit values of the last three rows it read, so rows
+// demosaiced in increasing order read each source row once. One instance per thread; its
+// buffers are kept for the next image.
 class TDebayerRadku {
  public:
   // `obraz` is the sample of pixel (0, 0). False (and nothing set up) for a code other than
   // 1..4 or a sample size of 0.
   bool Zacni(uint32_t kod, uint32_t sirka, uint32_t vyska, uint8_t bajtuNaVzorek, const uint8_t* obraz);
-  // Demosaics image row y < vyska into three planes of sirka bytes: red, green and blue.
-  void Radek(uint32_t y, uint8_t* r, uint8_t* g, uint8_t* b);
+  // Demosaics image row y < vyska and maps it in the same pass: pixel x of `o` is
+  // tabulka[r] | tabulka[256 + g] | tabulka[512 + b] of its interpolated values, and r, g, b
+  // are counted into the banks at `pocty` (BankyBayer x VelikostBankyBayer counts).
+  void Radek(uint32_t y, const uint32_t* tabulka, uint32_t* pocty, uint32_t* o);
 
  private:
   using TRadekVzoru = void (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint32_t, uint8_t*, uint8_t*,
@@ -53,4 +62,5 @@ class TDebayerRadku {
   // Three value rows and one zero row, each sirka + 2 bytes with a 0 at both ends.
   std::vector<uint8_t> radky_;
   int64_t radekVSlotu_[3] = {-1, -1, -1};
+  std::vector<uint8_t> roviny_;  // one demosaiced row: red, green and blue planes of sirka bytes
 };

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "common/pomocne_fce.h"
 
@@ -214,6 +215,30 @@ void PoUsecich(TVlaknoPrepoctu& u, uint64_t od, uint64_t po, F&& f) {
   }
 }
 
+// The ranges of one worker's job, one after another: the record's own [PrvniPrvek, KonecPrvku)
+// with its Vystup, or the pieces it takes from Kusy, each set into those fields (and its first
+// output pixel) before it is done.
+class TUseky {
+ public:
+  explicit TUseky(TVlaknoPrepoctu& u) : u_(u) {}
+  bool Dalsi() {
+    TKusyPrepoctu* k = u_.Kusy;
+    if (!k) return !std::exchange(vlastni_, true);
+    const uint64_t i = k->Dalsi.fetch_add(1, std::memory_order_relaxed);
+    if (k->Kus == 0 || i >= (k->Celkem + k->Kus - 1) / k->Kus) return false;
+    u_.PrvniPrvek = i * k->Kus;
+    u_.KonecPrvku = std::min(k->Celkem, u_.PrvniPrvek + k->Kus);
+    u_.PocitadloSloupcu = 0;
+    u_.Vystup = k->Vystup && u_.SirkaBitmapy ? k->Vystup + u_.PrvniPrvek / u_.SirkaBitmapy * k->PixeluNaRadek
+                                             : nullptr;
+    return true;
+  }
+
+ private:
+  TVlaknoPrepoctu& u_;
+  bool vlastni_ = false;
+};
+
 // Table kinds count into 32-bit counters per sample value and fold them into the 64-bit
 // histograms at least every 2^32 - 1 elements.
 constexpr uint64_t MaxBlok = 0xFFFFFFFFull;
@@ -265,13 +290,15 @@ void PocitejUsek(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict p
   }
 }
 
+// The grey pixel is made from the level rather than taken from a table of pixels: the level
+// table is a quarter of the size, which keeps it in the fast caches.
 template <class V>
-void MapujSedy(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict o, const uint32_t* __restrict px,
+void MapujSedy(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict o, const uint8_t* __restrict lv,
                uint32_t* __restrict pocty) {
 #pragma GCC unroll 8
   for (uint64_t i = 0; i < n; ++i) {
     const V v = Nacti<V>(p + i * sizeof(V));
-    o[i] = px[v];
+    o[i] = PixelSedy(lv[v]);
     ++pocty[v];
   }
 }
@@ -305,7 +332,7 @@ void VytvorUrovne(uint8_t* lv, const TMapa& m) {
 // Histogram only, or the display mapping when `zobrazit`, for the 8- and 16-bit kinds: levels
 // from a table by sample value, counts per sample value folded into the histograms afterwards.
 template <TReprezentaceDat K>
-void ProvedTabulkou(TVlaknoPrepoctu& u, bool zobrazit, const TMapa& m) {
+bool ProvedTabulkou(TVlaknoPrepoctu& u, bool zobrazit, const TMapa& m) {
   using T = TTyp<K>;
   using V = typename T::Vz;
   constexpr size_t D = size_t(1) << (8 * sizeof(V));
@@ -314,34 +341,45 @@ void ProvedTabulkou(TVlaknoPrepoctu& u, bool zobrazit, const TMapa& m) {
   if (zobrazit) {
     pr.Urovne.resize(D);
     VytvorUrovne<K>(pr.Urovne.data(), m);
-    if constexpr (T::Kanalu == 1) {
-      pr.Pixely.resize(D);
-      for (size_t v = 0; v < D; ++v) pr.Pixely[v] = PixelSedy(pr.Urovne[v]);
-    }
   }
   const uint8_t* data = u.Data;
   uint32_t* pocty = pr.Pocty.data();
-  for (uint64_t blok = u.PrvniPrvek; blok < u.KonecPrvku;) {
-    const uint64_t konec = std::min(u.KonecPrvku, blok + MaxBlok);
-    if (!zobrazit) {
-      PocitejUsek<V, T::Kanalu>(data + blok * BajtuPrvku<K>, konec - blok, pocty);
-    } else {
-      PoUsecich(u, blok, konec, [&](uint64_t od, uint64_t n, uint32_t* o) {
-        if constexpr (T::Kanalu == 1)
-          MapujSedy<V>(data + od * BajtuPrvku<K>, n, o, pr.Pixely.data(), pocty);
-        else
-          MapujRGB<V>(data + od * BajtuPrvku<K>, n, o, pr.Urovne.data(), pocty);
-      });
+  uint64_t odPreliti = 0;  // elements counted since the last fold
+  bool ok = true;
+  for (TUseky useky(u); ok && useky.Dalsi();) {
+    if (u.KonecPrvku <= u.PrvniPrvek) continue;
+    if (zobrazit && !u.Vystup) {
+      ok = false;
+      break;
     }
-    PrelijPocty<K>(u, zobrazit);
-    blok = konec;
+    for (uint64_t blok = u.PrvniPrvek; blok < u.KonecPrvku;) {
+      const uint64_t konec = std::min(u.KonecPrvku, blok + (MaxBlok - odPreliti));
+      if (!zobrazit) {
+        PocitejUsek<V, T::Kanalu>(data + blok * BajtuPrvku<K>, konec - blok, pocty);
+      } else {
+        PoUsecich(u, blok, konec, [&](uint64_t od, uint64_t n, uint32_t* o) {
+          if constexpr (T::Kanalu == 1)
+            MapujSedy<V>(data + od * BajtuPrvku<K>, n, o, pr.Urovne.data(), pocty);
+          else
+            MapujRGB<V>(data + od * BajtuPrvku<K>, n, o, pr.Urovne.data(), pocty);
+        });
+      }
+      odPreliti += konec - blok;
+      if (odPreliti == MaxBlok) {
+        PrelijPocty<K>(u, zobrazit);
+        odPreliti = 0;
+      }
+      blok = konec;
+    }
   }
+  PrelijPocty<K>(u, zobrazit);  // also leaves the counts zero for the next job
+  return ok;
 }
 
 // Histogram only, or the display mapping when `zobrazit`, for the 32-bit, 64-bit and floating
 // kinds: level and bin computed per sample.
 template <TReprezentaceDat K>
-void ProvedPoVzorcich(TVlaknoPrepoctu& u, bool zobrazit, const TMapa& m) {
+bool ProvedPoVzorcich(TVlaknoPrepoctu& u, bool zobrazit, const TMapa& m) {
   using T = TTyp<K>;
   auto& hd = u.HistogramDat;
   auto& hv = u.HistogramVystupu;
@@ -349,95 +387,49 @@ void ProvedPoVzorcich(TVlaknoPrepoctu& u, bool zobrazit, const TMapa& m) {
     const int32_t b = Bin<K>(v);
     if (b >= 0) ++hd[c][size_t(b)];
   };
-  if (!zobrazit) {
-    const uint8_t* p = u.Data + u.PrvniPrvek * BajtuPrvku<K>;
-    for (uint64_t i = u.PrvniPrvek; i < u.KonecPrvku; ++i, p += BajtuPrvku<K>)
-      for (int c = 0; c < T::Kanalu; ++c) pocitej(c, Cti<K>(p + c * BajtuVzorku<K>));
-    return;
-  }
-  PoUsecich(u, u.PrvniPrvek, u.KonecPrvku, [&](uint64_t od, uint64_t n, uint32_t* o) {
-    const uint8_t* p = u.Data + od * BajtuPrvku<K>;
-    for (uint64_t i = 0; i < n; ++i, p += BajtuPrvku<K>) {
-      if constexpr (T::Kanalu == 1) {
-        const auto v = Cti<K>(p);
-        const uint8_t l = Uroven<K>(v, m);
-        o[i] = PixelSedy(l);
-        ++hv[0][l];
-        pocitej(0, v);
-      } else {
-        uint8_t l[3];
-        for (int c = 0; c < 3; ++c) {
-          const auto v = Cti<K>(p + c * BajtuVzorku<K>);
-          l[c] = Uroven<K>(v, m);
-          ++hv[c][l[c]];
-          pocitej(c, v);
-        }
-        o[i] = PixelRGB(l[0], l[1], l[2]);
-      }
-    }
-  });
-}
-
-// Banks of Bayer counts: neighbouring pixels mostly share their values, and with one bank
-// every increment would wait for the one before.
-constexpr int BankBayer = 8;
-constexpr size_t VelikostBanky = 3 * 256;
-
-// One demosaiced row (three planes): the pixel from three tables of the levels already in
-// place (red, green, blue with the alpha byte), counts in banks by column.
-void MapujRoviny(const uint8_t* __restrict r, const uint8_t* __restrict g, const uint8_t* __restrict b,
-                 uint64_t w, uint32_t* __restrict o, const uint32_t* __restrict tab,
-                 uint32_t* __restrict pocty) {
-  const uint32_t* __restrict tr = tab;
-  const uint32_t* __restrict tg = tab + 256;
-  const uint32_t* __restrict tb = tab + 512;
-  uint32_t(*__restrict banky)[3][256] = reinterpret_cast<uint32_t(*)[3][256]>(pocty);
-  uint64_t x = 0;
-  for (; x + BankBayer <= w; x += BankBayer) {
-    // Eight pixels per plane in one load; byte k is column x + k (little-endian).
-    uint64_t cr, cg, cb;
-    std::memcpy(&cr, r + x, 8);
-    std::memcpy(&cg, g + x, 8);
-    std::memcpy(&cb, b + x, 8);
-    // Smooth backgrounds often give eight equal values in every plane: one pixel, eight times.
-    constexpr uint64_t Jednicky = 0x0101010101010101ull;
-    if (cr == (cr & 255) * Jednicky && cg == (cg & 255) * Jednicky && cb == (cb & 255) * Jednicky) {
-      const uint32_t vr = uint32_t(cr & 255), vg = uint32_t(cg & 255), vb = uint32_t(cb & 255);
-      const uint32_t px = tr[vr] | tg[vg] | tb[vb];
-      for (int k = 0; k < BankBayer; ++k) o[x + k] = px;
-      banky[0][0][vr] += BankBayer;
-      banky[0][1][vg] += BankBayer;
-      banky[0][2][vb] += BankBayer;
+  for (TUseky useky(u); useky.Dalsi();) {
+    if (u.KonecPrvku <= u.PrvniPrvek) continue;
+    if (!zobrazit) {
+      const uint8_t* p = u.Data + u.PrvniPrvek * BajtuPrvku<K>;
+      for (uint64_t i = u.PrvniPrvek; i < u.KonecPrvku; ++i, p += BajtuPrvku<K>)
+        for (int c = 0; c < T::Kanalu; ++c) pocitej(c, Cti<K>(p + c * BajtuVzorku<K>));
       continue;
     }
-#pragma GCC unroll 8
-    for (int k = 0; k < BankBayer; ++k) {
-      const uint32_t vr = (cr >> (8 * k)) & 255, vg = (cg >> (8 * k)) & 255, vb = (cb >> (8 * k)) & 255;
-      o[x + k] = tr[vr] | tg[vg] | tb[vb];
-      ++banky[k][0][vr];
-      ++banky[k][1][vg];
-      ++banky[k][2][vb];
-    }
+    if (!u.Vystup) return false;
+    PoUsecich(u, u.PrvniPrvek, u.KonecPrvku, [&](uint64_t od, uint64_t n, uint32_t* o) {
+      const uint8_t* p = u.Data + od * BajtuPrvku<K>;
+      for (uint64_t i = 0; i < n; ++i, p += BajtuPrvku<K>) {
+        if constexpr (T::Kanalu == 1) {
+          const auto v = Cti<K>(p);
+          const uint8_t l = Uroven<K>(v, m);
+          o[i] = PixelSedy(l);
+          ++hv[0][l];
+          pocitej(0, v);
+        } else {
+          uint8_t l[3];
+          for (int c = 0; c < 3; ++c) {
+            const auto v = Cti<K>(p + c * BajtuVzorku<K>);
+            l[c] = Uroven<K>(v, m);
+            ++hv[c][l[c]];
+            pocitej(c, v);
+          }
+          o[i] = PixelRGB(l[0], l[1], l[2]);
+        }
+      }
+    });
   }
-  for (; x < w; ++x) {
-    o[x] = tr[r[x]] | tg[g[x]] | tb[b[x]];
-    ++pocty[r[x]];
-    ++pocty[256 + g[x]];
-    ++pocty[512 + b[x]];
-  }
+  return true;
 }
 
-// Demosaic the range row by row, then map each interpolated byte; all three values count into
-// the first data histogram.
+// Demosaic the ranges row by row, each pixel mapped and counted as it is interpolated; all
+// three values count into the first data histogram.
 template <TReprezentaceDat K>
 bool ProvedBayer(TVlaknoPrepoctu& u, const TMapa& m) {
   constexpr uint8_t bps = uint8_t(BajtuVzorku<K>);
   const uint64_t w = u.SirkaObrazu;
-  if (w == 0 || u.PrvniPrvek % w != 0 || u.SirkaBitmapy != w || !u.Vystup) return false;
   auto& pr = u.Pracovni;
   if (!pr.Debayer.Zacni(u.KodBayer, u.SirkaObrazu, u.VyskaObrazu, bps, u.Data)) return false;
-  const uint64_t y0 = u.PrvniPrvek / w;
-  const uint64_t y1 = std::min<uint64_t>(u.VyskaObrazu, y0 + (u.KonecPrvku - u.PrvniPrvek) / w);
+  if (w == 0 || u.SirkaBitmapy != w) return false;
   const uint64_t u8 = bps == 1 ? m.U : m.U >> 8;
   const uint64_t l8 = bps == 1 ? m.L : m.L >> 8;
   uint8_t lv[256];
@@ -451,35 +443,45 @@ bool ProvedBayer(TVlaknoPrepoctu& u, const TMapa& m) {
       lv[b] = m.Z8(k);
     }
   }
-  pr.Trojice.resize(3 * w);
-  pr.Pocty.resize(std::max<size_t>(pr.Pocty.size(), BankBayer * VelikostBanky), 0);  // all zero between jobs
+  constexpr size_t Pocitadel = BankyBayer * VelikostBankyBayer;
+  pr.Pocty.resize(std::max<size_t>(pr.Pocty.size(), Pocitadel), 0);  // all zero between jobs
   uint32_t* pocty = pr.Pocty.data();
   auto prelij = [&] {
     for (uint32_t b = 0; b < 256; ++b)
-      for (int k = 0; k < BankBayer; ++k) {
-        uint32_t* p = pocty + k * VelikostBanky;
+      for (int k = 0; k < BankyBayer; ++k) {
+        uint32_t* p = pocty + k * VelikostBankyBayer;
         u.HistogramDat[0][b << 8] += uint64_t(p[b]) + p[256 + b] + p[512 + b];
         for (int c = 0; c < 3; ++c) u.HistogramVystupu[c][lv[b]] += p[c * 256 + b];
       }
-    std::fill(pocty, pocty + BankBayer * VelikostBanky, 0u);
+    std::fill(pocty, pocty + Pocitadel, 0u);
   };
-  uint64_t odPreliti = 0;
+  // The bits of each channel's level in the pixel word (red with the alpha byte).
   uint32_t tab[3 * 256];
   for (uint32_t v = 0; v < 256; ++v) {
-    tab[v] = uint32_t(lv[v]) << 16;
+    tab[v] = 0xFF000000u | uint32_t(lv[v]) << 16;
     tab[256 + v] = uint32_t(lv[v]) << 8;
-    tab[512 + v] = 0xFF000000u | lv[v];
+    tab[512 + v] = lv[v];
   }
-  uint8_t *rr = pr.Trojice.data(), *rg = rr + w, *rb = rg + w;
-  for (uint64_t y = y0; y < y1; ++y) {
-    if (odPreliti + w > MaxBlok) prelij(), odPreliti = 0;
-    pr.Debayer.Radek(uint32_t(y), rr, rg, rb);
-    MapujRoviny(rr, rg, rb, w, u.Vystup, tab, pocty);
-    u.Vystup += w + u.DoplnekRadku;
-    odPreliti += w;
+  uint64_t odPreliti = 0;
+  bool ok = true;
+  for (TUseky useky(u); ok && useky.Dalsi();) {
+    if (u.KonecPrvku <= u.PrvniPrvek) continue;
+    if (u.PrvniPrvek % w != 0 || !u.Vystup) {
+      ok = false;
+      break;
+    }
+    const uint64_t y0 = u.PrvniPrvek / w;
+    const uint64_t y1 = std::min<uint64_t>(u.VyskaObrazu, y0 + (u.KonecPrvku - u.PrvniPrvek) / w);
+    uint32_t* o = u.Vystup;
+    for (uint64_t y = y0; y < y1; ++y) {
+      if (odPreliti + w > MaxBlok) prelij(), odPreliti = 0;
+      pr.Debayer.Radek(uint32_t(y), tab, pocty, o);
+      o += w + u.DoplnekRadku;
+      odPreliti += w;
+    }
   }
-  prelij();
-  return true;
+  prelij();  // also leaves the counts zero for the next job
+  return ok;
 }
 
 template <TReprezentaceDat K>
@@ -488,16 +490,18 @@ bool KopieRovin(TVlaknoPrepoctu& u) {
   constexpr size_t b = BajtuVzorku<K>;
   for (int c = 0; c < T::Kanalu; ++c)
     if (!u.Roviny[c]) return false;
-  if (u.KonecPrvku <= u.PrvniPrvek) return true;
-  const uint64_t n = u.KonecPrvku - u.PrvniPrvek;
-  if constexpr (T::Kanalu == 1) {
-    std::memcpy(static_cast<uint8_t*>(u.Roviny[0]) + u.PrvniPrvek * b, u.Data + u.PrvniPrvek * b, n * b);
-  } else {
-    uint8_t* r[3];
-    for (int c = 0; c < 3; ++c) r[c] = static_cast<uint8_t*>(u.Roviny[c]) + u.PrvniPrvek * b;
-    const uint8_t* p = u.Data + u.PrvniPrvek * 3 * b;
-    for (uint64_t i = 0; i < n; ++i, p += 3 * b)
-      for (int c = 0; c < 3; ++c) std::memcpy(r[c] + i * b, p + c * b, b);
+  for (TUseky useky(u); useky.Dalsi();) {
+    if (u.KonecPrvku <= u.PrvniPrvek) continue;
+    const uint64_t n = u.KonecPrvku - u.PrvniPrvek;
+    if constexpr (T::Kanalu == 1) {
+      std::memcpy(static_cast<uint8_t*>(u.Roviny[0]) + u.PrvniPrvek * b, u.Data + u.PrvniPrvek * b, n * b);
+    } else {
+      uint8_t* r[3];
+      for (int c = 0; c < 3; ++c) r[c] = static_cast<uint8_t*>(u.Roviny[c]) + u.PrvniPrvek * b;
+      const uint8_t* p = u.Data + u.PrvniPrvek * 3 * b;
+      for (uint64_t i = 0; i < n; ++i, p += 3 * b)
+        for (int c = 0; c < 3; ++c) std::memcpy(r[c] + i * b, p + c * b, b);
+    }
   }
   return true;
 }
@@ -515,20 +519,19 @@ bool ProvedTyp(TVlaknoPrepoctu& u) {
     }
     if (zobrazit && u.AplikujKorekci && !u.GammaLut) return false;
     const TMapa m(u, zobrazit && u.AplikujKorekci ? u.GammaLut->data() : nullptr);
+    const bool prazdny = !u.Kusy && u.KonecPrvku <= u.PrvniPrvek;  // an own range with nothing in it
     if (zobrazit && u.KodBayer != kbZadny) {
       if constexpr (DemozaikujeSe(K)) {
-        if (u.KonecPrvku <= u.PrvniPrvek) return u.KodBayer <= kbBGGR;
+        if (prazdny) return u.KodBayer <= kbBGGR;
         return ProvedBayer<K>(u, m);
       }
       // A pattern has no effect on the other kinds.
     }
-    if (u.KonecPrvku <= u.PrvniPrvek) return true;
-    if (zobrazit && !u.Vystup) return false;
+    if (prazdny) return true;
     if constexpr (TTyp<K>::Tabulkou)
-      ProvedTabulkou<K>(u, zobrazit, m);
+      return ProvedTabulkou<K>(u, zobrazit, m);
     else
-      ProvedPoVzorcich<K>(u, zobrazit, m);
-    return true;
+      return ProvedPoVzorcich<K>(u, zobrazit, m);
   }
 }
 

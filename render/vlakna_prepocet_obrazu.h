@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -31,6 +32,18 @@ using THistogramyDat = std::array<std::vector<uint64_t>, 3>;
 using THistogramyVystupu = std::array<std::array<uint64_t, UrovniVystupu>, 3>;
 THistogramyDat NoveHistogramyDat();  // three zeroed arrays of 65,536
 
+// The pieces of one job shared by the workers of the pool: [0, Celkem) elements in pieces of
+// Kus elements (whole rows for a display job), taken in order by whichever worker is free, so
+// that a worker the machine holds up leaves its share to the others. The counts of all
+// workers together are those of one range. Set up by the dispatcher before the pool starts.
+struct TKusyPrepoctu {
+  uint64_t Celkem = 0;
+  uint64_t Kus = 0;
+  uint32_t* Vystup = nullptr;   // the output pixel of element 0 (display jobs)
+  uint64_t PixeluNaRadek = 0;   // the output rows' stride in pixels
+  std::atomic<uint64_t> Dalsi{0};  // the next piece to take
+};
+
 struct TVlaknoPrepoctu {
   TVlaknoPrepoctu();
 
@@ -41,6 +54,9 @@ struct TVlaknoPrepoctu {
   TReprezentaceDat TypDat = rdU8;
   uint64_t PrvniPrvek = 0;  // first element of the range
   uint64_t KonecPrvku = 0;  // one past the last element
+  // When set, the job's ranges are the pieces taken from here (the fields above and Vystup
+  // are then set for each piece) instead of the range above.
+  TKusyPrepoctu* Kusy = nullptr;
   uint64_t HorniMez = 0;    // U; a kind-14 display job stores U div 255 back
   uint64_t DolniMez = 0;    // L; a kind-14 display job stores L div 255 back
   uint32_t KodBayer = 0;    // TKodBayer
@@ -68,10 +84,8 @@ struct TVlaknoPrepoctu {
 
   // Work memory kept from job to job (level tables, counts, demosaiced rows).
   struct TPracovni {
-    std::vector<uint32_t> Pixely;   // pixel of each sample value (mono table kinds)
     std::vector<uint8_t> Urovne;    // level of each sample value
     std::vector<uint32_t> Pocty;    // counts per channel and sample value
-    std::vector<uint8_t> Trojice;   // one demosaiced row, three planes
     TDebayerRadku Debayer;
     int DatoveKanaly = 3;  // data histograms the last job may have counted into (1 or 3)
   } Pracovni;

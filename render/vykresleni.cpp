@@ -8,6 +8,26 @@
 
 namespace {
 
+// Pieces a render or histogram pass is cut into per worker: enough that a worker the machine
+// holds up leaves most of its share to the others, few enough that taking one costs nothing.
+constexpr uint64_t KusuNaVlakno = 8;
+
+// Points the job records at the pieces of one job, and away from them on every way out.
+class TKusyUloh {
+ public:
+  TKusyUloh(std::span<TVlaknoPrepoctu> ulohy, TKusyPrepoctu& kusy) : ulohy_(ulohy) {
+    for (TVlaknoPrepoctu& u : ulohy_) u.Kusy = &kusy;
+  }
+  ~TKusyUloh() {
+    for (TVlaknoPrepoctu& u : ulohy_) u.Kusy = nullptr;
+  }
+  TKusyUloh(const TKusyUloh&) = delete;
+  TKusyUloh& operator=(const TKusyUloh&) = delete;
+
+ private:
+  std::span<TVlaknoPrepoctu> ulohy_;
+};
+
 // Sets the busy flag for the life of one render and clears it on every way out.
 class TStrazPrepoctu {
  public:
@@ -231,8 +251,12 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
     NastavVystupniBitmapu(bmp, int32_t(o.Sirka), int32_t(o.Vyska), o.TypDat);
     const uint64_t radek = uint64_t(bmp.PixeluNaRadek);
     const unsigned n = fond.Pocet();
-    const uint64_t r = TRozdeleni{hRadku, n, 2}.Kus();  // even rows per worker; the last takes the rest
-    const uint64_t e = r * w;
+    // Pieces of an even number of whole rows, several per worker.
+    TKusyPrepoctu kusy;
+    kusy.Celkem = prvku;
+    kusy.Kus = w * (n == 1 ? hRadku : std::max<uint64_t>(2, hRadku / (KusuNaVlakno * n) & ~uint64_t(1)));
+    kusy.Vystup = bmp.Pixely.data();
+    kusy.PixeluNaRadek = radek;
 
     const int64_t horni = std::max<int64_t>(0, OrezNaCele<int64_t>(ov.HorniHranice));
     const int64_t dolni = std::max<int64_t>(0, OrezNaCele<int64_t>(ov.SpodniHranice));
@@ -251,9 +275,6 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
       u.DolniMez = uint64_t(dolni);
       u.HorniMez = uint64_t(horni);
       u.Inverze = ov.Inverze;
-      u.PrvniPrvek = std::min(prvku, i * e);
-      u.KonecPrvku = i + 1 == n ? prvku : std::min(prvku, (i + 1) * e);
-      u.Vystup = bmp.Pixely.data() + u.PrvniPrvek / w * radek;
       u.TypDat = o.TypDat;
       u.KodBayer = kod;
       u.JenHistogram = false;
@@ -261,7 +282,10 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
       u.AplikujKorekci = ov.AplikujKorekci;
       u.GammaLut = ov.GammaLut;
     }
-    SpustPrepocet(fond, ulohy);
+    {
+      const TKusyUloh pripojeni(ulohy, kusy);
+      SpustPrepocet(fond, ulohy);
+    }
     chyba = ChybaUloh(ulohy);
     if (chyba.empty()) {
       const bool barevny = InfoTypu(o.TypDat).Barevny;
@@ -312,7 +336,9 @@ bool ZjistiHistogram(IRenderHost& host, TFondVlaken& fond, std::span<TVlaknoPrep
   host.NastavKurzorCekani(true);
 
   const unsigned n = fond.Pocet();
-  const TRozdeleni d{prvku, n};  // equal runs of pixels; the last takes the rest
+  TKusyPrepoctu kusy;
+  kusy.Celkem = prvku;
+  kusy.Kus = n == 1 ? prvku : std::max<uint64_t>(uint64_t(1) << 16, prvku / (KusuNaVlakno * n));
   for (unsigned i = 0; i < n; ++i) {
     TVlaknoPrepoctu& u = ulohy[i];
     u.Data = o.Data;
@@ -323,15 +349,17 @@ bool ZjistiHistogram(IRenderHost& host, TFondVlaken& fond, std::span<TVlaknoPrep
     u.HorniMez = 1;
     u.Inverze = false;
     u.Vystup = nullptr;
-    u.PrvniPrvek = d.Od(i);
-    u.KonecPrvku = d.Od(i + 1);
+    u.SirkaBitmapy = 0;
     u.JenHistogram = true;
     u.RozdelitKanaly = false;
     u.TypDat = o.TypDat;
   }
   TVystupyVykresleni& v = host.Vystupy();
   try {
-    SpustPrepocet(fond, ulohy);
+    {
+      const TKusyUloh pripojeni(ulohy, kusy);
+      SpustPrepocet(fond, ulohy);
+    }
     if (!ChybaUloh(ulohy).empty()) {
       for (auto& h : v.HistogramyDat) std::fill(h.begin(), h.end(), 0);
       v.HistogramyDatJakoPruchod = false;

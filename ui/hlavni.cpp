@@ -158,6 +158,7 @@ Tfrm_hlavni::~Tfrm_hlavni() {
   Pohled->Odpoj();
   pbNavigace->Odpoj();
   pnl_histogram->Odpoj();
+  pbSachovnice->NastavHostitele(nullptr);
   Prace.NaplanujSpusteni = nullptr;
   Prace.Zahod();
   qApp->removeEventFilter(this);
@@ -343,8 +344,9 @@ void Tfrm_hlavni::VytvorOvladace() {
   sach->addStretch(1);
   sach->addWidget(tl_Sachovnice);
   info->addWidget(pnl_Sachovnice);
-  pbSachovnice = Plocha(pnl_Informace, "pbSachovnice");
+  pbSachovnice = new TPanelSachovnice(pnl_Informace);
   pbSachovnice->setMinimumHeight(200);
+  pbSachovnice->NastavHostitele(this);
   info->addWidget(pbSachovnice);
   pnl_Informace->hide();
 
@@ -396,19 +398,13 @@ void Tfrm_hlavni::VytvorMenu() {
   mi_ignoruj_otaceni_z_exifu =
       Polozka(kont_rotace_obrazu, "mi_ignoruj_otaceni_z_exifu", "Ignorovat otočení z EXIFu", true);
 
-  kont_zobraz = Menu(this, "kont_zobraz");
-  mi_ZobrazSachovnici = Polozka(kont_zobraz, "mi_ZobrazSachovnici", "Rohy a střed");
-  mi_ZobrazLupu = Polozka(kont_zobraz, "mi_ZobrazLupu", "Lupa");
-  mi_Skryj = Polozka(kont_zobraz, "mi_Skryj", "Skryj");
-  kont_sachovnice = Menu(this, "kont_sachovnice");
-  mi_UlozSachovnici = Polozka(kont_sachovnice, "mi_UlozSachovnici", "Uložit šachovnici");
-  kont_lupa = Menu(this, "kont_lupa");
-  mi_UlozSouradniceDoSouboru =
-      Polozka(kont_lupa, "mi_UlozSouradniceDoSouboru", "Uložit souřadnice do souboru", true);
-
   kont_nastaveni = Menu(this, "kont_nastaveni");
   mi_JazykCesky = Polozka(kont_nastaveni, "mi_JazykCesky", "Česky");
   mi_JazykAnglicky = Polozka(kont_nastaveni, "mi_JazykAnglicky", "English");
+  for (auto [polozka, tag] : {std::pair{mi_JazykCesky, 0}, std::pair{mi_JazykAnglicky, 1}}) {
+    polozka->setData(tag);
+    connect(polozka, &QAction::triggered, this, [this, p = polozka] { mi_ZmenajazykaClick(p); });
+  }
   kont_nastaveni->addSeparator();
   mi_BarevnaSchemata = Podmenu(kont_nastaveni, "mi_BarevnaSchemata", "Barevná schémata");
   mi_VychoziBarevneSchema = Polozka(mi_BarevnaSchemata, "mi_VychoziBarevneSchema", "Výchozí");
@@ -432,7 +428,8 @@ void Tfrm_hlavni::VytvorMenu() {
 
   // Buttons that open their pop-up menu directly below themselves.
   const std::pair<QAbstractButton*, QMenu*> nabidky[] = {
-      {tl_rotace_obrazu, kont_rotace_obrazu}, {tl_Sachovnice, kont_zobraz}, {tl_Nastaveni, kont_nastaveni}};
+      {tl_rotace_obrazu, kont_rotace_obrazu}, {tl_Sachovnice, pbSachovnice->kont_zobraz},
+      {tl_Nastaveni, kont_nastaveni}};
   for (auto [tlacitko, menu] : nabidky) {
     connect(tlacitko, &QAbstractButton::clicked, this,
             [tlacitko, menu] { menu->popup(tlacitko->mapToGlobal(QPoint(0, tlacitko->height()))); });
@@ -512,6 +509,10 @@ void Tfrm_hlavni::Propoj() {
   for (auto [a, operace] : otoceni)
     connect(a, &QAction::triggered, Rotace, [this, o = operace] { Rotace->RotaceMenu(o); });
   connect(Rotace, &TRotaceObrazu::Otoceno, Pohled->pbVystup, qOverload<>(&QWidget::update));
+  connect(Rotace, &TRotaceObrazu::Otoceno, pbSachovnice, [this] {
+    pbSachovnice->PrekontrolujPoziciLupy(static_cast<int32_t>(Zobrazeny.SirkaObrazu),
+                                         static_cast<int32_t>(Zobrazeny.VyskaObrazu));
+  });
   connect(mi_aplikuj_na_vsechny, &QAction::toggled, this,
           [this](bool zapnuto) { mi_ignoruj_otaceni_z_exifu->setEnabled(!zapnuto); });
 
@@ -629,8 +630,7 @@ void Tfrm_hlavni::PouzijNastaveni(const TNastaveni& n) {
   pnl_Informace->setVisible(n.UkazInformace);
   Soubory->PouzijNastaveni(n);
   if (n.KvalitaKom < KvalityJpeg.size()) KvalityJpeg[n.KvalitaKom]->setChecked(true);
-  RezimZobrazeni = static_cast<int32_t>(n.Zobrazeni);
-  pbSachovnice->setVisible(n.Zobrazeni != TRezimZobrazeni::Skryto);
+  pbSachovnice->PouzijRezim(static_cast<int32_t>(n.Zobrazeni));
   mi_ignoruj_otaceni_z_exifu->setChecked(n.ExifRotace);
   s.BarevneSchema = n.BarevneSchema;
 }
@@ -652,7 +652,7 @@ TNastaveni Tfrm_hlavni::SeberNastaveni(bool maximalizovano, const QRect& geometr
   Prepinace->SeberNastaveni(n);
   Pohled->SeberNastaveni(n);
   Soubory->SeberNastaveni(n);
-  n.Zobrazeni = static_cast<TRezimZobrazeni>(RezimZobrazeni);
+  n.Zobrazeni = static_cast<TRezimZobrazeni>(pbSachovnice->RezimZobrazeni);
   n.KvalitaKom = PocetKvalitJpeg - 1;
   for (size_t i = 0; i + 1 < KvalityJpeg.size(); ++i)
     if (KvalityJpeg[i]->isChecked()) n.KvalitaKom = static_cast<uint8_t>(i);
@@ -667,20 +667,122 @@ TNastaveni Tfrm_hlavni::SeberNastaveni(bool maximalizovano, const QRect& geometr
 bool Tfrm_hlavni::eventFilter(QObject* cil, QEvent* udalost) {
   if (udalost->type() == QEvent::KeyPress) {
     auto* w = qobject_cast<QWidget*>(cil);
-    if (w && w->window() == this) {
+    // Once per key: a key the focused control leaves is offered to its parents again.
+    QWidget* prijemce = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+    if (w && w == prijemce && w->window() == this) {
       const auto* k = static_cast<QKeyEvent*>(udalost);
-      if (FormKeyDown(k->key(), k->modifiers())) return true;
+      if (FormKeyDown(k->key(), k->modifiers(), k->isAutoRepeat())) return true;
     }
   }
   return QMainWindow::eventFilter(cil, udalost);
 }
 
-bool Tfrm_hlavni::FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory) {
-  if (klavesa == Qt::Key_Q && (modifikatory & Qt::ControlModifier)) {
-    close();
+bool Tfrm_hlavni::MuzeNavigovat() const {
+  // The input controls that use the arrows and page keys themselves (found by name, so that a
+  // panel that replaces one keeps the rule), and any of their parts.
+  static const QStringList Vstupy = {"HorniHranice", "SpodniHranice", "SeznamSouboru",  "vlParametry",
+                                     "proMinimum",   "proMaximum",    "fseGamma",       "tb_ser_fps",
+                                     "tb_ser_ukazatel", "seProdlevaPrehravani"};
+  for (const QWidget* w = QApplication::focusWidget(); w && w != this; w = w->parentWidget())
+    if (Vstupy.contains(w->objectName())) return false;
+  return true;
+}
+
+int Tfrm_hlavni::NahleduNaRadek() const {
+  const int bunka = Sdileny().RozmerNahledu + 20;
+  return std::max(1, PanelNahledu->contentsRect().width() / bunka);
+}
+
+bool Tfrm_hlavni::FormKeyDown(int klavesa, Qt::KeyboardModifiers shift, bool opakovani) {
+  const TSdilenyStav& s = Sdileny();
+  QListWidget* seznam = Soubory->SeznamSouboru;
+  const int i = seznam->currentRow();
+  const int c = seznam->count();
+  const bool navigace = c > 0 && !s.PrehravaniPrehravamSer && MuzeNavigovat();
+  int cil = -1;  // the entry a navigation key moves to
+  switch (klavesa) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Left:
+      if (navigace && i > 0) cil = i - 1;
+      break;
+    case Qt::Key_Space:
+    case Qt::Key_Right:
+      if (navigace && i < c - 1) cil = i + 1;
+      break;
+    case Qt::Key_PageUp:
+      if (navigace && i > 0) cil = std::max(0, i - 10);
+      break;
+    case Qt::Key_PageDown:
+      if (navigace && i < c - 1) cil = std::min(c - 1, i + 10);
+      break;
+    case Qt::Key_End:
+      if (navigace && i < c - 1) cil = c - 1;
+      break;
+    case Qt::Key_Home:
+      if (navigace && i > 0) cil = 0;
+      break;
+    case Qt::Key_Up:
+      if (s.ZobrazNahledy && navigace && i > 0) cil = std::max(0, i - NahleduNaRadek());
+      break;
+    case Qt::Key_Down:
+      if (s.ZobrazNahledy && navigace && i < c - 1) cil = std::min(c - 1, i + NahleduNaRadek());
+      break;
+    // The letter and function keys reach the focused control as well.
+    case Qt::Key_A:
+      Limity->rbAutomaticky->setChecked(true);
+      return false;
+    case Qt::Key_I:
+      Prepinace->cbInverze->toggle();
+      return false;
+    case Qt::Key_N:
+      Limity->rbNepamatovat->setChecked(true);
+      return false;
+    case Qt::Key_P:
+      Limity->rbPamatovat->setChecked(true);
+      return false;
+    case Qt::Key_Q:
+      if (shift & Qt::ControlModifier) {
+        close();
+        return true;
+      }
+      Prepinace->cbSuperpixel->toggle();
+      return false;
+    case Qt::Key_S:
+      Pohled->cbSkalovani->toggle();
+      if (!Pohled->cbSkalovani->isChecked()) Pohled->NastavPriblizeni(100);  // MenuItem1
+      return false;
+    case Qt::Key_F1:
+      Okna().frm_oprogramu->exec();
+      return false;
+    case Qt::Key_F5:
+      if (!s.PrehravaniPrehravamSer) Soubory->tl_znovu_nacti->click();
+      return false;
+    default:
+      return false;
+  }
+  if (cil < 0) return false;  // the focused control has the key
+  if (opakovani && Prace.Zaneprazdneno()) {
+    // A held key steps as fast as files load: the repeat waits for the load (the latest one
+    // wins) and then steps from the entry the list is on.
+    Prace.Odloz(TPozadavek::Klavesa, [this, klavesa, shift] { FormKeyDown(klavesa, shift, true); });
     return true;
   }
-  return false;
+  seznam->setCurrentRow(cil, QItemSelectionModel::ClearAndSelect);  // its click loads the entry
+  return true;
+}
+
+void Tfrm_hlavni::mi_ZmenajazykaClick(const QAction* polozka) {
+  KonfJazyk = polozka->data().toInt() == 1 ? jzAnglictina : jzCestina;
+  NastavJazykHl(KonfJazyk, Okna().Jazyk, StavJazyka());
+  if (Zobrazeny.TypOtevrenehoSouboru == tosZadny) return;
+  const uint8_t kod = Zobrazeny.SouborNelzeNacist();
+  if (kod >= 1 && kod <= 4) {
+    StavovyRadek->AktualizujTextPanelu(2, TStavovyRadek::TextChybyNacteni(Zobrazeny.Stav));
+    return;
+  }
+  StavovyRadek->ZobrazVPaneluDatovyTypSouboru(Zobrazeny.TypDatObrazu);
+  StavovyRadek->AktualizujTextPanelu(2, TStavovyRadek::TextRozliseni(Zobrazeny.SirkaObrazu, Zobrazeny.VyskaObrazu));
+  AktualizujCasoveInformace();
 }
 
 void Tfrm_hlavni::dragEnterEvent(QDragEnterEvent* e) {
@@ -732,6 +834,7 @@ void Tfrm_hlavni::FormCloseQuery(bool& CanClose) {
   pbNavigace->Odpoj();
   pnl_histogram->Odpoj();
   PanelNahledu->Odpojeno = true;
+  pbSachovnice->NastavHostitele(nullptr);
   PanelNahledu->hide();
   Pohled->show();
   // No thumbnail worker may touch a record that goes away.
@@ -857,8 +960,10 @@ void Tfrm_hlavni::ProvedKrok(TKrokPrepinace krok) {
     case K::ZneplatniPanelNahledu:
       PanelNahledu->update();
       break;
+    case K::PrepocitejLupu:
+      pbSachovnice->PrepocitejLupu();
+      break;
     default:
-      // The loupe carries the rest out once it exists; until then it is never chosen.
       break;
   }
 }
@@ -996,8 +1101,26 @@ void Tfrm_hlavni::ChybaNacteni(TStavNacteni stav) {
   vlParametry->Vyprazdni();
   for (size_t i : {6, 7, 8}) PopiskyMedianu[i]->clear();  // lbl_miR, lbl_miG, lbl_miB
   pnl_median->hide();
+  pbSachovnice->ResetujLupu();
   pbSachovnice->update();
   pbNavigace->update();
+}
+
+void Tfrm_hlavni::PoNacteni() {
+  // The display bitmap takes the new image's size: the loupe's source is pulled back into it.
+  pbSachovnice->PrekontrolujPoziciLupy(static_cast<int32_t>(Zobrazeny.SirkaObrazu),
+                                       static_cast<int32_t>(Zobrazeny.VyskaObrazu));
+}
+
+TVzorkyObrazu Tfrm_hlavni::VzorkyObrazu() const {
+  const TZobrazenyObraz& o = Zobrazeny;
+  return {o.DataObrazu.Data(), o.DataObrazu.Velikost(), o.PocetPrvkuObrazu > 0 ? o.TypDatObrazu : TypBezHodnoty,
+          o.SirkaObrazu, o.VyskaObrazu, o.Normalizace};
+}
+
+TGeometrieLupy Tfrm_hlavni::GeometrieLupy() const {
+  const TBitmapa32& zdroj = Vykresleni->ZdrojPohledu();
+  return {Pohled->PriblizeniProcenta, Volby.Superpixel, zdroj.Sirka, zdroj.Vyska, 0, 0};
 }
 
 void Tfrm_hlavni::KonecNacteni(TBitovaHloubka trida, bool barevny) {

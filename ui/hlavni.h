@@ -14,6 +14,7 @@
 //   panel_histogramu TPanelHistogramu: the histogram panel
 //   panel_prepinacu  TPanelPrepinacu: gamma, inversion, superpixel, Bayer, redraw method
 //   panel_souboru    TPanelSouboru: folder, order and file list
+//   panel_sachovnice TPanelSachovnice: the side pane (five tiles, loupe, pixel readout)
 //   stavovy_radek    TStavovyRadek: the status bar
 //   tabulka_parametru TTabulkaParametru: the header table
 //   mrizka_nahledu   TMrizkaNahledu: the thumbnail grid and the runs that fill it
@@ -42,6 +43,7 @@
 #include "ui/navigace.h"
 #include "ui/panel_histogramu.h"
 #include "ui/panel_limitu.h"
+#include "ui/panel_sachovnice.h"
 #include "ui/panel_prepinacu.h"
 #include "ui/panel_souboru.h"
 #include "ui/pohled.h"
@@ -58,7 +60,8 @@ class Tfrm_hlavni : public QMainWindow,
                     private IHostitelPrepinacu,
                     private IHostitelSeznamu,
                     private IOknoNacitani,
-                    private IOknoMrizky {
+                    private IOknoMrizky,
+                    private ISachovniceHostitel {
   Q_OBJECT
  public:
   // FormCreate: builds the controls and computes PomerDPI.
@@ -151,7 +154,7 @@ class Tfrm_hlavni : public QMainWindow,
   QWidget* pnl_Sachovnice;
   QPushButton* tl_VlastniRazeni;
   QPushButton* tl_Sachovnice;
-  QWidget* pbSachovnice;
+  TPanelSachovnice* pbSachovnice;  // with its menus kont_zobraz, kont_sachovnice, kont_lupa
   QWidget* pnl_ukazatel;
   QTimer* CasovacPrehravani;
 
@@ -172,14 +175,6 @@ class Tfrm_hlavni : public QMainWindow,
   QAction* mi_vertikalne;
   QAction* mi_aplikuj_na_vsechny;
   QAction* mi_ignoruj_otaceni_z_exifu;
-  QMenu* kont_zobraz;
-  QAction* mi_ZobrazSachovnici;
-  QAction* mi_ZobrazLupu;
-  QAction* mi_Skryj;
-  QMenu* kont_sachovnice;
-  QAction* mi_UlozSachovnici;
-  QMenu* kont_lupa;
-  QAction* mi_UlozSouradniceDoSouboru;
   QMenu* kont_nastaveni;
   QAction* mi_JazykCesky;
   QAction* mi_JazykAnglicky;
@@ -191,7 +186,6 @@ class Tfrm_hlavni : public QMainWindow,
   std::array<QAction*, 7> KvalityJpeg;  // MenuItem16 ... MenuItem22
   // The view's pop-up menu: kont_vystup while the folder holds files, else none.
   QMenu* MenuPohledu = nullptr;
-  int32_t RezimZobrazeni = 0;  // side pane: 0 hidden, 1 corners and middle, 2 loupe
   QImage DocasneHodiny;
 
   // Status-bar panel 5 from the three times.
@@ -213,7 +207,15 @@ class Tfrm_hlavni : public QMainWindow,
   void VytvorMenu();
   void Propoj();
   void NactiGlyfy();
-  bool FormKeyDown(int klavesa, Qt::KeyboardModifiers modifikatory);
+  // The key map: true when the key is consumed (the focused control does not see it). A held
+  // navigation key that arrives while the window is busy waits for the work to end.
+  bool FormKeyDown(int klavesa, Qt::KeyboardModifiers shift, bool opakovani = false);
+  // No input control that uses the arrows and page keys itself has the focus.
+  bool MuzeNavigovat() const;
+  // Thumbnails in a grid row: the grid's client width over the cell width.
+  int NahleduNaRadek() const;
+  // Either language item: the switch, then the status texts it does not cover.
+  void mi_ZmenajazykaClick(const QAction* polozka);
   // The settings: the window's own keys and each panel's, in the order of reading; gathered
   // back at shut-down over what was read (keys of later panels are written back unchanged).
   void PouzijNastaveni(const TNastaveni& n);
@@ -224,9 +226,12 @@ class Tfrm_hlavni : public QMainWindow,
   // IHostitelPohledu.
   bool MaAktualniPolozku() const override;
   bool InformaceViditelne() const override { return !pnl_Informace->isHidden(); }
-  bool RezimLupy() const override { return RezimZobrazeni == 2; }
+  bool RezimLupy() const override { return pbSachovnice->RezimZobrazeni == 2; }
   bool PrehravacViditelny() const override { return !pnl_ser_prehravani->isHidden(); }
   QString TextChyby() const override;
+  void SpocitejObdelnikLupy(int32_t x, int32_t y) override { pbSachovnice->SpocitejObdelnikLupy(x, y); }
+  void PrepocitejLupu() override { pbSachovnice->PrepocitejLupu(); }
+  void NakresliObdelnikLupy(QPainter& p) override { pbSachovnice->NakresliObdelnikLupy(p); }
   // IHostitelLimitu.
   TBitovaHloubka TridaObrazu() const override { return Zobrazeny.BitovaHloubkaObrazu(); }
   bool ObrazVykreslen() const override;
@@ -258,7 +263,7 @@ class Tfrm_hlavni : public QMainWindow,
   bool AplikovatNaVsechny() const override { return mi_aplikuj_na_vsechny->isChecked(); }
   bool OtacetPodleExifu() const override { return mi_ignoruj_otaceni_z_exifu->isChecked(); }
   bool Roztahni() override { return Limity->AutomatickyRoztahni(); }
-  void PoNacteni() override {}
+  void PoNacteni() override;
   void PoVykresleni() override;
   void ChybaNacteni(TStavNacteni stav) override;
   void DataUvolnena() override { pnl_histogram->update(); }
@@ -285,6 +290,16 @@ class Tfrm_hlavni : public QMainWindow,
   // A thumbnail run for one list position or every file (-1); held back while the window is
   // busy.
   void PozadejNahledy(int32_t Index);
+  // ISachovniceHostitel.
+  const TBitmapa32& VystupniBitmapa() const override { return Vykresleni->Vystupy().VystupniBitmapa; }
+  TVzorkyObrazu VzorkyObrazu() const override;
+  uint8_t SouborNelzeNacist() const override { return Zobrazeny.SouborNelzeNacist(); }
+  bool VzorkyNelzeCist() const override { return Prace.Bezi(TPrace::Nacitani) || Prace.Bezi(TPrace::Otaceni); }
+  bool BitmapaSePrekresluje() const override { return Prace.Bezi(TPrace::Vykreslovani); }
+  TGeometrieLupy GeometrieLupy() const override;
+  std::string JmenoZobrazenehoSouboru() const override { return Seznam->Jmeno(Seznam->IndexAktualnihoSouboru); }
+  void PrekresliPohled() override { Pohled->pbVystup->update(); }
+  IMessageBox* OknoProZpravy() override { return OknoZpravy; }
 
   bool zavirani_ = false;  // a shut-down is being carried out
   int32_t odlozenyBeh_ = -1;  // the list position of a run held back (-1 every file)

@@ -10,24 +10,11 @@
 #include "common/pomocne_fce.h"
 #include "render/sachovnice.h"
 #include "ui/obraz_bitmapy.h"
+#include "ui/prvky.h"
 
 namespace {
 
 QString Q(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
-
-QMenu* Menu(QWidget* rodic, const char* jmeno) {
-  auto* m = new QMenu(rodic);
-  m->setObjectName(QString::fromLatin1(jmeno));
-  return m;
-}
-
-QAction* Polozka(QMenu* menu, const char* jmeno, const char* text, bool zaskrtavaci = false) {
-  auto* a = new QAction(QString::fromUtf8(text), menu);
-  a->setObjectName(QString::fromLatin1(jmeno));
-  a->setCheckable(zaskrtavaci);
-  menu->addAction(a);
-  return a;
-}
 
 bool Prazdna(const TBitmapa32& b) { return b.Sirka <= 0 || b.Vyska <= 0; }
 
@@ -36,13 +23,13 @@ bool Prazdna(const TBitmapa32& b) { return b.Sirka <= 0 || b.Vyska <= 0; }
 TPanelSachovnice::TPanelSachovnice(QWidget* rodic) : QWidget(rodic) {
   setObjectName(QStringLiteral("pbSachovnice"));
   setMouseTracking(true);
-  kont_zobraz = Menu(this, "kont_zobraz");
+  kont_zobraz = Prvek<QMenu>(this, "kont_zobraz");
   mi_ZobrazSachovnici = Polozka(kont_zobraz, "mi_ZobrazSachovnici", "Rohy a střed");
   mi_ZobrazLupu = Polozka(kont_zobraz, "mi_ZobrazLupu", "Lupa");
   mi_Skryj = Polozka(kont_zobraz, "mi_Skryj", "Skryj");
-  kont_sachovnice = Menu(this, "kont_sachovnice");
+  kont_sachovnice = Prvek<QMenu>(this, "kont_sachovnice");
   mi_UlozSachovnici = Polozka(kont_sachovnice, "mi_UlozSachovnici", "Uložit šachovnici");
-  kont_lupa = Menu(this, "kont_lupa");
+  kont_lupa = Prvek<QMenu>(this, "kont_lupa");
   // A check item: the toolkit inverts its mark, which is all its handler does.
   mi_UlozSouradniceDoSouboru =
       Polozka(kont_lupa, "mi_UlozSouradniceDoSouboru", "Uložit souřadnice do souboru", true);
@@ -99,11 +86,13 @@ void TPanelSachovnice::SpocitejObdelnikLupy(int32_t x, int32_t y) {
 
 void TPanelSachovnice::PrekontrolujPoziciLupy(int32_t sirka, int32_t vyska) {
   ::PrekontrolujPoziciLupy(Lupa, sirka, vyska);
+  souradniceVObraze_ = false;
 }
 
 void TPanelSachovnice::ResetujLupu() {
   Lupa.ObdelnikLupy = TLupa::Vychozi;
   Lupa.ZdrojLupy = TLupa::Vychozi;
+  souradniceVObraze_ = false;
 }
 
 void TPanelSachovnice::NakresliObdelnikLupy(QPainter& p) const {
@@ -146,6 +135,8 @@ void TPanelSachovnice::NakresliHodnotu(QPainter& p) {
 }
 
 void TPanelSachovnice::pbSachovnicePaint(QPainter& p) {
+  // The render that runs asks for a repaint when it is done.
+  if (hostitel_->BitmapaSePrekresluje()) return;
   const TBitmapa32& b = hostitel_->VystupniBitmapa();
   if (hostitel_->SouborNelzeNacist() != 0) {
     NakresliText(p, Q(STR_SACH_CHYBA_SOUBORU));
@@ -169,7 +160,7 @@ void TPanelSachovnice::pbSachovniceMouseMove(int32_t x, int32_t y) {
   souradniceVObraze_ = false;
   std::string text;
   // During a load the previous buffer may be gone: nothing is read.
-  if (!hostitel_->NacitamSoubor() && hostitel_->SouborNelzeNacist() == 0) {
+  if (!hostitel_->VzorkyNelzeCist() && hostitel_->SouborNelzeNacist() == 0) {
     if (const auto bod = BodLupy(Lupa.ZdrojLupy, width(), height(), x, y)) {
       SouradniceVSnimku[0] = bod->x;
       SouradniceVSnimku[1] = bod->y;
@@ -187,15 +178,17 @@ void TPanelSachovnice::pbSachovniceMouseMove(int32_t x, int32_t y) {
 void TPanelSachovnice::pbSachovniceClick() {
   if (!hostitel_ || RezimZobrazeni != 2 || !mi_UlozSouradniceDoSouboru->isChecked()) return;
   // Only a position of the image shown now, never of one being replaced.
-  if (!souradniceVObraze_ || hostitel_->NacitamSoubor() || hostitel_->SouborNelzeNacist() != 0 ||
+  if (!souradniceVObraze_ || hostitel_->VzorkyNelzeCist() || hostitel_->SouborNelzeNacist() != 0 ||
       Prazdna(hostitel_->VystupniBitmapa()))
     return;
   UlozSouradniceDoSouboru(hostitel_->JmenoZobrazenehoSouboru(), SouradniceVSnimku[0], SouradniceVSnimku[1],
-                          hostitel_->OknoZpravy());
+                          hostitel_->OknoProZpravy());
 }
 
 QImage TPanelSachovnice::ObrazSachovnice() const {
-  if (!hostitel_ || Prazdna(hostitel_->VystupniBitmapa()) || width() <= 0 || height() <= 0) return {};
+  if (!hostitel_ || hostitel_->BitmapaSePrekresluje() || Prazdna(hostitel_->VystupniBitmapa()) || width() <= 0 ||
+      height() <= 0)
+    return {};
   TBitmapa32 c;
   c.Nastav(width(), height());
   VykresliSachovnici(hostitel_->VystupniBitmapa(), c);

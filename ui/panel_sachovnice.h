@@ -25,12 +25,15 @@ class ISachovniceHostitel {
   // The full-resolution display bitmap `VystupniBitmapa` (also in the superpixel view).
   virtual const TBitmapa32& VystupniBitmapa() const = 0;
   // The shown image's samples; TypDat TypBezHodnoty when there is nothing to read. Not asked
-  // while a load runs.
+  // while VzorkyNelzeCist.
   virtual TVzorkyObrazu VzorkyObrazu() const = 0;
   // `SouborNelzeNacist`: the failure code of the shown file, 0 when none.
   virtual uint8_t SouborNelzeNacist() const = 0;
-  // `NacitamSoubor`: a load runs and the previous sample buffer may be released already.
-  virtual bool NacitamSoubor() const = 0;
+  // The samples may not be read now: a load runs (`NacitamSoubor`: the previous buffer may be
+  // released already) or a turn rewrites them.
+  virtual bool VzorkyNelzeCist() const = 0;
+  // A render writes the display bitmap now: it is not to be read (nor painted from).
+  virtual bool BitmapaSePrekresluje() const = 0;
   // The view's zoom, superpixel switch and shown bitmap size (the pane fills in its own size).
   virtual TGeometrieLupy GeometrieLupy() const = 0;
   // The shown file's name as the file list shows it.
@@ -38,7 +41,7 @@ class ISachovniceHostitel {
   // The main view is to repaint (the loupe rectangle moved or the mode changed).
   virtual void PrekresliPohled() = 0;
   // The message box for the coordinates file's errors (none: not shown).
-  virtual IMessageBox* OknoZpravy() = 0;
+  virtual IMessageBox* OknoProZpravy() = 0;
 };
 
 class TPanelSachovnice : public QWidget {
@@ -64,9 +67,10 @@ class TPanelSachovnice : public QWidget {
   void SpocitejObdelnikLupy(int32_t x, int32_t y);
   // The same around the stored centre (a new zoom, superpixel switch or pane size).
   void PrepocitejLupu() { SpocitejObdelnikLupy(Lupa.StredLupy.x, Lupa.StredLupy.y); }
-  // Pulls the loupe's source back into a new display bitmap of sirka x vyska.
+  // Pulls the loupe's source back into a new display bitmap of sirka x vyska (a new image, a
+  // turn). The position last pointed at is forgotten: a click saves nothing until a move.
   void PrekontrolujPoziciLupy(int32_t sirka, int32_t vyska);
-  // A failed load: both rectangles back to (0, 0, 100, 100).
+  // A failed load: both rectangles back to (0, 0, 100, 100), the last position forgotten.
   void ResetujLupu();
   // The loupe rectangle over the main view's picture (red, 2 pixels, no fill), in loupe mode.
   void NakresliObdelnikLupy(QPainter& p) const;

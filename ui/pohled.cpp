@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "common/pomocne_fce.h"
 #include "render/definice_vlaken.h"
@@ -275,6 +276,7 @@ void TPohled::cbSkalovaniChange() {
   OznacVyrez();
   pbVystup->update();
   if (mi_SouradniceVeSnimku->isChecked()) lbl_Souradnice->hide();
+  if (hostitel_.RezimLupy()) hostitel_.PrepocitejLupu();
 }
 
 void TPohled::mi_SkalovaniClick() {
@@ -372,6 +374,7 @@ void TPohled::pbVystupPaint(QPainter& p) {
     if (BitmapaVyrezu.Sirka > 0 && BitmapaVyrezu.Vyska > 0)
       p.drawImage(QPoint(OblastVyrezu.x, OblastVyrezu.y), JakoObraz(std::as_const(BitmapaVyrezu)));
   }
+  if (hostitel_.RezimLupy() && hostitel_.InformaceViditelne()) hostitel_.NakresliObdelnikLupy(p);
   emit Namalovano();
 }
 
@@ -498,7 +501,9 @@ void TPohled::pbVystupMouseDown(QMouseEvent* e) {
     tazeniLupy_ = (zdroj.Sirka <= width() && zdroj.Vyska <= height()) || volby_.Skalovat ||
                   (e->modifiers() & Qt::ControlModifier);
   }
-  if (!tazeniLupy_) {
+  if (tazeniLupy_) {
+    hostitel_.SpocitejObdelnikLupy(bod.x(), bod.y());
+  } else {
     tazeniObrazu_ = true;
     pocatekTazeni_ = bod;
   }
@@ -506,6 +511,7 @@ void TPohled::pbVystupMouseDown(QMouseEvent* e) {
 
 void TPohled::pbVystupMouseMove(QMouseEvent* e) {
   const QPoint bod = e->position().toPoint();
+  if (tazeniLupy_) hostitel_.SpocitejObdelnikLupy(bod.x(), bod.y());
   if (tazeniObrazu_) {
     posunuto_ = true;
     NastavPosun(Posun() + pocatekTazeni_ - bod);
@@ -538,7 +544,10 @@ void TPohled::pbVystupMouseMove(QMouseEvent* e) {
 void TPohled::pbVystupMouseUp(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton) {
     tazeniObrazu_ = false;
-    tazeniLupy_ = false;
+    if (std::exchange(tazeniLupy_, false)) {
+      const QPoint bod = e->position().toPoint();
+      hostitel_.SpocitejObdelnikLupy(bod.x(), bod.y());
+    }
     if (!posunuto_ && e->position().toPoint() == bodStisku_ && hostitel_.PrehravacViditelny())
       emit KlikPrehravani();
     emit TlacitkoUvolneno();

@@ -33,6 +33,12 @@ class IHostitelPohledu {
   virtual bool RezimLupy() const = 0;           // the side pane shows the loupe
   virtual bool PrehravacViditelny() const = 0;  // the SER player's bar is shown
   virtual QString TextChyby() const = 0;        // the load-failure text, empty when none
+  // The side pane's loupe: recomputed around a paint-box point (press, move and release of a
+  // loupe drag) or around its stored centre (the view's new size, in loupe mode), and its
+  // rectangle drawn over the picture. A host without a loupe leaves them empty.
+  virtual void SpocitejObdelnikLupy(int32_t, int32_t) {}
+  virtual void PrepocitejLupu() {}
+  virtual void NakresliObdelnikLupy(QPainter&) {}
 };
 
 // The view's geometry as the navigation view reads and moves it.

@@ -38,6 +38,7 @@ enum class TPozadavek : uint8_t {
   Roztazeni,    // the automatic stretch of the shown image
   Vykresleni,   // a render after a change of a control
   Median,       // the statistics of the shown image
+  Klavesa,      // a held navigation key
   Zavreni,      // closing the window
   PrepnutiNahledu,  // the switch between the single image and the thumbnail grid
   BehNahledu,       // every thumbnail made anew (the grid's stretch radios)

@@ -9,20 +9,37 @@
 
 namespace {
 
-// Rows [y0, y0 + radku) of an image demosaiced by one row demosaicer, as R, G, B triples.
+// Rows [y0, y0 + radku) of an image demosaiced by one row demosaicer, as R, G, B triples read
+// back from the pixel words of tables that keep each value; the values' counts are checked
+// against the triples.
 std::vector<uint8_t> Demosaikuj(uint32_t kod, uint32_t w, uint32_t h, uint8_t bajtu, const uint8_t* obraz,
                                 uint32_t y0 = 0, uint32_t radku = ~0u) {
   TDebayerRadku d;
   EXPECT_TRUE(d.Zacni(kod, w, h, bajtu, obraz));
+  uint32_t tab[768];
+  for (uint32_t v = 0; v < 256; ++v) tab[v] = v << 16, tab[256 + v] = v << 8, tab[512 + v] = v;
+  std::vector<uint32_t> pocty(BankyBayer * VelikostBankyBayer, 0), pixely(w);
+  uint64_t ocekavane[3][256] = {};
   const uint32_t y1 = std::min<uint64_t>(h, uint64_t(y0) + radku);
-  std::vector<uint8_t> roviny(3 * size_t(w)), out;
+  std::vector<uint8_t> out;
   for (uint32_t y = y0; y < y1; ++y) {
-    d.Radek(y, roviny.data(), roviny.data() + w, roviny.data() + 2 * w);
+    d.Radek(y, tab, pocty.data(), pixely.data());
     for (uint32_t x = 0; x < w; ++x)
-      for (uint32_t c = 0; c < 3; ++c) out.push_back(roviny[c * w + x]);
+      for (uint32_t c = 0; c < 3; ++c) {
+        const uint8_t v = uint8_t(pixely[x] >> (16 - 8 * c));
+        out.push_back(v);
+        ++ocekavane[c][v];
+      }
   }
+  for (int c = 0; c < 3; ++c)
+    for (int v = 0; v < 256; ++v) {
+      uint64_t n = 0;
+      for (int k = 0; k < BankyBayer; ++k) n += pocty[size_t(k) * VelikostBankyBayer + size_t(c) * 256 + size_t(v)];
+      EXPECT_EQ(n, ocekavane[c][v]) << "channel " << c << " value " << v;
+    }
   return out;
 }
+
 // Colour (0 R, 1 G, 2 B) at an even/odd column of an even/odd row.
 const int barvy[5][2][2] = {{}, {{0, 1}, {1, 2}}, {{1, 0}, {2, 1}}, {{1, 2}, {0, 1}}, {{2, 1}, {1, 0}}};
 
@@ -67,13 +84,16 @@ TEST(Demosaic, FlatMosaicDarkensTheEdges) {
 
 TEST(Demosaic, MatchesThePlainReadingForAllPatternsSizesAndSplits) {
   std::mt19937 g(7);
-  const std::pair<uint32_t, uint32_t> rozmery[] = {{1, 1}, {1, 4}, {2, 2}, {5, 3}, {7, 5}, {8, 6}, {3, 9}, {16, 1}, {37, 5}, {48, 4}, {33, 3}};
+  const std::pair<uint32_t, uint32_t> rozmery[] = {{1, 1}, {1, 4}, {2, 2}, {5, 3}, {7, 5}, {8, 6}, {3, 9}, {16, 1}, {37, 5}, {48, 4}, {33, 3}, {71, 6}};
   for (uint32_t kod = 1; kod <= 4; ++kod)
     for (auto [w, h] : rozmery)
-      for (uint8_t bajtu : {uint8_t(1), uint8_t(2), uint8_t(4)}) {
-        SCOPED_TRACE(testing::Message() << "pattern " << kod << " " << w << "x" << h << " bytes " << int(bajtu));
+      for (uint8_t bajtu : {uint8_t(1), uint8_t(2), uint8_t(4)})
+        for (bool pozadi : {false, true}) {
+        // Noise, or a background of one value with rare bright points, as a sky is.
+        SCOPED_TRACE(testing::Message() << "pattern " << kod << " " << w << "x" << h << " bytes " << int(bajtu)
+                                        << (pozadi ? " background" : " noise"));
         std::vector<uint8_t> vzorky(size_t(w) * h * bajtu), hodnoty(size_t(w) * h);
-        for (auto& b : vzorky) b = uint8_t(g());
+        for (auto& b : vzorky) b = pozadi && g() % 16 ? 100 : uint8_t(g());
         for (size_t i = 0; i < hodnoty.size(); ++i) hodnoty[i] = vzorky[i * bajtu + bajtu - 1];
         const std::vector<uint8_t> cekano = Reference(kod, w, h, hodnoty);
         // Whole image at once, and in ranges of two rows (as the workers get them).

@@ -128,33 +128,43 @@ TEST(WorkerPools, CreatedAndReleasedRepeatedly) {
   UvolniVlakna();  // nothing to release
 }
 
-TEST(RenderDispatcher, SplitsEvenRowsAndTheLastWorkerTakesTheRest) {
+// The workers take pieces of even numbers of whole rows in turn: every row is drawn and counted
+// once whatever the number of workers, also with fewer rows than workers and odd heights.
+TEST(RenderDispatcher, EveryRowOnceInPiecesOfEvenRows) {
   struct TPripad {
     unsigned n;
     uint32_t h;
-    uint64_t radkuNaVlakno;
   };
-  for (const TPripad p :
-       {TPripad{4, 10, 2}, TPripad{4, 13, 2}, TPripad{8, 15, 0}, TPripad{3, 6, 2}, TPripad{1, 7, 0}}) {
-    TTestovaciHostitel host;
-    const uint32_t w = 5;
-    host.Nastav(std::vector<uint8_t>(w * p.h, 100), rdU8, w, p.h);
-    host.ovladani.HorniHranice = 255;
-    TFondVlaken fond(p.n);
-    std::vector<TVlaknoPrepoctu> ulohy(p.n);
-    ASSERT_TRUE(VykresliDataDoBitmapy(host, fond, ulohy));
-    for (unsigned i = 0; i < p.n; ++i) {
-      EXPECT_EQ(ulohy[i].PrvniPrvek, i * p.radkuNaVlakno * w) << p.n << " " << p.h << " " << i;
-      EXPECT_EQ(ulohy[i].KonecPrvku, i + 1 == p.n ? uint64_t(w) * p.h : (i + 1) * p.radkuNaVlakno * w);
+  for (const uint32_t vzor : {uint32_t(kbZadny), uint32_t(kbGRBG)})
+    for (const TPripad p : {TPripad{4, 10}, TPripad{4, 13}, TPripad{8, 15}, TPripad{8, 301}, TPripad{3, 6},
+                            TPripad{7, 1}, TPripad{2, 2}}) {
+      SCOPED_TRACE(testing::Message() << p.n << " workers, " << p.h << " rows, pattern " << vzor);
+      const uint32_t w = 5;
+      std::vector<uint8_t> d(size_t(w) * p.h);
+      for (size_t i = 0; i < d.size(); ++i) d[i] = uint8_t(i * 7 + i / w);
+      TTestovaciHostitel jeden, host;
+      for (TTestovaciHostitel* h : {&jeden, &host}) {
+        h->Nastav(d, rdU8, w, p.h);
+        h->ovladani.HorniHranice = 255;
+        h->ovladani.VybranyVzor = vzor;
+      }
+      TPool p1(1), pn(p.n);
+      ASSERT_TRUE(VykresliDataDoBitmapy(jeden, p1.fond, p1.ulohy));
+      ASSERT_TRUE(VykresliDataDoBitmapy(host, pn.fond, pn.ulohy));
+      EXPECT_EQ(host.vystupy.VystupniBitmapa.Pixely, jeden.vystupy.VystupniBitmapa.Pixely);
+      EXPECT_EQ(Otisk(host.vystupy.HistogramyDat), Otisk(jeden.vystupy.HistogramyDat));
+      EXPECT_EQ(host.vystupy.BmpHst.Pixely, jeden.vystupy.BmpHst.Pixely);
+      for (const TVlaknoPrepoctu& u : pn.ulohy) {
+        EXPECT_EQ(u.Kusy, nullptr);  // no record keeps the job's pieces
+        if (u.KonecPrvku > u.PrvniPrvek) {
+          EXPECT_EQ(u.PrvniPrvek % (2 * w), 0u);
+        }
+      }
+      ASSERT_TRUE(ZjistiHistogram(host, pn.fond, pn.ulohy));
+      uint64_t pocet = 0;
+      for (uint64_t c : host.vystupy.HistogramyDat[0]) pocet += c;
+      EXPECT_EQ(pocet, uint64_t(w) * p.h);
     }
-    // The histogram pass: equal runs of pixels, the last takes the rest.
-    ASSERT_TRUE(ZjistiHistogram(host, fond, ulohy));
-    const uint64_t a = uint64_t(w) * p.h / p.n;
-    for (unsigned i = 0; i < p.n; ++i) {
-      EXPECT_EQ(ulohy[i].PrvniPrvek, i * a);
-      EXPECT_EQ(ulohy[i].KonecPrvku, i + 1 == p.n ? uint64_t(w) * p.h : (i + 1) * a);
-    }
-  }
 }
 
 TEST(RenderDispatcher, BusyBeforeMessagesAndRefreshesInOrder) {

@@ -25,6 +25,7 @@ struct TFalesnyHostitel : ISachovniceHostitel, IMessageBox {
   uint32_t sirka = 0, vyska = 0;
   uint8_t chyba = 0;
   bool nacitam = false;
+  bool vykresluji = false;  // a render rebuilds the display bitmap
   TGeometrieLupy geometrie;
   int prekresleni = 0;
   std::vector<std::string> zpravy;
@@ -39,17 +40,21 @@ struct TFalesnyHostitel : ISachovniceHostitel, IMessageBox {
       for (uint32_t x = 0; x < w; ++x) vzorky[y * w + x] = uint16_t(x + 100 * y);
     geometrie = {100, false, int32_t(w), int32_t(h), 0, 0};
   }
-  const TBitmapa32& VystupniBitmapa() const override { return bitmapa; }
+  const TBitmapa32& VystupniBitmapa() const override {
+    EXPECT_FALSE(vykresluji) << "the display bitmap is read during a render";
+    return bitmapa;
+  }
   TVzorkyObrazu VzorkyObrazu() const override {
     EXPECT_FALSE(nacitam) << "the buffer is read during a load";
     return {reinterpret_cast<const uint8_t*>(vzorky.data()), vzorky.size() * 2, rdU16, sirka, vyska, {}};
   }
   uint8_t SouborNelzeNacist() const override { return chyba; }
-  bool NacitamSoubor() const override { return nacitam; }
+  bool VzorkyNelzeCist() const override { return nacitam; }
+  bool BitmapaSePrekresluje() const override { return vykresluji; }
   TGeometrieLupy GeometrieLupy() const override { return geometrie; }
   std::string JmenoZobrazenehoSouboru() const override { return "M 42.fits"; }
   void PrekresliPohled() override { ++prekresleni; }
-  IMessageBox* OknoZpravy() override { return this; }
+  IMessageBox* OknoProZpravy() override { return this; }
   int32_t Zobraz(const std::string& text, const std::string&, TTlacitka) override {
     zpravy.push_back(text);
     return 1;
@@ -201,8 +206,14 @@ TEST_F(SidePane, NothingIsReadOutsideTheImageDuringALoadOrAfterAFailure) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(panel_.HodnotaPodKurzorem.empty());
 
-  // After a failed load: the pane's text, no readout, no saving.
+  // A paint or the corners picture during a render reads nothing of the bitmap it rebuilds.
   host_.nacitam = false;
+  host_.vykresluji = true;
+  (void)panel_.grab();
+  EXPECT_TRUE(panel_.ObrazSachovnice().isNull());
+  host_.vykresluji = false;
+
+  // After a failed load: the pane's text, no readout, no saving.
   host_.chyba = 1;
   Pohyb(21, 21);
   Klik(21, 21);

@@ -1,0 +1,218 @@
+// The main window's key map, delivered as the user's keys are: to the control that has the
+// focus, seen by the window first.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include "okno_fixture.h"
+#include "support/fits_writer.h"
+
+namespace {
+
+class TKlavesy : public TOknoTest {
+ protected:
+  // `pocet` small images, each told by its width (101, 102, ...), opened on the first.
+  void Slozka12(int pocet = 12) {
+    for (int i = 0; i < pocet; ++i) {
+      const std::vector<uint8_t> v(size_t(101 + i) * 4, static_cast<uint8_t>(i * 20));
+      ASSERT_TRUE(TFitsPisar::Obraz(8, 101 + i, 4).Data(v).Zapis(Slozka() + "f" + std::to_string(10 + i) + ".fits"));
+    }
+    Otevri("f10.fits");
+    Dokonci();
+    H().show();
+    QApplication::setActiveWindow(&H());
+  }
+  void Fokus(QWidget* w) {
+    QApplication::setActiveWindow(&H());
+    w->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w) << w->objectName().toStdString();
+  }
+  // Presses a key on the focused control; true when the control received it.
+  bool Stisk(int klavesa, Qt::KeyboardModifiers shift = Qt::NoModifier, bool opakovani = false) {
+    QWidget* w = QApplication::focusWidget();
+    bool prijato = false;
+    TZachyt zachyt(prijato);
+    w->installEventFilter(&zachyt);
+    QKeyEvent e(QEvent::KeyPress, klavesa, shift, QString(), opakovani);
+    QCoreApplication::sendEvent(w, &e);
+    w->removeEventFilter(&zachyt);
+    return prijato;
+  }
+  void Vyber(int radek) {
+    H().Soubory->SeznamSouboru->setCurrentRow(radek, QItemSelectionModel::ClearAndSelect);
+    Dokonci();
+  }
+  int Radek() { return H().Soubory->SeznamSouboru->currentRow(); }
+
+  struct TZachyt : QObject {
+    explicit TZachyt(bool& b) : prijato(b) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::KeyPress) prijato = true;
+      return false;
+    }
+    bool& prijato;
+  };
+};
+
+// The navigation rows: key, focus, grid or single view, SER playback → the entry moved to
+// (the key consumed) or the key passed on to the focused control.
+TEST_F(TKlavesy, NavigationTable) {
+  Slozka12();
+  enum TFokus { Tlacitko, Seznam, Posuvnik, Gamma, Procenta };
+  struct TPripad {
+    int klavesa;
+    TFokus fokus;
+    bool mrizka;
+    bool ser;
+    int od;
+    int cil;  // -1: passed on
+  };
+  const TPripad pripady[] = {
+      {Qt::Key_Right, Tlacitko, false, false, 0, 1},
+      {Qt::Key_Space, Tlacitko, false, false, 0, 1},
+      {Qt::Key_Right, Tlacitko, false, false, 11, -1},  // at the end
+      {Qt::Key_Left, Tlacitko, false, false, 5, 4},
+      {Qt::Key_Backspace, Tlacitko, false, false, 5, 4},
+      {Qt::Key_Left, Tlacitko, false, false, 0, -1},
+      {Qt::Key_PageDown, Tlacitko, false, false, 6, 11},  // 5 before the end: the last
+      {Qt::Key_PageDown, Tlacitko, false, false, 0, 10},
+      {Qt::Key_PageUp, Tlacitko, false, false, 3, 0},
+      {Qt::Key_PageUp, Tlacitko, false, false, 11, 1},
+      {Qt::Key_End, Tlacitko, false, false, 2, 11},
+      {Qt::Key_Home, Tlacitko, false, false, 7, 0},
+      {Qt::Key_Home, Tlacitko, false, false, 0, -1},
+      {Qt::Key_Down, Tlacitko, false, false, 2, -1},  // single image: Up and Down do nothing
+      {Qt::Key_Up, Tlacitko, false, false, 2, -1},
+      {Qt::Key_Down, Tlacitko, true, false, 2, 6},  // grid 4 wide
+      {Qt::Key_Down, Tlacitko, true, false, 9, 11},
+      {Qt::Key_Up, Tlacitko, true, false, 9, 5},
+      {Qt::Key_Up, Tlacitko, true, false, 2, 0},
+      {Qt::Key_Right, Tlacitko, false, true, 3, -1},  // SER playback: no navigation
+      {Qt::Key_Home, Tlacitko, false, true, 3, -1},
+      {Qt::Key_Right, Seznam, false, false, 3, -1},  // the input controls keep their keys
+      {Qt::Key_Left, Seznam, false, false, 3, -1},
+      {Qt::Key_PageDown, Posuvnik, false, false, 3, -1},
+      {Qt::Key_Right, Gamma, false, false, 3, -1},
+      {Qt::Key_End, Procenta, false, false, 3, -1},
+      {Qt::Key_Space, Posuvnik, false, false, 3, -1},
+  };
+  QWidget* fokusy[] = {H().tl_Nahledy, H().Soubory->SeznamSouboru, H().Limity->HorniHranice,
+                       H().Prepinace->fseGamma, H().Limity->proMinimum};
+  H().PanelNahledu->setFixedWidth(4 * 170 + 30);
+  for (const TPripad& p : pripady) {
+    SCOPED_TRACE(testing::Message() << "key " << p.klavesa << " focus " << p.fokus << " from " << p.od);
+    Sdileny().ZobrazNahledy = p.mrizka;
+    Sdileny().PrehravaniPrehravamSer = false;
+    Vyber(p.od);
+    Sdileny().PrehravaniPrehravamSer = p.ser;
+    QWidget* f = fokusy[p.fokus];
+    f->setEnabled(true);
+    Fokus(f);
+    const bool prijato = Stisk(p.klavesa);
+    Dokonci();
+    EXPECT_EQ(prijato, p.cil < 0);
+    if (p.cil >= 0) {
+      EXPECT_EQ(Radek(), p.cil);
+      EXPECT_EQ(H().Seznam->IndexAktualnihoSouboru, p.cil);
+      EXPECT_EQ(H().Zobrazeny.SirkaObrazu, uint32_t(101 + p.cil));
+    } else if (p.fokus == Tlacitko) {
+      EXPECT_EQ(Radek(), p.od);
+    }
+  }
+  Sdileny().ZobrazNahledy = false;
+  Sdileny().PrehravaniPrehravamSer = false;
+}
+
+// The letter and function keys act whatever has the focus, and the focused control still
+// receives them; Q closes only with Ctrl.
+TEST_F(TKlavesy, LettersAndFunctionKeys) {
+  Slozka12(3);
+  for (QWidget* f : {static_cast<QWidget*>(H().tl_Nahledy), static_cast<QWidget*>(H().Prepinace->fseGamma)}) {
+    SCOPED_TRACE(f->objectName().toStdString());
+    Fokus(f);
+    H().Limity->rbPamatovat->setChecked(true);
+    EXPECT_TRUE(Stisk(Qt::Key_A));
+    EXPECT_TRUE(H().Limity->rbAutomaticky->isChecked());
+    EXPECT_TRUE(Stisk(Qt::Key_N, Qt::ShiftModifier));
+    EXPECT_TRUE(H().Limity->rbNepamatovat->isChecked());
+    EXPECT_TRUE(Stisk(Qt::Key_P));
+    EXPECT_TRUE(H().Limity->rbPamatovat->isChecked());
+    const bool inverze = H().Volby.Inverze;
+    EXPECT_TRUE(Stisk(Qt::Key_I));
+    Dokonci();
+    EXPECT_NE(H().Volby.Inverze, inverze);
+    const bool superpixel = H().Prepinace->cbSuperpixel->isChecked();
+    EXPECT_TRUE(Stisk(Qt::Key_Q));
+    Dokonci();
+    EXPECT_NE(H().Prepinace->cbSuperpixel->isChecked(), superpixel);
+    EXPECT_FALSE(H().Ukonceno());
+    Stisk(Qt::Key_Q);  // back
+    Dokonci();
+  }
+  // S with fitting on: fitting off and the zoom at 100 % (raised as for any small image).
+  Fokus(H().tl_Nahledy);
+  H().Pohled->NastavPriblizeni(100);
+  const int sto = H().Pohled->PriblizeniProcenta;
+  H().Pohled->NastavPriblizeni(10);
+  H().Pohled->cbSkalovani->setChecked(true);
+  EXPECT_TRUE(Stisk(Qt::Key_S));
+  EXPECT_FALSE(H().Volby.Skalovat);
+  EXPECT_EQ(H().Pohled->PriblizeniProcenta, sto);
+  EXPECT_TRUE(Stisk(Qt::Key_S));
+  EXPECT_TRUE(H().Volby.Skalovat);
+  // F5 reloads the folder, except during SER playback.
+  QSignalSpy znovu(H().Soubory->tl_znovu_nacti, &QAbstractButton::clicked);
+  Sdileny().PrehravaniPrehravamSer = true;
+  Stisk(Qt::Key_F5);
+  EXPECT_EQ(znovu.count(), 0);
+  Sdileny().PrehravaniPrehravamSer = false;
+  Stisk(Qt::Key_F5);
+  Dokonci();
+  EXPECT_EQ(znovu.count(), 1);
+  // F1 shows the about box modally.
+  bool videt = false;
+  QTimer::singleShot(0, [&videt] {
+    videt = Okna().frm_oprogramu->isVisible() && Okna().frm_oprogramu->isModal();
+    Okna().frm_oprogramu->reject();
+  });
+  Stisk(Qt::Key_F1);
+  EXPECT_TRUE(videt);
+  // The file list gives up the letters it would search by, but the window acts on them.
+  Fokus(H().Soubory->SeznamSouboru);
+  const bool inverze = H().Volby.Inverze;
+  Stisk(Qt::Key_I);
+  Dokonci();
+  EXPECT_NE(H().Volby.Inverze, inverze);
+  EXPECT_EQ(Radek(), 0);
+  // Ctrl+Q closes the window through its close query.
+  EXPECT_FALSE(Stisk(Qt::Key_Q, Qt::ControlModifier));
+  EXPECT_TRUE(H().Ukonceno());
+}
+
+// Holding Right while files load: a repeat that arrives during a load waits for it, so the
+// list never runs ahead of the view, every file is loaded once in turn, and both end on the
+// last entry.
+TEST_F(TKlavesy, HeldRightStepsAsFastAsFilesLoad) {
+  Slozka12();
+  Fokus(H().tl_Nahledy);
+  const uint64_t prvni = H().Zobrazeny.Cislo;
+  int odeslano = 0;
+  int napred = 0;  // times the list was seen ahead of the shown file
+  std::function<void()> drz = [&] {
+    if (Radek() != H().Seznam->IndexAktualnihoSouboru) ++napred;
+    for (int k = 0; k < 3 && odeslano < 120; ++k, ++odeslano) Stisk(Qt::Key_Right, Qt::NoModifier, true);
+    if (odeslano < 120) QTimer::singleShot(0, &H(), drz);
+  };
+  QTimer::singleShot(0, &H(), drz);
+  H().Soubory->tl_znovu_nacti->click();  // the folder read and load the repeats arrive in
+  Dokonci();
+  EXPECT_EQ(odeslano, 120);
+  EXPECT_EQ(napred, 0);
+  EXPECT_EQ(Radek(), 11);
+  EXPECT_EQ(H().Seznam->IndexAktualnihoSouboru, 11);
+  EXPECT_EQ(H().Zobrazeny.SirkaObrazu, 112u);
+  EXPECT_EQ(H().Zobrazeny.Cislo - prvni, 12u);  // the reload's own load, then one per entry
+}
+
+}  // namespace
