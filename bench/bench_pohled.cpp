@@ -1,20 +1,29 @@
-// Stepping through a folder of 6000 x 4000 16-bit FITS files (in the page cache) in the main
-// window: from the list's selection change to the painted fitted view, against loading and
-// rendering the same file without a window, in the same run (goal: the window adds at most
-// 50 %). Also the Lanczos rebuild of a 6000 x 4000 picture into 1500 x 1000 (goal: < 100 ms).
+// Stepping through a folder of 6000 x 4000 16-bit FITS star fields (in the page cache) in the
+// main window with the automatic stretch: from the list's selection change to the painted
+// fitted view. Measured in the same run: the same steps without a window (load into a new
+// record while the previous image lives, as the window does, the histogram pass, the stretch's
+// limits and the render into the kept display bitmap), and the floor: a parallel read of the
+// file and a parallel write of a display-size buffer. Goals: a step <= 1.5 x the steps without
+// a window and <= 3 x the floor.
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <QRadioButton>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/definice.h"
 #include "formats/nacti_fit.h"
+#include "hvezdne_pole.h"
 #include "render/definice_vlaken.h"
-#include "render/lanczos.h"
+#include "render/roztazeni_histogramu.h"
 #include "render/testovaci_hostitel.h"
 #include "render/vykresleni.h"
 #include "support/fits_writer.h"
@@ -36,6 +45,35 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// Reads the whole file with `vlaken` threads, each a contiguous part, into a kept buffer.
+bool CtiParalelne(const std::string& cesta, std::vector<uint8_t>& buffer, unsigned vlaken) {
+  const int fd = open(cesta.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    close(fd);
+    return false;
+  }
+  const size_t n = static_cast<size_t>(st.st_size);
+  buffer.resize(n);
+  std::vector<std::thread> t;
+  std::vector<char> ok(vlaken, 0);
+  for (unsigned i = 0; i < vlaken; ++i)
+    t.emplace_back([&, i] {
+      size_t od = n * i / vlaken;
+      const size_t po = n * (i + 1) / vlaken;
+      while (od < po) {
+        const ssize_t r = pread(fd, buffer.data() + od, po - od, static_cast<off_t>(od));
+        if (r <= 0) return;
+        od += static_cast<size_t>(r);
+      }
+      ok[i] = 1;
+    });
+  for (auto& v : t) v.join();
+  close(fd);
+  return std::all_of(ok.begin(), ok.end(), [](char c) { return c != 0; });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,49 +83,74 @@ int main(int argc, char** argv) {
   if (!mkdtemp(domov) || !mkdtemp(slozka)) return 1;
   setenv("HOME", domov, 1);
   const std::string adresar = std::string(slozka) + "/";
-  {
-    std::vector<int16_t> v(static_cast<size_t>(W) * H);
-    for (int f = 0; f < Souboru; ++f) {
-      uint32_t x = 12345u + static_cast<uint32_t>(f);
-      for (auto& s : v) {
-        x = x * 1664525u + 1013904223u;
-        s = static_cast<int16_t>(x >> 16);
-      }
-      if (!TFitsPisar::Obraz(16, W, H)
-               .Cislo("BZERO", 32768)
-               .Data(v)
-               .Zapis(adresar + "s" + std::to_string(f) + ".fits"))
-        return 1;
-    }
+  auto cesta = [&](int i) { return adresar + "s" + std::to_string(i % Souboru) + ".fits"; };
+  for (int f = 0; f < Souboru; ++f) {
+    const std::vector<uint16_t> pole = HvezdnePole(W, H, 1, 11u + static_cast<uint32_t>(f));
+    std::vector<int16_t> v(pole.size());
+    for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<int16_t>(int32_t(pole[i]) - 32768);
+    if (!TFitsPisar::Obraz(16, W, H).Cislo("BZERO", 32768).Data(v).Zapis(cesta(f))) return 1;
   }
   QApplication app(argc, argv);
   VytvorSdilenyStav();
   VytvorVlakna();
+  const TVolbyZobrazeni volby;  // the stretch's default percentages
 
-  // Without a window: load and render.
+  // The floor: a parallel read of the file (as many threads as the loader uses) and a parallel
+  // write of a display-size buffer, both kept from step to step.
+  std::vector<double> cteni, zapis;
+  {
+    std::vector<uint8_t> soubor;
+    TBitmapa32 displej;
+    displej.Nastav(W, H);
+    TFondVlaken& fond = VlaknaPrepoctu();
+    const unsigned vlakenCteni = std::min(4u, PocetLogickychCpu());
+    for (int i = 0; i < Kroku; ++i) {
+      const double t0 = Ted();
+      if (!CtiParalelne(cesta(i), soubor, vlakenCteni)) return 1;
+      const double t1 = Ted();
+      const uint32_t px = 0xFF000000u | uint32_t(i);
+      fond.Spust([&](unsigned k) {
+        const TRozdeleni r{static_cast<uint64_t>(H), fond.Pocet()};
+        for (uint64_t y = r.Od(k); y < r.Od(k + 1); ++y) std::fill_n(displej.Radek(int32_t(y)), W, px);
+      });
+      zapis.push_back(Ted() - t1);
+      cteni.push_back(t1 - t0);
+    }
+  }
+  const double podlaha = Median(cteni) + Median(zapis);
+
+  // Without a window: the window's steps on the same files.
   std::vector<double> bezOkna;
   {
     TTestovaciHostitel h;
-    h.ovladani.HorniHranice = 65535;
     TNactenyObraz obraz;
     for (int i = 0; i < Kroku; ++i) {
       const double t0 = Ted();
-      obraz = TNactenyObraz{};
-      NactiFitSoubor(obraz, adresar + "s" + std::to_string(i % Souboru) + ".fits", nullptr, nullptr);
+      TNactenyObraz novy;
+      NactiFitSoubor(novy, cesta(i), nullptr, nullptr);
+      if (!novy.Nacteno()) return 1;
+      obraz = std::move(novy);
       h.Ukaz(obraz);
-      if (!obraz.Nacteno() || !VykresliDataDoBitmapy(h)) return 1;
+      if (!ZjistiHistogram(h)) return 1;
+      const THistogramyDat& hd = h.vystupy.HistogramyDat;
+      const TAutomatickeLimity l = SpocitejAutomatickeLimity({hd[0].data(), hd[1].data(), hd[2].data()},
+                                                             obraz.BitovaHloubka(), volby.ProMinimum,
+                                                             volby.ProMaximum, 65535, 0);
+      h.ovladani.HorniHranice = l.Horni;
+      h.ovladani.SpodniHranice = l.Spodni;
+      if (!VykresliDataDoBitmapy(h)) return 1;
       h.volani.clear();
       bezOkna.push_back(Ted() - t0);
     }
   }
 
   // Two steps of the window's load besides the reader and the render, alone: refilling the
-  // display bitmap of the same size, and the histogram pass over the data.
+  // display bitmap of the same size (fresh pages), and the histogram pass over the data.
   std::vector<double> vyplneni, histogram;
   {
     TTestovaciHostitel h;
     TNactenyObraz obraz;
-    NactiFitSoubor(obraz, adresar + "s0.fits", nullptr, nullptr);
+    NactiFitSoubor(obraz, cesta(0), nullptr, nullptr);
     h.Ukaz(obraz);
     h.vystupy.VystupniBitmapa.Nastav(W, H);
     for (int i = 0; i < Kroku; ++i) {
@@ -111,6 +174,7 @@ int main(int argc, char** argv) {
     hl.show();
     QCoreApplication::processEvents();
     hl.Pohled->cbSkalovani->setChecked(true);
+    hl.Limity->rbAutomaticky->setChecked(true);
     hl.Soubory->NactiAdresar(adresar, "s0.fits");
     QCoreApplication::processEvents();
     for (int i = 1; i <= Kroku; ++i) {
@@ -138,30 +202,13 @@ int main(int argc, char** argv) {
     hl.FormCloseQuery(zavreno);
   }
   const double b = Median(bezOkna), o = Median(vOkne);
-  std::printf(
-      "6000 x 4000 16-bit FITS: load + render %.1f ms; list step to painted view %.1f ms; window adds %.0f "
-      "%%\n",
-      b, o, (o / b - 1) * 100);
-
+  std::printf("floor: parallel read of the file %.1f ms + parallel write of the display bitmap %.1f ms = %.1f ms\n",
+              Median(cteni), Median(zapis), podlaha);
+  std::printf("without a window: load, histogram pass, stretch and render %.1f ms\n", b);
+  std::printf("list step to painted view %.1f ms = %.2f x without a window (goal 1.5), %.2f x the floor (goal 3)\n",
+              o, o / b, o / podlaha);
   std::printf("alone: display bitmap refill %.1f ms, histogram pass %.1f ms\n", Median(vyplneni),
               Median(histogram));
-
-  // Lanczos 6000 x 4000 -> 1500 x 1000.
-  TBitmapa32 z, c;
-  z.Nastav(W, H);
-  uint32_t x = 7;
-  for (auto& p : z.Pixely) {
-    x = x * 1664525u + 1013904223u;
-    p = 0xFF000000u | (x >> 8);
-  }
-  c.Nastav(1500, 1000);
-  std::vector<double> lanczos;
-  for (int i = 0; i < 7; ++i) {
-    const double t0 = Ted();
-    if (!PrevzorkujLanczos(z, c)) return 1;
-    lanczos.push_back(Ted() - t0);
-  }
-  std::printf("Lanczos 6000 x 4000 -> 1500 x 1000: %.1f ms (median of 7)\n", Median(lanczos));
 
   UvolniVlakna();
   ZrusSdilenyStav();

@@ -1,13 +1,21 @@
 // Sorting a folder of 100,000 files, as a night's exposures are named, against sorting the same
-// names as plain strings in the same run (goal: the list sorted within 0.3 s).
+// names as plain strings in the same run; then the file list's own sort and fill of the list
+// box on a folder of those files (goal: sorted and listed within 0.3 s).
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QRadioButton>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "common/seznam_souboru.h"
+#include "ui/panel_souboru.h"
 
 namespace {
 
@@ -45,9 +53,48 @@ double Median(F&& f) {
   return t[t.size() / 2];
 }
 
+struct THostitel : IHostitelSeznamu {
+  void PredCtenimAdresare(const std::string&) override {}
+  void SeznamNaplnen() override {}
+  void NeniCoZobrazit() override {}
+  void PoCteniAdresare(size_t) override {}
+  void NactiSoubor(const std::string&) override {}
+};
+
+// The list panel on a folder of the scan's names (empty files): each run reads the folder
+// again (not timed), then sorts the list and fills the list box.
+void SerazenoAVypsano(const std::vector<TSoubor>& sken, int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  char slozka[] = "/tmp/kelvora-bench-sort-XXXXXX";
+  if (!mkdtemp(slozka)) return;
+  const std::string adresar = std::string(slozka) + "/";
+  for (const TSoubor& f : sken) std::ofstream(adresar + f.Jmeno).put('x');
+  {
+    QApplication app(argc, argv);
+    VytvorSdilenyStav();
+    TModelSeznamu model;
+    TStavPrace prace;
+    THostitel hostitel;
+    TPanelSouboru panel(model, prace, hostitel);
+    for (const bool podleCasu : {false, true}) {
+      panel.rbCas->setChecked(podleCasu);
+      const double t = Median([&] {
+        model.NactiAdresar(adresar);
+        const double t0 = Ted();
+        panel.SeradANapln("");
+        return Ted() - t0;
+      });
+      std::printf("list panel, %zu files %-8s sorted and listed %7.1f ms  (goal <= 300 ms)\n",
+                  static_cast<size_t>(panel.SeznamSouboru->count()), podleCasu ? "by time" : "by name", t);
+    }
+    ZrusSdilenyStav();
+  }
+  std::system(("rm -rf '" + std::string(slozka) + "'").c_str());
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   const std::vector<TSoubor> sken = Sken();
   std::vector<std::string> jmena;
   for (const TSoubor& s : sken) jmena.push_back(s.Jmeno);
@@ -72,8 +119,9 @@ int main() {
       SeradSoubory(v, p.podleCasu, p.vzestupne);
       return Ted() - t0;
     });
-    std::printf("sorted %-22s %7.1f ms = %5.2f x the strings alone  (goal: sorted and listed <= 300 ms)\n",
+    std::printf("sorted %-22s %7.1f ms = %5.2f x the strings alone\n",
                 p.popis, t, t / zaklad);
   }
+  SerazenoAVypsano(sken, argc, argv);
   return 0;
 }

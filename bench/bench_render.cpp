@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "hvezdne_pole.h"
 #include "render/definice_vlaken.h"
 #include "render/testovaci_hostitel.h"
 #include "render/vykresleni.h"
@@ -50,34 +51,6 @@ TCas Zmer(F&& f) {
   std::sort(t.begin(), t.end());
   std::sort(c.begin(), c.end());
   return {t.front(), t[t.size() / 2], c[c.size() / 2]};
-}
-
-// A sky of about 1500 with noise, a gradient and stars: many repeated values, as in real frames.
-std::vector<uint16_t> Obloha(uint32_t kanalu, uint32_t semeno) {
-  std::mt19937 g(semeno);
-  std::normal_distribution<float> sum(0.0f, 30.0f);
-  std::vector<uint16_t> d(size_t(W) * H * kanalu);
-  for (uint32_t y = 0; y < H; ++y)
-    for (uint32_t x = 0; x < W; ++x)
-      for (uint32_t c = 0; c < kanalu; ++c) {
-        const float v = 1500.0f + 200.0f * c + 0.05f * float(x + y) + sum(g);
-        d[(size_t(y) * W + x) * kanalu + c] = uint16_t(std::clamp(v, 0.0f, 65535.0f));
-      }
-  std::uniform_int_distribution<uint32_t> px(8, W - 9), py(8, H - 9);
-  std::uniform_real_distribution<float> jas(2000.0f, 60000.0f);
-  for (int s = 0; s < 20000; ++s) {
-    const uint32_t sx = px(g), sy = py(g);
-    const float a = jas(g);
-    for (int dy = -4; dy <= 4; ++dy)
-      for (int dx = -4; dx <= 4; ++dx) {
-        const float v = a * std::exp(-float(dx * dx + dy * dy) / 3.0f);
-        for (uint32_t c = 0; c < kanalu; ++c) {
-          uint16_t& p = d[(size_t(sy + dy) * W + sx + dx) * kanalu + c];
-          p = uint16_t(std::min(65535.0f, float(p) + v));
-        }
-      }
-  }
-  return d;
 }
 
 std::vector<uint8_t> JakoBajty(const std::vector<uint16_t>& d) {
@@ -149,7 +122,7 @@ int main(int argc, char** argv) {
       {"16-bit RGB render", rdRGB16, kbZadny, 2.5},
       {"16-bit Bayer (RGGB) render", rdU16, kbRGGB, 3.0},
   };
-  const std::vector<uint16_t> mono = Obloha(1, 1), rgb = Obloha(3, 2);
+  const std::vector<uint16_t> mono = HvezdnePole(W, H, 1, 1), rgb = HvezdnePole(W, H, 3, 2);
   for (const TPripad& p : pripady) {
     const std::vector<uint16_t>& d = InfoTypu(p.typ).Barevny ? rgb : mono;
     TTestovaciHostitel host;

@@ -18,6 +18,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -57,6 +58,11 @@ void Obarvi(QWidget* w, const QColor& pozadi, const QColor& tlacitka, const QCol
   } else if (qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w)) {
     Pozadi(w, QPalette::Window, pozadi);
     Pismo(w, pismo);
+  } else if (auto* t = qobject_cast<QToolButton*>(w); t && t->arrowType() != Qt::NoArrow) {
+    // An arrow control: its arrow only, in the scheme's arrow colour (the hover colour is set
+    // by its owner while the mouse is over it).
+    const QColor c = BarvaQt(Sdileny().DefinovanaBarvaVychoziSipky, QApplication::palette());
+    for (QPalette::ColorRole r : {QPalette::ButtonText, QPalette::WindowText}) Nastav(t, r, c, false);
   } else if (qobject_cast<QAbstractButton*>(w)) {
     Pozadi(w, QPalette::Button, tlacitka);
     Pismo(w, pismo);

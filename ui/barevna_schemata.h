@@ -25,8 +25,9 @@ void NastavVlastniBarvy(TSdilenyStav& stav, TBarva vstupniPole, TBarva pismo);
 // forms, panels, radio buttons and check boxes the background; splitters and scroll bars the
 // buttons colour; buttons the buttons colour and font; lists, combo boxes, group boxes and edits
 // the input colour and font; key/value tables the input colour with the title row in the
-// buttons colour; spin boxes and status bars the buttons colour; labels the font (except
-// "lbl_Souradnice"; "lbl_ser_cislo_snimku" gets the input colour as background). Controls named
+// buttons colour; arrow buttons only their arrow, in DefinovanaBarvaVychoziSipky; spin boxes
+// and status bars the buttons colour; labels the font (except "lbl_Souradnice";
+// "lbl_ser_cislo_snimku" gets the input colour as background). Controls named
 // "HlavniScrollBox", "PanelNahledu", "pnl_ukazatel" and "pnl_histogram" are left alone with
 // everything inside them; paint boxes and other own widgets are not touched.
 void ObarviKomponentu(QObject* komponenta, const QColor& pozadi, const QColor& tlacitka, const QColor& vstupy,

@@ -22,7 +22,10 @@
 #include <cstdio>
 
 #include "common/jazyk.h"
+#include "common/pomocne_fce.h"
+#include "common/seznam_razeni.h"
 #include "render/definice_vlaken.h"
+#include "ui/barevna_schemata.h"
 #include "ui/datum_sestaveni.h"
 #include "ui/jazyk_qt.h"
 #include "ui/kurzor.h"
@@ -516,6 +519,16 @@ void Tfrm_hlavni::Propoj() {
   connect(mi_aplikuj_na_vsechny, &QAction::toggled, this,
           [this](bool zapnuto) { mi_ignoruj_otaceni_z_exifu->setEnabled(!zapnuto); });
 
+  // The header windows and the information pane.
+  connect(tl_VlastniRazeni, &QPushButton::clicked, this, &Tfrm_hlavni::tl_VlastniRazeniClick);
+  connect(mi_Editor, &QAction::triggered, this, &Tfrm_hlavni::OtevriEditorHlavicky);
+  connect(tl_Informace, &QPushButton::clicked, this, &Tfrm_hlavni::tl_InformaceClick);
+  // The colour schemes (the custom colours are held by the scheme window's buttons).
+  connect(mi_VychoziBarevneSchema, &QAction::triggered, this, [] { NastavVychoziBarevneSchema(); });
+  connect(mi_VlastniBarevneSchema, &QAction::triggered, this,
+          [] { NastavVlastniBarevneSchema(Okna().frm_barevna_schemata->Barvy()); });
+  connect(mi_Upravit_vlastni, &QAction::triggered, this, [] { UpravVlastniSchema(*Okna().frm_barevna_schemata); });
+
   // The camera-file mode: the radio button that became checked switches.
   for (QRadioButton* b : {rbNahled, rbSurove})
     connect(b, &QRadioButton::toggled, Nacitani, [this](bool zapnuto) {
@@ -557,6 +570,8 @@ void Tfrm_hlavni::PrvotniSpusteni() {
   s.RozmerNahledu = 150;
   // A file that cannot be read gives the defaults, like a missing one.
   PouzijNastaveni(NactiNastaveni(KonfSoubor));
+  Okna().frm_razeni->KonfSoubor = KonfSoubor;
+  Okna().frm_razeni->NactiSeznamRazeni();
 
   Prubeh = new TUkazatelPrubehu(pnl_ukazatel);
   Prubeh->setObjectName("Prubeh");
@@ -580,6 +595,7 @@ void Tfrm_hlavni::PrvotniSpusteni() {
   pnl_ser_prehravani->hide();
   pnl_ser_fps->hide();
   Zobrazeny.Rotace = {};
+  PouzijBarevneSchema(Okna().frm_barevna_schemata->Barvy());
 }
 
 void Tfrm_hlavni::NactiGlyfy() {
@@ -595,6 +611,81 @@ void Tfrm_hlavni::NactiGlyfy() {
         a->setIcon(ikona);
       else
         std::fprintf(stderr, "kelvora: no control %s for the glyph %s\n", jmeno, g.Zdroj);
+    }
+  }
+}
+
+// --- the header windows and the information pane
+
+void Tfrm_hlavni::SeradParametrySnimku() { SeradParametry(*vlParametry, PrioritaRazeni); }
+
+void Tfrm_hlavni::tl_VlastniRazeniClick() {
+  if (Prace.Zaneprazdneno()) {
+    Prace.Odloz(TPozadavek::PoradiKlicu, [this] { tl_VlastniRazeniClick(); });
+    return;
+  }
+  {
+    const TStavPrace::TDrzeni okno = Prace.Zacni(TPrace::OknoHlavicky);
+    Okna().frm_razeni->Zobraz(*vlParametry);
+  }
+  SeradParametrySnimku();
+}
+
+void Tfrm_hlavni::OtevriEditorHlavicky() {
+  if (Prace.Zaneprazdneno()) {
+    Prace.Odloz(TPozadavek::Editor, [this] { OtevriEditorHlavicky(); });
+    return;
+  }
+  const int radek = Soubory->SeznamSouboru->currentRow();
+  const std::string vybrany = Seznam->Jmeno(radek);
+  if (!Seznam->PlatnaPozice(radek) || !JeToFit(vybrany)) return;
+  if (Sdileny().PrehravaniPrehravam) tl_pre_spust_zastav->click();
+  std::vector<std::string> jmena;
+  jmena.reserve(Seznam->SouboryVSeznamu());
+  for (const TSoubor& soubor : Seznam->VnitrniSeznam()) jmena.push_back(soubor.Jmeno);
+  // Its save lets messages run: whatever reaches this window meanwhile waits for it to close.
+  const TStavPrace::TDrzeni okno = Prace.Zacni(TPrace::OknoHlavicky);
+  Okna().frm_editor->Zobraz(jmena, vybrany, Sdileny().SoucasnyAdresar);
+}
+
+void Tfrm_hlavni::tl_InformaceClick() {
+  // The splitter hides its handle Splitter2 with the pane and shows it between view and pane.
+  pnl_Informace->setVisible(pnl_Informace->isHidden());
+  Rozdeleni->refresh();
+  Pohled->cbSkalovaniChange();
+}
+
+void Tfrm_hlavni::pnl_InformaceResize() {
+  if (Sdileny().Koncime || pbSachovnice->isHidden()) return;
+  // The pane's resize event arrives before its layout has placed the side pane, which spans the
+  // pane's width.
+  const QMargins okraje = pnl_Informace->layout()->contentsMargins();
+  const int sirka = pnl_Informace->width() - okraje.left() - okraje.right();
+  int vyska = sirka;
+  pbSachovnice->setFixedHeight(vyska);
+  if (RezimLupy()) pbSachovnice->PrepocitejLupu();
+  vyska = std::min(vyska, height() / 2);
+  // No wider than the image at the loupe's magnification (twice; four times the half-size
+  // superpixel picture).
+  int informace = pnl_Informace->width();
+  int novaSirka = sirka;
+  const TBitmapa32& vystup = Vykresleni->Vystupy().VystupniBitmapa;
+  if (vystup.Sirka > 0 && vystup.Vyska > 0) {
+    const int mez = Volby.Superpixel ? 4 * Vykresleni->Vystupy().BitmapaSuperpixelu.Sirka : 2 * vystup.Sirka;
+    if (sirka > mez) {
+      informace += mez - sirka;
+      novaSirka = mez;
+    }
+  }
+  if (novaSirka % 2 != 0) ++informace;
+  if (vyska % 2 != 0) ++vyska;
+  pbSachovnice->setFixedHeight(vyska);
+  if (informace != pnl_Informace->width()) {
+    QList<int> sirky = Rozdeleni->sizes();
+    if (sirky.size() == 3) {
+      sirky[1] += sirky[2] - informace;
+      sirky[2] = informace;
+      Rozdeleni->setSizes(sirky);
     }
   }
 }
@@ -633,6 +724,7 @@ void Tfrm_hlavni::PouzijNastaveni(const TNastaveni& n) {
   pbSachovnice->PouzijRezim(static_cast<int32_t>(n.Zobrazeni));
   mi_ignoruj_otaceni_z_exifu->setChecked(n.ExifRotace);
   s.BarevneSchema = n.BarevneSchema;
+  Okna().frm_barevna_schemata->NastavBarvy({n.B1, n.B2, n.B3, n.B4});
 }
 
 TNastaveni Tfrm_hlavni::SeberNastaveni(bool maximalizovano, const QRect& geometrie) const {
@@ -659,12 +751,23 @@ TNastaveni Tfrm_hlavni::SeberNastaveni(bool maximalizovano, const QRect& geometr
   n.Jazyk = KonfJazyk;
   n.ExifRotace = mi_ignoruj_otaceni_z_exifu->isChecked();
   n.BarevneSchema = s.BarevneSchema;
+  const TVlastniBarvy barvy = Okna().frm_barevna_schemata->Barvy();
+  n.B1 = barvy[0];
+  n.B2 = barvy[1];
+  n.B3 = barvy[2];
+  n.B4 = barvy[3];
   return n;
 }
 
 // --- keys, drops, shut-down
 
 bool Tfrm_hlavni::eventFilter(QObject* cil, QEvent* udalost) {
+  if (cil == pnl_Informace && udalost->type() == QEvent::Resize) {
+    pnl_InformaceResize();
+  } else if (cil == vlParametry->viewport() && udalost->type() == QEvent::MouseButtonDblClick) {
+    OtevriEditorHlavicky();
+    return true;
+  }
   if (udalost->type() == QEvent::KeyPress) {
     auto* w = qobject_cast<QWidget*>(cil);
     // Once per key: a key the focused control leaves is offered to its parents again.
@@ -730,6 +833,9 @@ bool Tfrm_hlavni::FormKeyDown(int klavesa, Qt::KeyboardModifiers shift, bool opa
     // The letter and function keys reach the focused control as well.
     case Qt::Key_A:
       Limity->rbAutomaticky->setChecked(true);
+      return false;
+    case Qt::Key_F:
+      tl_Informace->click();
       return false;
     case Qt::Key_I:
       Prepinace->cbInverze->toggle();
@@ -1107,6 +1213,7 @@ void Tfrm_hlavni::ChybaNacteni(TStavNacteni stav) {
 }
 
 void Tfrm_hlavni::PoNacteni() {
+  SeradParametrySnimku();
   // The display bitmap takes the new image's size: the loupe's source is pulled back into it.
   pbSachovnice->PrekontrolujPoziciLupy(static_cast<int32_t>(Zobrazeny.SirkaObrazu),
                                        static_cast<int32_t>(Zobrazeny.VyskaObrazu));

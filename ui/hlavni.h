@@ -33,6 +33,7 @@
 #include <QToolButton>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "common/UkazatelPrubehu.h"
 #include "common/nastaveni.h"
@@ -194,6 +195,22 @@ class Tfrm_hlavni : public QMainWindow,
   void AktualizujTextInterpolace();
   // What the language switch reads of the window's state.
   TStavJazyka StavJazyka() const;
+
+  // The header table's preferred keys (filled from the settings at start-up and by the
+  // sort-order window), and the table reordered by them.
+  std::vector<std::string> PrioritaRazeni;
+  void SeradParametrySnimku();
+  // The sort-order window, then the table reordered. Held back while busy.
+  void tl_VlastniRazeniClick();
+  // mi_Editor and a double click on the header table: the header editor on the FITS files of
+  // the list, when the selected entry is one (a running slideshow stops first). Held back
+  // while busy; while it is open, requests to this window wait for it.
+  void OtevriEditorHlavicky();
+  // Shows or hides the information pane and fits the view again.
+  void tl_InformaceClick();
+  // While the side pane is shown: square, at most half the window's height, even sides, and the
+  // pane no wider than the image at the loupe's magnification.
+  void pnl_InformaceResize();
 
  protected:
   void closeEvent(QCloseEvent* e) override;

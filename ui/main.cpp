@@ -1,6 +1,7 @@
 // The program: start-up in its fixed order, the message loop, and the releases at exit.
 #include <QApplication>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 
 #include "common/definice.h"
@@ -9,6 +10,9 @@
 #include "ui/okna.h"
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit fails with EFBIG and is reported like any failed write,
+  // instead of ending the process with a half-written temporary file.
+  std::signal(SIGXFSZ, SIG_IGN);
   // Modules: the extension table is a constant; the RAW library is bound if it is there.
   VytvorSdilenyStav();
   NactiLibRaw();

@@ -22,6 +22,15 @@ TOkna::TOkna() {
   frm_barevna_schemata = std::make_unique<Tfrm_barevna_schemata>(h);
   frm_oprogramu = std::make_unique<Tfrm_oprogramu>(h);
   frm_HromadneMazani = std::make_unique<Tfrm_HromadneMazani>(h);
+  // The header windows: their questions and errors in the message box; the sort-order window
+  // edits the main window's preferred keys.
+  frm_razeni->PrioritaRazeni = &frm_hlavni->PrioritaRazeni;
+  frm_razeni->OknoZpravy = frm_dialog.get();
+  frm_editor->frm_editace = frm_editace.get();
+  frm_editor->frm_nastaveni_ukladani = frm_nastaveni_ukladani.get();
+  frm_editor->OknoZpravy = frm_dialog.get();
+  frm_editace->OknoZpravy = frm_dialog.get();
+  frm_nastaveni_ukladani->OknoZpravy = frm_dialog.get();
   for (QWidget* w : std::initializer_list<QWidget*>{frm_hlavni.get(), frm_limit.get(), frm_razeni.get(),
                                                     frm_editor.get(), frm_editace.get(), frm_dialog.get(),
                                                     frm_nastaveni_ukladani.get(), frm_barevna_schemata.get(),

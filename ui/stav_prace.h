@@ -26,13 +26,16 @@ enum class TPrace : uint8_t {
   Roztazeni,      // the automatic stretch
   Median,         // the statistics read the sample buffer
   CteniAdresare,  // a folder is read and its list filled
+  OknoHlavicky,   // the sort-order window or the header editor is open (a save lets messages run)
 };
-inline constexpr size_t PocetPraci = 6;
+inline constexpr size_t PocetPraci = 7;
 
 enum class TPozadavek : uint8_t {
   Vyber,        // a file chosen in the list
   Adresar,      // a folder to read (open dialog, dropped files, reload)
   Razeni,       // a change of the list's order
+  PoradiKlicu,  // the sort-order window of the header keys to open
+  Editor,       // the header editor to open
   RezimKamery,  // the camera file's preview or full decode
   Otoceni,      // a turn or mirror of the shown image
   Roztazeni,    // the automatic stretch of the shown image
