@@ -18,6 +18,9 @@
 //   stavovy_radek    TStavovyRadek: the status bar
 //   tabulka_parametru TTabulkaParametru: the header table
 //   mrizka_nahledu   TMrizkaNahledu: the thumbnail grid and the runs that fill it
+//   panel_prehravani TPanelPrehravani: the slideshow's controls and its timer
+//   panel_ser_prehravani TPanelSerPrehravani: the SER player's bars
+//   ulozeni_snimku   TUlozeniSnimku: the JPEG exports and the quality menu's handler
 // The window implements the small interfaces through which these ask for each other.
 // Everything here runs on the user-interface thread.
 #pragma once
@@ -44,8 +47,10 @@
 #include "ui/navigace.h"
 #include "ui/panel_histogramu.h"
 #include "ui/panel_limitu.h"
-#include "ui/panel_sachovnice.h"
+#include "ui/panel_prehravani.h"
 #include "ui/panel_prepinacu.h"
+#include "ui/panel_sachovnice.h"
+#include "ui/panel_ser_prehravani.h"
 #include "ui/panel_souboru.h"
 #include "ui/pohled.h"
 #include "ui/rizeni_vykresleni.h"
@@ -54,6 +59,7 @@
 #include "ui/stav_zobrazeni.h"
 #include "ui/stavovy_radek.h"
 #include "ui/tabulka_parametru.h"
+#include "ui/ulozeni_snimku.h"
 
 class Tfrm_hlavni : public QMainWindow,
                     private IHostitelPohledu,
@@ -62,6 +68,9 @@ class Tfrm_hlavni : public QMainWindow,
                     private IHostitelSeznamu,
                     private IOknoNacitani,
                     private IOknoMrizky,
+                    private IPrezentace,
+                    private ISerPrehravac,
+                    private IZdrojUlozeni,
                     private ISachovniceHostitel {
   Q_OBJECT
  public:
@@ -109,6 +118,9 @@ class Tfrm_hlavni : public QMainWindow,
   TNavigace* pbNavigace;
   TTabulkaParametru* vlParametry;
   TUkazatelPrubehu* Prubeh = nullptr;  // created by PrvotniSpusteni
+  TPanelPrehravani* pnl_ovl_prehravani;    // the slideshow (CasovacPrehravani is its timer)
+  TPanelSerPrehravani* pnl_ser_prehravani;  // the SER player with its frame-rate bar pnl_ser_fps
+  TUlozeniSnimku* Ulozeni;
 
   // The controls of the window itself, by their names in its layout. The thumbnail grid, the
   // side pane, the median panel, the slideshow and the SER player take their places here.
@@ -122,32 +134,11 @@ class Tfrm_hlavni : public QMainWindow,
   QWidget* pnl_ovl_nah;
   QRadioButton* rb_Nahledy_spolecne;
   QRadioButton* rb_Nahledy_individualne;
-  QWidget* pnl_ovl_prehravani;
-  QLabel* Label7;
-  QSpinBox* seProdlevaPrehravani;
-  QToolButton* tl_pre_zpet;
-  QToolButton* tl_pre_spust_zastav;
-  QToolButton* tl_pre_opakuj;
-  QToolButton* tl_pre_smer;
   QToolButton* tl_Nastaveni;
   QWidget* pnl_hlavni;
   QSplitter* Rozdeleni;  // left panel | view | information pane
   QWidget* Splitter2;    // the handle between the view and the information pane
   TMrizkaNahledu* PanelNahledu;  // with its own ScrollBar1
-  QWidget* pnl_ser_prehravani;
-  QToolButton* tl_ser_zacatek;
-  QToolButton* tl_ser_zpet;
-  QToolButton* tl_ser_prehravani;
-  QToolButton* tl_ser_vpred;
-  QToolButton* tl_ser_dopredu;
-  QToolButton* tl_ser_smer;
-  ValueSlider* tb_ser_ukazatel;
-  QLabel* lbl_ser_cislo_snimku;
-  QPushButton* tl_ser_fps;
-  QWidget* pnl_ser_fps;
-  ValueSlider* tb_ser_fps;
-  QLabel* Label8;
-  QPushButton* tl_fps_ok;
   QWidget* pnl_Informace;
   QWidget* pnl_median;
   QPushButton* tl_median;
@@ -157,7 +148,6 @@ class Tfrm_hlavni : public QMainWindow,
   QPushButton* tl_Sachovnice;
   TPanelSachovnice* pbSachovnice;  // with its menus kont_zobraz, kont_sachovnice, kont_lupa
   QWidget* pnl_ukazatel;
-  QTimer* CasovacPrehravani;
 
   // Menus.
   QMenu* kont_vystup;
@@ -195,6 +185,9 @@ class Tfrm_hlavni : public QMainWindow,
   void AktualizujTextInterpolace();
   // What the language switch reads of the window's state.
   TStavJazyka StavJazyka() const;
+  // The slideshow mode item: a running slideshow stops; the slideshow controls take the place
+  // of the camera controls while it is checked.
+  void mi_RezimPrehravaniClick();
 
   // The header table's preferred keys (filled from the settings at start-up and by the
   // sort-order window), and the table reordered by them.
@@ -283,7 +276,7 @@ class Tfrm_hlavni : public QMainWindow,
   void PoNacteni() override;
   void PoVykresleni() override;
   void ChybaNacteni(TStavNacteni stav) override;
-  void DataUvolnena() override { pnl_histogram->update(); }
+  void DataUvolnena() override;
   void KonecNacteni(TBitovaHloubka trida, bool barevny) override;
   // IOknoMrizky.
   size_t PocetSouboru() const override { return Seznam->SouboryVSeznamu(); }
@@ -307,6 +300,25 @@ class Tfrm_hlavni : public QMainWindow,
   // A thumbnail run for one list position or every file (-1); held back while the window is
   // busy.
   void PozadejNahledy(int32_t Index);
+  // IPrezentace, ISerPrehravac, IZdrojUlozeni: the players and the exports.
+  bool Zaneprazdneno() const override { return Prace.Zaneprazdneno(); }
+  void PoZaneprazdneni(const void* zadatel, std::function<void()> akce) override;
+  void ZamerPohled() override { Pohled->setFocus(); }
+  int PocetRadku() const override { return Soubory->SeznamSouboru->count(); }
+  int AktualniRadek() const override { return Soubory->SeznamSouboru->currentRow(); }
+  std::string JmenoRadku(int radek) const override { return Seznam->Jmeno(radek); }
+  void PrejdiNaRadek(int cil, int puvodni) override;
+  void PrezentaceBezi(bool bezi) override;
+  TCteni ZobrazSnimekSer(uint64_t index) override;
+  void PrehravaniSerBezi(bool bezi) override;
+  TObrazExportu ObrazUlozeni(int co) override;
+  QImage ObrazSachovnice() override { return pbSachovnice->ObrazSachovnice(); }
+  std::string SlozkaUlozeni() const override { return Sdileny().SoucasnyAdresar; }
+  std::string JmenoZobrazeneho() const override;
+  const IKeyValueTable* ParametryUlozeni() const override { return vlParametry; }
+  TTypOtevrenehoSouboru TypZobrazeneho() const override { return Zobrazeny.TypOtevrenehoSouboru; }
+  uint64_t CisloZobrazeneho() const override { return Zobrazeny.Cislo; }
+  IMessageBox* OknoZprav() override { return OknoZpravy; }
   // ISachovniceHostitel.
   const TBitmapa32& VystupniBitmapa() const override { return Vykresleni->Vystupy().VystupniBitmapa; }
   TVzorkyObrazu VzorkyObrazu() const override;
