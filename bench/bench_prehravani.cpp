@@ -2,7 +2,9 @@
 // 25 fps (and at the top rate of 100 fps), forward and backward in turn until 500 frames were
 // shown, each frame read from the file and rendered as the window does (the paint is left out
 // here); the times at which frames were shown are compared with the period. Goal at 25 fps:
-// every frame 40 ms +- 2 ms after the one before, and no drift over a run.
+// every frame 40 ms +- 2 ms after the one before, and no drift over a run. Then the same video
+// "as fast as possible" in the main window: each frame read, rendered and painted into the
+// fitted view, against the bare read + render of the same frames. Goal: >= 200 frames per second.
 #include <QApplication>
 #include <QTimer>
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include "support/obloha.h"
 #include "support/ser_raw_pomoc.h"
 #include "support/ser_writer.h"
+#include "ui/okna.h"
 #include "ui/panel_ser_prehravani.h"
 
 namespace {
@@ -30,7 +33,8 @@ class TOknoBench : public ISerPrehravac {
  public:
   TSERsoubor ser;
   TTestovaciHostitel host;
-  std::vector<Hodiny::time_point> casy;
+  std::vector<Hodiny::time_point> kroky;    // when each step began (the timer fired)
+  std::vector<Hodiny::time_point> ukazano;  // when its frame was read and rendered
   bool Zaneprazdneno() const override { return false; }
   void PoZaneprazdneni(const void*, std::function<void()>) override {}
   void ZamerPohled() override {}
@@ -38,10 +42,43 @@ class TOknoBench : public ISerPrehravac {
     if (!bezi) QCoreApplication::quit();
   }
   TCteni ZobrazSnimekSer(uint64_t index) override {
+    kroky.push_back(Hodiny::now());
     const bool ok = ser.NactiSerSnimek(index, host.buffer.data(), host.buffer.size());
     VykresliDataDoBitmapy(host);
-    casy.push_back(Hodiny::now());
+    ukazano.push_back(Hodiny::now());
     return ok ? TCteni::Precteno : TCteni::Neprecteno;
+  }
+};
+
+// Frame-to-frame times of the runs, in milliseconds, and the largest drift of a run's last
+// frame from its time grid.
+struct TRozestupy {
+  std::vector<double> ms;
+  double drift = 0;
+
+  void Pridej(const std::vector<Hodiny::time_point>& casy, int perioda) {
+    for (size_t i = 1; i < casy.size(); ++i)
+      ms.push_back(std::chrono::duration<double, std::milli>(casy[i] - casy[i - 1]).count());
+    const double behu = std::chrono::duration<double, std::milli>(casy.back() - casy.front()).count();
+    drift = std::max(drift, std::abs(behu - perioda * double(casy.size() - 1)));
+  }
+  void Vypis(const char* co, int perioda) {
+    double soucet = 0, ctverce = 0, odchylka = 0;
+    size_t vMezi = 0;
+    for (double k : ms) {
+      soucet += k;
+      ctverce += k * k;
+      odchylka = std::max(odchylka, std::abs(k - perioda));
+      vMezi += std::abs(k - perioda) <= 2.0;
+    }
+    const double prumer = soucet / ms.size();
+    const double sigma = std::sqrt(std::max(0.0, ctverce / ms.size() - prumer * prumer));
+    std::sort(ms.begin(), ms.end());
+    std::printf(
+        "  %s: min %.2f, median %.2f, max %.2f ms; mean %.3f, sd %.3f; %.1f %% within +-2 ms; "
+        "largest deviation %.2f ms, drift over a run %.2f ms\n",
+        co, ms.front(), ms[ms.size() / 2], ms.back(), prumer, sigma, 100.0 * vMezi / ms.size(), odchylka,
+        drift);
   }
 };
 
@@ -49,39 +86,21 @@ void Prehraj(TOknoBench& okno, int fps, int snimku, int celkem) {
   TPanelSerPrehravani panel(okno);
   panel.NovySoubor(uint64_t(snimku), uint64_t(snimku));
   panel.tb_ser_fps->NastavPozici(fps);
-  // Frame-to-frame times within each run, and each run's drift from its time grid.
-  std::vector<double> kroky;
-  double drift = 0;
-  size_t ukazano = 0;
-  while (ukazano < size_t(celkem)) {
-    okno.casy.clear();
+  TRozestupy kroky, ukazano;
+  size_t snimku_ = 0;
+  while (snimku_ < size_t(celkem)) {
+    okno.kroky.clear();
+    okno.ukazano.clear();
     panel.tl_ser_prehravaniClick();
     QCoreApplication::exec();
-    ukazano += okno.casy.size();
-    for (size_t i = 1; i < okno.casy.size(); ++i)
-      kroky.push_back(std::chrono::duration<double, std::milli>(okno.casy[i] - okno.casy[i - 1]).count());
-    const double behu =
-        std::chrono::duration<double, std::milli>(okno.casy.back() - okno.casy.front()).count();
-    drift = std::max(drift, std::abs(behu - panel.PeriodaMs() * double(okno.casy.size() - 1)));
+    snimku_ += okno.ukazano.size();
+    kroky.Pridej(okno.kroky, panel.PeriodaMs());
+    ukazano.Pridej(okno.ukazano, panel.PeriodaMs());
     panel.tl_ser_smerClick();
   }
-  const double perioda = 1000.0 / fps;
-  double soucet = 0, ctverce = 0, odchylka = 0;
-  for (double k : kroky) {
-    soucet += k;
-    ctverce += k * k;
-    odchylka = std::max(odchylka, std::abs(k - panel.PeriodaMs()));
-  }
-  const double prumer = soucet / kroky.size();
-  const double sigma = std::sqrt(std::max(0.0, ctverce / kroky.size() - prumer * prumer));
-  std::sort(kroky.begin(), kroky.end());
-  std::printf("%d fps (period %d ms, %.2f ms exact), %zu frames shown:\n", fps, panel.PeriodaMs(), perioda,
-              ukazano);
-  std::printf("  frame to frame: min %.2f, median %.2f, max %.2f ms; mean %.3f, sd %.3f ms\n", kroky.front(),
-              kroky[kroky.size() / 2], kroky.back(), prumer, sigma);
-  std::printf("  largest deviation from the period %.2f ms; largest drift over a run %.2f ms\n", odchylka,
-              drift);
-  if (fps == 25) std::printf("  goal 40 +- 2 ms per frame: %s\n", odchylka <= 2.0 ? "met" : "NOT met");
+  std::printf("%d fps (period %d ms), %zu frames shown, frame to frame:\n", fps, panel.PeriodaMs(), snimku_);
+  kroky.Vypis("steps (timer fired)", panel.PeriodaMs());
+  ukazano.Vypis("frames read + rendered", panel.PeriodaMs());
 }
 
 // The platform's own pacing, measured in the same run: a bare precise single-shot timer
@@ -108,6 +127,48 @@ double SamotnyCasovac(int perioda, int tiku) {
         odchylka,
         std::abs(std::chrono::duration<double, std::milli>(casy[i] - casy[i - 1]).count() - perioda));
   return odchylka;
+}
+
+double Sekund(Hodiny::time_point od) { return std::chrono::duration<double>(Hodiny::now() - od).count(); }
+
+// Frames per second of `snimku` frames read and rendered without a window.
+double BezOkna(TOknoBench& okno, int snimku, int pocet) {
+  const Hodiny::time_point t0 = Hodiny::now();
+  for (int i = 0; i < snimku; ++i) okno.ZobrazSnimekSer(uint64_t(i % pocet));
+  return snimku / Sekund(t0);
+}
+
+// Frames per second of `snimku` frames shown by the main window's player bar: the frame slider
+// moved on by one (the frame read and rendered) and the messages run (the view painted).
+double VOkne(const std::string& slozka, const std::string& jmeno, int snimku, int pocet) {
+  TOkna okna;
+  Tfrm_hlavni& hl = *okna.frm_hlavni;
+  hl.PrvotniSpusteni();
+  hl.resize(1600, 1000);
+  hl.show();
+  QCoreApplication::processEvents();
+  hl.Pohled->cbSkalovani->setChecked(true);
+  hl.Soubory->NactiAdresar(slozka, jmeno);
+  QCoreApplication::processEvents();
+  if (hl.Zobrazeny.SouborNelzeNacist() != 0 || hl.pnl_ser_prehravani->PocetSnimku() != uint64_t(pocet)) return 0;
+  TPanelSerPrehravani& ser = *hl.pnl_ser_prehravani;
+  std::vector<double> vykresleni, malovani;
+  const Hodiny::time_point t0 = Hodiny::now();
+  for (int i = 1; i <= snimku; ++i) {
+    ser.tb_ser_ukazatel->NastavPozici(i % pocet + 1);
+    QCoreApplication::processEvents();  // the view's paint the frame asked for
+    vykresleni.push_back(hl.Vykresleni->Vystupy().CasPrepoctu);
+    malovani.push_back(hl.Pohled->CasPrekresleni);
+  }
+  const double fps = snimku / Sekund(t0);
+  std::sort(vykresleni.begin(), vykresleni.end());
+  std::sort(malovani.begin(), malovani.end());
+  std::printf("in the window, medians: render %.2f ms, paint %.2f ms\n", vykresleni[vykresleni.size() / 2],
+              malovani[malovani.size() / 2]);
+  if (ser.AktualniSnimek() != uint64_t(snimku % pocet + 1)) return 0;
+  bool zavreno = false;
+  hl.FormCloseQuery(zavreno);
+  return fps;
 }
 
 }  // namespace
@@ -146,6 +207,12 @@ int main(int argc, char** argv) {
               SamotnyCasovac(40, 200));
   Prehraj(okno, 25, Snimku, 500);
   Prehraj(okno, 100, Snimku, 500);
+  const double bez = BezOkna(okno, 300, Snimku);
+  const double v = VOkne(slozka.Cesta() + "/", "hvezdy.ser", 300, Snimku);
+  std::printf(
+      "as fast as possible, 300 frames of 1920 x 1080 16-bit: read + render %.0f fps; in the window "
+      "(read + render + paint, fitted view) %.0f fps (goal >= 200), %.2f x the bare rate\n",
+      bez, v, v / bez);
   UvolniVlakna();
   ZrusSdilenyStav();
   return 0;

@@ -251,11 +251,7 @@ struct TSdilenyStav {
   std::atomic<bool> Aplikuj_Korekci{false};
   float Gamma_Korekce = 0;
   TGammaLut GammaLut{};  // read by workers while Aplikuj_Korekci; rebuilt only with no run active
-  bool PrehravaniPrehravam = false;
-  bool PrehravaniPrehravamSer = false;
-  bool SmerPrehravani = true;
-  bool SmerPrehravaniSer = true;
-  bool PrehravaniOpakuj = false;
+  bool PrehravaniPrehravamSer = false;  // the SER player plays (kept by the window's player hook)
   std::shared_ptr<TExifZnacky> NactenyExif;  // none until a camera preview with tags was read
   TBarva DefinovanaBarvaOkna = clWindow;
   TBarva DefinovanaBarvaTextu = clWindowText;

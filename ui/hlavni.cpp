@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "common/jazyk.h"
 #include "common/pomocne_fce.h"
@@ -96,13 +97,6 @@ const TGlyf Glyfy[] = {
     {"LUPA", {"mi_ZobrazLupu"}},
     {"ROHY", {"mi_ZobrazSachovnici"}},
     {"SKRYJ", {"mi_Skryj", "mi_ignoruj_otaceni_z_exifu", "mi_b_zadny"}},
-    {"PRE_SPUST", {"tl_pre_spust_zastav", "tl_ser_prehravani"}},
-    {"PRE_JEDNOU", {"tl_pre_opakuj"}},
-    {"PRE_ZPET", {"tl_pre_zpet", "tl_ser_zacatek"}},
-    {"PRE_SMER", {"tl_pre_smer", "tl_ser_smer"}},
-    {"PRE_ZPET_JEDEN", {"tl_ser_zpet"}},
-    {"PRE_VPRED_JEDEN", {"tl_ser_vpred"}},
-    {"PRE_VPRED", {"tl_ser_dopredu"}},
     {"ZNOVUNACIST", {"tl_znovu_nacti"}},
     {"PREVRAT_HORIZONTALNE", {"tl_rotace_obrazu", "mi_horizontalne"}},
     {"ROTLEVA", {"mi_doleva"}},
@@ -137,8 +131,7 @@ Tfrm_hlavni::Tfrm_hlavni(QWidget* rodic) : QMainWindow(rodic) {
   setStatusBar(StavovyRadek);
   VytvorOvladace();
   VytvorMenu();
-  CasovacPrehravani = new QTimer(this);
-  CasovacPrehravani->setObjectName("CasovacPrehravani");
+  Ulozeni = new TUlozeniSnimku(*this, KvalityJpeg, this);
   Propoj();
   // Requests held back while busy run from the event loop once the work has ended.
   Prace.NaplanujSpusteni = [this] { QTimer::singleShot(0, this, [this] { Prace.SpustOdlozene(); }); };
@@ -207,21 +200,10 @@ void Tfrm_hlavni::VytvorOvladace() {
   nah->addWidget(rb_Nahledy_individualne);
   pnl_ovl_nah->hide();
 
-  pnl_ovl_prehravani = Prvek<QWidget>(prekryvy, "pnl_ovl_prehravani");
-  auto* preh = Radek(pnl_ovl_prehravani);
-  Label7 = SPopiskem<QLabel>(pnl_ovl_prehravani, "Label7", "Prodleva");
-  seProdlevaPrehravani = Prvek<QSpinBox>(pnl_ovl_prehravani, "seProdlevaPrehravani");
-  seProdlevaPrehravani->setRange(0, 10);
-  seProdlevaPrehravani->setValue(1);
-  tl_pre_zpet = TlacitkoProGlyf(pnl_ovl_prehravani, "tl_pre_zpet");
-  tl_pre_spust_zastav = TlacitkoProGlyf(pnl_ovl_prehravani, "tl_pre_spust_zastav");
-  tl_pre_opakuj = TlacitkoProGlyf(pnl_ovl_prehravani, "tl_pre_opakuj");
-  tl_pre_smer = TlacitkoProGlyf(pnl_ovl_prehravani, "tl_pre_smer");
-  for (QWidget* w : std::initializer_list<QWidget*>{Label7, seProdlevaPrehravani, tl_pre_zpet,
-                                                    tl_pre_spust_zastav, tl_pre_opakuj, tl_pre_smer})
-    preh->addWidget(w);
+  pnl_ovl_prehravani = new TPanelPrehravani(*this, prekryvy);
   pnl_ovl_prehravani->hide();
-  for (QWidget* w : {pnl_ovl_raw, pnl_ovl_nah, pnl_ovl_prehravani}) pk->addWidget(w, 0, 0, Qt::AlignLeft);
+  for (QWidget* w : std::initializer_list<QWidget*>{pnl_ovl_raw, pnl_ovl_nah, pnl_ovl_prehravani})
+    pk->addWidget(w, 0, 0, Qt::AlignLeft);
 
   tl_Nastaveni = TlacitkoProGlyf(pnl_horni, "tl_Nastaveni");
   tl_Nastaveni->setFixedSize(32, 32);
@@ -273,41 +255,9 @@ void Tfrm_hlavni::VytvorOvladace() {
   pg->addWidget(Pohled, 0, 0);
   ov->addWidget(plochy, 1);
 
-  pnl_ser_prehravani = Prvek<QWidget>(oblast, "pnl_ser_prehravani");
-  auto* ser = Radek(pnl_ser_prehravani);
-  tl_ser_zacatek = TlacitkoProGlyf(pnl_ser_prehravani, "tl_ser_zacatek");
-  tl_ser_zpet = TlacitkoProGlyf(pnl_ser_prehravani, "tl_ser_zpet");
-  tl_ser_prehravani = TlacitkoProGlyf(pnl_ser_prehravani, "tl_ser_prehravani");
-  tl_ser_vpred = TlacitkoProGlyf(pnl_ser_prehravani, "tl_ser_vpred");
-  tl_ser_dopredu = TlacitkoProGlyf(pnl_ser_prehravani, "tl_ser_dopredu");
-  tl_ser_smer = TlacitkoProGlyf(pnl_ser_prehravani, "tl_ser_smer");
-  tb_ser_ukazatel = Prvek<ValueSlider>(pnl_ser_prehravani, "tb_ser_ukazatel");
-  tb_ser_ukazatel->NastavMinimum(1);
-  tb_ser_ukazatel->NastavMaximum(1);
-  lbl_ser_cislo_snimku = Prvek<QLabel>(pnl_ser_prehravani, "lbl_ser_cislo_snimku");
-  tl_ser_fps = SPopiskem<QPushButton>(pnl_ser_prehravani, "tl_ser_fps", "25 fps");
-  for (QWidget* w : std::initializer_list<QWidget*>{tl_ser_zacatek, tl_ser_zpet, tl_ser_prehravani,
-                                                    tl_ser_vpred, tl_ser_dopredu, tl_ser_smer})
-    ser->addWidget(w);
-  ser->addWidget(tb_ser_ukazatel, 1);
-  ser->addWidget(lbl_ser_cislo_snimku);
-  ser->addWidget(tl_ser_fps);
+  pnl_ser_prehravani = new TPanelSerPrehravani(*this, oblast);
   pnl_ser_prehravani->hide();
   ov->addWidget(pnl_ser_prehravani);
-
-  pnl_ser_fps = Prvek<QWidget>(oblast, "pnl_ser_fps");
-  auto* fps = Radek(pnl_ser_fps);
-  tb_ser_fps = Prvek<ValueSlider>(pnl_ser_fps, "tb_ser_fps");
-  tb_ser_fps->NastavMinimum(1);
-  tb_ser_fps->NastavMaximum(100);
-  tb_ser_fps->NastavPozici(25);
-  Label8 = SPopiskem<QLabel>(pnl_ser_fps, "Label8", "25");
-  tl_fps_ok = SPopiskem<QPushButton>(pnl_ser_fps, "tl_fps_ok", "OK");
-  fps->addWidget(tb_ser_fps, 1);
-  fps->addWidget(Label8);
-  fps->addWidget(tl_fps_ok);
-  pnl_ser_fps->hide();
-  ov->addWidget(pnl_ser_fps);
 
   // Information pane, top to bottom.
   pnl_Informace = Prvek<QWidget>(Rozdeleni, "pnl_Informace");
@@ -476,7 +426,7 @@ void Tfrm_hlavni::Propoj() {
   connect(Pohled, &TPohled::TlacitkoUvolneno, this, [this] {
     if (InformaceViditelne()) pbNavigace->update();
   });
-  connect(Pohled, &TPohled::KlikPrehravani, tl_ser_prehravani, &QAbstractButton::click);
+  connect(Pohled, &TPohled::KlikPrehravani, pnl_ser_prehravani, &TPanelSerPrehravani::tl_ser_prehravaniClick);
   connect(Pohled, &TPohled::InterpolaceZmenena, this, &Tfrm_hlavni::AktualizujTextInterpolace);
   connect(Pohled, &QWidget::customContextMenuRequested, this, [this](const QPoint& bod) {
     if (MenuPohledu) MenuPohledu->popup(Pohled->mapToGlobal(bod));
@@ -509,6 +459,11 @@ void Tfrm_hlavni::Propoj() {
   connect(mi_aplikuj_na_vsechny, &QAction::toggled, this,
           [this](bool zapnuto) { mi_ignoruj_otaceni_z_exifu->setEnabled(!zapnuto); });
 
+  // The slideshow mode and the exports.
+  connect(mi_RezimPrehravani, &QAction::triggered, this, &Tfrm_hlavni::mi_RezimPrehravaniClick);
+  connect(mi_UlozVyrez, &QAction::triggered, Ulozeni, [this] { Ulozeni->mi_UlozZobrazeniDoJpg(0); });
+  connect(mi_UlozCelySnimek, &QAction::triggered, Ulozeni, [this] { Ulozeni->mi_UlozZobrazeniDoJpg(1); });
+  connect(pbSachovnice->mi_UlozSachovnici, &QAction::triggered, Ulozeni, &TUlozeniSnimku::mi_UlozSachovniciClick);
   // The header windows and the information pane.
   connect(tl_VlastniRazeni, &QPushButton::clicked, this, &Tfrm_hlavni::tl_VlastniRazeniClick);
   connect(mi_Editor, &QAction::triggered, this, &Tfrm_hlavni::OtevriEditorHlavicky);
@@ -576,13 +531,7 @@ void Tfrm_hlavni::PrvotniSpusteni() {
   QCoreApplication::processEvents();
   NactiGlyfy();
 
-  s.PrehravaniPrehravam = false;
-  s.PrehravaniPrehravamSer = false;
-  s.PrehravaniOpakuj = false;
-  s.SmerPrehravani = true;
-  s.SmerPrehravaniSer = true;
   pnl_ser_prehravani->hide();
-  pnl_ser_fps->hide();
   Zobrazeny.Rotace = {};
   PouzijBarevneSchema(Okna().frm_barevna_schemata->Barvy());
 }
@@ -628,7 +577,7 @@ void Tfrm_hlavni::OtevriEditorHlavicky() {
   const int radek = Soubory->SeznamSouboru->currentRow();
   const std::string vybrany = Seznam->Jmeno(radek);
   if (!Seznam->PlatnaPozice(radek) || !JeToFit(vybrany)) return;
-  if (Sdileny().PrehravaniPrehravam) tl_pre_spust_zastav->click();
+  pnl_ovl_prehravani->Zastav();  // a running slideshow stops first
   std::vector<std::string> jmena;
   jmena.reserve(Seznam->SouboryVSeznamu());
   for (const TSoubor& soubor : Seznam->VnitrniSeznam()) jmena.push_back(soubor.Jmeno);
@@ -710,6 +659,7 @@ void Tfrm_hlavni::PouzijNastaveni(const TNastaveni& n) {
   pnl_Informace->setVisible(n.UkazInformace);
   Soubory->PouzijNastaveni(n);
   if (n.KvalitaKom < KvalityJpeg.size()) KvalityJpeg[n.KvalitaKom]->setChecked(true);
+  Ulozeni->ZmenaKvalityJPEG();
   pbSachovnice->PouzijRezim(static_cast<int32_t>(n.Zobrazeni));
   mi_ignoruj_otaceni_z_exifu->setChecked(n.ExifRotace);
   s.BarevneSchema = n.BarevneSchema;
@@ -915,7 +865,8 @@ void Tfrm_hlavni::FormCloseQuery(bool& CanClose) {
   NastavPresypaciHodiny(true);
   s.Koncime = true;
   Prace.Zahod();
-  CasovacPrehravani->stop();
+  pnl_ovl_prehravani->Zastav();
+  pnl_ser_prehravani->ZavriSoubor();
 
   // Nothing repaints or reacts while the data go away.
   Pohled->Odpoj();
@@ -1044,6 +995,9 @@ void Tfrm_hlavni::ProvedKrok(TKrokPrepinace krok) {
 }
 
 void Tfrm_hlavni::PredCtenimAdresare(const std::string& adresar) {
+  // The list is replaced: neither player goes on over it.
+  pnl_ovl_prehravani->Zastav();
+  pnl_ser_prehravani->ZavriSoubor();
   setWindowTitle(Q(STR_NAZEV) + " - " + QString::fromUtf8(adresar.c_str()));
 }
 
@@ -1059,9 +1013,10 @@ void Tfrm_hlavni::PoCteniAdresare(size_t souboru) {
 }
 
 void Tfrm_hlavni::NactiSoubor(const std::string& jmeno) {
-  CasovacPrehravani->stop();
+  // The slideshow's delay counts from the end of the load.
+  pnl_ovl_prehravani->DrzCasovac(true);
   Nacitani->NactiSoubor(jmeno);
-  if (Sdileny().PrehravaniPrehravam) CasovacPrehravani->start();
+  pnl_ovl_prehravani->DrzCasovac(false);
 }
 
 void Tfrm_hlavni::NeniCoZobrazit() {
@@ -1091,30 +1046,19 @@ void Tfrm_hlavni::UkazPrubeh(bool ukazat) {
 }
 
 void Tfrm_hlavni::RezimSouboru(TTypOtevrenehoSouboru typ) {
-  TSdilenyStav& s = Sdileny();
   if (typ == tosSer) {
+    // The slideshow panel is left (a running slideshow stops first).
     if (mi_RezimPrehravani->isChecked()) {
-      // The slideshow panel is left (a running slideshow stops first).
-      if (s.PrehravaniPrehravam) {
-        s.PrehravaniPrehravam = false;
-        CasovacPrehravani->stop();
-        tl_pre_spust_zastav->setIcon(QIcon(QStringLiteral(":/glyfy/PRE_SPUST.png")));
-        for (QWidget* w : std::initializer_list<QWidget*>{Limity, Prepinace->cbGammaKorekce, Prepinace->fseGamma,
-                                                          tl_median, Soubory->tl_Otevri, Soubory->SeznamSouboru})
-          w->setEnabled(true);
-      }
       mi_RezimPrehravani->setChecked(false);
-      pnl_ovl_prehravani->hide();
-      pnl_ovl_raw->show();
+      mi_RezimPrehravaniClick();
     }
     // Neither the header editor nor the bulk deletion works on a SER file, loaded or not.
     mi_Editor->setEnabled(false);
     mi_HromadneMazani->setEnabled(false);
     return;
   }
-  if (!s.ZobrazNahledy) {
+  if (!Sdileny().ZobrazNahledy) {
     pnl_ser_prehravani->hide();
-    pnl_ser_fps->hide();
     mi_RezimPrehravani->setEnabled(true);
     pnl_ovl_prehravani->setEnabled(true);
     pnl_ovl_raw->setEnabled(true);
@@ -1137,15 +1081,9 @@ void Tfrm_hlavni::NovyObraz(TReprezentaceDat predchozi, const TZobrazenyObraz& o
 }
 
 void Tfrm_hlavni::PrehravacSer(uint64_t snimku) {
-  {
-    const QSignalBlocker ticho(tb_ser_ukazatel);
-    tb_ser_ukazatel->NastavMaximum(static_cast<double>(snimku));
-    tb_ser_ukazatel->NastavPozici(1);
-  }
-  lbl_ser_cislo_snimku->setText(QStringLiteral("%1/%2").arg(Zobrazeny.AktualniSnimekSer).arg(snimku));
+  pnl_ser_prehravani->NovySoubor(snimku, Zobrazeny.SerSoubor ? Zobrazeny.SerSoubor->PocetCelychSnimku() : snimku);
   if (!Sdileny().ZobrazNahledy) {
     pnl_ser_prehravani->show();
-    pnl_ser_fps->hide();
     mi_RezimPrehravani->setEnabled(false);
     pnl_ovl_prehravani->setEnabled(false);
     pnl_ovl_raw->setEnabled(false);
@@ -1187,4 +1125,83 @@ void Tfrm_hlavni::KonecNacteni(TBitovaHloubka trida, bool barevny) {
   Limity->KrokyProTridu(trida);
   pnl_ukazatel->hide();
   Prepinace->PovolBayer(!barevny);
+}
+
+void Tfrm_hlavni::DataUvolnena() {
+  pnl_histogram->update();
+  // The SER reader went with the data: the player has nothing to play.
+  if (!Zobrazeny.SerSoubor) pnl_ser_prehravani->ZavriSoubor();
+}
+
+// --- the players and the exports
+
+void Tfrm_hlavni::mi_RezimPrehravaniClick() {
+  pnl_ovl_prehravani->Zastav();
+  const bool prehravani = mi_RezimPrehravani->isChecked();
+  pnl_ovl_prehravani->setVisible(prehravani);
+  pnl_ovl_raw->setVisible(!prehravani);
+}
+
+void Tfrm_hlavni::PoZaneprazdneni(const void* zadatel, std::function<void()> akce) {
+  const TPozadavek druh = zadatel == static_cast<const void*>(pnl_ovl_prehravani)   ? TPozadavek::Prezentace
+                          : zadatel == static_cast<const void*>(pnl_ser_prehravani) ? TPozadavek::SnimekSer
+                                                                                     : TPozadavek::Ulozeni;
+  Prace.Odloz(druh, std::move(akce));
+}
+
+void Tfrm_hlavni::PrejdiNaRadek(int cil, int puvodni) {
+  QListWidget* l = Soubory->SeznamSouboru;
+  if (!l->item(cil)) return;
+  {
+    // Only the current line changes its selection; the list's click then loads it.
+    const QSignalBlocker ticho(l);
+    if (QListWidgetItem* p = l->item(puvodni)) p->setSelected(false);
+    l->setCurrentRow(cil, QItemSelectionModel::NoUpdate);
+    l->item(cil)->setSelected(true);
+  }
+  Soubory->SeznamSouboruClick();
+}
+
+void Tfrm_hlavni::PrezentaceBezi(bool bezi) {
+  for (QWidget* w : std::initializer_list<QWidget*>{Limity, Prepinace->cbGammaKorekce, Prepinace->fseGamma, tl_median,
+                                                    Soubory->tl_Otevri, Soubory->SeznamSouboru})
+    w->setEnabled(!bezi);
+  if (!bezi) pnl_ukazatel->hide();
+}
+
+ISerPrehravac::TCteni Tfrm_hlavni::ZobrazSnimekSer(uint64_t index) {
+  if (!Zobrazeny.SerSoubor) return TCteni::Zmizel;
+  if (Nacitani->SouborZmizel()) {
+    pnl_ser_prehravani->hide();
+    return TCteni::Zmizel;
+  }
+  const bool precteno = Nacitani->NactiSnimekSer(index);
+  Zobrazeny.AktualniSnimekSer = index + 1;
+  Vykresleni->Vykresli();
+  Pohled->pbVystup->update();
+  return precteno ? TCteni::Precteno : TCteni::Neprecteno;
+}
+
+void Tfrm_hlavni::PrehravaniSerBezi(bool bezi) {
+  Sdileny().PrehravaniPrehravamSer = bezi;
+  for (QWidget* w : std::initializer_list<QWidget*>{tl_median, Soubory->tl_Otevri, tl_Nahledy, Soubory->tl_znovu_nacti,
+                                                    tl_VlastniRazeni, Soubory->SeznamSouboru})
+    w->setEnabled(!bezi);
+}
+
+TObrazExportu Tfrm_hlavni::ObrazUlozeni(int co) {
+  const TBitmapa32& b = co == 0 ? Pohled->BitmapaVyrezu : Vykresleni->Vystupy().VystupniBitmapa;
+  if (Zobrazeny.SouborNelzeNacist() != 0 || b.Sirka <= 0 || b.Vyska <= 0 || b.Pixely.empty()) return {};
+  if (co != 0) return {b.Pixely.data(), b.Sirka, b.Vyska, b.PixeluNaRadek};
+  // The cut-out holds a margin around what is in sight: the view exports the part in sight.
+  const TPravouhelnik o = Pohled->OblastVyrezu;
+  const TPravouhelnik r = Prunik(Prunik(Pohled->Viditelne(), Pohled->CelyObraz), o);
+  if (r.w <= 0 || r.h <= 0 || o.w != b.Sirka || o.h != b.Vyska) return {};
+  return {b.Pixely.data() + size_t(r.y - o.y) * size_t(b.PixeluNaRadek) + size_t(r.x - o.x), r.w, r.h,
+          b.PixeluNaRadek};
+}
+
+std::string Tfrm_hlavni::JmenoZobrazeneho() const {
+  return Seznam->PlatnaPozice(Seznam->IndexAktualnihoSouboru) ? Seznam->Jmeno(Seznam->IndexAktualnihoSouboru)
+                                                              : std::string();
 }

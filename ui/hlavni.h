@@ -17,6 +17,9 @@
 //   panel_sachovnice TPanelSachovnice: the side pane (five tiles, loupe, pixel readout)
 //   stavovy_radek    TStavovyRadek: the status bar
 //   tabulka_parametru TTabulkaParametru: the header table
+//   panel_prehravani TPanelPrehravani: the slideshow's controls and its timer
+//   panel_ser_prehravani TPanelSerPrehravani: the SER player's bars
+//   ulozeni_snimku   TUlozeniSnimku: the JPEG exports and the quality menu's handler
 // The window implements the small interfaces through which these ask for each other.
 // Everything here runs on the user-interface thread.
 #pragma once
@@ -42,8 +45,10 @@
 #include "ui/navigace.h"
 #include "ui/panel_histogramu.h"
 #include "ui/panel_limitu.h"
-#include "ui/panel_sachovnice.h"
+#include "ui/panel_prehravani.h"
 #include "ui/panel_prepinacu.h"
+#include "ui/panel_sachovnice.h"
+#include "ui/panel_ser_prehravani.h"
 #include "ui/panel_souboru.h"
 #include "ui/pohled.h"
 #include "ui/rizeni_vykresleni.h"
@@ -52,6 +57,7 @@
 #include "ui/stav_zobrazeni.h"
 #include "ui/stavovy_radek.h"
 #include "ui/tabulka_parametru.h"
+#include "ui/ulozeni_snimku.h"
 
 class Tfrm_hlavni : public QMainWindow,
                     private IHostitelPohledu,
@@ -59,6 +65,9 @@ class Tfrm_hlavni : public QMainWindow,
                     private IHostitelPrepinacu,
                     private IHostitelSeznamu,
                     private IOknoNacitani,
+                    private IPrezentace,
+                    private ISerPrehravac,
+                    private IZdrojUlozeni,
                     private ISachovniceHostitel {
   Q_OBJECT
  public:
@@ -101,6 +110,9 @@ class Tfrm_hlavni : public QMainWindow,
   TNavigace* pbNavigace;
   TTabulkaParametru* vlParametry;
   TUkazatelPrubehu* Prubeh = nullptr;  // created by PrvotniSpusteni
+  TPanelPrehravani* pnl_ovl_prehravani;    // the slideshow (CasovacPrehravani is its timer)
+  TPanelSerPrehravani* pnl_ser_prehravani;  // the SER player with its frame-rate bar pnl_ser_fps
+  TUlozeniSnimku* Ulozeni;
 
   // The controls of the window itself, by their names in its layout. The thumbnail grid, the
   // side pane, the median panel, the slideshow and the SER player take their places here.
@@ -114,33 +126,12 @@ class Tfrm_hlavni : public QMainWindow,
   QWidget* pnl_ovl_nah;
   QRadioButton* rb_Nahledy_spolecne;
   QRadioButton* rb_Nahledy_individualne;
-  QWidget* pnl_ovl_prehravani;
-  QLabel* Label7;
-  QSpinBox* seProdlevaPrehravani;
-  QToolButton* tl_pre_zpet;
-  QToolButton* tl_pre_spust_zastav;
-  QToolButton* tl_pre_opakuj;
-  QToolButton* tl_pre_smer;
   QToolButton* tl_Nastaveni;
   QWidget* pnl_hlavni;
   QSplitter* Rozdeleni;  // left panel | view | information pane
   QWidget* Splitter2;    // the handle between the view and the information pane
   QWidget* PanelNahledu;
   QScrollBar* ScrollBar1;
-  QWidget* pnl_ser_prehravani;
-  QToolButton* tl_ser_zacatek;
-  QToolButton* tl_ser_zpet;
-  QToolButton* tl_ser_prehravani;
-  QToolButton* tl_ser_vpred;
-  QToolButton* tl_ser_dopredu;
-  QToolButton* tl_ser_smer;
-  ValueSlider* tb_ser_ukazatel;
-  QLabel* lbl_ser_cislo_snimku;
-  QPushButton* tl_ser_fps;
-  QWidget* pnl_ser_fps;
-  ValueSlider* tb_ser_fps;
-  QLabel* Label8;
-  QPushButton* tl_fps_ok;
   QWidget* pnl_Informace;
   QWidget* pnl_median;
   QPushButton* tl_median;
@@ -150,7 +141,6 @@ class Tfrm_hlavni : public QMainWindow,
   QPushButton* tl_Sachovnice;
   TPanelSachovnice* pbSachovnice;  // with its menus kont_zobraz, kont_sachovnice, kont_lupa
   QWidget* pnl_ukazatel;
-  QTimer* CasovacPrehravani;
 
   // Menus.
   QMenu* kont_vystup;
@@ -188,6 +178,9 @@ class Tfrm_hlavni : public QMainWindow,
   void AktualizujTextInterpolace();
   // What the language switch reads of the window's state.
   TStavJazyka StavJazyka() const;
+  // The slideshow mode item: a running slideshow stops; the slideshow controls take the place
+  // of the camera controls while it is checked.
+  void mi_RezimPrehravaniClick();
 
   // The header table's preferred keys (filled from the settings at start-up and by the
   // sort-order window), and the table reordered by them.
@@ -275,8 +268,27 @@ class Tfrm_hlavni : public QMainWindow,
   void PoNacteni() override;
   void PoVykresleni() override {}
   void ChybaNacteni(TStavNacteni stav) override;
-  void DataUvolnena() override { pnl_histogram->update(); }
+  void DataUvolnena() override;
   void KonecNacteni(TBitovaHloubka trida, bool barevny) override;
+  // IPrezentace, ISerPrehravac, IZdrojUlozeni: the players and the exports.
+  bool Zaneprazdneno() const override { return Prace.Zaneprazdneno(); }
+  void PoZaneprazdneni(const void* zadatel, std::function<void()> akce) override;
+  void ZamerPohled() override { Pohled->setFocus(); }
+  int PocetRadku() const override { return Soubory->SeznamSouboru->count(); }
+  int AktualniRadek() const override { return Soubory->SeznamSouboru->currentRow(); }
+  std::string JmenoRadku(int radek) const override { return Seznam->Jmeno(radek); }
+  void PrejdiNaRadek(int cil, int puvodni) override;
+  void PrezentaceBezi(bool bezi) override;
+  TCteni ZobrazSnimekSer(uint64_t index) override;
+  void PrehravaniSerBezi(bool bezi) override;
+  TObrazExportu ObrazUlozeni(int co) override;
+  QImage ObrazSachovnice() override { return pbSachovnice->ObrazSachovnice(); }
+  std::string SlozkaUlozeni() const override { return Sdileny().SoucasnyAdresar; }
+  std::string JmenoZobrazeneho() const override;
+  const IKeyValueTable* ParametryUlozeni() const override { return vlParametry; }
+  TTypOtevrenehoSouboru TypZobrazeneho() const override { return Zobrazeny.TypOtevrenehoSouboru; }
+  uint64_t CisloZobrazeneho() const override { return Zobrazeny.Cislo; }
+  IMessageBox* OknoZprav() override { return OknoZpravy; }
   // ISachovniceHostitel.
   const TBitmapa32& VystupniBitmapa() const override { return Vykresleni->Vystupy().VystupniBitmapa; }
   TVzorkyObrazu VzorkyObrazu() const override;

@@ -183,6 +183,14 @@ bool TNacitani::NactiSnimekSer(uint64_t index) {
   return obraz_.SerSoubor->NactiSerSnimek(index, data.Data(), data.Velikost());
 }
 
+bool TNacitani::SouborZmizel() {
+  const int pozice = model_.IndexAktualnihoSouboru;
+  if (!model_.PlatnaPozice(pozice) || Existuje(Sdileny().SoucasnyAdresar + model_.Jmeno(pozice))) return false;
+  ++obraz_.Cislo;
+  NastavChybuNacteni(TStavNacteni::NelzePrecist);
+  return true;
+}
+
 TStavNacteni TNacitani::NactiKameru(const std::string& cesta) {
   TNactenyObraz vysledek;
   NactiRawSoubor(vysledek, cesta, okno_.UkazatelPrubehu(), okno_.Parametry(), okno_.NahledKamery());

@@ -81,6 +81,9 @@ class TNacitani : public QObject {
   // Reads frame `index` (from 0) of the open SER file into the buffer; false (the buffer
   // unchanged) without a reader, past the last frame or when the read fails.
   bool NactiSnimekSer(uint64_t index);
+  // Whether the shown file is gone from its folder (deleted while a SER video plays, whose open
+  // reader could read on): then the image ends as a load of a missing file does.
+  bool SouborZmizel();
   // The camera-file mode switch (rbNahled / rbSurove): a shown camera file is loaded again in
   // the mode now chosen, its cached statistics cleared.
   void ZmenTypRawDat();

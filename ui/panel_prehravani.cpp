@@ -87,10 +87,16 @@ void TPanelPrehravani::CasovacPrehravaniTimer() {
 }
 
 void TPanelPrehravani::Jdi(int cil, int puvodni) {
-  // The timer is held while the file loads: the delay counts from the end of the load.
-  CasovacPrehravani->stop();
+  DrzCasovac(true);
   okno_.PrejdiNaRadek(cil, puvodni);
-  if (prehravam_ && !cekaKrok_) CasovacPrehravani->start();
+  DrzCasovac(false);
+}
+
+void TPanelPrehravani::DrzCasovac(bool drzet) {
+  if (drzet)
+    CasovacPrehravani->stop();
+  else if (prehravam_ && !cekaKrok_)
+    CasovacPrehravani->start();
 }
 
 void TPanelPrehravani::tl_pre_zpetClick() {

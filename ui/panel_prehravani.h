@@ -41,6 +41,9 @@ class TPanelPrehravani : public QWidget {
   void tl_pre_smerClick();
   // Stops a running slideshow (as its button does); nothing when it is stopped.
   void Zastav();
+  // The window's loads hold the timer (true) and let it run again afterwards (false), so the
+  // delay counts from the end of each load.
+  void DrzCasovac(bool drzet);
 
   bool Prehrava() const { return prehravam_; }   // PrehravaniPrehravam
   bool SmerVpred() const { return smerVpred_; }  // SmerPrehravani

@@ -123,6 +123,8 @@ class TPohled : public QScrollArea, public IGeometriePohledu {
   TBitmapa32 BitmapaVyrezu;
   TPravouhelnik OblastVyrezu;
   TPravouhelnik CelyObraz;
+  // The part of the paint box in sight (the scroll position and the client size).
+  TPravouhelnik Viditelne() const;
   // How the last scaled cut-out was built (for the tests).
   TCestaVyrezu PosledniCestaVyrezu = TCestaVyrezu::Roztazeni;
   uint8_t PosledniFaktorVyrezu = 1;
@@ -150,7 +152,6 @@ class TPohled : public QScrollArea, public IGeometriePohledu {
   // A zoom chosen by the menu or the wheel: the fit switch goes off and the size is applied.
   void PouzijPriblizeni(int16_t zoom);
   void PostavVyrez(const TBitmapa32& zdroj, TPravouhelnik viditelne);
-  TPravouhelnik Viditelne() const;
 
   TRizeniVykresleni& vykresleni_;
   TVystupyVykresleni& vystupy_;

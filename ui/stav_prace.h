@@ -41,6 +41,9 @@ enum class TPozadavek : uint8_t {
   Roztazeni,    // the automatic stretch of the shown image
   Vykresleni,   // a render after a change of a control
   Median,       // the statistics of the shown image
+  Prezentace,   // the slideshow's step
+  SnimekSer,    // the SER player's frame or step
+  Ulozeni,      // a JPEG export of the shown image
   Klavesa,      // a held navigation key
   Zavreni,      // closing the window
 };

@@ -1,6 +1,7 @@
 #include "ui/ulozeni_snimku.h"
 
 #include <QPointer>
+#include <utility>
 
 #include "common/jazyk.h"
 #include "common/nastaveni.h"
@@ -26,16 +27,26 @@ void TUlozeniSnimku::mi_UlozSachovniciClick() { Uloz(2, okno_.CisloZobrazeneho()
 
 void TUlozeniSnimku::Uloz(int co, uint64_t cislo) {
   if (okno_.Zaneprazdneno()) {
-    // Put off until the work ends, for the image it was asked for (an export of each kind).
+    // Put off until the work ends, for the image it was asked for (the latest of each kind).
+    cekajici_[static_cast<size_t>(co)] = cislo;
     QPointer<TUlozeniSnimku> ja(this);
-    okno_.PoZaneprazdneni(&klice_[co], [ja, co, cislo] {
-      if (ja) ja->Uloz(co, cislo);
+    okno_.PoZaneprazdneni(this, [ja] {
+      if (ja) ja->Dokonci();
     });
     return;
   }
   posledni_.clear();
   if (okno_.CisloZobrazeneho() != cislo) return;
-  const TObrazExportu obraz = okno_.ObrazUlozeni(co);
+  QImage sachovnice;
+  TObrazExportu obraz;
+  if (co == 2) {
+    sachovnice = okno_.ObrazSachovnice().convertToFormat(QImage::Format_RGB32);
+    if (!sachovnice.isNull())
+      obraz = {reinterpret_cast<const uint32_t*>(sachovnice.constBits()), sachovnice.width(),
+               sachovnice.height(), static_cast<int32_t>(sachovnice.bytesPerLine() / 4)};
+  } else {
+    obraz = okno_.ObrazUlozeni(co);
+  }
   if (!obraz.Pixely) return;
   const bool hodiny = PresypaciHodinyZapnuty();
   NastavPresypaciHodiny(true);
@@ -49,6 +60,12 @@ void TUlozeniSnimku::Uloz(int co, uint64_t cislo) {
   } else if (IMessageBox* zpravy = okno_.OknoZprav()) {
     zpravy->Zobraz(TextChybyUlozeni(v), STR_CHYBA, 0);
   }
+}
+
+void TUlozeniSnimku::Dokonci() {
+  for (size_t co = 0; co < cekajici_.size(); ++co)
+    if (const std::optional<uint64_t> cislo = std::exchange(cekajici_[co], std::nullopt))
+      Uloz(static_cast<int>(co), *cislo);
 }
 
 std::string TextChybyUlozeni(const TVysledekExportu& v) {

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "common/definice.h"
@@ -20,9 +21,11 @@
 class IZdrojUlozeni : public IZaneprazdneni {
  public:
   // The picture of an export: 0 the view's cut-out (what the view shows), 1 the display bitmap
-  // (the whole image as rendered), 2 the side pane's five-tile picture. Null Pixely when there
-  // is nothing to export. Valid until the window next runs messages.
+  // (the whole image as rendered). Null Pixely when there is nothing to export. Valid until the
+  // window next runs messages.
   virtual TObrazExportu ObrazUlozeni(int co) = 0;
+  // The side pane's five-tile picture at the pane's size; null when it shows none.
+  virtual QImage ObrazSachovnice() = 0;
   // The current folder, the shown file's name, and what the EXIF block is made from.
   virtual std::string SlozkaUlozeni() const = 0;
   virtual std::string JmenoZobrazeneho() const = 0;
@@ -55,12 +58,14 @@ class TUlozeniSnimku : public QObject {
 
  private:
   void Uloz(int co, uint64_t cislo);
+  void Dokonci();
 
   IZdrojUlozeni& okno_;
   std::array<QAction*, 7> kvality_;
   int32_t kvalita_ = 90;
   std::string posledni_;
-  char klice_[3] = {};  // one requester per kind of export while the window is busy
+  // Exports asked for while the window was busy, by kind, with the image they belong to.
+  std::array<std::optional<uint64_t>, 3> cekajici_;
 };
 
 // The message-box text of a failed export, in the interface language.

@@ -84,11 +84,11 @@ TEST_F(TNacteniSer, VideoShowsFrameZeroWithItsHeaderAndThePlayerBar) {
     EXPECT_EQ(H().Limity->HorniHranice->Maximum(), p.maximum);
     EXPECT_FALSE(H().Volby.VlastniLimit);
     EXPECT_EQ(H().Limity->tl_Limity->text().toDouble(), p.maximum);
-    EXPECT_EQ(H().tb_ser_ukazatel->Maximum(), 5);
-    EXPECT_EQ(H().tb_ser_ukazatel->Pozice(), 1);
-    EXPECT_EQ(H().lbl_ser_cislo_snimku->text(), "1/5");
+    EXPECT_EQ(H().pnl_ser_prehravani->tb_ser_ukazatel->Maximum(), 5);
+    EXPECT_EQ(H().pnl_ser_prehravani->tb_ser_ukazatel->Pozice(), 1);
+    EXPECT_EQ(H().pnl_ser_prehravani->lbl_ser_cislo_snimku->text(), "1/5");
     EXPECT_FALSE(H().pnl_ser_prehravani->isHidden());
-    EXPECT_TRUE(H().pnl_ser_fps->isHidden());
+    EXPECT_TRUE(H().pnl_ser_prehravani->pnl_ser_fps->isHidden());
     EXPECT_FALSE(H().mi_RezimPrehravani->isEnabled());
     EXPECT_FALSE(H().mi_RezimPrehravani->isChecked());
     EXPECT_TRUE(H().pnl_ovl_prehravani->isHidden());

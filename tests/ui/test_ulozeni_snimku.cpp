@@ -47,6 +47,13 @@ class TOknoUlozeni : public TZaneprazdneniTest<IZdrojUlozeni> {
     const TBitmapa32& b = obrazy.at(size_t(co));
     return {b.Pixely.empty() ? nullptr : b.Pixely.data(), b.Sirka, b.Vyska, b.PixeluNaRadek};
   }
+  QImage ObrazSachovnice() override {
+    const TBitmapa32& b = obrazy[2];
+    QImage q(b.Sirka, b.Vyska, QImage::Format_ARGB32);
+    for (int y = 0; y < b.Vyska; ++y)
+      for (int x = 0; x < b.Sirka; ++x) q.setPixel(x, y, b.Pixely[size_t(y) * b.PixeluNaRadek + x]);
+    return q;
+  }
   std::string SlozkaUlozeni() const override { return slozka; }
   std::string JmenoZobrazeneho() const override { return jmeno; }
   const IKeyValueTable* ParametryUlozeni() const override { return &tabulka; }
@@ -124,7 +131,9 @@ TEST_F(Ulozeni, TheThreeExportsTakeTheirNamesAndPictures) {
     EXPECT_NEAR(rgb.Data()[2], int(barva & 255), 4) << k.jmeno;
     const TExifCteni r(jpeg);
     EXPECT_EQ(r.MaBlok(), k.exif) << k.jmeno;
-    if (k.exif) EXPECT_EQ(r.Text(EXIF_IFD_0, EXIF_TAG_MODEL), "Cam");
+    if (k.exif) {
+      EXPECT_EQ(r.Text(EXIF_IFD_0, EXIF_TAG_MODEL), "Cam");
+    }
   }
   EXPECT_TRUE(okno.zpravy.texty.empty());
   EXPECT_EQ(CtiSoubor(slozka.Cesta("M31_1.jpg")), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
