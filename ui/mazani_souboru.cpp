@@ -8,7 +8,6 @@
 #include "common/jazyk.h"
 #include "common/presun_souboru.h"
 #include "render/hromadne_mazani.h"
-#include "render/vlakna_nahledy.h"
 
 namespace {
 
@@ -43,11 +42,8 @@ void TMazaniSouboru::PresunSoubor() {
     TStavPrace::TDrzeni presouvam = prace_.Zacni(TPrace::Presouvani);
     TPresouvac presouvac(Sdileny().SoucasnyAdresar);
     // No thumbnail worker may read a record or a file while it is released or moved.
-    behNahledu = BehNahleduAktivni();
-    if (behNahledu) {
-      ZastavVytvareniNahledu();
-      QCoreApplication::processEvents();
-    }
+    behNahledu = hostitel_.ZastavNahledy();
+    if (behNahledu) QCoreApplication::processEvents();
     std::vector<bool> presunute(static_cast<size_t>(pocet));
     for (int c = pocet - 1; c >= 0; --c) {
       if (!vybrane[static_cast<size_t>(c)]) continue;
@@ -110,8 +106,7 @@ void TMazaniSouboru::mi_HromadneMazaniClick() {
     // The window loads, measures and moves files while it lets messages run: nothing of the
     // main window may render, load or move meanwhile.
     TStavPrace::TDrzeni presouvam = prace_.Zacni(TPrace::Presouvani);
-    behNahledu = BehNahleduAktivni();
-    if (behNahledu) ZastavVytvareniNahledu();
+    behNahledu = hostitel_.ZastavNahledy();
     mimoRozsah = hostitel_.ZobrazHromadneMazani(std::move(podklady));
   }
   if (mimoRozsah > 0)

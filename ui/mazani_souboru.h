@@ -19,8 +19,9 @@ class IHostitelMazani {
  public:
   virtual ~IHostitelMazani() = default;
   virtual IMessageBox* Zpravy() = 0;
-  // The thumbnail grid: a run over every file started again, and the grid laid out again after
-  // entries went.
+  // The thumbnail grid: a run stopped (true when one was active or waiting to start), a run
+  // over every file started again, and the grid laid out again after entries went.
+  virtual bool ZastavNahledy() = 0;
   virtual void VytvorNahledy() = 0;
   virtual void RozmistiNahledy() = 0;
   // The list became empty: the window's empty state.

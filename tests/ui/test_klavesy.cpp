@@ -138,6 +138,10 @@ TEST_F(TKlavesy, LettersAndFunctionKeys) {
     EXPECT_TRUE(H().Limity->rbNepamatovat->isChecked());
     EXPECT_TRUE(Stisk(Qt::Key_P));
     EXPECT_TRUE(H().Limity->rbPamatovat->isChecked());
+    const bool informace = H().pnl_Informace->isHidden();
+    EXPECT_TRUE(Stisk(Qt::Key_F));
+    EXPECT_NE(H().pnl_Informace->isHidden(), informace);
+    Stisk(Qt::Key_F);
     const bool inverze = H().Volby.Inverze;
     EXPECT_TRUE(Stisk(Qt::Key_I));
     Dokonci();
