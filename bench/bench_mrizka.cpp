@@ -1,10 +1,12 @@
 // Painting the thumbnail grid while it is scrolled: the visible band of a 1600 x 1000 grid of
 // 1,000 ready thumbnails of 400 x 266 pixels (star-field-like bitmaps), at the smallest and the
-// largest thumbnail size. Goal: a paint of the visible band <= 8 ms.
+// largest thumbnail size. Goal: a paint of the visible band <= 8 ms. Baseline: the same number of
+// finished cell pictures copied onto the black area with QPainter (the floor of any paint).
 #include <stdlib.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
 #include <chrono>
@@ -20,7 +22,8 @@
 namespace {
 
 double Ted() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 double Median(std::vector<double> v) {
@@ -95,10 +98,28 @@ int main(int argc, char** argv) {
       m.render(&cil);
       znovu.push_back(Ted() - t0);
     }
-    std::printf("  (painted again unmoved %5.2f ms)\n", Median(znovu));
-    std::printf("  size %3u: %2d thumbnails in view; first paint %6.2f ms; scrolled: %5.2f ms median, %6.2f ms worst "
-                "(goal <= 8)\n",
-                rozmer, m.PocetVykreslenych(), prvni, Median(t), *std::max_element(t.begin(), t.end()));
+    // The floor: as many finished pictures of the drawn size copied into their cells.
+    const int bunka = rozmer + 20, sloupcu = std::max(1, (1600 - 20) / bunka);
+    const QImage hotovy = QImage(rozmer - 8, (rozmer - 8) * 266 / 400, QImage::Format_RGB32);
+    std::vector<double> zaklad;
+    for (int i = 0; i < 20; ++i) {
+      t0 = Ted();
+      QPainter p(&cil);
+      p.fillRect(cil.rect(), Qt::black);
+      for (int k = 0; k < m.PocetVykreslenych(); ++k) {
+        const QRect r(k % sloupcu * bunka + 10, k / sloupcu * bunka + 10 - 60, rozmer, rozmer);
+        p.fillRect(r, QColor(0x40, 0x40, 0x40));
+        p.drawImage(r.topLeft() + QPoint(4, 4), hotovy);
+      }
+      p.end();
+      zaklad.push_back(Ted() - t0);
+    }
+    std::printf("  (painted again unmoved %5.2f ms; the floor, finished pictures copied: %5.2f ms, scrolled / floor %.2f)\n",
+                Median(znovu), Median(zaklad), Median(t) / std::max(1e-3, Median(zaklad)));
+    std::printf(
+        "  size %3u: %2d thumbnails in view; first paint %6.2f ms; scrolled: %5.2f ms median, %6.2f ms worst "
+        "(goal <= 8)\n",
+        rozmer, m.PocetVykreslenych(), prvni, Median(t), *std::max_element(t.begin(), t.end()));
   }
   UvolniVlakna();
   ZrusSdilenyStav();

@@ -32,7 +32,8 @@ namespace {
 constexpr uint32_t Sirka = 6000, Vyska = 4000;
 
 double Ted() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 double Median(std::vector<double> v) {
@@ -156,8 +157,10 @@ int main(int argc, char** argv) {
   const size_t pred = RezidentniBajty();
   SpustVytvareniNahledu(-1, m);
   const size_t po = RezidentniBajty();
-  std::printf("  resident memory of %zu thumbnails: %.1f MB, %.3f MB per file (goal <= 0.7; samples + bitmap %.3f MB)\n",
-              tisic, (po - pred) / 1e6, (po - pred) / 1e6 / tisic, (400.0 * 266 * 2 + 400.0 * 266 * 4) / 1e6);
+  std::printf(
+      "  resident memory of %zu thumbnails: %.1f MB, %.3f MB per file (goal <= 0.7; samples + bitmap %.3f "
+      "MB)\n",
+      tisic, (po - pred) / 1e6, (po - pred) / 1e6 / tisic, (400.0 * 266 * 2 + 400.0 * 266 * 4) / 1e6);
   m.zaznamy.reset();
 
   THostitel h;
@@ -197,10 +200,12 @@ int main(int argc, char** argv) {
   bool ok = true;
   for (size_t p = 0; p < souboru; ++p) ok = ok && (*h.zaznamy)[p].Velikost == 400 * 266;
   const double n = Median(nahledy), c = Median(cteni);
-  std::printf("  thumbnails %8.1f ms  plain parallel read %8.1f ms  ratio %.3f (goal <= 1.5)  %.2f ms per file\n", n,
-              c, n / c, n / souboru);
-  std::printf("  stretched again after a limit change %6.2f ms (goal <= 50), by their own histograms %6.2f ms\n",
-              Median(roztazeni), Median(individualne));
+  std::printf(
+      "  thumbnails %8.1f ms  plain parallel read %8.1f ms  ratio %.3f (goal <= 1.5)  %.2f ms per file\n", n,
+      c, n / c, n / souboru);
+  std::printf(
+      "  stretched again after a limit change %6.2f ms (goal <= 50), by their own histograms %6.2f ms\n",
+      Median(roztazeni), Median(individualne));
   h.zaznamy.reset();
 
   UvolniVlakna();

@@ -34,7 +34,7 @@ struct TBeh {
   std::atomic<bool>* VytvarimNahledy = nullptr;
 };
 
-struct TModul;
+struct TOvladaciVlaknoNahledu;
 
 // One thumbnail worker. Its job fields are written under the module's lock: by the controlling
 // thread before Udalost is signalled, or by the worker itself when it takes the run's next file
@@ -48,22 +48,24 @@ struct TVlaknoNahledu {
   TPracovniPametNahledu Pamet;  // the worker's own
   std::thread Vlakno;
 
-  void Execute(TModul& m);
+  void Execute(TOvladaciVlaknoNahledu& m);
 };
 
-struct TModul {
+// The controlling thread with the state of the runs and the workers it hands the files to. Every
+// field is guarded by `m`.
+struct TOvladaciVlaknoNahledu {
   std::mutex m;
-  std::condition_variable ridici;  // the controlling thread: a start, an idle worker, the end
+  std::condition_variable ridici;     // the controlling thread: a start, an idle worker, the end
   std::condition_variable konecBehu;  // the user-interface thread: a run has ended
-  uint64_t generace = 0;   // the last run started
-  uint64_t ukoncena = 0;   // the last run ended
-  uint64_t zastavena = 0;  // every run up to this one is to stop
-  bool konec = false;      // the threads are being released
-  std::shared_ptr<TBeh> beh;  // the latest run
-  std::vector<std::unique_ptr<TVlaknoNahledu>> vlakna;
+  uint64_t generace = 0;              // the last run started
+  uint64_t ukoncena = 0;              // the last run ended
+  uint64_t zastavena = 0;             // every run up to this one is to stop
+  bool konec = false;                 // the threads are being released
+  std::shared_ptr<TBeh> beh;          // the latest run
+  std::vector<std::unique_ptr<TVlaknoNahledu>> VlaknaNahledu;
   std::thread ovladaci;
 
-  // TOvladaciVlaknoNahledu.Execute
+  // The controlling thread's body.
   void Execute();
   bool Prerusit(const TBeh& b) const {
     return konec || zastavena >= b.Generace || b.Koncime->load(std::memory_order_relaxed);
@@ -77,12 +79,12 @@ struct TModul {
     return true;
   }
   bool VsichniVolni() const {
-    return std::all_of(vlakna.begin(), vlakna.end(), [](const auto& v) { return v->Hotovo; });
+    return std::all_of(VlaknaNahledu.begin(), VlaknaNahledu.end(), [](const auto& v) { return v->Hotovo; });
   }
 };
 
-std::shared_ptr<TModul> g_modul;
-std::atomic<uint64_t> g_verze{0};  // the last VerzeNahledu given
+std::shared_ptr<TOvladaciVlaknoNahledu> OvladaciVlaknoNahledu;  // none while the threads do not exist
+std::atomic<uint64_t> g_verze{0};                               // the last VerzeNahledu given
 
 void Zpracuj(const TBeh& b, size_t j, TPracovniPametNahledu& pamet) {
   const TPolozkaBehu& p = b.Polozky[j];
@@ -94,7 +96,7 @@ void Zpracuj(const TBeh& b, size_t j, TPracovniPametNahledu& pamet) {
   z.NahledHotov.store(true, std::memory_order_release);
 }
 
-void TVlaknoNahledu::Execute(TModul& m) {
+void TVlaknoNahledu::Execute(TOvladaciVlaknoNahledu& m) {
   std::unique_lock<std::mutex> l(m.m);
   for (;;) {
     Udalost.wait(l, [&] { return m.konec || !Hotovo; });
@@ -113,7 +115,7 @@ void TVlaknoNahledu::Execute(TModul& m) {
   }
 }
 
-void TModul::Execute() {
+void TOvladaciVlaknoNahledu::Execute() {
   std::unique_lock<std::mutex> l(m);
   uint64_t hotova = 0;
   for (;;) {
@@ -124,7 +126,7 @@ void TModul::Execute() {
     // Every worker is idle here: the previous run waited for all of them. The first files go to
     // the workers in index order, each of which then takes the next file in list order as it
     // finishes one, until every file is out or the run is to stop.
-    for (const auto& v : vlakna) {
+    for (const auto& v : VlaknaNahledu) {
       if (!Predej(b, *v)) break;
       v->Udalost.notify_one();
     }
@@ -137,7 +139,7 @@ void TModul::Execute() {
 }
 
 // The run has ended (or was stopped and has ended).
-bool Skoncil(TModul& m, const TBeh& b) { return m.ukoncena >= b.Generace; }
+bool Skoncil(TOvladaciVlaknoNahledu& m, const TBeh& b) { return m.ukoncena >= b.Generace; }
 
 }  // namespace
 
@@ -178,14 +180,14 @@ std::atomic<bool>& IHostitelNahledu::Koncime() { return Sdileny().Koncime; }
 std::atomic<bool>& IHostitelNahledu::VytvarimNahledy() { return Sdileny().VytvarimNahledy; }
 
 bool BehNahleduAktivni() {
-  const std::shared_ptr<TModul> m = g_modul;
+  const std::shared_ptr<TOvladaciVlaknoNahledu> m = OvladaciVlaknoNahledu;
   if (!m) return false;
   std::lock_guard<std::mutex> l(m->m);
   return m->ukoncena != m->generace;
 }
 
 void ZastavVytvareniNahledu() {
-  const std::shared_ptr<TModul> m = g_modul;
+  const std::shared_ptr<TOvladaciVlaknoNahledu> m = OvladaciVlaknoNahledu;
   if (!m) return;
   std::unique_lock<std::mutex> l(m->m);
   // Marked also when the run has ended already: a SpustVytvareniNahledu still waiting further
@@ -199,7 +201,7 @@ void ZastavVytvareniNahledu() {
 
 void SpustVytvareniNahledu(int32_t Index, IHostitelNahledu& h) {
   // The module stays alive for this call even when the threads are released from inside it.
-  const std::shared_ptr<TModul> m = g_modul;
+  const std::shared_ptr<TOvladaciVlaknoNahledu> m = OvladaciVlaknoNahledu;
   if (!m) return;
   ZastavVytvareniNahledu();
 
@@ -270,7 +272,8 @@ void SpustVytvareniNahledu(int32_t Index, IHostitelNahledu& h) {
     if (zastaven()) break;
     if (vsechny && THodiny::now() - posledniPrubeh >= std::chrono::milliseconds(200)) {
       int32_t hotovo = 0;
-      for (const TPolozkaBehu& p : b->Polozky) hotovo += p.Zaznam->NahledHotov.load(std::memory_order_acquire);
+      for (const TPolozkaBehu& p : b->Polozky)
+        hotovo += p.Zaznam->NahledHotov.load(std::memory_order_acquire);
       h.PosunPrubeh(hotovo);
       h.ZpracujZpravy();
       if (zastaven()) break;
@@ -283,11 +286,12 @@ void SpustVytvareniNahledu(int32_t Index, IHostitelNahledu& h) {
 
 void VytvorVlaknaNahledu(unsigned pocet) {
   UvolniVlaknaNahledu();
-  auto m = std::make_shared<TModul>();
-  for (unsigned i = 0; i < std::max(1u, pocet); ++i) m->vlakna.push_back(std::make_unique<TVlaknoNahledu>());
-  TModul& mr = *m;
+  auto m = std::make_shared<TOvladaciVlaknoNahledu>();
+  for (unsigned i = 0; i < std::max(1u, pocet); ++i)
+    m->VlaknaNahledu.push_back(std::make_unique<TVlaknoNahledu>());
+  TOvladaciVlaknoNahledu& mr = *m;
   try {
-    for (auto& v : m->vlakna) v->Vlakno = std::thread([&mr, w = v.get()] { w->Execute(mr); });
+    for (auto& v : m->VlaknaNahledu) v->Vlakno = std::thread([&mr, w = v.get()] { w->Execute(mr); });
     m->ovladaci = std::thread([&mr] { mr.Execute(); });
   } catch (...) {
     // No thread could be made: join those that were, and report it to the caller.
@@ -295,17 +299,17 @@ void VytvorVlaknaNahledu(unsigned pocet) {
       std::lock_guard<std::mutex> l(m->m);
       m->konec = true;
     }
-    for (auto& v : m->vlakna) {
+    for (auto& v : m->VlaknaNahledu) {
       v->Udalost.notify_all();
       if (v->Vlakno.joinable()) v->Vlakno.join();
     }
     throw;
   }
-  g_modul = std::move(m);
+  OvladaciVlaknoNahledu = std::move(m);
 }
 
 void UvolniVlaknaNahledu() {
-  const std::shared_ptr<TModul> m = std::move(g_modul);
+  const std::shared_ptr<TOvladaciVlaknoNahledu> m = std::move(OvladaciVlaknoNahledu);
   if (!m) return;
   // A run in progress stops at the next hand-out and ends once its workers are idle.
   {
@@ -315,7 +319,7 @@ void UvolniVlaknaNahledu() {
   }
   m->ridici.notify_all();
   m->ovladaci.join();  // ends the run in progress, after its workers are idle
-  for (auto& v : m->vlakna) {
+  for (auto& v : m->VlaknaNahledu) {
     {
       std::lock_guard<std::mutex> l(m->m);
       v->Udalost.notify_all();

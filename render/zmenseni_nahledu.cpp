@@ -36,14 +36,22 @@ void VyberRadekB(const uint8_t* radek, uint64_t krok, uint32_t sirka, uint8_t* c
 // The taken pixels of one row (every krok-th from the first) into `cil`.
 void VyberRadek(size_t bpp, const uint8_t* radek, uint64_t krok, uint32_t sirka, uint8_t* cil) {
   switch (bpp) {
-    case 1: return VyberRadekB<1>(radek, krok, sirka, cil);
-    case 2: return VyberRadekB<2>(radek, krok, sirka, cil);
-    case 3: return VyberRadekB<3>(radek, krok, sirka, cil);
-    case 4: return VyberRadekB<4>(radek, krok, sirka, cil);
-    case 6: return VyberRadekB<6>(radek, krok, sirka, cil);
-    case 8: return VyberRadekB<8>(radek, krok, sirka, cil);
-    case 10: return VyberRadekB<10>(radek, krok, sirka, cil);
-    case 12: return VyberRadekB<12>(radek, krok, sirka, cil);
+    case 1:
+      return VyberRadekB<1>(radek, krok, sirka, cil);
+    case 2:
+      return VyberRadekB<2>(radek, krok, sirka, cil);
+    case 3:
+      return VyberRadekB<3>(radek, krok, sirka, cil);
+    case 4:
+      return VyberRadekB<4>(radek, krok, sirka, cil);
+    case 6:
+      return VyberRadekB<6>(radek, krok, sirka, cil);
+    case 8:
+      return VyberRadekB<8>(radek, krok, sirka, cil);
+    case 10:
+      return VyberRadekB<10>(radek, krok, sirka, cil);
+    case 12:
+      return VyberRadekB<12>(radek, krok, sirka, cil);
     default:
       for (uint32_t c = 0; c < sirka; ++c) std::memcpy(cil + c * bpp, radek + c * krok * bpp, bpp);
   }
@@ -268,7 +276,8 @@ void CtiRaw(const std::string& cesta, TPracovniPametNahledu& p, TVysledek& v) {
   uint32_t sirka = 0, vyska = 0;
   std::string text;
   // Decoded only as far as the reduction needs: the longer side stays above 800 pixels.
-  if (!DekodujJpeg(nahled->data, nahled->data_size, rgb, sirka, vyska, text, 1, 2 * DelsiStranaNahledu)) return;
+  if (!DekodujJpeg(nahled->data, nahled->data_size, rgb, sirka, vyska, text, 1, 2 * DelsiStranaNahledu))
+    return;
   nahled.reset();
   dekoder.reset();
   if (rgb.Velikost() < uint64_t{3} * sirka * vyska) return;
@@ -344,7 +353,8 @@ void NactiNahledZDisku(const std::string& cesta, TStrukturaSouboru& zaznam, TPra
   zaznam.Velikost = v.Velikost;
 }
 
-void IndividualniMeze(uint64_t* K, double procentoMin, double procentoMax, uint16_t& dolniMez, uint16_t& horniMez) {
+void IndividualniMeze(uint64_t* K, double procentoMin, double procentoMax, uint16_t& dolniMez,
+                      uint16_t& horniMez) {
   const uint64_t celkem = K[BinuHistogramu - 1];
   RozprostriPlata(K, K[0]);
   const TPrahyRoztazeni prahy = PrahyRoztazeni(celkem, procentoMin, procentoMax);
@@ -385,7 +395,8 @@ void VykresliNahled(TStrukturaSouboru& z, const TRoztazeniNahledu& r, TPracovniP
     // The output byte of every 16-bit sample, made once for a stretch and kept while the next
     // thumbnail has the same one.
     uint8_t* u = p.Urovne.data();
-    if (r.Generace == 0 || p.UrovneGenerace != r.Generace || p.UrovneDolni != dolni || !(p.UrovneMeritko == f)) {
+    if (r.Generace == 0 || p.UrovneGenerace != r.Generace || p.UrovneDolni != dolni ||
+        !(p.UrovneMeritko == f)) {
       // Samples up to D give 0; above the ramp every sample gives the top.
       std::fill(u, u + dolni + 1, static_cast<uint8_t>((r.Gamma ? (*r.Gamma)[0] : 0) >> 8));
       int32_t s = dolni + 1;

@@ -38,8 +38,8 @@ int64_t ZmensiObrazek(TReprezentaceDat typ, const void* data, uint32_t sirka, ui
 
 // Memory one thumbnail worker reuses from file to file.
 struct TPracovniPametNahledu {
-  std::vector<uint8_t> Radky;     // rows read from a file
-  std::vector<uint8_t> Vybrane;   // the taken pixels, in the file's sample layout
+  std::vector<uint8_t> Radky;    // rows read from a file
+  std::vector<uint8_t> Vybrane;  // the taken pixels, in the file's sample layout
   std::vector<uint64_t> Histogram = std::vector<uint64_t>(65536);
   std::vector<uint8_t> Urovne = std::vector<uint8_t>(65536);  // output byte of each 16-bit sample
   // The stretch Urovne was made for.
@@ -60,9 +60,9 @@ void NactiNahledZDisku(const std::string& cesta, TStrukturaSouboru& zaznam, TPra
 struct TRoztazeniNahledu {
   uint64_t DolniMez = 0;  // lower limit on the 16-bit scale (taken as a 16-bit value)
   float Meritko = 1;
-  bool Individualne = false;  // each thumbnail by the automatic stretch of its own samples
-  double ProcentoMin = 0;     // the automatic stretch's lower share (per mille)
-  double ProcentoMax = 0;     // and upper share (per cent)
+  bool Individualne = false;         // each thumbnail by the automatic stretch of its own samples
+  double ProcentoMin = 0;            // the automatic stretch's lower share (per mille)
+  double ProcentoMax = 0;            // and upper share (per cent)
   const TGammaLut* Gamma = nullptr;  // the gamma table, or none
   // Names this stretch and gamma table for the work memory's table of output bytes, which is
   // then reused while the next thumbnail has the same limits; 0 makes it anew every time.
@@ -81,4 +81,5 @@ void IndividualniMeze(uint64_t* behouci, double procentoMin, double procentoMax,
 // A record without samples (Velikost < 1) gets an empty bitmap: the window shows its
 // "unreadable" picture for it. With the individual stretch the record's DolniMez and HorniMez
 // are written. Never throws (no memory: the record becomes unreadable).
-void VykresliNahled(TStrukturaSouboru& zaznam, const TRoztazeniNahledu& roztazeni, TPracovniPametNahledu& pamet);
+void VykresliNahled(TStrukturaSouboru& zaznam, const TRoztazeniNahledu& roztazeni,
+                    TPracovniPametNahledu& pamet);

@@ -240,16 +240,7 @@ void Tfrm_hlavni::VytvorOvladace() {
   auto* plochy = new QWidget(oblast);
   auto* pg = new QGridLayout(plochy);
   pg->setContentsMargins(0, 0, 0, 0);
-  PanelNahledu = Plocha(plochy, "PanelNahledu");
-  auto* pn = new QHBoxLayout(PanelNahledu);
-  pn->setContentsMargins(0, 0, 0, 0);
-  pn->addStretch(1);
-  ScrollBar1 = Prvek<QScrollBar>(PanelNahledu, "ScrollBar1");
-  ScrollBar1->setOrientation(Qt::Vertical);
-  ScrollBar1->setSingleStep(50);
-  ScrollBar1->setPageStep(500);
-  ScrollBar1->hide();
-  pn->addWidget(ScrollBar1);
+  PanelNahledu = new TMrizkaNahledu(*this, plochy);
   PanelNahledu->hide();
   pg->addWidget(PanelNahledu, 0, 0);
   pg->addWidget(Pohled, 0, 0);
@@ -441,7 +432,26 @@ void Tfrm_hlavni::Propoj() {
         pbNavigace->update();
     }
     Vykresleni->Vystupy().PrepocitatVyrez = true;
-    Pohled->pbVystup->update();
+    if (Sdileny().ZobrazNahledy)
+      PozadejNahledy(-1);
+    else
+      Pohled->pbVystup->update();
+  });
+  connect(Limity, &TPanelLimitu::NahledyZastarale, this, [this] { PozadejNahledy(-1); });
+
+  // The thumbnail grid: its switch, its two stretch radios, its order after a sort, and a
+  // close that waited for a run's end.
+  connect(tl_Nahledy, &QAbstractButton::clicked, this, [this] { tl_NahledyClick(); });
+  for (QRadioButton* b : {rb_Nahledy_spolecne, rb_Nahledy_individualne})
+    connect(b, &QRadioButton::toggled, this, [this](bool zapnuto) {
+      if (zapnuto) rb_Nahledy_Click();
+    });
+  connect(Seznam, &TModelSeznamu::Naplnen, this, [this] {
+    if (Sdileny().ZobrazNahledy) PanelNahledu->RozmistiNahledy();
+  });
+  connect(PanelNahledu, &TMrizkaNahledu::BehySkoncily, this, [this] {
+    if (!std::exchange(zavritPoNahledech_, false)) return;
+    QTimer::singleShot(0, this, [this] { close(); });
   });
 
   const std::pair<QAction*, TOperaceRotace> otoceni[] = {{mi_doleva, TOperaceRotace::Doleva},
@@ -499,7 +509,6 @@ void Tfrm_hlavni::PrvotniSpusteni() {
     QPalette p = PanelNahledu->palette();
     p.setColor(QPalette::Window, Qt::black);
     PanelNahledu->setPalette(p);
-    PanelNahledu->setAutoFillBackground(true);
   }
   s.VychoziBarvaPanelu = 0x404040;
   s.VybranaBarvaPanelu = 0x3CC8FF;
@@ -528,6 +537,8 @@ void Tfrm_hlavni::PrvotniSpusteni() {
   pnl_ukazatel->layout()->addWidget(Prubeh);
 
   DocasneHodiny = Zdroj("HODINY");
+  PanelNahledu->DocasneHodiny = DocasneHodiny;
+  PanelNahledu->Chybny = Zdroj("CHYBNY");
   QCoreApplication::processEvents();
   NactiGlyfy();
 
@@ -864,6 +875,13 @@ void Tfrm_hlavni::closeEvent(QCloseEvent* e) {
 void Tfrm_hlavni::FormCloseQuery(bool& CanClose) {
   CanClose = ukonceno_;
   if (ukonceno_ || zavirani_) return;  // done already, or being done: a second request returns
+  if (PanelNahledu->BehVPrubehu()) {
+    // Asked for inside a thumbnail run's wait: the run stops, and the window closes once the
+    // wait has returned.
+    zavritPoNahledech_ = true;
+    PanelNahledu->PrerusitNahledy();
+    return;
+  }
   if (Prace.Zaneprazdneno()) {
     // A load, a render or a folder read runs: the window closes when it has ended.
     Prace.Odloz(TPozadavek::Zavreni, [this] { close(); });
@@ -881,9 +899,12 @@ void Tfrm_hlavni::FormCloseQuery(bool& CanClose) {
   Pohled->Odpoj();
   pbNavigace->Odpoj();
   pnl_histogram->Odpoj();
+  PanelNahledu->Odpojeno = true;
   pbSachovnice->NastavHostitele(nullptr);
   PanelNahledu->hide();
   Pohled->show();
+  // No thumbnail worker may touch a record that goes away.
+  PanelNahledu->PrerusitNahledy();
   Seznam->Vyprazdni();
   Nacitani->UvolniData(true);
   Pohled->BitmapaVyrezu = TBitmapa32{};
@@ -938,7 +959,8 @@ void Tfrm_hlavni::ZmenaLimitu() {
   const TReakceNaLimit r = ReakceNaLimit(Seznam->SouboryVSeznamu() > 0, Sdileny().ZobrazNahledy,
                                          Limity->TazeniPosuvniku, Pohled->PriblizeniProcenta,
                                          Volby.Interpolace == TInterpolace::Zpozdene);
-  // The thumbnail grid is rebuilt by its own concern once it exists (r.ObnovitNahledy).
+  // In the grid only the selected file's thumbnail is made anew.
+  if (r.ObnovitNahledy) PozadejNahledy(Soubory->SeznamSouboru->currentRow());
   if (r.Vykreslit) {
     Vykresleni->PozadejVykresleni();
     Pohled->pbVystup->update();
@@ -967,6 +989,8 @@ const THistogramyDat* Tfrm_hlavni::HistogramyObrazu() {
 void Tfrm_hlavni::VykresliRoztazeni() {
   Vykresleni->Vykresli();
   Pohled->pbVystup->update();
+  // The stretch's new limits reach every thumbnail of the grid.
+  if (Sdileny().ZobrazNahledy) PozadejNahledy(-1);
 }
 
 int64_t Tfrm_hlavni::ZadejLimit(TBitovaHloubka trida, QPoint kde) { return Okna().frm_limit->Zobraz(trida, kde); }
@@ -993,17 +1017,26 @@ void Tfrm_hlavni::ProvedKrok(TKrokPrepinace krok) {
     case K::ZnovuSpustCasovac:
       Pohled->CasovacInterpolace->start();
       break;
+    case K::ZastavNahledy:
+      PanelNahledu->PrerusitNahledy();
+      break;
+    case K::VytvorNahledy:
+      PozadejNahledy(-1);
+      break;
+    case K::ZneplatniPanelNahledu:
+      PanelNahledu->update();
+      break;
     case K::PrepocitejLupu:
       pbSachovnice->PrepocitejLupu();
       break;
     default:
-      // The thumbnail grid carries the rest out once it exists; until then no run can be in
-      // progress and the grid is never shown.
       break;
   }
 }
 
 void Tfrm_hlavni::PredCtenimAdresare(const std::string& adresar) {
+  // The records go away with the folder: a run stops first.
+  PanelNahledu->PrerusitNahledy();
   // The list is replaced: neither player goes on over it.
   pnl_ovl_prehravani->Zastav();
   pnl_ser_prehravani->ZavriSoubor();
@@ -1011,6 +1044,8 @@ void Tfrm_hlavni::PredCtenimAdresare(const std::string& adresar) {
 }
 
 void Tfrm_hlavni::SeznamNaplnen() {
+  // A folder read returns to the single image (the list is empty yet: nothing is loaded).
+  if (Sdileny().ZobrazNahledy) PrepniNahledy();
   Limity->PovolLimity(true);
   Pohled->cbSkalovani->setEnabled(true);
   MenuPohledu = kont_vystup;
@@ -1026,6 +1061,18 @@ void Tfrm_hlavni::NactiSoubor(const std::string& jmeno) {
   pnl_ovl_prehravani->DrzCasovac(true);
   Nacitani->NactiSoubor(jmeno);
   pnl_ovl_prehravani->DrzCasovac(false);
+}
+
+void Tfrm_hlavni::VyberPrevzat() {
+  // The grid shows the list's selection and scrolls to the file loaded.
+  if (!Sdileny().ZobrazNahledy || Sdileny().Koncime) return;
+  PanelNahledu->update();
+  const TStrukturaSouboru* z = Seznam->ZaznamNa(Seznam->IndexAktualnihoSouboru);
+  if (z && !PanelNahledu->ScrollBar1->isHidden()) {
+    PanelNahledu->ScrollBar1->setValue(std::min(z->Horni, PanelNahledu->ScrollBar1->maximum()));
+    PanelNahledu->ScrollBar1Change();
+    QCoreApplication::processEvents();
+  }
 }
 
 void Tfrm_hlavni::NeniCoZobrazit() {
@@ -1134,6 +1181,146 @@ void Tfrm_hlavni::KonecNacteni(TBitovaHloubka trida, bool barevny) {
   Limity->KrokyProTridu(trida);
   pnl_ukazatel->hide();
   Prepinace->PovolBayer(!barevny);
+}
+
+void Tfrm_hlavni::PoVykresleni() {
+  // Under the reset policy a new image resets the limits: the grid follows them.
+  if (Sdileny().ZobrazNahledy && Zobrazeny.SouborNelzeNacist() == 0 && Volby.Politika == TPolitikaLimitu::Nepamatovat)
+    PozadejNahledy(-1);
+}
+
+// --- the thumbnail grid
+
+void Tfrm_hlavni::tl_NahledyClick() {
+  if (Sdileny().Koncime) return;
+  if (Prace.Zaneprazdneno()) {
+    Prace.Odloz(TPozadavek::PrepnutiNahledu, [this] { tl_NahledyClick(); });
+    return;
+  }
+  PrepniNahledy();
+}
+
+void Tfrm_hlavni::PrepniNahledy() {
+  TSdilenyStav& s = Sdileny();
+  s.ZobrazNahledy = !s.ZobrazNahledy;
+  if (s.ZobrazNahledy) {
+    pnl_ovl_prehravani->Zastav();  // a running slideshow stops
+    for (QWidget* w : std::initializer_list<QWidget*>{pbNavigace, pnl_ovl_raw, pnl_ovl_prehravani, pnl_ser_prehravani})
+      w->hide();
+    pnl_ovl_nah->show();
+    tl_Nahledy->setText(QString::fromUtf8(Preklad(59)));
+    Pohled->hide();
+    PanelNahledu->Odpojeno = false;
+    PanelNahledu->show();
+    if (Seznam->SouboryVSeznamu() > 0) {
+      NastavPresypaciHodiny(true);
+      QCoreApplication::processEvents();
+      NastavPresypaciHodiny(false);
+      if (s.Koncime || !s.ZobrazNahledy) return;
+      PanelNahledu->RozmistiNahledy();
+      // The grid shows no SER frames: the reader is closed, the player has nothing to play.
+      pnl_ser_prehravani->ZavriSoubor();
+      Zobrazeny.SerSoubor.reset();
+      QCoreApplication::processEvents();
+      if (s.Koncime || !s.ZobrazNahledy) return;
+      PanelNahledu->VytvorNahledy(-1);
+    }
+  } else {
+    PanelNahledu->PrerusitNahledy();
+    tl_Nahledy->setText(QString::fromUtf8(Preklad(54)));
+    PanelNahledu->hide();
+    Pohled->show();
+    (mi_RezimPrehravani->isChecked() ? static_cast<QWidget*>(pnl_ovl_prehravani) : pnl_ovl_raw)->show();
+    pnl_ovl_nah->hide();
+    // The selected file is shown again (its SER reader was closed in the grid).
+    const int radek = Soubory->SeznamSouboru->currentRow();
+    if (Seznam->PlatnaPozice(radek)) {
+      Seznam->IndexAktualnihoSouboru = radek;
+      NactiSoubor(Seznam->Jmeno(radek));
+    }
+  }
+}
+
+void Tfrm_hlavni::rb_Nahledy_Click() {
+  if (Sdileny().Koncime || Seznam->SouboryVSeznamu() == 0) return;
+  PozadejNahledy(-1);
+}
+
+void Tfrm_hlavni::PozadejNahledy(int32_t Index) {
+  if (Sdileny().Koncime) return;
+  if (Prace.Zaneprazdneno()) {
+    // A run asked for by a load, a stretch or a render starts when that work has ended, so
+    // that the window stays usable while it lasts; a run over every file covers one of a file.
+    odlozenyBeh_ = Prace.Ceka(TPozadavek::BehNahledu) && odlozenyBeh_ != Index ? -1 : Index;
+    Prace.Odloz(TPozadavek::BehNahledu, [this] {
+      if (Sdileny().ZobrazNahledy) PanelNahledu->VytvorNahledy(odlozenyBeh_);
+    });
+    return;
+  }
+  PanelNahledu->VytvorNahledy(Index);
+}
+
+TStrukturaSouboru* Tfrm_hlavni::Zaznam(size_t pozice) {
+  return pozice <= INT32_MAX ? Seznam->ZaznamNa(static_cast<int>(pozice)) : nullptr;
+}
+
+std::string Tfrm_hlavni::CestaSouboru(size_t pozice) const {
+  return Sdileny().SoucasnyAdresar + Seznam->Jmeno(static_cast<int>(std::min<size_t>(pozice, INT32_MAX)));
+}
+
+QString Tfrm_hlavni::JmenoSouboru(size_t pozice) const {
+  return QString::fromUtf8(Seznam->Jmeno(static_cast<int>(std::min<size_t>(pozice, INT32_MAX))).c_str());
+}
+
+int Tfrm_hlavni::AktualniPolozka() const { return Soubory->SeznamSouboru->currentRow(); }
+
+void Tfrm_hlavni::NastavAktualniPolozku(int pozice) {
+  Soubory->SeznamSouboru->setCurrentRow(pozice, QItemSelectionModel::Select);
+}
+
+void Tfrm_hlavni::VyberPolozku(int pozice, bool vybrana) {
+  if (QListWidgetItem* i = Soubory->SeznamSouboru->item(pozice)) i->setSelected(vybrana);
+}
+
+void Tfrm_hlavni::ZrusVyberPolozek() { Soubory->SeznamSouboru->clearSelection(); }
+
+void Tfrm_hlavni::OdpojKlikSeznamu(bool odpojit) {
+  if (odpojit)
+    klikSeznamuOdpojen_ = Soubory->SeznamSouboru->blockSignals(true);
+  else
+    Soubory->SeznamSouboru->blockSignals(klikSeznamuOdpojen_);
+}
+
+void Tfrm_hlavni::NactiSoubor(int pozice) {
+  if (Prace.Zaneprazdneno()) {
+    // The latest file asked for, by the list or the grid, is loaded when the work ends.
+    Prace.Odloz(TPozadavek::Vyber, [this, pozice] { NactiSoubor(pozice); });
+    return;
+  }
+  if (!Seznam->PlatnaPozice(pozice) || pozice == Seznam->IndexAktualnihoSouboru) return;
+  Seznam->IndexAktualnihoSouboru = pozice;
+  NactiSoubor(Seznam->Jmeno(pozice));
+}
+
+TVstupBehuNahledu Tfrm_hlavni::VstupBehu() const {
+  return {Limity->SpodniHranice->Pozice(), Limity->HorniHranice->Pozice(), Zobrazeny.BitovaHloubkaObrazu(),
+          rb_Nahledy_individualne->isChecked(), Volby.ProMinimum, Volby.ProMaximum};
+}
+
+void Tfrm_hlavni::NastavPrubeh(int32_t maximum, int32_t pozice) {
+  if (!Prubeh) return;
+  Prubeh->NastavMaximum(maximum);
+  Prubeh->FAktualizujPozici(pozice);
+}
+
+void Tfrm_hlavni::PosunPrubeh(int32_t pozice) {
+  if (Prubeh) Prubeh->FAktualizujPozici(pozice);
+  pnl_ukazatel->update();
+}
+
+void Tfrm_hlavni::ZobrazPanelPrubehu(bool zobrazit) {
+  pnl_ukazatel->setVisible(zobrazit);
+  if (zobrazit) pnl_ukazatel->raise();
 }
 
 void Tfrm_hlavni::DataUvolnena() {

@@ -17,6 +17,7 @@
 //   panel_sachovnice TPanelSachovnice: the side pane (five tiles, loupe, pixel readout)
 //   stavovy_radek    TStavovyRadek: the status bar
 //   tabulka_parametru TTabulkaParametru: the header table
+//   mrizka_nahledu   TMrizkaNahledu: the thumbnail grid and the runs that fill it
 //   panel_prehravani TPanelPrehravani: the slideshow's controls and its timer
 //   panel_ser_prehravani TPanelSerPrehravani: the SER player's bars
 //   ulozeni_snimku   TUlozeniSnimku: the JPEG exports and the quality menu's handler
@@ -41,6 +42,7 @@
 #include "common/nastaveni.h"
 #include "ui/ValueSlider.h"
 #include "ui/model_seznamu.h"
+#include "ui/mrizka_nahledu.h"
 #include "ui/nacitani.h"
 #include "ui/navigace.h"
 #include "ui/panel_histogramu.h"
@@ -65,6 +67,7 @@ class Tfrm_hlavni : public QMainWindow,
                     private IHostitelPrepinacu,
                     private IHostitelSeznamu,
                     private IOknoNacitani,
+                    private IOknoMrizky,
                     private IPrezentace,
                     private ISerPrehravac,
                     private IZdrojUlozeni,
@@ -86,6 +89,11 @@ class Tfrm_hlavni : public QMainWindow,
   static QString TextVerze();
   // The folder holds no image: controls disabled, image and bitmaps released, views emptied.
   void NeniCoZobrazit();
+  // Switches between the single image and the thumbnail grid (the button tl_Nahledy, a double
+  // click on a thumbnail). Held back while the window is busy.
+  void tl_NahledyClick() override;
+  // Either of the two stretch radio buttons of the grid: every thumbnail made anew.
+  void rb_Nahledy_Click();
 
   // The message box that errors are shown in (the application's frm_dialog).
   IMessageBox* OknoZpravy = nullptr;
@@ -130,8 +138,7 @@ class Tfrm_hlavni : public QMainWindow,
   QWidget* pnl_hlavni;
   QSplitter* Rozdeleni;  // left panel | view | information pane
   QWidget* Splitter2;    // the handle between the view and the information pane
-  QWidget* PanelNahledu;
-  QScrollBar* ScrollBar1;
+  TMrizkaNahledu* PanelNahledu;  // with its own ScrollBar1
   QWidget* pnl_Informace;
   QWidget* pnl_median;
   QPushButton* tl_median;
@@ -251,6 +258,7 @@ class Tfrm_hlavni : public QMainWindow,
   void SeznamNaplnen() override;
   void PoCteniAdresare(size_t souboru) override;
   void NactiSoubor(const std::string& jmeno) override;
+  void VyberPrevzat() override;
   // IOknoNacitani.
   IProgress* UkazatelPrubehu() override { return Prubeh; }
   IKeyValueTable* Parametry() override { return vlParametry; }
@@ -266,10 +274,32 @@ class Tfrm_hlavni : public QMainWindow,
   bool OtacetPodleExifu() const override { return mi_ignoruj_otaceni_z_exifu->isChecked(); }
   bool Roztahni() override { return Limity->AutomatickyRoztahni(); }
   void PoNacteni() override;
-  void PoVykresleni() override {}
+  void PoVykresleni() override;
   void ChybaNacteni(TStavNacteni stav) override;
   void DataUvolnena() override;
   void KonecNacteni(TBitovaHloubka trida, bool barevny) override;
+  // IOknoMrizky.
+  size_t PocetSouboru() const override { return Seznam->SouboryVSeznamu(); }
+  TStrukturaSouboru* Zaznam(size_t pozice) override;
+  std::string CestaSouboru(size_t pozice) const override;
+  QString JmenoSouboru(size_t pozice) const override;
+  int AktualniPolozka() const override;
+  void NastavAktualniPolozku(int pozice) override;
+  void VyberPolozku(int pozice, bool vybrana) override;
+  void ZrusVyberPolozek() override;
+  void OdpojKlikSeznamu(bool odpojit) override;
+  int IndexAktualnihoSouboru() const override { return Seznam->IndexAktualnihoSouboru; }
+  void NactiSoubor(int pozice) override;
+  TVstupBehuNahledu VstupBehu() const override;
+  void NastavPrubeh(int32_t maximum, int32_t pozice) override;
+  void PosunPrubeh(int32_t pozice) override;
+  void ZobrazPanelPrubehu(bool zobrazit) override;
+
+  // Inverts ZobrazNahledy and shows the grid or the single image (tl_NahledyClick's work).
+  void PrepniNahledy();
+  // A thumbnail run for one list position or every file (-1); held back while the window is
+  // busy.
+  void PozadejNahledy(int32_t Index);
   // IPrezentace, ISerPrehravac, IZdrojUlozeni: the players and the exports.
   bool Zaneprazdneno() const override { return Prace.Zaneprazdneno(); }
   void PoZaneprazdneni(const void* zadatel, std::function<void()> akce) override;
@@ -301,6 +331,9 @@ class Tfrm_hlavni : public QMainWindow,
   IMessageBox* OknoProZpravy() override { return OknoZpravy; }
 
   bool zavirani_ = false;  // a shut-down is being carried out
+  int32_t odlozenyBeh_ = -1;  // the list position of a run held back (-1 every file)
+  bool zavritPoNahledech_ = false;  // a close asked for during a thumbnail run's wait
+  bool klikSeznamuOdpojen_ = false;  // the list's signals were blocked before the grid detached them
   bool ukonceno_ = false;
   // The settings as read: what no control of this window holds yet is written back unchanged.
   TNastaveni nastaveni_;

@@ -1,6 +1,7 @@
 #include "ui/mrizka_nahledu.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -27,7 +28,6 @@ struct TKurzorBehu {
   TKurzorBehu() { QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor)); }
   ~TKurzorBehu() { QGuiApplication::restoreOverrideCursor(); }
 };
-
 
 }  // namespace
 
@@ -62,15 +62,31 @@ void TMrizkaNahledu::RozmistiNahledy() {
     const int32_t vyska = static_cast<int32_t>(std::min<int64_t>(rozlozeni_.CelkovaVyska, INT32_MAX));
     ScrollBar1->setRange(0, std::max(0, vyska - height()));
     ScrollBar1->setPageStep(std::max(1, height()));
-    ScrollBar1->setGeometry(width() - ScrollBar1->sizeHint().width(), 0, ScrollBar1->sizeHint().width(), height());
+    ScrollBar1->setGeometry(width() - ScrollBar1->sizeHint().width(), 0, ScrollBar1->sizeHint().width(),
+                            height());
     ScrollBar1->show();
   } else {
     ScrollBar1->hide();
   }
+  ZvyrazniPodUkazatelem();
   update();
 }
 
-void TMrizkaNahledu::ScrollBar1Change() { update(); }
+void TMrizkaNahledu::ScrollBar1Change() {
+  ZvyrazniPodUkazatelem();
+  update();
+}
+
+void TMrizkaNahledu::ZvyrazniPodUkazatelem() {
+  // Thumbnails moved under a pointer that stood still: it has left one and entered another.
+  if (underMouse()) Zvyrazni(NahledNaMiste(mapFromGlobal(QCursor::pos())));
+}
+
+void TMrizkaNahledu::Zvyrazni(int b) {
+  if (b == zvyrazneny_) return;
+  if (zvyrazneny_ >= 0) NahledMysVen(zvyrazneny_);
+  if (b >= 0) NahledMysDovnitr(b);
+}
 
 void TMrizkaNahledu::PanelNahleduResize() { RozmistiNahledy(); }
 
@@ -79,8 +95,8 @@ void TMrizkaNahledu::resizeEvent(QResizeEvent*) { PanelNahleduResize(); }
 QRect TMrizkaNahledu::ObdelnikNahledu(size_t pozice) const {
   const TPolohaNahledu p = PolohaNahledu(rozlozeni_, pozice);
   const int64_t y = p.Horni - Posun();
-  return QRect(p.Left, static_cast<int>(std::clamp<int64_t>(y, INT32_MIN / 2, INT32_MAX / 2)), rozlozeni_.Rozmer,
-               rozlozeni_.Rozmer);
+  return QRect(p.Left, static_cast<int>(std::clamp<int64_t>(y, INT32_MIN / 2, INT32_MAX / 2)),
+               rozlozeni_.Rozmer, rozlozeni_.Rozmer);
 }
 
 int TMrizkaNahledu::NahledNaMiste(QPoint bod) const {
@@ -123,9 +139,10 @@ void TMrizkaNahledu::paintEvent(QPaintEvent* e) {
   PripravKresby(bunky.size(), [&](size_t i) { return bunky[i].z; });
   const TSdilenyStav& s = Sdileny();
   for (const TBunka& b : bunky) {
-    const TBarva barva = b.z->Vybran                              ? s.VybranaBarvaPanelu
-                         : zvyrazneny_ >= 0 && okno_.Zaznam(size_t(zvyrazneny_)) == b.z ? s.ZvyraznenaBarvaPanelu
-                                                                                       : s.VychoziBarvaPanelu;
+    const TBarva barva = b.z->Vybran ? s.VybranaBarvaPanelu
+                         : zvyrazneny_ >= 0 && okno_.Zaznam(size_t(zvyrazneny_)) == b.z
+                             ? s.ZvyraznenaBarvaPanelu
+                             : s.VychoziBarvaPanelu;
     p.fillRect(b.r, Barva(barva));
     NahledVykresli(p, *b.z, b.r.topLeft());
     ++vykresleno_;
@@ -140,7 +157,8 @@ void TMrizkaNahledu::PripravKresby(size_t pocet, const std::function<TStrukturaS
   std::vector<std::pair<const TStrukturaSouboru*, TKresba*>> chybi;
   for (size_t i = 0; i < pocet; ++i) {
     const TStrukturaSouboru* z = zaznam(i);
-    if (!z->NahledHotov.load(std::memory_order_acquire) || z->Velikost <= 0 || z->Bitmapa.Sirka <= 0) continue;
+    if (!z->NahledHotov.load(std::memory_order_acquire) || z->Velikost <= 0 || z->Bitmapa.Sirka <= 0)
+      continue;
     TKresba& k = kresby_[z];
     k.Pouzito = malovani_;
     if (k.Rozmer != rozmer || k.Verze != z->VerzeNahledu) chybi.push_back({z, &k});
@@ -166,8 +184,9 @@ void TMrizkaNahledu::PripravKresby(size_t pocet, const std::function<TStrukturaS
         zdroj = &mensi;
       }
       const QImage obraz = JakoObraz(*zdroj);
-      k.Obraz = obraz.size() == velikost ? obraz.copy()
-                                         : obraz.scaled(velikost, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      k.Obraz = obraz.size() == velikost
+                    ? obraz.copy()
+                    : obraz.scaled(velikost, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     } catch (...) {
       k.Obraz = QImage();  // no memory: the thumbnail stays empty
     }
@@ -214,12 +233,7 @@ void TMrizkaNahledu::NahledMysVen(int b) {
   if (b >= 0) update(ObdelnikNahledu(size_t(b)));
 }
 
-void TMrizkaNahledu::mouseMoveEvent(QMouseEvent* e) {
-  const int b = NahledNaMiste(e->position().toPoint());
-  if (b == zvyrazneny_) return;
-  if (zvyrazneny_ >= 0) NahledMysVen(zvyrazneny_);
-  if (b >= 0) NahledMysDovnitr(b);
-}
+void TMrizkaNahledu::mouseMoveEvent(QMouseEvent* e) { Zvyrazni(NahledNaMiste(e->position().toPoint())); }
 
 void TMrizkaNahledu::leaveEvent(QEvent*) {
   if (zvyrazneny_ >= 0) NahledMysVen(zvyrazneny_);
@@ -312,6 +326,15 @@ bool TMrizkaNahledu::event(QEvent* e) {
 
 void TMrizkaNahledu::VytvorNahledy(int32_t Index) {
   if (Koncime() || Odpojeno) return;
+  ++hloubkaBehu_;
+  struct TKonec {
+    TMrizkaNahledu& m;
+    ~TKonec() {
+      if (--m.hloubkaBehu_ == 0) emit m.BehySkoncily();
+    }
+  } konec{*this};
+  // A later start or a stop while this one lets messages run before its run starts cancels it.
+  const uint64_t moje = ++pozadavek_;
   if (BehNahleduAktivni()) ZastavVytvareniNahledu();
   const size_t n = okno_.PocetSouboru();
   okno_.NastavPrubeh(static_cast<int32_t>(std::min<size_t>(n, INT32_MAX)), 0);
@@ -326,7 +349,7 @@ void TMrizkaNahledu::VytvorNahledy(int32_t Index) {
   {
     TKurzorBehu kurzor;
     QCoreApplication::processEvents();
-    SpustVytvareniNahledu(Index, *this);
+    if (pozadavek_ == moje && !Koncime() && !Odpojeno) SpustVytvareniNahledu(Index, *this);
   }
   // The last thumbnails are painted at once; the list may have changed meanwhile.
   if (Koncime() || Odpojeno) return;
@@ -335,7 +358,10 @@ void TMrizkaNahledu::VytvorNahledy(int32_t Index) {
   okno_.NastavPrubeh(100, 0);
 }
 
-void TMrizkaNahledu::PrerusitNahledy() { ZastavVytvareniNahledu(); }
+void TMrizkaNahledu::PrerusitNahledy() {
+  ++pozadavek_;
+  ZastavVytvareniNahledu();
+}
 
 void TMrizkaNahledu::ZacniPrubeh(int32_t maximum) {
   okno_.NastavPrubeh(maximum, 0);

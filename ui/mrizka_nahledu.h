@@ -70,6 +70,8 @@ class TMrizkaNahledu : public QWidget, public IHostitelNahledu {
   void VytvorNahledy(int32_t Index);
   // Stops a running run and waits for it.
   void PrerusitNahledy();
+  // A VytvorNahledy is waiting for its run (perhaps further up the stack).
+  bool BehVPrubehu() const { return hloubkaBehu_ > 0; }
 
   // The handlers of the thumbnails, by list position.
   void NahledMouseUp(int b, Qt::KeyboardModifiers shift);
@@ -100,6 +102,10 @@ class TMrizkaNahledu : public QWidget, public IHostitelNahledu {
   void ObnovMrizku() override {}
   void ZpracujZpravy() override;
 
+ signals:
+  // The outermost VytvorNahledy has returned.
+  void BehySkoncily();
+
  protected:
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
@@ -115,11 +121,17 @@ class TMrizkaNahledu : public QWidget, public IHostitelNahledu {
   // Makes the drawn pictures that the cells' ready thumbnails lack.
   void PripravKresby(size_t pocet, const std::function<TStrukturaSouboru*(size_t)>& zaznam);
   int32_t Posun() const;
+  // The hover colour moves to the thumbnail now under the pointer.
+  void ZvyrazniPodUkazatelem();
+  // Hover leaves the thumbnail it was on and enters b (-1 none).
+  void Zvyrazni(int b);
 
   IOknoMrizky& okno_;
   TRozlozeniMrizky rozlozeni_;
   int zvyrazneny_ = -1;
   int vykresleno_ = 0;
+  int hloubkaBehu_ = 0;  // VytvorNahledy calls on the stack
+  uint64_t pozadavek_ = 0;  // counts starts and stops
   // A thumbnail's picture as it is drawn into its cell, made for one size and one drawing of
   // the thumbnail (VerzeNahledu), so that a scrolled grid only copies pictures.
   struct TKresba {

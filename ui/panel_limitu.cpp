@@ -401,8 +401,11 @@ void TPanelLimitu::potvrdLimitEnterem(int tag) {
     proZkontrolujMinimum();
   else
     proZkontrolujMaximum();
-  // With the thumbnail grid shown its concern rebuilds every thumbnail instead.
-  if (!Sdileny().ZobrazNahledy) mi_AutoHist1Click();
+  // With the thumbnail grid shown every thumbnail is made anew instead.
+  if (Sdileny().ZobrazNahledy)
+    emit NahledyZastarale();
+  else
+    mi_AutoHist1Click();
 }
 
 void TPanelLimitu::ZacalJsem() { TazeniPosuvniku = true; }

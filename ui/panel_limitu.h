@@ -118,6 +118,7 @@ class TPanelLimitu : public QWidget {
  signals:
   void LimitZmenen();      // a limit moved: render, mark the cut-out, re-arm the timer
   void TazeniSkonceno();   // a slider drag ended: the views repaint
+  void NahledyZastarale(); // a percentage confirmed while the thumbnail grid is shown
 
  private:
   void ZmenaLimitu(bool horni);

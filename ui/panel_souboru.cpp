@@ -262,4 +262,5 @@ void TPanelSouboru::NactiVybrany() {
   const int n = std::min<int>(SeznamSouboru->count(), static_cast<int>(model_.SouboryVSeznamu()));
   for (int p = 0; p < n; ++p)
     if (TStrukturaSouboru* z = model_.ZaznamNa(p)) z->Vybran = SeznamSouboru->item(p)->isSelected();
+  hostitel_.VyberPrevzat();
 }

@@ -36,6 +36,8 @@ class IHostitelSeznamu {
   virtual void PoCteniAdresare(size_t souboru) = 0;
   // Loads a file of the current folder (the list's index already says which).
   virtual void NactiSoubor(const std::string& jmeno) = 0;
+  // A list click has loaded its file and copied the list's selection into the records.
+  virtual void VyberPrevzat() {}
 };
 
 class TPanelSouboru : public QWidget {

@@ -46,6 +46,8 @@ enum class TPozadavek : uint8_t {
   Ulozeni,      // a JPEG export of the shown image
   Klavesa,      // a held navigation key
   Zavreni,      // closing the window
+  PrepnutiNahledu,  // the switch between the single image and the thumbnail grid
+  BehNahledu,       // every thumbnail made anew (the grid's stretch radios)
 };
 
 class TStavPrace {

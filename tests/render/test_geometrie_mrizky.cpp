@@ -34,9 +34,9 @@ TEST(ThumbnailGrid, DrawnSizeAndRectangle) {
       {100, 80, 150, 100, 80, 29, 39, 121, 111, 1},   // smaller: not enlarged
       {300, 400, 150, 106, 142, 26, 8, 124, 142, 2},  // portrait
       {400, 400, 400, 392, 392, 8, 8, 392, 392, 1},
-      {800, 10, 150, 142, 1, 8, 75, 142, 76, 5},      // very narrow: one row, not inverted
-      {5, 3, 150, 5, 3, 73, 74, 78, 77, 1},           // tiny: the picture's own size
-      {1, 800, 150, 0, 142, 75, 75, 75, 75, 1},       // nothing left of the width
+      {800, 10, 150, 142, 1, 8, 75, 142, 76, 5},  // very narrow: one row, not inverted
+      {5, 3, 150, 5, 3, 73, 74, 78, 77, 1},       // tiny: the picture's own size
+      {1, 800, 150, 0, 142, 75, 75, 75, 75, 1},   // nothing left of the width
       {0, 0, 150, 0, 0, 75, 75, 75, 75, 1},
   };
   for (const Radek& x : tabulka) {

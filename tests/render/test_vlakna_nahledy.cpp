@@ -26,9 +26,9 @@ class THostitel : public IHostitelNahledu {
   std::atomic<bool> koncime{false};
   std::atomic<bool> vytvarim{false};
   std::chrono::milliseconds krok{200};
-  int32_t maximum = -1;           // ZacniPrubeh
-  std::vector<int32_t> prubeh;    // PosunPrubeh
-  std::vector<int> prekresleni;   // PrekresliNahled per position
+  int32_t maximum = -1;          // ZacniPrubeh
+  std::vector<int32_t> prubeh;   // PosunPrubeh
+  std::vector<int> prekresleni;  // PrekresliNahled per position
   int zpravy = 0;
   std::function<void()> priZpravach;
   std::function<void(size_t)> priPrekresleni;
@@ -42,7 +42,9 @@ class THostitel : public IHostitelNahledu {
 
   TVstupBehuNahledu VstupBehu() override { return vstup; }
   size_t PocetSouboru() override { return zaznamy ? cesty.size() : 0; }
-  TStrukturaSouboru* Zaznam(size_t p) override { return zaznamy && p < zaznamy->size() ? &(*zaznamy)[p] : nullptr; }
+  TStrukturaSouboru* Zaznam(size_t p) override {
+    return zaznamy && p < zaznamy->size() ? &(*zaznamy)[p] : nullptr;
+  }
   std::string CestaSouboru(size_t p) override { return cesty.at(p); }
   const TGammaLut* Gamma() override { return gamma; }
   std::atomic<bool>& Koncime() override { return koncime; }
@@ -78,8 +80,10 @@ TOtisk Reference(const std::string& cesta, const THostitel& h) {
   TStrukturaSouboru z;
   TPracovniPametNahledu pamet;
   NactiNahledZDisku(cesta, z, pamet);
-  const TMezeBehuNahledu m = MezeBehuNahledu(h.vstup.SpodniHranice, h.vstup.HorniHranice, h.vstup.BitovaHloubka);
-  TRoztazeniNahledu r{m.DolniMez, m.Meritko, h.vstup.Individualne, h.vstup.ProcentoMin, h.vstup.ProcentoMax, h.gamma};
+  const TMezeBehuNahledu m =
+      MezeBehuNahledu(h.vstup.SpodniHranice, h.vstup.HorniHranice, h.vstup.BitovaHloubka);
+  TRoztazeniNahledu r{m.DolniMez,          m.Meritko,           h.vstup.Individualne,
+                      h.vstup.ProcentoMin, h.vstup.ProcentoMax, h.gamma};
   VykresliNahled(z, r, pamet);
   return Otisk(z);
 }
@@ -104,9 +108,12 @@ class Slozka {
       std::mt19937 gen(semeno);
       for (uint64_t i = 0; i < w * h * (rovin ? rovin : 1); ++i) {
         const uint32_t v = gen() % 5000 + (i % 97 == 0 ? 60000 : 0);  // a faint field with stars
-        if (bitpix == 8) p.Vzorek(static_cast<uint8_t>(v >> 8));
-        else if (bitpix == 16) p.Vzorek(static_cast<int16_t>(int32_t(v) - 32768));
-        else p.Vzorek(static_cast<float>(v) - 100.0f);
+        if (bitpix == 8)
+          p.Vzorek(static_cast<uint8_t>(v >> 8));
+        else if (bitpix == 16)
+          p.Vzorek(static_cast<int16_t>(int32_t(v) - 32768));
+        else
+          p.Vzorek(static_cast<float>(v) - 100.0f);
       }
       return p.Sestav();
     };

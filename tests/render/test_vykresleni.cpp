@@ -240,7 +240,7 @@ TEST(RenderDispatcher, RefusesWithoutTouchingAnything) {
 }
 
 // Memory that runs out during a render is reported through the host; no refresh runs. The
-// render runs in a child process whose address space is limited just above what it holds, and
+// render runs in a child process whose address space is limited to 1 GB above what it holds, and
 // the display bitmap of an unsigned 64-bit image (never read, so the buffer may be tiny) is far
 // larger than that.
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
@@ -262,7 +262,9 @@ TEST(RenderDispatcher, MemoryThatRunsOutIsReportedThroughTheHost) {
       host.obraz.TypSouboru = tosFits;
       long stranek = 0;
       std::ifstream("/proc/self/statm") >> stranek;
-      const rlim_t mez = rlim_t(stranek) * rlim_t(sysconf(_SC_PAGESIZE)) + (64u << 20);
+      // 1 GB of room: each worker's malloc arena reserves 64 MB of address space, and the bitmap
+      // still needs more than three times that.
+      const rlim_t mez = rlim_t(stranek) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(1) << 30);
       const rlimit r{mez, mez};
       if (setrlimit(RLIMIT_AS, &r) == 0) {
         const bool vysledek = VykresliDataDoBitmapy(host, p.fond, p.ulohy);

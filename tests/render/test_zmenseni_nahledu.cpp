@@ -48,14 +48,12 @@ TEST(ThumbnailReduction, SizesAndSteps) {
     uint32_t nw, nh;
   };
   const Radek tabulka[] = {
-      {1000, 600, 2, 400, 240},  // covers the top-left 800 x 480
-      {800, 600, 1, 800, 600},   // not reduced
-      {801, 600, 2, 400, 299},
-      {300, 200, 1, 300, 200},   // never enlarged
-      {1078, 1078, 2, 400, 399}, // the other side comes out one short
-      {600, 1000, 2, 240, 400},  // portrait
-      {6000, 4000, 15, 400, 266},
-      {1, 100000, 250, 0, 400},  // nothing left of the width: unreadable
+      {1000, 600, 2, 400, 240},                              // covers the top-left 800 x 480
+      {800, 600, 1, 800, 600},                               // not reduced
+      {801, 600, 2, 400, 299},    {300, 200, 1, 300, 200},   // never enlarged
+      {1078, 1078, 2, 400, 399},                             // the other side comes out one short
+      {600, 1000, 2, 240, 400},                              // portrait
+      {6000, 4000, 15, 400, 266}, {1, 100000, 250, 0, 400},  // nothing left of the width: unreadable
       {0, 10, 1, 0, 0},
   };
   for (const Radek& r : tabulka) {
@@ -257,13 +255,27 @@ std::vector<uint8_t> FitsSoubor(const TFitsPripad& c) {
       for (uint64_t x = 0; x < c.w; ++x) {
         const uint32_t v = Hash(x, y, k);
         switch (c.bitpix) {
-          case 8: p.Vzorek(static_cast<uint8_t>(v)); break;
-          case 16: p.Vzorek(static_cast<int16_t>(v)); break;
-          case 32: p.Vzorek(static_cast<int32_t>(v)); break;
-          case 64: p.Vzorek(static_cast<int64_t>(uint64_t{v} << 31) - (int64_t{1} << 62)); break;
-          case -32: p.Vzorek(x == 0 && y == 0 ? std::numeric_limits<float>::quiet_NaN() : float(v % 60000) - 1000.5f); break;
-          case -64: p.Vzorek(double(v) * 1e-3 - 2e6); break;
-          case 80: p.Vzorek(static_cast<long double>(v) / 7.0L); break;
+          case 8:
+            p.Vzorek(static_cast<uint8_t>(v));
+            break;
+          case 16:
+            p.Vzorek(static_cast<int16_t>(v));
+            break;
+          case 32:
+            p.Vzorek(static_cast<int32_t>(v));
+            break;
+          case 64:
+            p.Vzorek(static_cast<int64_t>(uint64_t{v} << 31) - (int64_t{1} << 62));
+            break;
+          case -32:
+            p.Vzorek(x == 0 && y == 0 ? std::numeric_limits<float>::quiet_NaN() : float(v % 60000) - 1000.5f);
+            break;
+          case -64:
+            p.Vzorek(double(v) * 1e-3 - 2e6);
+            break;
+          case 80:
+            p.Vzorek(static_cast<long double>(v) / 7.0L);
+            break;
         }
       }
   return p.Sestav();
@@ -297,7 +309,8 @@ TEST_F(SouboryNahledu, RowReadsGiveWhatTheLoadersBufferGives) {
     ASSERT_TRUE(obraz.Nacteno()) << c.nazev;
     uint16_t nw = 0, nh = 0;
     std::vector<uint16_t> ocekavano;
-    const int64_t velikost = ZmensiObrazek(obraz.TypDat, obraz.Data.Data(), obraz.Sirka, obraz.Vyska, ocekavano, nw, nh);
+    const int64_t velikost =
+        ZmensiObrazek(obraz.TypDat, obraz.Data.Data(), obraz.Sirka, obraz.Vyska, ocekavano, nw, nh);
     ASSERT_GT(velikost, 0) << c.nazev;
     EXPECT_EQ(z.Velikost, velikost) << c.nazev;
     EXPECT_EQ(z.Sirka, nw) << c.nazev;

@@ -46,12 +46,15 @@ class TFitsPisar {
  public:
   TFitsPisar() = default;
 
-  // SIMPLE, BITPIX, NAXIS (2, or 3 with NAXIS3 when rovin > 0 is given), NAXIS1, NAXIS2.
+  // SIMPLE, BITPIX, NAXIS (2, or 3 with NAXIS3 when rovin > 0 is given), NAXIS1, NAXIS2, in the
+  // fixed format the standard requires of them (value right-justified to column 30).
   static TFitsPisar Obraz(int bitpix, uint64_t sirka, uint64_t vyska, uint64_t rovin = 0) {
     TFitsPisar p;
-    p.Karta("SIMPLE", "T").Karta("BITPIX", std::to_string(bitpix)).Karta("NAXIS", rovin ? "3" : "2");
-    p.Karta("NAXIS1", std::to_string(sirka)).Karta("NAXIS2", std::to_string(vyska));
-    if (rovin) p.Karta("NAXIS3", std::to_string(rovin));
+    auto pevna = [](std::string h) { return h.size() < 20 ? std::string(20 - h.size(), ' ') + h : h; };
+    p.Karta("SIMPLE", pevna("T")).Karta("BITPIX", pevna(std::to_string(bitpix)));
+    p.Karta("NAXIS", pevna(rovin ? "3" : "2"));
+    p.Karta("NAXIS1", pevna(std::to_string(sirka))).Karta("NAXIS2", pevna(std::to_string(vyska)));
+    if (rovin) p.Karta("NAXIS3", pevna(std::to_string(rovin)));
     return p;
   }
 

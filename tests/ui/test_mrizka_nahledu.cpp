@@ -55,7 +55,9 @@ class TOknoMrizky : public IOknoMrizky {
   }
 
   size_t PocetSouboru() const override { return zaznamy ? zaznamy->size() : 0; }
-  TStrukturaSouboru* Zaznam(size_t p) override { return zaznamy && p < zaznamy->size() ? &(*zaznamy)[p] : nullptr; }
+  TStrukturaSouboru* Zaznam(size_t p) override {
+    return zaznamy && p < zaznamy->size() ? &(*zaznamy)[p] : nullptr;
+  }
   std::string CestaSouboru(size_t p) const override { return cesty.at(p); }
   QString JmenoSouboru(size_t p) const override { return QString::number(p); }
   int AktualniPolozka() const override { return aktualni; }
@@ -87,6 +89,8 @@ struct Mrizka : ::testing::Test {
   std::unique_ptr<TMrizkaNahledu> m;
 
   void SetUp() override {
+    ZrusSdilenyStav();  // a fresh state whatever ran before in this process
+    VytvorSdilenyStav();
     Sdileny().RozmerNahledu = 150;
     Sdileny().VychoziBarvaPanelu = 0x404040;
     Sdileny().VybranaBarvaPanelu = 0x3CC8FF;
@@ -126,7 +130,10 @@ TEST_F(Mrizka, SelectionKeepsTheListInStep) {
       {"click", -1, -1, {{3, N, {3}, 3, {3}}, {5, N, {5}, 5, {5}}}},
       {"click on the loaded file", 2, 2, {{2, N, {2}, 2, {}}}},
       {"Ctrl adds and removes", 1, 1, {{1, N, {1}, 1, {}}, {4, C, {1, 4}, 1, {4}}, {1, C, {4}, 1, {}}}},
-      {"Ctrl on the selected loaded file deselects, loads nothing", 2, 2, {{2, N, {2}, 2, {}}, {2, C, {}, 2, {}}}},
+      {"Ctrl on the selected loaded file deselects, loads nothing",
+       2,
+       2,
+       {{2, N, {2}, 2, {}}, {2, C, {}, 2, {}}}},
       {"Shift from the current entry", 2, 2, {{5, S, {2, 3, 4, 5}, 2, {5}}}},
       {"Shift backwards", 6, 6, {{3, S, {3, 4, 5, 6}, 6, {3}}}},
       {"Shift without a current entry starts at 0", -1, -1, {{3, S, {0, 1, 2, 3}, 0, {3}}}},
