@@ -772,6 +772,15 @@ bool Tfrm_hlavni::FormKeyDown(int klavesa, Qt::KeyboardModifiers shift, bool opa
       if (navigace && i > 0) cil = i - 1;
       break;
     case Qt::Key_Space:
+      if (!pnl_ovl_prehravani->isHidden()) {
+        pnl_ovl_prehravani->tl_pre_spust_zastav->click();  // the slideshow starts or stops
+        return true;
+      }
+      if (!pnl_ser_prehravani->isHidden()) {
+        pnl_ser_prehravani->tl_ser_prehravani->click();  // the SER player plays or pauses
+        return true;
+      }
+      [[fallthrough]];
     case Qt::Key_Right:
       if (navigace && i < c - 1) cil = i + 1;
       break;

@@ -7,6 +7,8 @@
 
 #include "okno_fixture.h"
 #include "support/fits_writer.h"
+#include "support/ser_raw_pomoc.h"
+#include "support/ser_writer.h"
 
 namespace {
 
@@ -217,6 +219,42 @@ TEST_F(TKlavesy, HeldRightStepsAsFastAsFilesLoad) {
   EXPECT_EQ(H().Seznam->IndexAktualnihoSouboru, 11);
   EXPECT_EQ(H().Zobrazeny.SirkaObrazu, 112u);
   EXPECT_EQ(H().Zobrazeny.Cislo - prvni, 12u);  // the reload's own load, then one per entry
+}
+
+// Space plays or pauses the SER player while its bar is shown, and starts or stops the
+// slideshow while its panel is shown; the list stays where it is.
+TEST_F(TKlavesy, SpaceDrivesThePlayers) {
+  Slozka12(3);
+  SerHlavicka h;
+  h.hloubka = 8;
+  h.sirka = 24;
+  h.vyska = 16;
+  h.pocetSnimku = 40;
+  ZapisSouborTestu(Slozka() + "v.ser", SerSoubor(h, 40));
+  Otevri("v.ser");
+  Dokonci();
+  ASSERT_FALSE(H().pnl_ser_prehravani->isHidden());
+  const int ser = Radek();
+  Fokus(H().tl_Nahledy);
+  EXPECT_FALSE(Stisk(Qt::Key_Space));
+  EXPECT_TRUE(H().pnl_ser_prehravani->Prehrava());
+  EXPECT_TRUE(Stisk(Qt::Key_Right));  // passed on: no stepping through the list while it plays
+  EXPECT_FALSE(Stisk(Qt::Key_Space));
+  EXPECT_FALSE(H().pnl_ser_prehravani->Prehrava());
+  Dokonci();
+  EXPECT_EQ(Radek(), ser);
+  EXPECT_EQ(H().Seznam->IndexAktualnihoSouboru, ser);
+
+  Vyber(0);
+  H().mi_RezimPrehravani->trigger();
+  ASSERT_FALSE(H().pnl_ovl_prehravani->isHidden());
+  Fokus(H().tl_Nahledy);
+  EXPECT_FALSE(Stisk(Qt::Key_Space));
+  EXPECT_TRUE(H().pnl_ovl_prehravani->Prehrava());
+  EXPECT_FALSE(Stisk(Qt::Key_Space));
+  EXPECT_FALSE(H().pnl_ovl_prehravani->Prehrava());
+  Dokonci();
+  EXPECT_EQ(Radek(), 0);
 }
 
 }  // namespace
