@@ -337,3 +337,34 @@ TEST_F(TMazani, DeleteKeyMovesTheSelectionOncePerPress) {
   EXPECT_EQ(Radky(), (std::vector<std::string>{"b.fits", "c.fits"}));
   EXPECT_EQ(ObsahSlozky(Slozka() + "_smazano_"), std::vector<std::string>{"a.fits"});
 }
+
+// A deletion that arrives while the grid's thumbnail run goes stops the run before anything is
+// moved and starts it again for the files that stay.
+TEST_F(TMazani, DeletionDuringAThumbnailRunRestartsItForTheRest) {
+  for (const char* j : {"a.fits", "b.fits", "c.fits"}) Snimek(j, 1000);
+  Otevri("a.fits");
+  Dokonci();
+  H().show();
+  bool behem = false;
+  int pokusu = 0;
+  // The deletion waits for the run: it comes with the first message point inside it.
+  std::function<void()> smaz = [&] {
+    if (!H().PanelNahledu->BehVPrubehu() && ++pokusu < 100) {
+      QTimer::singleShot(0, &H(), smaz);
+      return;
+    }
+    behem = H().PanelNahledu->BehVPrubehu();
+    Vyber({1});
+    H().Mazani->PresunSoubor();
+  };
+  QTimer::singleShot(0, &H(), smaz);
+  H().tl_NahledyClick();
+  Dokonci();
+  EXPECT_TRUE(behem);
+  EXPECT_EQ(Radky(), (std::vector<std::string>{"a.fits", "c.fits"}));
+  EXPECT_EQ(ObsahSlozky(Slozka() + "_smazano_"), std::vector<std::string>{"b.fits"});
+  for (int p : {0, 1}) {
+    SCOPED_TRACE(p);
+    EXPECT_TRUE(H().Seznam->ZaznamNa(p)->NahledHotov.load());
+  }
+}
