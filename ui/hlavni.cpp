@@ -868,6 +868,10 @@ void Tfrm_hlavni::mi_ZmenajazykaClick(const QAction* polozka) {
     StavovyRadek->AktualizujTextPanelu(2, TStavovyRadek::TextChybyNacteni(Zobrazeny.Stav));
     return;
   }
+  const int vybrany = Soubory->SeznamSouboru->currentRow();
+  if (const TStrukturaSouboru* z = Seznam->PlatnaPozice(vybrany) ? Seznam->ZaznamNa(vybrany) : nullptr;
+      z && z->MedianZnam[0])
+    pnl_median->HodnotyMedianu(*z);
   StavovyRadek->ZobrazVPaneluDatovyTypSouboru(Zobrazeny.TypDatObrazu);
   StavovyRadek->AktualizujTextPanelu(2, TStavovyRadek::TextRozliseni(Zobrazeny.SirkaObrazu, Zobrazeny.VyskaObrazu));
   AktualizujCasoveInformace();
