@@ -54,16 +54,6 @@ QToolButton* TlacitkoProGlyf(QWidget* rodic, const char* jmeno) {
   return t;
 }
 
-// An area that a later panel takes: black, with its layout name.
-QWidget* Plocha(QWidget* rodic, const char* jmeno) {
-  auto* w = Prvek<QWidget>(rodic, jmeno);
-  w->setAutoFillBackground(true);
-  QPalette p = w->palette();
-  p.setColor(QPalette::Window, Qt::black);
-  w->setPalette(p);
-  return w;
-}
-
 QMenu* Podmenu(QMenu* menu, const char* jmeno, const char* text) {
   auto* m = new QMenu(QString::fromUtf8(text), menu);
   m->setObjectName(QString::fromLatin1(jmeno));

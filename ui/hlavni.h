@@ -1,5 +1,5 @@
 // The main window `Tfrm_hlavni`: it composes the panels and controllers, holds the menus and
-// the places that later panels take, and keeps the order of start-up and shut-down.
+// keeps the order of start-up and shut-down.
 //
 // What lives where (each its own class and file):
 //   stav_zobrazeni   TZobrazenyObraz (the shown image) and TVolbyZobrazeni (display options)
@@ -233,7 +233,7 @@ class Tfrm_hlavni : public QMainWindow,
   // Either language item: the switch, then the status texts it does not cover.
   void mi_ZmenajazykaClick(const QAction* polozka);
   // The settings: the window's own keys and each panel's, in the order of reading; gathered
-  // back at shut-down over what was read (keys of later panels are written back unchanged).
+  // back at shut-down over what was read (keys no panel owns are written back unchanged).
   void PouzijNastaveni(const TNastaveni& n);
   TNastaveni SeberNastaveni(bool maximalizovano, const QRect& geometrie) const;
   // A limit moved: the render and the view's cut-out.
