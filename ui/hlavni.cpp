@@ -30,6 +30,7 @@
 #include "ui/datum_sestaveni.h"
 #include "ui/jazyk_qt.h"
 #include "ui/kurzor.h"
+#include "ui/mapa_klaves.h"
 #include "ui/okna.h"
 #include "ui/prvky.h"
 #include "ui/rozsahy_posuvniku.h"
@@ -249,6 +250,7 @@ void Tfrm_hlavni::VytvorOvladace() {
   Prepinace = new TPanelPrepinacu(Volby, *this, pnl_hlavni);
   Soubory = new TPanelSouboru(*Seznam, Prace, *this, pnl_hlavni);
   Mazani = new TMazaniSouboru(*Seznam, *Soubory, Prace, *this, this);
+  Klavesy = new TMapaKlaves(*this, this);
   levy->addWidget(Limity);
   levy->addWidget(Prepinace);
   levy->addWidget(Soubory, 1);
@@ -727,126 +729,10 @@ bool Tfrm_hlavni::eventFilter(QObject* cil, QEvent* udalost) {
     QWidget* prijemce = QApplication::focusWidget() ? QApplication::focusWidget() : this;
     if (w && w == prijemce && w->window() == this) {
       const auto* k = static_cast<QKeyEvent*>(udalost);
-      if (FormKeyDown(k->key(), k->modifiers(), k->isAutoRepeat())) return true;
+      if (Klavesy->FormKeyDown(k->key(), k->modifiers(), k->isAutoRepeat())) return true;
     }
   }
   return QMainWindow::eventFilter(cil, udalost);
-}
-
-bool Tfrm_hlavni::MuzeNavigovat() const {
-  // The input controls that use the arrows and page keys themselves (found by name, so that a
-  // panel that replaces one keeps the rule), and any of their parts.
-  static const QStringList Vstupy = {"HorniHranice", "SpodniHranice", "SeznamSouboru",  "vlParametry",
-                                     "proMinimum",   "proMaximum",    "fseGamma",       "tb_ser_fps",
-                                     "tb_ser_ukazatel", "seProdlevaPrehravani"};
-  for (const QWidget* w = QApplication::focusWidget(); w && w != this; w = w->parentWidget())
-    if (Vstupy.contains(w->objectName())) return false;
-  return true;
-}
-
-int Tfrm_hlavni::NahleduNaRadek() const {
-  const int bunka = Sdileny().RozmerNahledu + 20;
-  return std::max(1, PanelNahledu->contentsRect().width() / bunka);
-}
-
-bool Tfrm_hlavni::FormKeyDown(int klavesa, Qt::KeyboardModifiers shift, bool opakovani) {
-  const TSdilenyStav& s = Sdileny();
-  QListWidget* seznam = Soubory->SeznamSouboru;
-  const int i = seznam->currentRow();
-  const int c = seznam->count();
-  const bool navigace = c > 0 && !s.PrehravaniPrehravamSer && MuzeNavigovat();
-  int cil = -1;  // the entry a navigation key moves to
-  switch (klavesa) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Left:
-      if (navigace && i > 0) cil = i - 1;
-      break;
-    case Qt::Key_Space:
-      if (!pnl_ovl_prehravani->isHidden()) {
-        pnl_ovl_prehravani->tl_pre_spust_zastav->click();  // the slideshow starts or stops
-        return true;
-      }
-      if (!pnl_ser_prehravani->isHidden()) {
-        pnl_ser_prehravani->tl_ser_prehravani->click();  // the SER player plays or pauses
-        return true;
-      }
-      [[fallthrough]];
-    case Qt::Key_Right:
-      if (navigace && i < c - 1) cil = i + 1;
-      break;
-    case Qt::Key_PageUp:
-      if (navigace && i > 0) cil = std::max(0, i - 10);
-      break;
-    case Qt::Key_PageDown:
-      if (navigace && i < c - 1) cil = std::min(c - 1, i + 10);
-      break;
-    case Qt::Key_End:
-      if (navigace && i < c - 1) cil = c - 1;
-      break;
-    case Qt::Key_Home:
-      if (navigace && i > 0) cil = 0;
-      break;
-    case Qt::Key_Up:
-      if (s.ZobrazNahledy && navigace && i > 0) cil = std::max(0, i - NahleduNaRadek());
-      break;
-    case Qt::Key_Down:
-      if (s.ZobrazNahledy && navigace && i < c - 1) cil = std::min(c - 1, i + NahleduNaRadek());
-      break;
-    // The letter and function keys reach the focused control as well.
-    case Qt::Key_A:
-      Limity->rbAutomaticky->setChecked(true);
-      return false;
-    case Qt::Key_F:
-      tl_Informace->click();
-      return false;
-    case Qt::Key_I:
-      Prepinace->cbInverze->toggle();
-      return false;
-    case Qt::Key_N:
-      Limity->rbNepamatovat->setChecked(true);
-      return false;
-    case Qt::Key_P:
-      Limity->rbPamatovat->setChecked(true);
-      return false;
-    case Qt::Key_Q:
-      if (shift & Qt::ControlModifier) {
-        close();
-        return true;
-      }
-      Prepinace->cbSuperpixel->toggle();
-      return false;
-    case Qt::Key_S:
-      Pohled->cbSkalovani->toggle();
-      if (!Pohled->cbSkalovani->isChecked()) Pohled->NastavPriblizeni(100);  // MenuItem1
-      return false;
-    case Qt::Key_Delete: {
-      // Once per press, not while a value is typed; PresunSoubor refuses while work runs.
-      bool vPoli = false;
-      for (const QWidget* w = QApplication::focusWidget(); w && w != this; w = w->parentWidget())
-        vPoli = vPoli || w->objectName() == "proMinimum" || w->objectName() == "proMaximum" ||
-                w->objectName() == "fseGamma";
-      if (opakovani || c == 0 || s.PrehravaniPrehravamSer || vPoli || i >= c) return false;
-      Mazani->PresunSoubor();
-      return true;
-    }
-    case Qt::Key_F1:
-      Okna().frm_oprogramu->exec();
-      return false;
-    case Qt::Key_F5:
-      if (!s.PrehravaniPrehravamSer) Soubory->tl_znovu_nacti->click();
-      return false;
-    default:
-      return false;
-  }
-  if (cil < 0) return false;  // the focused control has the key
-  if (opakovani && Prace.Zaneprazdneno()) {
-    // A held key steps as fast as files load: the repeat waits for the load (the latest one
-    // wins) and then steps from the entry the list is on.
-    Prace.Odloz(TPozadavek::Klavesa, [this, klavesa, shift] { FormKeyDown(klavesa, shift, true); });
-    return true;
-  }
-  seznam->setCurrentRow(cil, QItemSelectionModel::ClearAndSelect);  // its click loads the entry
-  return true;
 }
 
 void Tfrm_hlavni::mi_ZmenajazykaClick(const QAction* polozka) {

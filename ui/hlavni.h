@@ -63,6 +63,8 @@
 #include "ui/tabulka_parametru.h"
 #include "ui/ulozeni_snimku.h"
 
+class TMapaKlaves;
+
 class Tfrm_hlavni : public QMainWindow,
                     private IHostitelPohledu,
                     private IHostitelLimitu,
@@ -112,6 +114,7 @@ class Tfrm_hlavni : public QMainWindow,
   TRotaceObrazu* Rotace;
   TNacitani* Nacitani;
   TMazaniSouboru* Mazani;
+  TMapaKlaves* Klavesy;
 
   // Panels.
   TStavovyRadek* StavovyRadek;
@@ -223,13 +226,6 @@ class Tfrm_hlavni : public QMainWindow,
   void VytvorMenu();
   void Propoj();
   void NactiGlyfy();
-  // The key map: true when the key is consumed (the focused control does not see it). A held
-  // navigation key that arrives while the window is busy waits for the work to end.
-  bool FormKeyDown(int klavesa, Qt::KeyboardModifiers shift, bool opakovani = false);
-  // No input control that uses the arrows and page keys itself has the focus.
-  bool MuzeNavigovat() const;
-  // Thumbnails in a grid row: the grid's client width over the cell width.
-  int NahleduNaRadek() const;
   // Either language item: the switch, then the status texts it does not cover.
   void mi_ZmenajazykaClick(const QAction* polozka);
   // The settings: the window's own keys and each panel's, in the order of reading; gathered

@@ -1,0 +1,27 @@
+// The main window's key map: every key press of the window passes here first (its key
+// preview) and either acts or goes on to the focused control.
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+class Tfrm_hlavni;
+
+class TMapaKlaves : public QObject {
+ public:
+  TMapaKlaves(Tfrm_hlavni& okno, QObject* rodic) : QObject(rodic), o(okno) {}
+
+  // True when the key is consumed (the focused control does not see it). A held navigation key
+  // that arrives while the window is busy waits for the work to end.
+  bool FormKeyDown(int klavesa, Qt::KeyboardModifiers shift, bool opakovani = false);
+  // No input control that uses the arrows and page keys itself has the focus.
+  bool MuzeNavigovat() const;
+  // Thumbnails in a grid row: the grid's client width over the cell width.
+  int NahleduNaRadek() const;
+
+ private:
+  // The focused control, or a control it is part of, has one of these object names.
+  bool FokusV(const QStringList& jmena) const;
+
+  Tfrm_hlavni& o;
+};
