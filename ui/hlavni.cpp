@@ -29,6 +29,7 @@
 #include "ui/barevna_schemata.h"
 #include "ui/datum_sestaveni.h"
 #include "ui/jazyk_qt.h"
+#include "ui/hlavicky_okna.h"
 #include "ui/kurzor.h"
 #include "ui/mapa_klaves.h"
 #include "ui/okna.h"
@@ -251,6 +252,7 @@ void Tfrm_hlavni::VytvorOvladace() {
   Soubory = new TPanelSouboru(*Seznam, Prace, *this, pnl_hlavni);
   Mazani = new TMazaniSouboru(*Seznam, *Soubory, Prace, *this, this);
   Klavesy = new TMapaKlaves(*this, this);
+  Hlavicky = new THlavickyOkna(*this, this);
   levy->addWidget(Limity);
   levy->addWidget(Prepinace);
   levy->addWidget(Soubory, 1);
@@ -480,8 +482,8 @@ void Tfrm_hlavni::Propoj() {
   connect(mi_UlozCelySnimek, &QAction::triggered, Ulozeni, [this] { Ulozeni->mi_UlozZobrazeniDoJpg(1); });
   connect(pbSachovnice->mi_UlozSachovnici, &QAction::triggered, Ulozeni, &TUlozeniSnimku::mi_UlozSachovniciClick);
   // The header windows and the information pane.
-  connect(tl_VlastniRazeni, &QPushButton::clicked, this, &Tfrm_hlavni::tl_VlastniRazeniClick);
-  connect(mi_Editor, &QAction::triggered, this, &Tfrm_hlavni::OtevriEditorHlavicky);
+  connect(tl_VlastniRazeni, &QPushButton::clicked, Hlavicky, &THlavickyOkna::tl_VlastniRazeniClick);
+  connect(mi_Editor, &QAction::triggered, Hlavicky, &THlavickyOkna::OtevriEditorHlavicky);
   connect(tl_Informace, &QPushButton::clicked, this, &Tfrm_hlavni::tl_InformaceClick);
   // The colour schemes (the custom colours are held by the scheme window's buttons).
   connect(mi_VychoziBarevneSchema, &QAction::triggered, this, [] { NastavVychoziBarevneSchema(); });
@@ -569,38 +571,7 @@ void Tfrm_hlavni::NactiGlyfy() {
   }
 }
 
-// --- the header windows and the information pane
-
-void Tfrm_hlavni::SeradParametrySnimku() { SeradParametry(*vlParametry, PrioritaRazeni); }
-
-void Tfrm_hlavni::tl_VlastniRazeniClick() {
-  if (Prace.Zaneprazdneno()) {
-    Prace.Odloz(TPozadavek::PoradiKlicu, [this] { tl_VlastniRazeniClick(); });
-    return;
-  }
-  {
-    const TStavPrace::TDrzeni okno = Prace.Zacni(TPrace::OknoHlavicky);
-    Okna().frm_razeni->Zobraz(*vlParametry);
-  }
-  SeradParametrySnimku();
-}
-
-void Tfrm_hlavni::OtevriEditorHlavicky() {
-  if (Prace.Zaneprazdneno()) {
-    Prace.Odloz(TPozadavek::Editor, [this] { OtevriEditorHlavicky(); });
-    return;
-  }
-  const int radek = Soubory->SeznamSouboru->currentRow();
-  const std::string vybrany = Seznam->Jmeno(radek);
-  if (!Seznam->PlatnaPozice(radek) || !JeToFit(vybrany)) return;
-  pnl_ovl_prehravani->Zastav();  // a running slideshow stops first
-  std::vector<std::string> jmena;
-  jmena.reserve(Seznam->SouboryVSeznamu());
-  for (const TSoubor& soubor : Seznam->VnitrniSeznam()) jmena.push_back(soubor.Jmeno);
-  // Its save lets messages run: whatever reaches this window meanwhile waits for it to close.
-  const TStavPrace::TDrzeni okno = Prace.Zacni(TPrace::OknoHlavicky);
-  Okna().frm_editor->Zobraz(jmena, vybrany, Sdileny().SoucasnyAdresar);
-}
+// --- the information pane
 
 void Tfrm_hlavni::tl_InformaceClick() {
   // The splitter hides its handle Splitter2 with the pane and shows it between view and pane.
@@ -720,7 +691,7 @@ bool Tfrm_hlavni::eventFilter(QObject* cil, QEvent* udalost) {
   if (cil == pnl_Informace && udalost->type() == QEvent::Resize) {
     pnl_InformaceResize();
   } else if (cil == vlParametry->viewport() && udalost->type() == QEvent::MouseButtonDblClick) {
-    OtevriEditorHlavicky();
+    Hlavicky->OtevriEditorHlavicky();
     return true;
   }
   if (udalost->type() == QEvent::KeyPress) {
@@ -1096,7 +1067,7 @@ void Tfrm_hlavni::ChybaNacteni(TStavNacteni stav) {
 
 void Tfrm_hlavni::PoNacteni() {
   ZobrazPanelMedianu(Seznam->IndexAktualnihoSouboru);
-  SeradParametrySnimku();
+  Hlavicky->SeradParametrySnimku();
   // The display bitmap takes the new image's size: the loupe's source is pulled back into it.
   pbSachovnice->PrekontrolujPoziciLupy(static_cast<int32_t>(Zobrazeny.SirkaObrazu),
                                        static_cast<int32_t>(Zobrazeny.VyskaObrazu));

@@ -63,6 +63,7 @@
 #include "ui/tabulka_parametru.h"
 #include "ui/ulozeni_snimku.h"
 
+class THlavickyOkna;
 class TMapaKlaves;
 
 class Tfrm_hlavni : public QMainWindow,
@@ -115,6 +116,7 @@ class Tfrm_hlavni : public QMainWindow,
   TNacitani* Nacitani;
   TMazaniSouboru* Mazani;
   TMapaKlaves* Klavesy;
+  THlavickyOkna* Hlavicky;
 
   // Panels.
   TStavovyRadek* StavovyRadek;
@@ -198,16 +200,6 @@ class Tfrm_hlavni : public QMainWindow,
   // of the camera controls while it is checked.
   void mi_RezimPrehravaniClick();
 
-  // The header table's preferred keys (filled from the settings at start-up and by the
-  // sort-order window), and the table reordered by them.
-  std::vector<std::string> PrioritaRazeni;
-  void SeradParametrySnimku();
-  // The sort-order window, then the table reordered. Held back while busy.
-  void tl_VlastniRazeniClick();
-  // mi_Editor and a double click on the header table: the header editor on the FITS files of
-  // the list, when the selected entry is one (a running slideshow stops first). Held back
-  // while busy; while it is open, requests to this window wait for it.
-  void OtevriEditorHlavicky();
   // Shows or hides the information pane and fits the view again.
   void tl_InformaceClick();
   // While the side pane is shown: square, at most half the window's height, even sides, and the

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <cassert>
 
+#include "ui/hlavicky_okna.h"
+
 namespace {
 TOkna* g_okna = nullptr;
 }  // namespace
@@ -24,7 +26,7 @@ TOkna::TOkna() {
   frm_HromadneMazani = std::make_unique<Tfrm_HromadneMazani>(h);
   // The header windows: their questions and errors in the message box; the sort-order window
   // edits the main window's preferred keys.
-  frm_razeni->PrioritaRazeni = &frm_hlavni->PrioritaRazeni;
+  frm_razeni->PrioritaRazeni = &frm_hlavni->Hlavicky->PrioritaRazeni;
   frm_razeni->OknoZpravy = frm_dialog.get();
   frm_editor->frm_editace = frm_editace.get();
   frm_editor->frm_nastaveni_ukladani = frm_nastaveni_ukladani.get();

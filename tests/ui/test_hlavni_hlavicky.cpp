@@ -14,6 +14,7 @@
 #include "okno_fixture.h"
 #include "support/fits_writer.h"
 #include "ui/barevna_schemata.h"
+#include "ui/hlavicky_okna.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST_F(THlavicky, PreferredKeysComeFirstAfterEveryLoadAndAfterTheSortOrderWindow
   });
   H().tl_VlastniRazeni->click();
   EXPECT_EQ(dostupne, predtim) << "the keys of the table as it was";
-  EXPECT_EQ(H().PrioritaRazeni, (std::vector<std::string>{"OBJECT", "EXPTIME"}));
+  EXPECT_EQ(H().Hlavicky->PrioritaRazeni, (std::vector<std::string>{"OBJECT", "EXPTIME"}));
   EXPECT_EQ(H().vlParametry->Klic(0), "OBJECT");
   EXPECT_EQ(H().vlParametry->Klic(1), "EXPTIME");
   EXPECT_EQ(H().vlParametry->Klic(2), "SIMPLE");
@@ -173,13 +174,13 @@ TEST_F(THlavicky, HeaderEditorOpensOnTheListsFitsFilesFromTheMenuAndTheTable) {
 }
 
 TEST_F(THlavicky, NoEditorForACameraFileOrAnEmptyList) {
-  H().OtevriEditorHlavicky();  // nothing listed
+  H().Hlavicky->OtevriEditorHlavicky();  // nothing listed
   Zapis("c.cr2", "not a camera file");
   Obraz("d.fits");
   Otevri("c.cr2");
   bool otevreno = false;
   PriOtevreni(okna_->frm_editor.get(), [&] { otevreno = true; });
-  H().OtevriEditorHlavicky();
+  H().Hlavicky->OtevriEditorHlavicky();
   EXPECT_FALSE(otevreno);
   EXPECT_FALSE(H().Prace.Zaneprazdneno());
 }
