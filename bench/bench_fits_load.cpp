@@ -17,14 +17,11 @@
 #include "formats/nacti_fit.h"
 #include "render/definice_vlaken.h"
 #include "support/fits_writer.h"
+#include "mereni.h"
 
 namespace {
 constexpr uint32_t Sirka = 6000, Vyska = 4000;
 constexpr int Opakovani = 21;
-
-double Ted() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 bool VytvorSoubor(const std::string& cesta, int bitpix) {
   const size_t w = static_cast<size_t>(bitpix < 0 ? -bitpix : bitpix) / 8;
@@ -62,11 +59,6 @@ bool CtiCele(const std::string& cesta, uint8_t* buffer, size_t kapacita) {
   }
   ::close(fd);
   return hotovo == delka;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 bool Porovnej(const char* nazev, int bitpix) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "formats/jpeg.h"
+#include "mereni.h"
 
 namespace {
 
@@ -40,11 +41,6 @@ void DekodujPrimo(const std::vector<uint8_t>& j, std::vector<uint8_t>& vystup, i
   }
   jpeg_finish_decompress(&ci);
   jpeg_destroy_decompress(&ci);
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 }  // namespace

@@ -18,18 +18,9 @@
 #include "common/definice.h"
 #include "render/definice_vlaken.h"
 #include "ui/mrizka_nahledu.h"
+#include "mereni.h"
 
 namespace {
-
-double Ted() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 class TOkno : public IOknoMrizky {
  public:

@@ -27,19 +27,10 @@
 #include "render/zmenseni_nahledu.h"
 #include "support/docasna_slozka.h"
 #include "support/fits_writer.h"
+#include "mereni.h"
 
 namespace {
 constexpr uint32_t Sirka = 6000, Vyska = 4000;
-
-double Ted() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // A star field: sky background with noise and a few thousand stars of Gaussian profile.
 std::vector<uint8_t> HvezdnePole(uint32_t semeno) {

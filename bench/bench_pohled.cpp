@@ -28,22 +28,13 @@
 #include "render/vykresleni.h"
 #include "support/fits_writer.h"
 #include "ui/okna.h"
+#include "mereni.h"
 
 namespace {
 
 constexpr uint32_t W = 6000, H = 4000;
 constexpr int Souboru = 4;
 constexpr int Kroku = 16;
-
-double Ted() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // Reads the whole file with `vlaken` threads, each a contiguous part, into a kept buffer.
 bool CtiParalelne(const std::string& cesta, std::vector<uint8_t>& buffer, unsigned vlaken) {

@@ -16,15 +16,12 @@
 
 #include "common/seznam_souboru.h"
 #include "ui/panel_souboru.h"
+#include "mereni.h"
 
 namespace {
 
 constexpr int Souboru = 100000;
 constexpr int Opakovani = 7;
-
-double Ted() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // The scan's order: a shuffle of names that share long prefixes, several targets and filters.
 std::vector<TSoubor> Sken() {

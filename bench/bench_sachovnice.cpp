@@ -24,20 +24,12 @@
 #include "render/vykresleni.h"
 #include "ui/obraz_bitmapy.h"
 #include "ui/panel_sachovnice.h"
+#include "mereni.h"
 
 namespace {
 
 constexpr uint32_t W = 6000, H = 4000;
 constexpr int Kroku = 200;
-
-double Ted() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // Sky background with noise and a few thousand stars, as a camera gives them.
 std::vector<uint8_t> HvezdnePole() {

@@ -22,15 +22,12 @@
 #include "formats/zapis_hlavicky.h"
 #include "support/fits_writer.h"
 #include "support/obloha.h"
+#include "mereni.h"
 
 namespace {
 
 constexpr uint32_t Sirka = 6000, Vyska = 4000;
 constexpr int Kol = 3;
-
-double Ted() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // The star field as the file stores it: signed 16-bit big-endian with BZERO 32768.
 std::vector<uint8_t> DataHvezdnehoPole() {
@@ -69,11 +66,6 @@ long Spicka() {
   return -1;
 }
 void VynulujSpicku() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 }  // namespace
 
