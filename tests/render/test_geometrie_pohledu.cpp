@@ -155,6 +155,50 @@ TEST(Lanczos, FillsTheWholeTargetAndKeepsFlatColour) {
   EXPECT_FALSE(PrevzorkujLanczos(prazdna, pul));
 }
 
+// Fine colour detail keeps its hue: red and green columns stay red and green, a grey picture
+// stays grey and a channel that is empty everywhere stays empty.
+TEST(Lanczos, KeepsTheHueOfFineColumnsAndTheGreyOfGrey) {
+  struct TPripad {
+    const char* popis;
+    int32_t w, h, cw, ch;
+    int sirkaPruhu;          // columns per stripe of the source
+    uint32_t liche, sude;    // colours of the odd and even stripes
+  };
+  const TPripad pripady[] = {
+      {"1-pixel red/green columns doubled", 64, 16, 128, 32, 1, 0xFF00FF00u, 0xFFFF0000u},
+      {"2-pixel red/green columns halved", 240, 16, 120, 8, 2, 0xFF00FF00u, 0xFFFF0000u},
+      {"4-pixel blue/red columns quartered", 480, 64, 120, 16, 4, 0xFF0000FFu, 0xFFFF0000u},
+      {"grey stripes halved", 240, 16, 120, 8, 2, 0xFF202020u, 0xFFE0E0E0u},
+  };
+  const auto kanal = [](uint32_t p, int k) { return int((p >> (8 * k)) & 0xFF); };
+  for (const TPripad& p : pripady) {
+    SCOPED_TRACE(p.popis);
+    TBitmapa32 z, c;
+    z.Nastav(p.w, p.h);
+    for (int32_t y = 0; y < p.h; ++y)
+      for (int32_t x = 0; x < p.w; ++x) z.Radek(y)[x] = (x / p.sirkaPruhu) % 2 ? p.liche : p.sude;
+    c.Nastav(p.cw, p.ch);
+    ASSERT_TRUE(PrevzorkujLanczos(z, c));
+    const int32_t y = p.ch / 2;
+    const int32_t sirkaCile = p.sirkaPruhu * p.cw / p.w;  // columns per stripe in the target
+    for (int32_t x = 4; x < p.cw - 4; ++x) {
+      const uint32_t v = c.Radek(y)[x];
+      ASSERT_EQ(v >> 24, 0xFFu);
+      const uint32_t ocekavana = (x / std::max(1, sirkaCile)) % 2 ? p.liche : p.sude;
+      for (int k = 0; k < 3; ++k) {
+        if (kanal(p.liche, k) == 0 && kanal(p.sude, k) == 0) {
+          EXPECT_EQ(kanal(v, k), 0) << "x " << x << " channel " << k;
+        } else if (sirkaCile >= 1) {
+          EXPECT_NEAR(kanal(v, k), kanal(ocekavana, k), 48) << "x " << x << " channel " << k;
+        }
+      }
+      if (p.liche == 0xFF202020u) {
+        EXPECT_TRUE(kanal(v, 0) == kanal(v, 1) && kanal(v, 1) == kanal(v, 2)) << x;
+      }
+    }
+  }
+}
+
 TEST(ViewCutOut, TheVisiblePartAndItsMarginWithinThePicture) {
   const TPravouhelnik v{1000, 50, 700, 500};
   EXPECT_EQ(OblastVyrezu(30000, 20000, v, 128), (TPravouhelnik{872, 0, 956, 678}));
