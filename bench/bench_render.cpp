@@ -3,6 +3,8 @@
 //  - render baseline: every worker reads each input sample of its rows once and writes one
 //    32-bit word per pixel;
 //  - histogram baseline: every worker reads each input sample of its run once (a sum).
+// The renders without a pattern are also timed with this image's data histograms known (after
+// the histogram pass, as the viewer has them), when they map without counting.
 // Prints the best and the median time of each and their ratios to the baseline.
 #include <algorithm>
 #include <chrono>
@@ -137,6 +139,15 @@ int main(int argc, char** argv) {
     const TCas zaklad = Zmer([&] { ZakladVykresleni(fond, data, kanalu, host.vystupy.VystupniBitmapa); });
     const TCas t = Zmer([&] { VykresliDataDoBitmapy(host); });
     Radek(p.popis, t, zaklad, p.cil);
+    if (p.vzor == kbZadny) {
+      // As in the viewer after the stretch's histogram pass, or on a moved slider: this
+      // image's data histograms are known, so the render maps without counting.
+      host.obraz.VerzeDat = 1;
+      ZjistiHistogram(host);
+      const TCas tz = Zmer([&] { VykresliDataDoBitmapy(host); });
+      Radek("  ... histograms known", tz, zaklad, p.cil);
+      host.obraz.VerzeDat = 0;
+    }
     if (p.vzor == kbZadny && kanalu == 1) {
       const TCas cteni = Zmer([&] { stoka = stoka + ZakladCteni(fond, data, d.size()); });
       const TCas th = Zmer([&] { ZjistiHistogram(host); });

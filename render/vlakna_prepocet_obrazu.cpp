@@ -292,18 +292,18 @@ void PocitejUsek(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict p
 
 // The grey pixel is made from the level rather than taken from a table of pixels: the level
 // table is a quarter of the size, which keeps it in the fast caches.
-template <class V>
+template <class V, bool Pocitat>
 void MapujSedy(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict o, const uint8_t* __restrict lv,
                uint32_t* __restrict pocty) {
 #pragma GCC unroll 8
   for (uint64_t i = 0; i < n; ++i) {
     const V v = Nacti<V>(p + i * sizeof(V));
     o[i] = PixelSedy(lv[v]);
-    ++pocty[v];
+    if constexpr (Pocitat) ++pocty[v];
   }
 }
 
-template <class V>
+template <class V, bool Pocitat>
 void MapujRGB(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict o, const uint8_t* __restrict lv,
               uint32_t* __restrict pocty) {
   constexpr size_t D = size_t(1) << (8 * sizeof(V));
@@ -311,9 +311,11 @@ void MapujRGB(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict o, c
   for (uint64_t i = 0; i < n; ++i, p += 3 * sizeof(V)) {
     const V r = Nacti<V>(p), g = Nacti<V>(p + sizeof(V)), b = Nacti<V>(p + 2 * sizeof(V));
     o[i] = PixelRGB(lv[r], lv[g], lv[b]);
-    ++pocty[r];
-    ++pocty[D + g];
-    ++pocty[2 * D + b];
+    if constexpr (Pocitat) {
+      ++pocty[r];
+      ++pocty[D + g];
+      ++pocty[2 * D + b];
+    }
   }
 }
 
@@ -358,10 +360,18 @@ bool ProvedTabulkou(TVlaknoPrepoctu& u, bool zobrazit, const TMapa& m) {
         PocitejUsek<V, T::Kanalu>(data + blok * BajtuPrvku<K>, konec - blok, pocty);
       } else {
         PoUsecich(u, blok, konec, [&](uint64_t od, uint64_t n, uint32_t* o) {
-          if constexpr (T::Kanalu == 1)
-            MapujSedy<V>(data + od * BajtuPrvku<K>, n, o, pr.Urovne.data(), pocty);
-          else
-            MapujRGB<V>(data + od * BajtuPrvku<K>, n, o, pr.Urovne.data(), pocty);
+          const uint8_t* p = data + od * BajtuPrvku<K>;
+          if constexpr (T::Kanalu == 1) {
+            if (u.BezPocitani)
+              MapujSedy<V, false>(p, n, o, pr.Urovne.data(), pocty);
+            else
+              MapujSedy<V, true>(p, n, o, pr.Urovne.data(), pocty);
+          } else {
+            if (u.BezPocitani)
+              MapujRGB<V, false>(p, n, o, pr.Urovne.data(), pocty);
+            else
+              MapujRGB<V, true>(p, n, o, pr.Urovne.data(), pocty);
+          }
         });
       }
       odPreliti += konec - blok;
@@ -537,6 +547,26 @@ bool ProvedTyp(TVlaknoPrepoctu& u) {
 
 std::vector<TVlaknoPrepoctu> g_ulohy;
 }  // namespace
+
+bool MapujeTabulkou(TReprezentaceDat typ) {
+  bool tabulkou = false;
+  PodleTypu(typ, [&](auto k) { tabulkou = TTyp<decltype(k)::value>::Tabulkou; });
+  return tabulkou;
+}
+
+bool HistogramyVystupuZDat(const TVlaknoPrepoctu& u, const THistogramyDat& data, THistogramyVystupu& sumy) {
+  if (!MapujeTabulkou(u.TypDat)) return false;
+  const size_t D = InfoTypu(u.TypDat).BajtuNaVzorek == 1 ? 256 : 65536;
+  const int posun = D == 256 ? 8 : 0;  // the data bin of a sample value
+  const std::vector<uint8_t>& lv = u.Pracovni.Urovne;
+  if (lv.size() != D) return false;
+  const int kanalu = InfoTypu(u.TypDat).Barevny ? 3 : 1;
+  for (int c = 0; c < kanalu; ++c) {
+    if (data[c].size() != BinuHistogramuDat) return false;
+    for (size_t v = 0; v < D; ++v) sumy[c][lv[v]] += data[c][v << posun];
+  }
+  return true;
+}
 
 THistogramyDat NoveHistogramyDat() {
   THistogramyDat h;

@@ -68,6 +68,9 @@ struct TVlaknoPrepoctu {
   uint32_t* Vystup = nullptr;      // next output pixel (first pixel of the range's first row)
   bool JenHistogram = false;
   bool RozdelitKanaly = false;
+  // Display mapping of the 8- and 16-bit kinds only: map without counting; the data
+  // histograms are known to the dispatcher, which takes the display ones from them.
+  bool BezPocitani = false;
   bool AplikujKorekci = false;            // apply GammaLut (the shared switch, fixed for the job)
   const TGammaLut* GammaLut = nullptr;    // required when AplikujKorekci
   std::array<void*, 3> Roviny{};          // plane copy targets R, G, B (mono: R only)
@@ -90,6 +93,14 @@ struct TVlaknoPrepoctu {
     int DatoveKanaly = 3;  // data histograms the last job may have counted into (1 or 3)
   } Pracovni;
 };
+
+// True for the kinds whose display job maps through a table of levels by sample value (8- and
+// 16-bit samples), the kinds a job with BezPocitani serves.
+bool MapujeTabulkou(TReprezentaceDat typ);
+// The display histograms of a finished display job of such a kind (any worker's record: they
+// all build the same table), summed from the data histograms `data` of the whole image as the
+// histogram pass counts them. False when the record holds no level table for the kind.
+bool HistogramyVystupuZDat(const TVlaknoPrepoctu& u, const THistogramyDat& data, THistogramyVystupu& sumy);
 
 // The job records of the recompute pool, one per worker (created by VytvorVlakna).
 std::span<TVlaknoPrepoctu> UlohyPrepoctu();

@@ -92,6 +92,7 @@ void ZahodVysledky(TVystupyVykresleni& v) {
   std::fill(v.VystupniBitmapa.Pixely.begin(), v.VystupniBitmapa.Pixely.end(), 0xFF000000u);
   for (auto& h : v.HistogramyDat) std::fill(h.begin(), h.end(), 0);
   v.HistogramyDatJakoPruchod = false;
+  v.VerzeHistogramuDat = 0;
   v.PrepocitatVyrez = true;
   v.Interpolovano = false;
 }
@@ -263,6 +264,10 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
     const int64_t rozsah = horni - dolni < 1 ? 1 : horni - dolni;
     const float meritko = float(double(RozsahTridy(o.BitovaHloubka)) / double(rozsah));
     const uint32_t kod = KodBayerVykresleni(o, ov.VybranyVzor);
+    const bool jakoPruchod = RenderPocitaJakoPruchod(o, ov.VybranyVzor);
+    // This image's data histograms are already counted: map only.
+    const bool znamy = o.VerzeDat != 0 && v.VerzeHistogramuDat == o.VerzeDat && v.HistogramyDatJakoPruchod &&
+                       jakoPruchod && MapujeTabulkou(o.TypDat);
 
     for (unsigned i = 0; i < n; ++i) {
       TVlaknoPrepoctu& u = ulohy[i];
@@ -279,6 +284,7 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
       u.KodBayer = kod;
       u.JenHistogram = false;
       u.RozdelitKanaly = false;
+      u.BezPocitani = znamy;
       u.AplikujKorekci = ov.AplikujKorekci;
       u.GammaLut = ov.GammaLut;
     }
@@ -287,14 +293,19 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
       SpustPrepocet(fond, ulohy);
     }
     chyba = ChybaUloh(ulohy);
-    if (chyba.empty()) {
-      const bool barevny = InfoTypu(o.TypDat).Barevny;
+    const bool barevny = InfoTypu(o.TypDat).Barevny;
+    THistogramyVystupu sumy{};
+    if (chyba.empty() && znamy) {
+      if (!HistogramyVystupuZDat(ulohy[0], v.HistogramyDat, sumy)) chyba = "the render lost its level table";
+    } else if (chyba.empty()) {
       SectiHistogramyDat(v.HistogramyDat, ulohy, barevny, fond);
-      v.HistogramyDatJakoPruchod = RenderPocitaJakoPruchod(o, ov.VybranyVzor);
-      THistogramyVystupu sumy{};
+      v.HistogramyDatJakoPruchod = jakoPruchod;
+      v.VerzeHistogramuDat = jakoPruchod ? o.VerzeDat : 0;
       for (const TVlaknoPrepoctu& u : ulohy)
         for (int c = 0; c < 3; ++c)
           for (uint32_t q = 0; q < UrovniVystupu; ++q) sumy[c][q] += u.HistogramVystupu[c][q];
+    }
+    if (chyba.empty()) {
       uint64_t maximum = 0;
       for (const auto& k : sumy) maximum = std::max(maximum, *std::max_element(k.begin(), k.end()));
       if (ov.Superpixel)
@@ -363,6 +374,7 @@ bool ZjistiHistogram(IRenderHost& host, TFondVlaken& fond, std::span<TVlaknoPrep
     if (!ChybaUloh(ulohy).empty()) {
       for (auto& h : v.HistogramyDat) std::fill(h.begin(), h.end(), 0);
       v.HistogramyDatJakoPruchod = false;
+      v.VerzeHistogramuDat = 0;
       return false;
     }
     SectiHistogramyDat(v.HistogramyDat, ulohy, InfoTypu(o.TypDat).Barevny, fond);
@@ -370,9 +382,11 @@ bool ZjistiHistogram(IRenderHost& host, TFondVlaken& fond, std::span<TVlaknoPrep
   } catch (const std::exception&) {
     for (auto& h : v.HistogramyDat) std::fill(h.begin(), h.end(), 0);
     v.HistogramyDatJakoPruchod = false;
+    v.VerzeHistogramuDat = 0;
     return false;
   }
   v.HistogramyDatJakoPruchod = true;
+  v.VerzeHistogramuDat = o.VerzeDat;
   v.CasPrepoctu = CasVr(start, TedVr());
   return true;
 }

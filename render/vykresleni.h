@@ -36,6 +36,9 @@ struct TObrazKVykresleni {
   bool PrevracenoHorizontalne = false;
   bool PrevracenoVertikalne = false;
   uint8_t SouborNelzeNacist = 0;  // the shared status of the last failed load
+  // Changes with every change of the samples other than a turn or mirror (which keep their
+  // histograms); 0 when the host does not follow them.
+  uint64_t VerzeDat = 0;
 };
 
 // The display controls that the render reads.
@@ -60,6 +63,10 @@ struct TVystupyVykresleni {
   THistogramyDat HistogramyDat = NoveHistogramyDat();  // R, G, B data histograms of the last run
   // The last render counted HistogramyDat as the histogram pass does (no Bayer mapping).
   bool HistogramyDatJakoPruchod = false;
+  // The image's VerzeDat when HistogramyDat were counted as the pass counts them, else 0. A
+  // render of the 8- and 16-bit kinds whose image has this version counts nothing again: it
+  // takes the display histograms from HistogramyDat (the same figures).
+  uint64_t VerzeHistogramuDat = 0;
   double CasPrepoctu = 0;        // milliseconds of the last render or histogram pass
   bool PrepocitatVyrez = false;  // the view must recompute its cut-out
   bool Interpolovano = false;    // the view holds a smooth resampling

@@ -140,6 +140,7 @@ bool TNacitani::NactiSoubor(const std::string& jmeno) {
 
 void TNacitani::Prevezmi(TNactenyObraz& vysledek, TTypOtevrenehoSouboru typ) {
   obraz_.DataObrazu = std::move(vysledek.Data);
+  ++obraz_.VerzeDat;
   obraz_.PocetPrvkuObrazu = vysledek.PocetPrvku;
   obraz_.SirkaObrazu = vysledek.Sirka;
   obraz_.VyskaObrazu = vysledek.Vyska;
@@ -181,6 +182,7 @@ TStavNacteni TNacitani::NactiSerSoubor(const std::string& cesta) {
 bool TNacitani::NactiSnimekSer(uint64_t index) {
   TDataBlok& data = obraz_.DataObrazu;
   if (!obraz_.SerSoubor || data.Prazdny()) return false;
+  ++obraz_.VerzeDat;
   return obraz_.SerSoubor->NactiSerSnimek(index, data.Data(), data.Velikost());
 }
 
@@ -211,6 +213,7 @@ void TNacitani::NastavChybuNacteni(TStavNacteni stav) {
 
 void TNacitani::UvolniData(bool iBitmapy) {
   obraz_.DataObrazu.Uvolni();
+  ++obraz_.VerzeDat;
   obraz_.PocetPrvkuObrazu = 0;
   if (obraz_.SerSoubor) {
     obraz_.SerSoubor->ZavriSerSoubor();

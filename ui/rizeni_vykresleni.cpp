@@ -24,6 +24,7 @@ TObrazKVykresleni TRizeniVykresleni::Obraz() const {
   o.PrevracenoHorizontalne = z.Rotace.PrevracenoHorizontalne;
   o.PrevracenoVertikalne = z.Rotace.PrevracenoVertikalne;
   o.SouborNelzeNacist = z.SouborNelzeNacist();
+  o.VerzeDat = z.VerzeDat;
   return o;
 }
 

@@ -28,6 +28,9 @@ struct TZobrazenyObraz {
   TStavNacteni Stav = TStavNacteni::Nacteno;  // the failure of the last load (the view paints its text)
   TNormalizace Normalizace;          // how the loader rescaled float samples (kinds 10, 11)
   bool MamPuvodniHistogram = false;  // the histogram pass ran for this image
+  // Changes whenever the samples change other than by a turn or mirror (a load, a SER frame, a
+  // release); the render then counts the data histograms again.
+  uint64_t VerzeDat = 0;
   // Counts the images shown: every load that ends changes it. A request that belongs to one
   // image (a turn, a stretch) keeps the number it was asked under and compares it when it
   // runs, so it acts on the image it was asked for or not at all.

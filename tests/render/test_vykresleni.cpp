@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -102,6 +103,60 @@ TEST(RenderDispatcher, SameResultForOneSevenAndEightWorkers) {
         host.vystupy.VystupniBitmapa.Nastav(0, 0);
         EXPECT_TRUE(jeden == Vykresli(p7, host));
       }
+    }
+}
+
+// A render after the pass over the same samples (same data version) maps without counting and
+// gives exactly what a counting render gives; new samples under a new version are counted.
+TEST(RenderDispatcher, KnownDataHistogramsAreNotCountedAgainAndGiveTheSameResult) {
+  TPool p1(1), p8(8);
+  uint32_t semeno = 100;
+  for (int k = 0; k < PocetTypuDat; ++k)
+    for (auto [w, h] : {std::pair<uint32_t, uint32_t>{37, 23}, {64, 9}, {1, 1}}) {
+      const auto typ = static_cast<TReprezentaceDat>(k);
+      SCOPED_TRACE(testing::Message() << "kind " << k << " " << w << "x" << h);
+      const uint32_t M = RozsahTridy(InfoTypu(typ).Trida);
+      const auto nastav = [&](TTestovaciHostitel& host, uint32_t s, uint64_t verze) {
+        host.Nastav(NahodnaData(BajtuObrazu(typ, uint64_t(w) * h), s), typ, w, h);
+        host.obraz.VerzeDat = verze;
+        host.ovladani.SpodniHranice = double(M / 9);
+        host.ovladani.HorniHranice = double(M) - double(M / 3);
+        host.ovladani.AplikujKorekci = true;
+        host.ovladani.GammaLut = &Gamma();
+        host.ovladani.Inverze = k % 2;
+        host.ovladani.Superpixel = k % 3 == 0;
+      };
+      for (TPool* p : {&p1, &p8}) {
+        TTestovaciHostitel pocita, zna;
+        nastav(pocita, semeno, 0);
+        nastav(zna, semeno, 7);
+        const TVysledek cekano = Vykresli(*p, pocita);
+        EXPECT_TRUE(cekano == Vykresli(*p, zna));
+        if (MapujeTabulkou(typ)) {
+          // The workers counted nothing: the figures came from the pass.
+          for (const TVlaknoPrepoctu& u : p->ulohy)
+            for (const auto& hd : u.HistogramDat) EXPECT_EQ(std::count(hd.begin(), hd.end(), 0u), ptrdiff_t(hd.size()));
+        }
+        // A later render of the same samples (a moved slider) still draws what counting draws.
+        pocita.ovladani.HorniHranice = zna.ovladani.HorniHranice = double(M) - double(M / 7);
+        ASSERT_TRUE(VykresliDataDoBitmapy(pocita, p->fond, p->ulohy));
+        ASSERT_TRUE(VykresliDataDoBitmapy(zna, p->fond, p->ulohy));
+        EXPECT_EQ(zna.vystupy.BmpHst.Pixely, pocita.vystupy.BmpHst.Pixely);
+        EXPECT_EQ(zna.vystupy.VystupniBitmapa.Pixely, pocita.vystupy.VystupniBitmapa.Pixely);
+        EXPECT_EQ(Otisk(zna.vystupy.HistogramyDat), Otisk(pocita.vystupy.HistogramyDat));
+        // New samples in the same buffer under a new version are counted again.
+        const std::vector<uint8_t> nova = NahodnaData(zna.buffer.size(), semeno + 1);
+        std::copy(nova.begin(), nova.end(), zna.buffer.begin());
+        zna.obraz.VerzeDat = 8;
+        TTestovaciHostitel znovu;
+        nastav(znovu, semeno + 1, 0);
+        znovu.ovladani = zna.ovladani;
+        ASSERT_TRUE(VykresliDataDoBitmapy(zna, p->fond, p->ulohy));
+        ASSERT_TRUE(VykresliDataDoBitmapy(znovu, p->fond, p->ulohy));
+        EXPECT_EQ(zna.vystupy.BmpHst.Pixely, znovu.vystupy.BmpHst.Pixely);
+        EXPECT_EQ(Otisk(zna.vystupy.HistogramyDat), Otisk(znovu.vystupy.HistogramyDat));
+      }
+      ++semeno;
     }
 }
 
