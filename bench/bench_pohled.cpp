@@ -3,7 +3,8 @@
 // fitted view. Measured in the same run: the same steps without a window (load into a new
 // record while the previous image lives, as the window does, the histogram pass, the stretch's
 // limits and the render into the kept display bitmap), and the floor: a parallel read of the
-// file and a parallel write of a display-size buffer. Goals: a step <= 1.5 x the steps without
+// file and a parallel write of a display-size buffer; and the fitted cut-out's rebuild alone,
+// as the view made it before and as it makes it now. Goals: a step <= 1.5 x the steps without
 // a window and <= 3 x the floor.
 #include <fcntl.h>
 #include <stdlib.h>
@@ -25,8 +26,10 @@
 #include "render/definice_vlaken.h"
 #include "render/roztazeni_histogramu.h"
 #include "render/testovaci_hostitel.h"
+#include "render/vlakna_prekreslovani_prumerovanim.h"
 #include "render/vykresleni.h"
 #include "support/fits_writer.h"
+#include "ui/obraz_bitmapy.h"
 #include "ui/okna.h"
 #include "mereni.h"
 
@@ -189,6 +192,30 @@ int main(int argc, char** argv) {
         "in the window (medians): selection change to rendered %.1f ms, of which load %.1f ms and render"
         " %.1f ms (with the navigation picture); paint with the cut-out rebuild %.1f ms\n",
         Median(vyber), Median(nacteni), Median(prepocet), Median(prekresleni));
+    // The fitted cut-out's rebuild from the last display bitmap, alone: the averaging pass and
+    // the toolkit's stretch on the calling thread (as the view did), against the stretch that
+    // averages the rows it takes on the pool.
+    {
+      const TBitmapa32& zdroj = hl.Vykresleni->ZdrojPohledu();
+      const uint8_t f = hl.Pohled->PosledniFaktorVyrezu;
+      TBitmapa32 mensi, vyrez;
+      mensi.Nastav(zdroj.Sirka / f, zdroj.Vyska / f);
+      vyrez.Nastav(hl.Pohled->BitmapaVyrezu.Sirka, hl.Pohled->BitmapaVyrezu.Vyska);
+      const QRectF cela(0, 0, mensi.Sirka, mensi.Vyska);
+      std::vector<double> predtim, ted;
+      for (int i = 0; i < Kroku; ++i) {
+        const double t0 = Ted();
+        PrepocitejObrazPrumerovanim(VlaknaPrepoctuPrumerovanim(), mensi, zdroj, f);
+        RoztahniCast(mensi, cela, vyrez, false);
+        const double t1 = Ted();
+        RoztahniPrumer(VlaknaPrepoctuPrumerovanim(), zdroj, f, cela, vyrez);
+        ted.push_back(Ted() - t1);
+        predtim.push_back(t1 - t0);
+      }
+      std::printf("cut-out rebuild alone: averaging pass + one-thread stretch %.1f ms, averaging stretch on the"
+                  " pool %.1f ms (%.2f x)\n",
+                  Median(predtim), Median(ted), Median(ted) / Median(predtim));
+    }
     bool zavreno = false;
     hl.FormCloseQuery(zavreno);
   }

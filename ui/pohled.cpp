@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QWheelEvent>
@@ -17,7 +18,6 @@
 #include "render/definice_vlaken.h"
 #include "render/lanczos.h"
 #include "render/vlakna_prekreslovani_preskakovanim.h"
-#include "render/vlakna_prekreslovani_prumerovanim.h"
 #include "ui/obraz_bitmapy.h"
 #include "ui/prvky.h"
 #include "ui/straz.h"
@@ -248,10 +248,10 @@ void TPohled::cbSkalovaniChange() {
     const QSize klient = maximumViewportSize();
     if (volby_.Skalovat) {
       if (W < klient.width() && H < klient.height()) {
-        setWidgetResizable(false);
+        NastavPruzny(false);
         pbVystup->resize(W, H);
       } else {
-        setWidgetResizable(true);
+        NastavPruzny(true);
         pbVystup->resize(klient);
       }
       pbVystup->setCursor(Qt::ArrowCursor);
@@ -260,7 +260,7 @@ void TPohled::cbSkalovaniChange() {
       PopisPriblizeni();
       if (volby_.Interpolace == TInterpolace::Zpozdene) CasovacInterpolace->start();
     } else {
-      setWidgetResizable(false);
+      NastavPruzny(false);
       pbVystup->resize(StranaPriPriblizeni(PriblizeniProcenta, W), StranaPriPriblizeni(PriblizeniProcenta, H));
       pbVystup->setCursor(Qt::CrossCursor);
     }
@@ -277,6 +277,11 @@ void TPohled::cbSkalovaniChange() {
   pbVystup->update();
   if (mi_SouradniceVeSnimku->isChecked()) lbl_Souradnice->hide();
   if (hostitel_.RezimLupy()) hostitel_.PrepocitejLupu();
+}
+
+void TPohled::NastavPruzny(bool pruzny) {
+  // Setting it anew asks the scroll box for a layout pass even when nothing changes.
+  if (widgetResizable() != pruzny) setWidgetResizable(pruzny);
 }
 
 void TPohled::mi_SkalovaniClick() {
@@ -345,8 +350,13 @@ void TPohled::pbVystupPaint(QPainter& p) {
   const TCasovaZnacka start = TedVr();
   const TBitmapa32& zdroj = vykresleni_.ZdrojPohledu();
   const int32_t W = zdroj.Sirka, H = zdroj.Vyska;
-  p.fillRect(pbVystup->rect(), Qt::black);
   const TPravouhelnik viditelne = Viditelne();
+  // Black around the picture; the picture's own place is drawn over whole.
+  const auto Obrazek = [&](QPoint kde, const TBitmapa32& b) {
+    const QRect r(kde, QSize(b.Sirka, b.Vyska));
+    for (const QRect& zbytek : QRegion(pbVystup->rect()).subtracted(QRegion(r))) p.fillRect(zbytek, Qt::black);
+    if (!r.isEmpty()) p.drawImage(kde, JakoObraz(b));
+  };
 
   if (PriblizeniProcenta == 100) {
     // The visible window, copied 1:1 row by row.
@@ -362,7 +372,7 @@ void TPohled::pbVystupPaint(QPainter& p) {
     vystupy_.PrepocitatVyrez = false;
     CasPrekresleni = CasVr(start, TedVr());
     emit Prekresleno();
-    if (w > 0 && h > 0) p.drawImage(QPoint(L, T), JakoObraz(std::as_const(BitmapaVyrezu)));
+    Obrazek(QPoint(L, T), BitmapaVyrezu);
   } else {
     // A scaled picture is cached; it is rebuilt when it is stale or when scrolling has shown
     // a part of the paint box that it does not hold.
@@ -371,8 +381,7 @@ void TPohled::pbVystupPaint(QPainter& p) {
       CasPrekresleni = CasVr(start, TedVr());
       emit Prekresleno();
     }
-    if (BitmapaVyrezu.Sirka > 0 && BitmapaVyrezu.Vyska > 0)
-      p.drawImage(QPoint(OblastVyrezu.x, OblastVyrezu.y), JakoObraz(std::as_const(BitmapaVyrezu)));
+    Obrazek(QPoint(OblastVyrezu.x, OblastVyrezu.y), BitmapaVyrezu);
   }
   if (hostitel_.RezimLupy() && hostitel_.InformaceViditelne()) hostitel_.NakresliObdelnikLupy(p);
   emit Namalovano();
@@ -440,19 +449,24 @@ void TPohled::PostavVyrez(const TBitmapa32& zdroj, TPravouhelnik viditelne) {
         vystupy_.Interpolovano = true;
         break;
       }
-      case TCestaVyrezu::Prumerovani:
+      case TCestaVyrezu::Prumerovani: {
+        // Only the averaged rows the stretch takes are made, as it takes them.
+        const uint8_t f = volba.Faktor;
+        RoztahniPrumer(VlaknaPrepoctuPrumerovanim(), zdroj, f, Cast(W / f, H / f), BitmapaVyrezu);
+        break;
+      }
       case TCestaVyrezu::Preskakovani: {
         const uint8_t f = volba.Faktor;
         docasna_.NastavKPrekresleni(W / f, H / f);
-        if (volba.Cesta == TCestaVyrezu::Prumerovani)
-          PrepocitejObrazPrumerovanim(VlaknaPrepoctuPrumerovanim(), docasna_, zdroj, f);
-        else
-          PrepocitejObrazPreskakovanim(VlaknaPrepoctuPreskakovanim(), docasna_, zdroj, f);
-        RoztahniCast(docasna_, Cast(docasna_.Sirka, docasna_.Vyska), BitmapaVyrezu, false);
+        PrepocitejObrazPreskakovanim(VlaknaPrepoctuPreskakovanim(), docasna_, zdroj, f);
+        RoztahniCast(VlaknaPrepoctuPrumerovanim(), docasna_, Cast(docasna_.Sirka, docasna_.Vyska), BitmapaVyrezu);
         break;
       }
       case TCestaVyrezu::Roztazeni:
-        RoztahniCast(zdroj, cast, BitmapaVyrezu, false);
+        if (VlaknaVytvorena())
+          RoztahniCast(VlaknaPrepoctuPrumerovanim(), zdroj, cast, BitmapaVyrezu);
+        else
+          RoztahniCast(zdroj, cast, BitmapaVyrezu, false);
         break;
     }
   }

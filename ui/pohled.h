@@ -152,6 +152,7 @@ class TPohled : public QScrollArea, public IGeometriePohledu {
   // A zoom chosen by the menu or the wheel: the fit switch goes off and the size is applied.
   void PouzijPriblizeni(int16_t zoom);
   void PostavVyrez(const TBitmapa32& zdroj, TPravouhelnik viditelne);
+  void NastavPruzny(bool pruzny);  // the paint box follows the scroll box's size
 
   TRizeniVykresleni& vykresleni_;
   TVystupyVykresleni& vystupy_;
@@ -159,7 +160,7 @@ class TPohled : public QScrollArea, public IGeometriePohledu {
   const TZobrazenyObraz& obraz_;
   const TStavPrace& prace_;
   IHostitelPohledu& hostitel_;
-  TBitmapa32 docasna_;  // the pools' reduced picture, reused between rebuilds
+  TBitmapa32 docasna_;  // the skipping pool's reduced picture, reused between rebuilds
   bool tazeniObrazu_ = false;
   bool posunuto_ = false;
   bool tazeniLupy_ = false;

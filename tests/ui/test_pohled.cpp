@@ -3,12 +3,16 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 
 #include "okno_fixture.h"
+#include "render/vlakna_prekreslovani_preskakovanim.h"
+#include "render/vlakna_prekreslovani_prumerovanim.h"
+#include "ui/obraz_bitmapy.h"
 #include "render/geometrie_pohledu.h"
 #include "support/fits_writer.h"
 #include "support/ser_raw_pomoc.h"
@@ -185,6 +189,83 @@ TEST_F(TPohledTest, ZoomMenuWheelAndTheScaledCutOut) {
   EXPECT_EQ(H().Pohled->BitmapaVyrezu.Vyska, 101);  // trunc(40 x 127 / 50)
 }
 
+// What the view paints, for mono, colour and Bayer images, turned or not, fitted by each redraw
+// method and at 1:1: the shown bitmap reduced and stretched by the toolkit on one thread, on
+// black, as the view painted it before its stretch ran on the pools.
+TEST_F(TPohledTest, ThePaintedPictureIsTheShownBitmapScaledByTheToolkit) {
+  const uint32_t w = 2001, h = 1203;
+  Obraz8("mono.fits", w, h);
+  {
+    std::vector<uint8_t> v(size_t(w) * h * 3);
+    for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<uint8_t>(i * 31 + i / w * 7);
+    ASSERT_TRUE(TFitsPisar::Obraz(8, w, h, 3).Data(v).Zapis(Slozka() + "rgb.fits"));
+    std::vector<int16_t> b(size_t(w) * h);
+    for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<int16_t>((i * 977 + i / w * 131) % 60000 - 30000);
+    ASSERT_TRUE(TFitsPisar::Obraz(16, w, h).Cislo("BZERO", 32768).Data(b).Zapis(Slozka() + "bayer.fits"));
+  }
+  // The picture painted before: the cut-out built on the calling thread by the toolkit.
+  auto Ocekavany = [&]() {
+    const TPohled& v = *H().Pohled;
+    const TBitmapa32& zdroj = H().Vykresleni->ZdrojPohledu();
+    TBitmapa32 vyrez;
+    vyrez.Nastav(v.BitmapaVyrezu.Sirka, v.BitmapaVyrezu.Vyska);
+    const TPravouhelnik o = v.OblastVyrezu;
+    if (v.PriblizeniProcenta == 100) {
+      for (int32_t y = 0; y < o.h; ++y)
+        std::memcpy(vyrez.Radek(y), zdroj.Radek(o.y + y) + o.x, size_t(o.w) * 4);
+    } else {
+      EXPECT_EQ(o, v.CelyObraz) << o.w << "x" << o.h << " of " << v.CelyObraz.w << "x" << v.CelyObraz.h;
+      TBitmapa32 mensi;
+      const uint8_t f = v.PosledniFaktorVyrezu;
+      mensi.Nastav(zdroj.Sirka / f, zdroj.Vyska / f);
+      TFondVlaken jeden(1);
+      if (v.PosledniCestaVyrezu == TCestaVyrezu::Prumerovani)
+        PrumerujNaVlakne(mensi, zdroj, f);
+      else if (v.PosledniCestaVyrezu == TCestaVyrezu::Preskakovani)
+        PrepocitejObrazPreskakovanim(jeden, mensi, zdroj, f);
+      else
+        mensi = zdroj;
+      RoztahniCast(mensi, QRectF(0, 0, mensi.Sirka, mensi.Vyska), vyrez, false);
+    }
+    QImage obr(v.pbVystup->size(), QImage::Format_RGB32);
+    obr.fill(Qt::black);
+    QPainter p(&obr);
+    p.drawImage(QPoint(o.x, o.y), JakoObraz(std::as_const(vyrez)));
+    return obr;
+  };
+  // The pixels in sight that differ from the picture painted before, and the first of them.
+  auto Rozdil = [&]() {
+    const QImage a = Namaluj(), b = Ocekavany();
+    if (a.size() != b.size()) return std::string("size differs");
+    const TPravouhelnik r = H().Pohled->Viditelne();
+    int ruzne = 0;
+    QPoint prvni;
+    for (int y = r.y; y < std::min(a.height(), r.y + r.h); ++y)
+      for (int x = r.x; x < std::min(a.width(), r.x + r.w); ++x)
+        if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF) && !ruzne++) prvni = QPoint(x, y);
+    return ruzne ? std::to_string(ruzne) + " from " + std::to_string(prvni.x()) + "," + std::to_string(prvni.y())
+                 : std::string();
+  };
+  for (const char* soubor : {"mono.fits", "rgb.fits", "bayer.fits"}) {
+    Otevri(soubor);
+    ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0) << soubor;
+    H().Prepinace->Vzory[std::string(soubor) == "bayer.fits" ? 1 : 0]->trigger();
+    for (bool otocit : {false, true}) {
+      if (otocit) H().mi_doprava->trigger();
+      for (int metoda = 0; metoda < 3; ++metoda) {
+        H().Prepinace->Metody[size_t(metoda)]->trigger();
+        H().Pohled->cbSkalovani->setChecked(true);
+        H().Pohled->cbSkalovaniChange();
+        EXPECT_EQ(Rozdil(), "") << soubor << (otocit ? " turned" : "") << ", fitted, method " << metoda;
+        EXPECT_NE(H().Pohled->PriblizeniProcenta, 100);
+      }
+      H().Pohled->NastavPriblizeni(100);
+      EXPECT_EQ(Rozdil(), "") << soubor << (otocit ? " turned" : "") << ", 1:1";
+    }
+    EXPECT_EQ(H().Pohled->PosledniCestaVyrezu, TCestaVyrezu::Prumerovani);
+  }
+}
+
 TEST_F(TPohledTest, NavigationBoxFollowsAndMovesTheView) {
   Obraz8("velky.fits", 2400, 1600);
   H().pnl_Informace->show();
@@ -235,6 +316,7 @@ TEST_F(TPohledTest, ReloadSortOrderAndListKeys) {
   QTest::keyClick(H().Soubory->SeznamSouboru, Qt::Key_S);
   EXPECT_EQ(Vybrany(), "b.fits");
   QTest::keyClick(H().Soubory->SeznamSouboru, Qt::Key_C);
+  Dokonci();  // the list box's key handling ends before its load starts
   EXPECT_EQ(Vybrany(), "c.fits");
   EXPECT_EQ(H().Seznam->IndexAktualnihoSouboru, 2);  // a keyboard selection loads like a click
 
