@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "common/pamet.h"
+#include "mereni.h"
 #include "render/definice_vlaken.h"
 #include "render/hromadne_mazani.h"
 #include "support/fits_writer.h"
@@ -28,7 +29,7 @@
 namespace {
 
 constexpr uint32_t Sirka = 6000, Vyska = 4000;
-constexpr int Kol = 3;
+constexpr int Kol = 5;
 
 using Hodiny = std::chrono::steady_clock;
 double Ms(Hodiny::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -89,23 +90,31 @@ class THost : public IPrubehSkenu {
  public:
   uint64_t radku = 0, mimo = 0;
   double nejdelsiPauza = 0;
+  const char* pauzaOd = "";
+  const char* pauzaDo = "";
   Hodiny::time_point posledni = Hodiny::now();
+  const char* posledniBod = "start";
 
-  void Bod() {
+  void Bod(const char* kde) {
     const auto ted = Hodiny::now();
-    nejdelsiPauza = std::max(nejdelsiPauza, Ms(ted - posledni));
+    if (Ms(ted - posledni) > nejdelsiPauza) {
+      nejdelsiPauza = Ms(ted - posledni);
+      pauzaOd = posledniBod;
+      pauzaDo = kde;
+    }
     posledni = ted;
+    posledniBod = kde;
   }
-  void ZpracujZpravy() override { Bod(); }
+  void ZpracujZpravy() override { Bod("messages"); }
   bool Zastavit() const override { return false; }
-  void PoziceSouboru(uint64_t) override { Bod(); }
-  void ZacatekSouboru(std::string_view) override { Bod(); }
+  void PoziceSouboru(uint64_t) override { Bod("next file"); }
+  void ZacatekSouboru(std::string_view) override { Bod("file start"); }
   void Radek(std::string_view, const TRadekSkenu& r) override {
     ++radku;
     mimo += r.Posudek == TPosudek::MimoRozsah;
   }
-  void MedianPripravPrubeh(int32_t) override { Bod(); }
-  void MedianAktualizujPrubeh() override { Bod(); }
+  void MedianPripravPrubeh(int32_t) override { Bod("median start"); }
+  void MedianAktualizujPrubeh() override { Bod("median channel"); }
 };
 
 bool Porovnej(const char* nazev, uint32_t rovin, uint64_t pozadovano, double cil) {
@@ -141,6 +150,7 @@ bool Porovnej(const char* nazev, uint32_t rovin, uint64_t pozadovano, double cil
   std::memset(buffer.Data(), 0, velikost);
   std::vector<double> cteni, sken;
   double pauza = 0;
+  std::string pauzaKde;
   uint64_t radku = 0, mimo = 0;
   for (int k = 0; k < Kol; ++k) {
     auto t0 = Hodiny::now();
@@ -153,7 +163,10 @@ bool Porovnej(const char* nazev, uint32_t rovin, uint64_t pozadovano, double cil
     host.posledni = t0;
     Skenuj(VlaknaPrepoctu(), slozka, soubory, UINT64_MAX, meze, false, host);
     sken.push_back(Ms(Hodiny::now() - t0));
-    pauza = std::max(pauza, host.nejdelsiPauza);
+    if (host.nejdelsiPauza > pauza) {
+      pauza = host.nejdelsiPauza;
+      pauzaKde = std::string(host.pauzaOd) + " -> " + host.pauzaDo;
+    }
     radku = host.radku;
     mimo = host.mimo;
   }
@@ -161,11 +174,14 @@ bool Porovnej(const char* nazev, uint32_t rovin, uint64_t pozadovano, double cil
 
   const double c = *std::min_element(cteni.begin(), cteni.end());
   const double s = *std::min_element(sken.begin(), sken.end());
+  std::vector<double> pomery;  // each round's scan against its own read
+  for (int k = 0; k < Kol; ++k) pomery.push_back(sken[k] / cteni[k]);
   std::printf("%-34s %3llu files of %5.1f MB: read %8.1f ms (%5.1f ms/file)  scan %8.1f ms (%5.1f ms/file)  "
-              "ratio %.2f (goal <= %.1f)\n",
-              nazev, static_cast<unsigned long long>(pocet), velikost / 1e6, c, c / pocet, s, s / pocet, s / c, cil);
-  std::printf("%-34s %llu lines, %llu out of range; longest pause between message points %.1f ms (goal <= 200)\n", "",
-              static_cast<unsigned long long>(radku), static_cast<unsigned long long>(mimo), pauza);
+              "ratio best %.2f, median of rounds %.2f (goal <= %.1f)\n",
+              nazev, static_cast<unsigned long long>(pocet), velikost / 1e6, c, c / pocet, s, s / pocet, s / c,
+              Median(pomery), cil);
+  std::printf("%-34s %llu lines, %llu out of range; longest pause between message points %.1f ms (goal <= 200; %s)\n",
+              "", static_cast<unsigned long long>(radku), static_cast<unsigned long long>(mimo), pauza, pauzaKde.c_str());
   return radku == pocet;
 }
 
@@ -175,7 +191,7 @@ int main(int argc, char** argv) {
   const uint64_t mono = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 200;
   const uint64_t barevnych = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 64;
   VytvorVlakna();
-  std::printf("bulk-deletion scan vs plain read, %u x %u, best of %d rounds, files in memory, %lld workers\n", Sirka,
+  std::printf("bulk-deletion scan vs plain read, %u x %u, best and median of %d rounds, files in memory, %lld workers\n", Sirka,
               Vyska, Kol, static_cast<long long>(PocetVlaken));
   bool ok = Porovnej("mono BITPIX 16", 1, mono, 2.0);
   ok = Porovnej("colour BITPIX 16 (3 planes)", 3, barevnych, 3.0) && ok;

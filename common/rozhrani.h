@@ -14,6 +14,9 @@ class IProgress {
   virtual void NastavViditelny(bool viditelny) = 0;
   // Lets the toolkit process pending messages between the steps of a long operation.
   virtual void ZpracujZpravy() {}
+  // A point between the fine steps of a long read (a few milliseconds of work each), whatever
+  // the bar shows; a caller that keeps its window live lets pending messages run here.
+  virtual void KrokCteni() {}
 };
 
 // A two-column key/value table. Rows are numbered from 0 below the title row; duplicate keys

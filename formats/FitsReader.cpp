@@ -598,15 +598,19 @@ struct TPrubehClena {
   uint8_t Od, Do;
 };
 
-// Progress of one conversion: reported on the calling thread at most every 200 ms.
+// Progress of one conversion: reported on the calling thread at most every 200 ms, and every
+// fine step of the conversion as a reading step (for every member).
 class TPrubeh {
  public:
   TPrubeh(IProgress* p, const TPrubehClena& c, uint64_t pixelu)
-      : p_(c.Prubeh && pixelu >= 4 ? p : nullptr), c_(c), posledni_(std::chrono::steady_clock::now()) {}
+      : p_(c.Prubeh && pixelu >= 4 ? p : nullptr), kroky_(p), c_(c), posledni_(std::chrono::steady_clock::now()) {}
   void PoCteni() {
     if (c_.PoCteni >= 0) Bod(c_.PoCteni);
   }
   void Ctvrtina(int q) { Bod(c_.Od + (c_.Do - c_.Od) * q / 4); }
+  void Krok() {
+    if (kroky_) kroky_->KrokCteni();
+  }
 
  private:
   void Bod(int procento) {
@@ -617,14 +621,19 @@ class TPrubeh {
     p_->FAktualizujPozici(procento);
   }
   IProgress* p_;
+  IProgress* kroky_;
   const TPrubehClena& c_;
   std::chrono::steady_clock::time_point posledni_;
 };
 
+// Elements the calling thread converts between two reading steps (a millisecond or two).
+constexpr uint64_t PrvkuNaKrok = uint64_t{1} << 19;
+
 // Runs cti(od, do_) and then prace(od, do_, mm) over [0, n) split into runs: the calling thread
 // takes the first run, reading it whole and converting it in quarters with a progress check
-// after each; helper threads take the other runs. Every run reads its part of the data unit in
-// one read, so the reads of a large unit overlap. False when a read failed.
+// after each, every quarter in steps of about PrvkuNaKrok elements; helper threads take the
+// other runs. Every run reads its part of the data unit in one read, so the reads of a large
+// unit overlap. False when a read failed.
 template <class C, class F>
 bool Proved(uint64_t n, unsigned vlaken, TPrubeh& prubeh, TMinMax& mm, const C& cti, const F& prace) {
   TMinMax dilci[MaxBehu];
@@ -639,9 +648,21 @@ bool Proved(uint64_t n, unsigned vlaken, TPrubeh& prubeh, TMinMax& mm, const C& 
       return;
     }
     prubeh.PoCteni();
+    prubeh.Krok();
+    const uint64_t delka = do_ - od;
+    const uint64_t kroku = std::max<uint64_t>(1, delka / 4 / PrvkuNaKrok);  // per quarter
     for (uint64_t q = 1; q <= 4; ++q) {
-      prace(od + (do_ - od) * (q - 1) / 4, od + (do_ - od) * q / 4, dilci[0]);
+      const uint64_t zacatek = od + delka * (q - 1) / 4, konec = od + delka * q / 4;
+      uint64_t a = zacatek;
+      for (uint64_t k = 1; k <= kroku; ++k) {
+        // Inner step borders lie whole blocks from the quarter's start.
+        const uint64_t b = k == kroku ? konec : zacatek + (konec - zacatek) * k / kroku / Blok * Blok;
+        prace(a, b, dilci[0]);
+        a = b;
+        if (k < kroku) prubeh.Krok();
+      }
       prubeh.Ctvrtina(static_cast<int>(q));
+      prubeh.Krok();
     }
   });
   if (chyba) return false;

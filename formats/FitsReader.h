@@ -59,8 +59,10 @@ class TFitsReader {
   // usable header, a data unit shorter than the header says, no converter for BITPIX and Kind,
   // a buffer that is too small, no memory for the temporary block or a read error.
   // `progress` (may be null) is moved at the quarter points of the conversion, at most every
-  // 200 ms, on the calling thread. `vlaken` > 1 lets large conversions run on that many threads
-  // (the calling thread included); thumbnail workers pass 1.
+  // 200 ms, on the calling thread; its KrokCteni is called after the read of the calling
+  // thread's part and after every half a million or so elements converted there. `vlaken` > 1
+  // lets large conversions run on that many threads (the calling thread included); thumbnail
+  // workers pass 1.
   uint64_t ReadImage(void* buffer, uint64_t kapacita, IProgress* progress = nullptr, unsigned vlaken = 1);
 
   // As ReadImage for the `pocet` rows from row `prvni` (of every plane, interleaved for the

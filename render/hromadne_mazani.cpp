@@ -13,13 +13,15 @@
 
 namespace {
 
-// The loader's progress reports are the points where a long load lets the window breathe.
+// A scan's load shows no progress; its reading steps and message points are where a long load
+// lets the window breathe.
 class TZpravyBehemNacteni : public IProgress {
  public:
   explicit TZpravyBehemNacteni(IPrubehSkenu& host) : host_(host) {}
-  void FAktualizujPozici(int32_t) override { host_.ZpracujZpravy(); }
+  void FAktualizujPozici(int32_t) override {}
   void NastavViditelny(bool) override {}
   void ZpracujZpravy() override { host_.ZpracujZpravy(); }
+  void KrokCteni() override { host_.ZpracujZpravy(); }
 
  private:
   IPrubehSkenu& host_;

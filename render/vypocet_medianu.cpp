@@ -42,6 +42,22 @@ void ZpracujZpravy(IMedianProgress* okno) {
   if (okno) okno->ZpracujZpravy();
 }
 
+// Samples a pass reads between two message points (some milliseconds on the pool).
+constexpr uint64_t VzorkuNaKrok = uint64_t{1} << 23;
+
+// Runs prace(i, od, do_) on every worker i of the pool for its share [od, do_) of the pixels
+// [0, n) of C samples each, a slice of about VzorkuNaKrok samples at a time, with messages
+// processed after each slice. For the same n every pass gives worker i the same pixels.
+template <int C, class F>
+void PoDilech(TFondVlaken& fond, uint64_t n, IMedianProgress* okno, const F& prace) {
+  constexpr uint64_t PixeluNaKrok = VzorkuNaKrok / C;
+  for (uint64_t od = 0; od < n; od += PixeluNaKrok) {
+    const TRozdeleni dil{std::min(PixeluNaKrok, n - od), fond.Pocet()};
+    fond.Spust([&](unsigned i) { prace(i, od + dil.Od(i), od + dil.Od(i + 1)); });
+    ZpracujZpravy(okno);
+  }
+}
+
 // ---- 8- and 16-bit kinds: counting ---------------------------------------------------------
 
 // Each worker counts its pixels into its own histograms, the workers then add them up bin by
@@ -53,14 +69,15 @@ void Spocitej(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uint6
   constexpr size_t NaVlakno = C * Binu;
   const unsigned pocet = fond.Pocet();
   auto histogramy = std::make_unique_for_overwrite<uint64_t[]>(NaVlakno * pocet);
-  const TRozdeleni pixely{n, pocet};
 
   ZpracujZpravy(okno);
   fond.Spust([&](unsigned i) {
     uint64_t* h = histogramy.get() + i * NaVlakno;
     std::fill(h, h + NaVlakno, uint64_t{0});
-    const uint64_t konec = pixely.Od(i + 1) * C;
-    for (uint64_t j = pixely.Od(i) * C; j < konec; j += C)
+  });
+  PoDilech<C>(fond, n, okno, [&](unsigned i, uint64_t od, uint64_t do_) {
+    uint64_t* h = histogramy.get() + i * NaVlakno;
+    for (uint64_t j = od * C; j < do_ * C; j += C)
       for (int c = 0; c < C; ++c) ++h[c * Binu + Nacti<T>(data, j + c)];
   });
   const TRozdeleni biny{NaVlakno, pocet};
@@ -72,7 +89,6 @@ void Spocitej(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uint6
       for (uint64_t b = od; b < po; ++b) soucet[b] += h[b];
     }
   });
-  ZpracujZpravy(okno);
 
   Priprav(okno, C);
   const uint64_t k = n / 2;  // 1-based positions k and k + 1; position 0 holds 0
@@ -255,15 +271,13 @@ template <class E, int C>
 void Vyber(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uint64_t n,
            IMedianProgress* okno) {
   const unsigned pocet = fond.Pocet();
-  const TRozdeleni pixely{n, pocet};
   std::vector<std::array<TMeze<E>, C>> meze(pocet);
+  for (auto& w : meze) w.fill(PrazdneMeze<E>());
 
   ZpracujZpravy(okno);
-  fond.Spust([&](unsigned i) {
-    std::array<TMeze<E>, C> m;
-    m.fill(PrazdneMeze<E>());
-    const uint64_t konec = pixely.Od(i + 1);
-    for (uint64_t e = pixely.Od(i); e < konec; ++e) {
+  PoDilech<C>(fond, n, okno, [&](unsigned i, uint64_t od, uint64_t do_) {
+    std::array<TMeze<E>, C> m = meze[i];
+    for (uint64_t e = od; e < do_; ++e) {
       for (int c = 0; c < C; ++c) {
         const E x = Nacti<E>(data, e * C + c);
         if (x < m[c].nejmensi) m[c].nejmensi = x;
@@ -273,7 +287,6 @@ void Vyber(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uint64_t
     }
     meze[i] = m;
   });
-  ZpracujZpravy(okno);
 
   Priprav(okno, C);
   auto prihradky = std::make_unique_for_overwrite<uint64_t[]>(PocetPrihradek * pocet);
@@ -298,14 +311,17 @@ void Vyber(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uint64_t
       while ((rozpeti >> posun) >= PocetPrihradek) ++posun;
 
       fond.Spust([&](unsigned i) {
+        uint64_t* const h = prihradky.get() + i * PocetPrihradek;
+        std::fill(h, h + PocetPrihradek, uint64_t{0});
+      });
+      PoDilech<C>(fond, n, okno, [&](unsigned i, uint64_t prvni, uint64_t konecPixelu) {
         // Locals, so that the counter stores cannot be taken to change them.
         uint64_t* const h = prihradky.get() + i * PocetPrihradek;
         const uint8_t* const d = data;
         const uint64_t od = klicOd;
         const int p = posun;
-        std::fill(h, h + PocetPrihradek, uint64_t{0});
-        const uint64_t konec = pixely.Od(i + 1) * C;
-        for (uint64_t j = pixely.Od(i) * C + c; j < konec; j += C) {
+        const uint64_t konec = konecPixelu * C;
+        for (uint64_t j = prvni * C + c; j < konec; j += C) {
           const E x = Nacti<E>(d, j);
           if (JeNaN(x)) continue;
           // Every number lies between the extremes, so its bucket is one of the counted ones.
@@ -347,15 +363,20 @@ void Vyber(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uint64_t
       TDataBlok kandidati;
       if (sber) kandidati = PoleKanalu<E>(odkud[pocet]);
       E* const a = sber ? kandidati.template Jako<E>() : nullptr;
-      std::vector<std::pair<E, E>> krajni(pocet);  // per worker: max of the lower, min of the upper
-      fond.Spust([&](unsigned i) {
-        E nejvetsiDolni = PrazdneMeze<E>().nejvetsi, nejmensiHorni = PrazdneMeze<E>().nejmensi;
-        E* cil = sber ? a + odkud[i] : nullptr;
+      // Per worker: max of the lower, min of the upper, and where its gathered samples go next
+      // (the workers count and gather the same pixels).
+      std::vector<std::pair<E, E>> krajni(pocet, {PrazdneMeze<E>().nejvetsi, PrazdneMeze<E>().nejmensi});
+      std::vector<E*> cile(pocet, nullptr);
+      if (sber)
+        for (unsigned w = 0; w < pocet; ++w) cile[w] = a + odkud[w];
+      PoDilech<C>(fond, n, okno, [&](unsigned i, uint64_t prvni, uint64_t konecPixelu) {
+        auto [nejvetsiDolni, nejmensiHorni] = krajni[i];
+        E* cil = cile[i];
         const uint8_t* const d = data;
         const uint64_t od = klicOd, bDolni = dolniPrihradka, bHorni = horniPrihradka;
         const int p = posun;
-        const uint64_t konec = pixely.Od(i + 1) * C;
-        for (uint64_t j = pixely.Od(i) * C + c; j < konec; j += C) {
+        const uint64_t konec = konecPixelu * C;
+        for (uint64_t j = prvni * C + c; j < konec; j += C) {
           const E x = Nacti<E>(d, j);
           if (JeNaN(x)) continue;
           const uint64_t b = (Klic(x) - od) >> p;
@@ -366,6 +387,7 @@ void Vyber(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uint64_t
           }
         }
         krajni[i] = {nejvetsiDolni, nejmensiHorni};
+        cile[i] = cil;
       });
       E dolni = PrazdneMeze<E>().nejvetsi, horni = PrazdneMeze<E>().nejmensi;
       for (const auto& [d, h] : krajni) {

@@ -29,7 +29,8 @@ struct TVysledekMedianu {
 // Progress of one computation, called synchronously on the calling thread: first
 // MedianPripravPrubeh with the number of channels to come (1 or 3: position 0, maximum
 // pocetKanalu), then MedianAktualizujPrubeh once per finished channel. ZpracujZpravy lets the
-// toolkit process pending messages before the samples are read and after.
+// toolkit process pending messages before the samples are read, after, and within each pass
+// over the buffer after every slice of some million samples (kind 15: between its passes).
 class IMedianProgress {
  public:
   virtual ~IMedianProgress() = default;

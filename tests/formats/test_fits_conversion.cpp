@@ -340,6 +340,69 @@ TEST(FitsConversion, NoProgressForTinyImages) {
   EXPECT_EQ(r.Progress, &prubeh);
 }
 
+// A long conversion offers its caller a reading step every half a million or so elements,
+// also for the members that move no progress bar, and its result is the same as in one piece.
+TEST(FitsConversion, LongConversionsGiveReadingStepsAndTheSameSamples) {
+  struct TKroky : TZaznamPrubehu {
+    int kroku = 0;
+    void KrokCteni() override { ++kroku; }
+  };
+  const uint64_t w = 2049, h = 2049;  // odd: the steps' borders fall inside blocks of 64
+  struct Pripad {
+    const char* popis;
+    int bitpix;
+    uint64_t rovin;
+    std::vector<std::pair<std::string, std::string>> karty;
+  };
+  const Pripad pripady[] = {
+      {"16-bit unsigned in place", 16, 0, {{"BZERO", "32768"}}},
+      {"8-bit to float", 8, 0, {{"BSCALE", "0.5"}}},
+      {"8-bit colour planes", 8, 3, {}},
+  };
+  for (const Pripad& c : pripady) {
+    SCOPED_TRACE(c.popis);
+    const uint64_t vzorku = w * h * (c.rovin ? c.rovin : 1);
+    std::vector<uint8_t> data(vzorku * static_cast<uint64_t>(c.bitpix) / 8);
+    uint32_t x = 7;
+    for (uint8_t& b : data) {
+      x = x * 1103515245u + 12345u;
+      b = static_cast<uint8_t>(x >> 16);
+    }
+    for (unsigned vlaken : {1u, 3u}) {
+      TFitsPisar p = TFitsPisar::Obraz(c.bitpix, w, h, c.rovin);
+      for (const auto& [k, hodnota] : c.karty) p.Karta(k, hodnota);
+      p.Bajty(data);
+      TFitsReader r(ZapisFits(p));
+      ASSERT_TRUE(r.ReadHeader());
+      std::vector<uint8_t> b(r.VelikostVystupu());
+      TKroky kroky;
+      if (vlaken > 1) VytvorVlakna(vlaken - 1);
+      ASSERT_EQ(r.ReadImage(b.data(), b.size(), &kroky, vlaken), b.size());
+      if (vlaken > 1) UvolniVlakna();
+      if (vlaken == 1) {
+        EXPECT_GE(kroky.kroku, 9);  // after the read, and two steps per quarter
+      }
+      bool shoda = true;
+      for (uint64_t i = 0; i < vzorku && shoda; ++i) {
+        if (c.bitpix == 16) {
+          const uint16_t ocekavano = static_cast<uint16_t>(((data[2 * i] << 8) | data[2 * i + 1]) ^ 0x8000);
+          uint16_t v;
+          std::memcpy(&v, b.data() + 2 * i, 2);
+          shoda = v == ocekavano;
+        } else if (c.rovin == 3) {
+          const uint64_t pixel = i / 3, kanal = i % 3;
+          shoda = b[i] == data[kanal * w * h + pixel];
+        } else {
+          float v;
+          std::memcpy(&v, b.data() + 4 * i, 4);
+          shoda = v == data[i] * 0.5f;
+        }
+        EXPECT_TRUE(shoda) << "sample " << i << " with " << vlaken << " threads";
+      }
+    }
+  }
+}
+
 }  // namespace
 
 TEST(FitsConversion, RowsReadAloneMatchTheWholeImage) {

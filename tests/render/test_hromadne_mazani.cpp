@@ -216,6 +216,89 @@ TEST(HromadneMazani, CancelledScanKeepsTheLinesSoFar) {
   EXPECT_TRUE(Skenuj(fond, slozka, soubory, 0, MezeZTolerance(Mono(1000), 10), false, posledni).Zruseno);
 }
 
+// Files deleted by another program while the scan runs, before or after their turn, and a name
+// already taken in "_smazano_": each is left as it is, and the others are judged and moved.
+TEST(HromadneMazani, FilesGoneOrTakenDuringTheScanAreLeftAndTheOthersGoOn) {
+  struct TMazajici : THost {
+    std::string slozka;
+    void ZacatekSouboru(std::string_view jmeno) override {
+      if (jmeno == "c.fits") {
+        std::filesystem::remove(slozka + "a.fits");  // judged already
+        std::filesystem::remove(slozka + "d.fits");  // still to come
+      }
+    }
+  };
+  TDocasnaSlozka d;
+  const std::string slozka = d.Cesta() + "/";
+  ASSERT_TRUE(Fits(TUlozeni::U16, Pole(1000)).Zapis(d / "ref.fits"));
+  for (const char* j : {"a.fits", "b.fits", "c.fits", "d.fits", "e.fits"})
+    ASSERT_TRUE(Fits(TUlozeni::U16, Pole(3000)).Zapis(d / j));
+  std::filesystem::create_directory(d / "_smazano_");
+  ASSERT_TRUE(TFitsPisar::ZapisBajty(d / "_smazano_/e.fits", {'o', 'l', 'd'}));
+  const std::string b = Obsah(d / "b.fits"), c = Obsah(d / "c.fits"), e = Obsah(d / "e.fits");
+
+  const std::vector<TSouborKeSkenu> soubory = Seznam({"a.fits", "b.fits", "c.fits", "d.fits", "e.fits", "ref.fits"});
+  TFondVlaken fond(2);
+  TMazajici host;
+  host.slozka = slozka;
+  const TVysledekSkenu v = Skenuj(fond, slozka, soubory, 5, MezeZTolerance(Mono(1000), 10), false, host);
+  EXPECT_EQ(host.radky, (std::vector<std::string>{"a.fits out 3000.0", "b.fits out 3000.0", "c.fits out 3000.0",
+                                                  "d.fits status 3", "e.fits out 3000.0"}));
+  ASSERT_EQ(v.MimoRozsah, (std::vector<uint64_t>{0, 1, 2, 4}));
+  EXPECT_EQ(PresunMimoRozsah(slozka, soubory, v.MimoRozsah), 2u);
+  EXPECT_EQ(Obsah(d / "_smazano_/b.fits"), b);
+  EXPECT_EQ(Obsah(d / "_smazano_/c.fits"), c);
+  EXPECT_EQ(Obsah(d / "_smazano_/e.fits"), "old");
+  EXPECT_EQ(Obsah(d / "e.fits"), e);
+  EXPECT_FALSE(std::filesystem::exists(d / "_smazano_/a.fits"));
+  EXPECT_TRUE(std::filesystem::exists(d / "ref.fits"));
+}
+
+// Loading a large frame lets the window process messages during the read, not only around
+// its statistics; a stop asked there leaves the frame unjudged and ends the scan.
+TEST(HromadneMazani, MessagesRunDuringALongLoad) {
+  struct TPocitadlo : THost {
+    bool zastavitHned = false;
+    int zprav = 0;
+    void ZpracujZpravy() override {
+      ++zprav;
+      if (zastavitHned && !pozice.empty()) zastavit = true;
+    }
+  };
+  struct TZpravyMedianu : IMedianProgress {
+    int zprav = 0;
+    void MedianPripravPrubeh(int32_t) override {}
+    void MedianAktualizujPrubeh() override {}
+    void ZpracujZpravy() override { ++zprav; }
+  };
+  TDocasnaSlozka d;
+  const std::string slozka = d.Cesta() + "/";
+  const uint32_t w = 2049, h = 2049;  // some million pixels: several reading steps
+  ASSERT_TRUE(FitsSnimek(TUlozeni::U16, w, h, HvezdnePole(1000, w, h)).Zapis(d / "big.fits"));
+  const std::vector<TSouborKeSkenu> soubory = Seznam({"big.fits"});
+  TFondVlaken fond(2);
+  const TMeze meze = MezeZTolerance(Mono(1000), 10);
+
+  // The statistics' own message points, counted apart.
+  TNactenyObraz obraz;
+  ASSERT_EQ(NactiProStatistiku(obraz, slozka + "big.fits", false, nullptr), 0);
+  TVysledekMedianu v;
+  TZpravyMedianu median;
+  ZjistiFyzikalniMedian(fond, v, obraz.TypDat, obraz.PocetPrvku, obraz.Sirka, obraz.Vyska, obraz.Data.Data(),
+                        obraz.Normalizace, &median);
+
+  TPocitadlo host;
+  EXPECT_FALSE(Skenuj(fond, slozka, soubory, UINT64_MAX, meze, false, host).Zruseno);
+  EXPECT_EQ(host.radky, std::vector<std::string>{"big.fits in 1000.0"});
+  // Before the file, after its load, the statistics' own, and the read's steps.
+  EXPECT_GE(host.zprav - 2 - median.zprav, 3);
+
+  TPocitadlo stop;
+  stop.zastavitHned = true;
+  EXPECT_TRUE(Skenuj(fond, slozka, soubory, UINT64_MAX, meze, false, stop).Zruseno);
+  EXPECT_TRUE(stop.radky.empty());
+}
+
 // One night's folder stored three ways culls the same files, and moves them whole.
 TEST(HromadneMazani, SameFolderInEveryStorageCullsTheSameFiles) {
   struct Noc {

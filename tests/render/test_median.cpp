@@ -100,7 +100,7 @@ TEST(Median, WorkedCasesForEveryMonoKind) {
         EXPECT_EQ(v.Median[1], 0.0);
         EXPECT_EQ(v.Maximum[2], 0.0);
         EXPECT_EQ(prubeh.zaznam, "P1+");
-        EXPECT_EQ(prubeh.zpravy, 2);
+        EXPECT_GE(prubeh.zpravy, 2);  // before the samples are read and after
       }
     }
   }
@@ -341,9 +341,14 @@ E NahodnyVzorek(std::mt19937_64& rng, int rezim) {
   }
 }
 
+// A random image of w x h (random small sizes when 0) against a full sort of each channel.
 template <class E, int C>
-void PorovnejSReferenci(TReprezentaceDat k, std::mt19937_64& rng, int rezim) {
-  const uint32_t w = 1 + static_cast<uint32_t>(rng() % 97), h = 1 + static_cast<uint32_t>(rng() % 61);
+void PorovnejSReferenci(TReprezentaceDat k, std::mt19937_64& rng, int rezim, uint32_t w = 0, uint32_t h = 0,
+                        std::initializer_list<unsigned> vlakna = {1u, 7u, 8u}) {
+  if (w == 0) {
+    w = 1 + static_cast<uint32_t>(rng() % 97);
+    h = 1 + static_cast<uint32_t>(rng() % 61);
+  }
   std::vector<E> vzorky(static_cast<size_t>(w) * h * C);
   for (E& x : vzorky) x = NahodnyVzorek<E>(rng, rezim);
   std::vector<uint8_t> data;
@@ -356,7 +361,7 @@ void PorovnejSReferenci(TReprezentaceDat k, std::mt19937_64& rng, int rezim) {
     for (size_t i = c; i < vzorky.size(); i += C) kanal.push_back(vzorky[i]);
     ocekavano.Platny[c] = ReferencniKanal(kanal, ocekavano.Minimum[c], ocekavano.Maximum[c], ocekavano.Median[c]);
   }
-  for (unsigned n : {1u, 7u, 8u}) {
+  for (unsigned n : vlakna) {
     TFondVlaken fond(n);
     const TVysledekMedianu v = Median(fond, k, pocet, w, h, data);
     SCOPED_TRACE(testing::Message() << "kind " << k << " " << w << "x" << h << " N " << n << " mode " << rezim);
@@ -393,6 +398,14 @@ TEST(Median, EveryKindMatchesAFullSortForAnyWorkerCount) {
     PorovnejSReferenci<uint16_t, 3>(rdRawRGB16, rng, pokus % 5);
     PorovnejSReferenci<uint8_t, 3>(rdRawRGB8, rng, pokus % 5);
   }
+}
+
+// Large images are read a slice at a time: the figures are those of the whole image.
+TEST(Median, ImagesOfSeveralSlicesMatchAFullSort) {
+  std::mt19937_64 rng(4096);
+  const uint32_t w = 1700, h = 1700;  // just over one slice of three channels
+  PorovnejSReferenci<uint16_t, 3>(rdRGB16, rng, 0, w, h, {1u, 7u});
+  PorovnejSReferenci<float, 3>(rdRGBF32, rng, 3, w, h, {1u, 7u});  // the middle bucket gathered
 }
 
 namespace {
