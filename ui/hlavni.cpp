@@ -32,6 +32,7 @@
 #include "ui/hlavicky_okna.h"
 #include "ui/kurzor.h"
 #include "ui/mapa_klaves.h"
+#include "ui/nabidky_tlacitek.h"
 #include "ui/okna.h"
 #include "ui/prvky.h"
 #include "ui/rozsahy_posuvniku.h"
@@ -386,14 +387,8 @@ void Tfrm_hlavni::VytvorMenu() {
     KvalityJpeg[0]->setChecked(true);
   }
 
-  // Buttons that open their pop-up menu directly below themselves.
-  const std::pair<QAbstractButton*, QMenu*> nabidky[] = {
-      {tl_rotace_obrazu, kont_rotace_obrazu}, {tl_Sachovnice, pbSachovnice->kont_zobraz},
-      {tl_Nastaveni, kont_nastaveni}};
-  for (auto [tlacitko, menu] : nabidky) {
-    connect(tlacitko, &QAbstractButton::clicked, this,
-            [tlacitko, menu] { menu->popup(tlacitko->mapToGlobal(QPoint(0, tlacitko->height()))); });
-  }
+  new TNabidkyTlacitek({{tl_rotace_obrazu, kont_rotace_obrazu}, {tl_Sachovnice, pbSachovnice->kont_zobraz}},
+                       {tl_Nastaveni, kont_nastaveni}, this);
 }
 
 void Tfrm_hlavni::Propoj() {
@@ -926,9 +921,11 @@ void Tfrm_hlavni::SeznamNaplnen() {
 }
 
 void Tfrm_hlavni::PoCteniAdresare(size_t souboru) {
-  StavovyRadek->AktualizujTextPanelu(1, QStringLiteral("%1: %2").arg(Q(STR_POCET_SOUBORU)).arg(souboru));
+  StavovyRadek->ZobrazPocetSouboru(souboru);
   Pohled->setFocus();
 }
+
+void Tfrm_hlavni::PocetSouboruZmenen() { StavovyRadek->ZobrazPocetSouboru(Seznam->SouboryVSeznamu()); }
 
 void Tfrm_hlavni::NactiSoubor(const std::string& jmeno) {
   // The slideshow's delay counts from the end of the load.

@@ -261,6 +261,7 @@ class Tfrm_hlavni : public QMainWindow,
   // IHostitelMazani.
   IMessageBox* Zpravy() override { return OknoZpravy; }
   bool ZastavNahledy() override;
+  void PocetSouboruZmenen() override;
   void VytvorNahledy() override { PozadejNahledy(-1); }
   void RozmistiNahledy() override;
   uint64_t ZobrazHromadneMazani(TPodkladyHromadnehoMazani podklady) override;

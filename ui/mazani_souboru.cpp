@@ -64,6 +64,7 @@ void TMazaniSouboru::PresunSoubor() {
         if (presunute[static_cast<size_t>(c)]) delete lb->takeItem(c);
     }
     hostitel_.RozmistiNahledy();
+    hostitel_.PocetSouboruZmenen();
     QCoreApplication::processEvents();
   }
 

@@ -26,6 +26,8 @@ class IHostitelMazani {
   virtual void RozmistiNahledy() = 0;
   // The list became empty: the window's empty state.
   virtual void NeniCoZobrazit() = 0;
+  // Entries left the list: the status bar shows the new number of files.
+  virtual void PocetSouboruZmenen() = 0;
   // The bulk-deletion window, shown modally; the number of files it found out of range.
   virtual uint64_t ZobrazHromadneMazani(TPodkladyHromadnehoMazani podklady) = 0;
 };

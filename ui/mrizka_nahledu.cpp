@@ -269,14 +269,13 @@ void TMrizkaNahledu::NahledMouseUp(int b, Qt::KeyboardModifiers shift) {
         okno_.NastavAktualniPolozku(b);
       }
     }
-    update();
-    if (b != okno_.IndexAktualnihoSouboru()) {
-      okno_.VyberPolozku(b, true);
-      okno_.NactiSoubor(b);
-    }
+    okno_.VyberPolozku(b, true);
   }
+  // The list's click is back before the load lets messages run: a key that moves the list
+  // meanwhile is loaded when this load ends.
   okno_.OdpojKlikSeznamu(false);
   update();
+  if (z && z->Vybran && b != okno_.IndexAktualnihoSouboru()) okno_.NactiSoubor(b);
 }
 
 void TMrizkaNahledu::mouseReleaseEvent(QMouseEvent* e) {

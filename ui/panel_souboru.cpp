@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/definice.h"
@@ -68,7 +69,7 @@ TPanelSouboru::TPanelSouboru(TModelSeznamu& model, TStavPrace& prace, IHostitelS
   po->addWidget(tl_Razeni);
   svisle->addWidget(poradi);
 
-  SeznamSouboru = new QListWidget(this);
+  SeznamSouboru = new TSeznamSouboruBox(this);
   SeznamSouboru->setObjectName("SeznamSouboru");
   SeznamSouboru->setSelectionMode(QAbstractItemView::ExtendedSelection);
   svisle->addWidget(SeznamSouboru, 1);
@@ -241,6 +242,15 @@ void TPanelSouboru::VratVyber() {
 }
 
 void TPanelSouboru::SeznamSouboruClick() {
+  if (SeznamSouboru->VObsluze()) {
+    // Once the list box's own handling has ended (the current line is read then).
+    if (!klikNaplanovan_) QTimer::singleShot(0, this, [this] {
+        klikNaplanovan_ = false;
+        SeznamSouboruClick();
+      });
+    klikNaplanovan_ = true;
+    return;
+  }
   if (Sdileny().Koncime) {
     VratVyber();
     return;

@@ -40,6 +40,34 @@ class IHostitelSeznamu {
   virtual void VyberPrevzat() {}
 };
 
+// The list box, which tells whether it is inside its own handling of an event (a key, the
+// mouse). Work that lets messages run must not start there: the handler would take the keys that
+// arrive meanwhile and then select its own line again while the current line has moved on.
+class TSeznamSouboruBox : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+  bool VObsluze() const { return obsluha_ > 0; }
+
+ protected:
+  // Keys reach the list box itself, the mouse its viewport.
+  bool event(QEvent* e) override {
+    const TObsluha o(obsluha_);
+    return QListWidget::event(e);
+  }
+  bool viewportEvent(QEvent* e) override {
+    const TObsluha o(obsluha_);
+    return QListWidget::viewportEvent(e);
+  }
+
+ private:
+  struct TObsluha {
+    explicit TObsluha(int& n) : n_(n) { ++n_; }
+    ~TObsluha() { --n_; }
+    int& n_;
+  };
+  int obsluha_ = 0;
+};
+
 class TPanelSouboru : public QWidget {
   Q_OBJECT
  public:
@@ -77,7 +105,7 @@ class TPanelSouboru : public QWidget {
   QRadioButton* rbNazev;
   QRadioButton* rbCas;
   QToolButton* tl_Razeni;
-  QListWidget* SeznamSouboru;
+  TSeznamSouboruBox* SeznamSouboru;
   QFileDialog* dlg_vyber_soubor;
 
  private:
@@ -93,4 +121,5 @@ class TPanelSouboru : public QWidget {
   TStavPrace& prace_;
   IHostitelSeznamu& hostitel_;
   bool kliknoutPoNaplneni_ = false;
+  bool klikNaplanovan_ = false;
 };

@@ -83,6 +83,10 @@ QString TStavovyRadek::TextDatovehoTypu(int32_t typDat) {
          Q(t.Plovouci ? STR_DESETINNY : STR_CELOCISELNY);
 }
 
+void TStavovyRadek::ZobrazPocetSouboru(size_t souboru) {
+  AktualizujTextPanelu(1, QStringLiteral("%1: %2").arg(QString::fromStdString(STR_POCET_SOUBORU)).arg(souboru));
+}
+
 void TStavovyRadek::ZobrazVPaneluDatovyTypSouboru(TReprezentaceDat typ) {
   AktualizujTextPanelu(3, TextDatovehoTypu(typ));
 }

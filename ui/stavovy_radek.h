@@ -23,6 +23,8 @@ class TStavovyRadek : public QStatusBar {
   QString TextPanelu(uint8_t panel) const;
   // Panel 5 from the last load, recompute and redraw times in milliseconds.
   void AktualizujCasoveInformace(double casNacteni, double casPrepoctu, double casPrekresleni);
+  // Panel 1: "Number of files: n".
+  void ZobrazPocetSouboru(size_t souboru);
   // Panel 3 from a data kind.
   void ZobrazVPaneluDatovyTypSouboru(TReprezentaceDat typ);
 

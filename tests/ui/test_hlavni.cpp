@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QRadioButton>
 #include <QImage>
 #include <QTimer>
 #include <cmath>
@@ -370,6 +371,28 @@ TEST_F(THlavni, NextImageOfTheSameSizeReplacesEveryPixelOfTheLast) {
                   .Nuly(8 * w * h)
                   .Zapis(Slozka() + "c.fits"));
   EXPECT_EQ(Zobraz("c.fits"), std::vector<uint32_t>(size_t(w) * h, 0xFF000000u));
+}
+
+TEST_F(THlavni, TheDisplayHistogramFollowsEachNewImageOfTheSameSize) {
+  // Images of one size replace each other's samples; a render that reused the last image's
+  // counts would draw the last image's display histogram.
+  const uint32_t w = 37, h = 23;
+  for (auto [jmeno, hodnota] : {std::pair{"a.fits", uint8_t{10}}, std::pair{"b.fits", uint8_t{200}}})
+    ASSERT_TRUE(
+        TFitsPisar::Obraz(8, w, h).Data(std::vector<uint8_t>(w * h, hodnota)).Zapis(Slozka() + jmeno));
+  for (QRadioButton* politika : {H().Limity->rbNepamatovat, H().Limity->rbAutomaticky}) {
+    politika->setChecked(true);
+    for (const char* jmeno : {"a.fits", "b.fits", "a.fits"}) {
+      SCOPED_TRACE(testing::Message() << politika->objectName().toStdString() << " " << jmeno);
+      Otevri(jmeno);
+      ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+      const std::vector<uint32_t> poNacteni = H().Vykresleni->Vystupy().BmpHst.Pixely;
+      // Counted afresh under a new version.
+      ++H().Zobrazeny.VerzeDat;
+      ASSERT_TRUE(VykresliDataDoBitmapy(*H().Vykresleni));
+      EXPECT_EQ(H().Vykresleni->Vystupy().BmpHst.Pixely, poNacteni);
+    }
+  }
 }
 
 TEST_F(THlavni, LoadLeavesTheOriginalHistogramAndDataCountsOfThePassThenTheRender) {

@@ -12,6 +12,7 @@
 #include "okno_fixture.h"
 #include "render/vlakna_nahledy.h"
 #include "support/fits_writer.h"
+#include "ui/mapa_klaves.h"
 #include "ui/mrizka_nahledu.h"
 #include "ui/panel_prepinacu.h"
 
@@ -173,3 +174,20 @@ TEST_F(TOknoNahledy, EveryEntryPointStopsTheRunFirst) {
 }
 
 }  // namespace
+
+// A key that arrives while a thumbnail click's load runs steps on from the clicked entry: the
+// list's click is not held off during that load, so the step is loaded when it ends.
+TEST_F(TOknoNahledy, KeyDuringAThumbnailLoadIsNotLost) {
+  Slozka(6, 1500, 1500);
+  H().tl_Nahledy->click();
+  Dokonci();
+  ASSERT_TRUE(Sdileny().ZobrazNahledy);
+  bool stisknuto = false;
+  QTimer::singleShot(0, &H(), [&] { stisknuto = H().Klavesy->FormKeyDown(Qt::Key_Right, Qt::NoModifier, false); });
+  M().NahledMouseUp(2, Qt::NoModifier);
+  Dokonci();
+  EXPECT_TRUE(stisknuto);
+  EXPECT_EQ(H().Soubory->SeznamSouboru->currentRow(), 3);
+  EXPECT_EQ(VybraneRadky(), (std::vector<int>{3}));
+  EXPECT_EQ(H().Seznam->IndexAktualnihoSouboru, 3);
+}

@@ -14,11 +14,13 @@ namespace {
 
 class TKlavesy : public TOknoTest {
  protected:
-  // `pocet` small images, each told by its width (101, 102, ...), opened on the first.
-  void Slozka12(int pocet = 12) {
+  // `pocet` images `vyska` rows high, each told by its width (`sirka`, `sirka` + 1, ...), opened
+  // on the first.
+  void Slozka12(int pocet = 12, uint32_t sirka = 101, uint32_t vyska = 4) {
     for (int i = 0; i < pocet; ++i) {
-      const std::vector<uint8_t> v(size_t(101 + i) * 4, static_cast<uint8_t>(i * 20));
-      ASSERT_TRUE(TFitsPisar::Obraz(8, 101 + i, 4).Data(v).Zapis(Slozka() + "f" + std::to_string(10 + i) + ".fits"));
+      const std::vector<uint8_t> v(size_t(sirka + i) * vyska, static_cast<uint8_t>(i * 20));
+      ASSERT_TRUE(
+          TFitsPisar::Obraz(8, sirka + i, vyska).Data(v).Zapis(Slozka() + "f" + std::to_string(10 + i) + ".fits"));
     }
     Otevri("f10.fits");
     Dokonci();
@@ -258,3 +260,39 @@ TEST_F(TKlavesy, SpaceDrivesThePlayers) {
 }
 
 }  // namespace
+
+// Keys that reach the list box while the loads they start are running: each load lets messages
+// run, so the later keys are handled inside an earlier key's handling. The selection, the
+// current line and the shown file end on one entry, whatever the spacing of the keys.
+TEST_F(TKlavesy, FastKeysInTheListEndWithSelectionLineAndViewTogether) {
+  Slozka12(12, 1501, 1500);  // loads long enough for the keys to arrive during them
+  QListWidget* l = H().Soubory->SeznamSouboru;
+  for (const int odstup : {0, 2, 5}) {  // ms between the keys
+    SCOPED_TRACE(odstup);
+    Vyber(0);
+    Fokus(l);
+    // A click on the line shown, then eight Down keys, as a user's keys come in.
+    const QPoint bod = l->visualItemRect(l->item(0)).center();
+    QWidget* vp = l->viewport();
+    for (const QEvent::Type druh : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+      QCoreApplication::postEvent(vp, new QMouseEvent(druh, bod, vp->mapToGlobal(bod), Qt::LeftButton,
+                                                      druh == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                      Qt::NoModifier));
+    int odeslano = 0;
+    for (int k = 0; k < 8; ++k)
+      QTimer::singleShot(odstup * k, l, [l, &odeslano] {
+        QCoreApplication::postEvent(l, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+        QCoreApplication::postEvent(l, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier));
+        ++odeslano;
+      });
+    while (odeslano < 8) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    Dokonci();
+    std::vector<int> vybrane;
+    for (int r = 0; r < l->count(); ++r)
+      if (l->item(r)->isSelected()) vybrane.push_back(r);
+    EXPECT_EQ(Radek(), 8);
+    EXPECT_EQ(vybrane, std::vector<int>{8});
+    EXPECT_EQ(H().Seznam->IndexAktualnihoSouboru, 8);
+    EXPECT_EQ(H().Zobrazeny.SirkaObrazu, 1509u);
+  }
+}

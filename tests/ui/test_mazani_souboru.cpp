@@ -150,6 +150,7 @@ TEST_F(TMazani, DeletionMovesTheSelectedFilesWithTheirCompanionsAndShowsTheNext)
   EXPECT_EQ(Radky(), (std::vector<std::string>{"img0.fits", "img1.fits", "img2.fits", "img4.fits", "img5.fits",
                                                "img6.fits", "img8.fits", "img9.fits"}));
   EXPECT_EQ(H().Seznam->SouboryVSeznamu(), 8u);
+  EXPECT_EQ(H().StavovyRadek->TextPanelu(1), "Number of files: 8");
   EXPECT_EQ(H().Seznam->PuvodneVSeznamu(), 10u);
   EXPECT_EQ(Zobrazeny(), "img4.fits");
   EXPECT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
@@ -165,6 +166,7 @@ TEST_F(TMazani, DeletionMovesTheSelectedFilesWithTheirCompanionsAndShowsTheNext)
   Dokonci();
   EXPECT_TRUE(Radky().empty());
   EXPECT_EQ(H().Seznam->SouboryVSeznamu(), 0u);
+  EXPECT_EQ(H().StavovyRadek->TextPanelu(1), "Number of files: 0");
   EXPECT_EQ(H().Zobrazeny.PocetPrvkuObrazu, 0u);
   EXPECT_TRUE(Panel().isHidden());
   EXPECT_TRUE(zpravy_.zpravy.empty());
@@ -260,6 +262,7 @@ TEST_F(TMazani, BulkDeletionMovesTheBrightFramesAndReadsTheFolderAgain) {
   Snimek("l4.fits", 1000);
   Otevri("l2.fits");
   Dokonci();
+  ASSERT_EQ(H().StavovyRadek->TextPanelu(1), "Number of files: 4");
   const auto pred = Strom();
   Tfrm_HromadneMazani& okno = *okna_->frm_HromadneMazani;
   QTimer::singleShot(0, &okno, [&] {
@@ -281,6 +284,7 @@ TEST_F(TMazani, BulkDeletionMovesTheBrightFramesAndReadsTheFolderAgain) {
   EXPECT_EQ(Strom(), po);
   EXPECT_EQ(Radky(), (std::vector<std::string>{"l1.fits", "l2.fits", "l4.fits"}));
   EXPECT_EQ(H().Seznam->PuvodneVSeznamu(), 3u);  // new records
+  EXPECT_EQ(H().StavovyRadek->TextPanelu(1), "Number of files: 3");
   EXPECT_EQ(Zobrazeny(), "l2.fits");
   EXPECT_FALSE(H().Prace.Zaneprazdneno());
 }

@@ -149,10 +149,11 @@ TEST_F(Mrizka, SelectionKeepsTheListInStep) {
       EXPECT_EQ(okno.VybranePolozky(), k.vybrane) << c.popis << ", click on " << k.b;
       EXPECT_EQ(okno.aktualni, k.aktualni) << c.popis << ", click on " << k.b;
       EXPECT_EQ(okno.nacteni, k.nacteni) << c.popis << ", click on " << k.b;
-      // The list's click handler is detached while the selection changes, attached after.
+      // The list's click handler is detached while the selection changes and attached again
+      // before the load, so that a key arriving during the load reaches it.
       EXPECT_EQ(okno.odpojeni, 0) << c.popis;
       if (!k.nacteni.empty()) {
-        EXPECT_TRUE(okno.odpojenPriNacteni) << c.popis;
+        EXPECT_FALSE(okno.odpojenPriNacteni) << c.popis;
       }
     }
   }
