@@ -596,6 +596,8 @@ std::string_view TextZpravy(TZprava zprava) {
   return KonfJazyk == jzCestina ? d.Cesky : d.Anglicky;
 }
 
+std::string TextPoctuSouboru(size_t souboru) { return fmt::format("{}: {}", STR_POCET_SOUBORU, souboru); }
+
 void NastavJazykHl(TJazyk L, IJazykOken& okna, const TStavJazyka& stav) {
   const int r = Radek(L);
   if (r == 0) {
@@ -620,7 +622,7 @@ void NastavJazykHl(TJazyk L, IJazykOken& okna, const TStavJazyka& stav) {
     case 2: okna.NastavTextPanelu(4, STR_INTERPOLACE + STR_INTERP_AUTOMATIKA); break;
     default: break;  // an unknown mode leaves the panel as it is
   }
-  okna.AktualizujTextPanelu(1, fmt::format("{}: {}", STR_POCET_SOUBORU, stav.SouboryVSeznamu));
+  okna.AktualizujTextPanelu(1, TextPoctuSouboru(stav.SouboryVSeznamu));
 
   Pouzij(okna, radek, kZacatekTretihoBloku, std::size(kPrirazeni));
 }

@@ -109,6 +109,9 @@ enum class TZprava : uint8_t {
 };
 std::string_view TextZpravy(TZprava zprava);
 
+// The status bar's "Number of files: n" in the current language.
+std::string TextPoctuSouboru(size_t souboru);
+
 // Which property of a control a text goes to.
 enum class TDruhTextu : uint8_t {
   Popisek,          // caption: window (empty control name), button, label, check box, radio, group box

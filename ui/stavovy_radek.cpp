@@ -84,7 +84,7 @@ QString TStavovyRadek::TextDatovehoTypu(int32_t typDat) {
 }
 
 void TStavovyRadek::ZobrazPocetSouboru(size_t souboru) {
-  AktualizujTextPanelu(1, QStringLiteral("%1: %2").arg(QString::fromStdString(STR_POCET_SOUBORU)).arg(souboru));
+  AktualizujTextPanelu(1, QString::fromStdString(TextPoctuSouboru(souboru)));
 }
 
 void TStavovyRadek::ZobrazVPaneluDatovyTypSouboru(TReprezentaceDat typ) {
