@@ -22,10 +22,9 @@ bool TMapaKlaves::MuzeNavigovat() const {
   return !FokusV(Vstupy);
 }
 
-int TMapaKlaves::NahleduNaRadek() const {
-  const int bunka = Sdileny().RozmerNahledu + 20;
-  return std::max(1, o.PanelNahledu->contentsRect().width() / bunka);
-}
+// The thumbnails in a row of the grid as the grid lays them out, so that Up and Down keep the
+// column also when the scroll bar takes its width.
+int TMapaKlaves::NahleduNaRadek() const { return std::max(1, int(o.PanelNahledu->SpocitejRozlozeni().Sloupcu)); }
 
 bool TMapaKlaves::FormKeyDown(int klavesa, Qt::KeyboardModifiers shift, bool opakovani) {
   const TSdilenyStav& s = Sdileny();

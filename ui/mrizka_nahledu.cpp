@@ -44,14 +44,19 @@ TMrizkaNahledu::TMrizkaNahledu(IOknoMrizky& okno, QWidget* rodic) : QWidget(rodi
 
 int32_t TMrizkaNahledu::Posun() const { return ScrollBar1->isHidden() ? 0 : ScrollBar1->value(); }
 
+TRozlozeniMrizky TMrizkaNahledu::SpocitejRozlozeni() const {
+  const size_t n = okno_.PocetSouboru();
+  const int32_t rozmer = Sdileny().RozmerNahledu ? Sdileny().RozmerNahledu : NejmensiRozmer;
+  const TRozlozeniMrizky bez = RozlozeniMrizky(width(), rozmer, n);
+  if (height() >= bez.CelkovaVyska) return bez;
+  return RozlozeniMrizky(width() - ScrollBar1->sizeHint().width(), rozmer, n);
+}
+
 void TMrizkaNahledu::RozmistiNahledy() {
   if (Koncime() || Odpojeno) return;
   const size_t n = okno_.PocetSouboru();
-  const int32_t rozmer = Sdileny().RozmerNahledu ? Sdileny().RozmerNahledu : NejmensiRozmer;
-  // The columns leave room for the scroll bar when the rows need it.
-  rozlozeni_ = RozlozeniMrizky(width(), rozmer, n);
+  rozlozeni_ = SpocitejRozlozeni();
   const bool posuvnik = height() < rozlozeni_.CelkovaVyska;
-  if (posuvnik) rozlozeni_ = RozlozeniMrizky(width() - ScrollBar1->sizeHint().width(), rozmer, n);
   for (size_t p = 0; p < n; ++p)
     if (TStrukturaSouboru* z = okno_.Zaznam(p)) {
       const TPolohaNahledu poloha = PolohaNahledu(rozlozeni_, p);

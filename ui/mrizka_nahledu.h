@@ -87,6 +87,9 @@ class TMrizkaNahledu : public QWidget, public IHostitelNahledu {
   int NahledNaMiste(QPoint bod) const;
   QRect ObdelnikNahledu(size_t pozice) const;
   const TRozlozeniMrizky& Rozlozeni() const { return rozlozeni_; }
+  // The layout for the current size and number of files, as RozmistiNahledy lays it out (the
+  // columns leave room for the scroll bar when the rows need it).
+  TRozlozeniMrizky SpocitejRozlozeni() const;
   int Zvyrazneny() const { return zvyrazneny_; }
   // Thumbnails painted by the last paint (the visible band).
   int PocetVykreslenych() const { return vykresleno_; }

@@ -9,6 +9,8 @@
 #include "support/fits_writer.h"
 #include "support/ser_raw_pomoc.h"
 #include "support/ser_writer.h"
+#include "render/geometrie_mrizky.h"
+#include "ui/mrizka_nahledu.h"
 
 namespace {
 
@@ -126,6 +128,33 @@ TEST_F(TKlavesy, NavigationTable) {
   }
   Sdileny().ZobrazNahledy = false;
   Sdileny().PrehravaniPrehravamSer = false;
+}
+
+// Up and Down in the grid land on the thumbnail straight above or below, also when the scroll
+// bar's width leaves a column fewer than the grid's width alone would hold.
+TEST_F(TKlavesy, UpAndDownInTheGridKeepTheColumn) {
+  Slozka12();
+  H().show();
+  H().tl_Nahledy->click();
+  Dokonci();
+  const QSize velikosti[] = {{4 * 170 + 5, 300}, {4 * 170 + 5, 2000}, {3 * 170 + 30, 300}};
+  for (const QSize& v : velikosti) {
+    SCOPED_TRACE(testing::Message() << "grid " << v.width() << " x " << v.height());
+    H().PanelNahledu->setFixedSize(v);
+    Dokonci();
+    Vyber(5);
+    Fokus(H().tl_Nahledy);
+    Stisk(Qt::Key_Down);
+    Dokonci();
+    const TRozlozeniMrizky& r = H().PanelNahledu->Rozlozeni();
+    const int dole = Radek();
+    ASSERT_GT(dole, 5);
+    EXPECT_EQ(PolohaNahledu(r, size_t(dole)).Left, PolohaNahledu(r, 5).Left);
+    EXPECT_EQ(PolohaNahledu(r, size_t(dole)).Horni, PolohaNahledu(r, 5).Horni + r.Bunka);
+    Stisk(Qt::Key_Up);
+    Dokonci();
+    EXPECT_EQ(Radek(), 5);
+  }
 }
 
 // The letter and function keys act whatever has the focus, and the focused control still
