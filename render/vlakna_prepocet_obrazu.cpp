@@ -1,6 +1,7 @@
 #include "render/vlakna_prepocet_obrazu.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -248,20 +249,43 @@ inline uint32_t PixelRGB(uint8_t r, uint8_t g, uint8_t b) {
   return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
 }
 
+// Folds the counts into the data histograms (and, with the level table `lv`, the display
+// ones), leaving them zero, and widens the record's range of touched bins. The counters are
+// scanned in groups, most of which hold nothing.
 template <TReprezentaceDat K>
-void PrelijPocty(TVlaknoPrepoctu& u, bool urovne) {
+void PrelijPocty(TVlaknoPrepoctu& u, const uint8_t* lv) {
   using T = TTyp<K>;
-  constexpr size_t D = size_t(1) << (8 * sizeof(typename T::Vz));
+  using V = typename T::Vz;
+  constexpr size_t D = size_t(1) << (8 * sizeof(V));
+  constexpr size_t Skupina = 16;
   uint32_t* pocty = u.Pracovni.Pocty.data();
-  const uint8_t* lv = u.Pracovni.Urovne.data();
+  size_t od = BinuHistogramuDat, po = 0;
   for (int c = 0; c < T::Kanalu; ++c) {
     uint32_t* p = pocty + c * D;
-    for (size_t v = 0; v < D; ++v) {
-      if (!p[v]) continue;
-      u.HistogramDat[c][size_t(Bin<K>(typename T::Vz(v)))] += p[v];
-      if (urovne) u.HistogramVystupu[c][lv[v]] += p[v];
-      p[v] = 0;
+    uint64_t* hd = u.HistogramDat[c].data();
+    auto& hv = u.HistogramVystupu[c];
+    for (size_t g = 0; g < D; g += Skupina) {
+      uint32_t nekde = 0;
+      for (size_t k = 0; k < Skupina; ++k) nekde |= p[g + k];
+      if (!nekde) continue;
+      for (size_t v = g; v < g + Skupina; ++v) {
+        if (!p[v]) continue;
+        const size_t b = size_t(Bin<K>(V(v)));
+        hd[b] += p[v];
+        if (lv) hv[lv[v]] += p[v];
+        p[v] = 0;
+        od = std::min(od, b);
+        po = std::max(po, b + 1);
+      }
     }
+  }
+  if (od >= po) return;
+  if (u.DatOd >= u.DatDo) {
+    u.DatOd = uint32_t(od);
+    u.DatDo = uint32_t(po);
+  } else {
+    u.DatOd = std::min(u.DatOd, uint32_t(od));
+    u.DatDo = std::max(u.DatDo, uint32_t(po));
   }
 }
 
@@ -331,6 +355,28 @@ void VytvorUrovne(uint8_t* lv, const TMapa& m) {
   std::memset(lv + bila, m.bila, D - bila);
 }
 
+// The record's own level table for the mapping `m`, made again only when the mapping (or
+// the gamma table's contents) changed since it was made.
+template <TReprezentaceDat K>
+const uint8_t* PripravUrovne(TVlaknoPrepoctu::TPracovni& pr, const TMapa& m) {
+  constexpr size_t D = size_t(1) << (8 * sizeof(typename TTyp<K>::Vz));
+  const TVlaknoPrepoctu::TKlicUrovni klic{K, m.U, m.L, std::bit_cast<uint32_t>(m.s), m.inv};
+  const bool stejnaGamma = m.lut ? pr.GammaUrovni.size() == std::tuple_size_v<TGammaLut> &&
+                                       std::memcmp(pr.GammaUrovni.data(), m.lut, sizeof(TGammaLut)) == 0
+                                 : pr.GammaUrovni.empty();
+  if (pr.UrovnePlatne && pr.KlicUrovni == klic && pr.Urovne.size() == D && stejnaGamma) return pr.Urovne.data();
+  pr.UrovnePlatne = false;
+  pr.Urovne.resize(D);
+  if (m.lut)
+    pr.GammaUrovni.assign(m.lut, m.lut + std::tuple_size_v<TGammaLut>);
+  else
+    pr.GammaUrovni.clear();
+  VytvorUrovne<K>(pr.Urovne.data(), m);
+  pr.KlicUrovni = klic;
+  pr.UrovnePlatne = true;
+  return pr.Urovne.data();
+}
+
 // Histogram only, or the display mapping when `zobrazit`, for the 8- and 16-bit kinds: levels
 // from a table by sample value, counts per sample value folded into the histograms afterwards.
 template <TReprezentaceDat K>
@@ -339,11 +385,10 @@ bool ProvedTabulkou(TVlaknoPrepoctu& u, bool zobrazit, const TMapa& m) {
   using V = typename T::Vz;
   constexpr size_t D = size_t(1) << (8 * sizeof(V));
   auto& pr = u.Pracovni;
-  pr.Pocty.resize(std::max(pr.Pocty.size(), T::Kanalu * D), 0);  // all zero between jobs
-  if (zobrazit) {
-    pr.Urovne.resize(D);
-    VytvorUrovne<K>(pr.Urovne.data(), m);
-  }
+  const bool pocita = !zobrazit || !u.BezPocitani;
+  if (pocita) pr.Pocty.resize(std::max(pr.Pocty.size(), T::Kanalu * D), 0);  // all zero between jobs
+  const uint8_t* lv = nullptr;
+  if (zobrazit) lv = u.SdileneUrovne ? u.SdileneUrovne : PripravUrovne<K>(pr, m);
   const uint8_t* data = u.Data;
   uint32_t* pocty = pr.Pocty.data();
   uint64_t odPreliti = 0;  // elements counted since the last fold
@@ -362,27 +407,29 @@ bool ProvedTabulkou(TVlaknoPrepoctu& u, bool zobrazit, const TMapa& m) {
         PoUsecich(u, blok, konec, [&](uint64_t od, uint64_t n, uint32_t* o) {
           const uint8_t* p = data + od * BajtuPrvku<K>;
           if constexpr (T::Kanalu == 1) {
-            if (u.BezPocitani)
-              MapujSedy<V, false>(p, n, o, pr.Urovne.data(), pocty);
+            if (!pocita)
+              MapujSedy<V, false>(p, n, o, lv, pocty);
             else
-              MapujSedy<V, true>(p, n, o, pr.Urovne.data(), pocty);
+              MapujSedy<V, true>(p, n, o, lv, pocty);
           } else {
-            if (u.BezPocitani)
-              MapujRGB<V, false>(p, n, o, pr.Urovne.data(), pocty);
+            if (!pocita)
+              MapujRGB<V, false>(p, n, o, lv, pocty);
             else
-              MapujRGB<V, true>(p, n, o, pr.Urovne.data(), pocty);
+              MapujRGB<V, true>(p, n, o, lv, pocty);
           }
         });
       }
-      odPreliti += konec - blok;
-      if (odPreliti == MaxBlok) {
-        PrelijPocty<K>(u, zobrazit);
-        odPreliti = 0;
+      if (pocita) {
+        odPreliti += konec - blok;
+        if (odPreliti == MaxBlok) {
+          PrelijPocty<K>(u, lv);
+          odPreliti = 0;
+        }
       }
       blok = konec;
     }
   }
-  PrelijPocty<K>(u, zobrazit);  // also leaves the counts zero for the next job
+  if (odPreliti) PrelijPocty<K>(u, lv);  // also leaves the counts zero for the next job
   return ok;
 }
 
@@ -393,6 +440,8 @@ bool ProvedPoVzorcich(TVlaknoPrepoctu& u, bool zobrazit, const TMapa& m) {
   using T = TTyp<K>;
   auto& hd = u.HistogramDat;
   auto& hv = u.HistogramVystupu;
+  u.DatOd = 0;
+  u.DatDo = BinuHistogramuDat;
   auto pocitej = [&](int c, typename T::Vz v) {
     const int32_t b = Bin<K>(v);
     if (b >= 0) ++hd[c][size_t(b)];
@@ -438,6 +487,8 @@ bool ProvedBayer(TVlaknoPrepoctu& u, const TMapa& m) {
   constexpr uint8_t bps = uint8_t(BajtuVzorku<K>);
   const uint64_t w = u.SirkaObrazu;
   auto& pr = u.Pracovni;
+  u.DatOd = 0;
+  u.DatDo = BinuHistogramuDat;
   if (!pr.Debayer.Zacni(u.KodBayer, u.SirkaObrazu, u.VyskaObrazu, bps, u.Data)) return false;
   if (w == 0 || u.SirkaBitmapy != w) return false;
   const uint64_t u8 = bps == 1 ? m.U : m.U >> 8;
@@ -545,6 +596,36 @@ bool ProvedTyp(TVlaknoPrepoctu& u) {
   }
 }
 
+// The same mapping of two display jobs of one kind: one level table serves both.
+bool StejneMapovani(const TVlaknoPrepoctu& a, const TVlaknoPrepoctu& b) {
+  return a.TypDat == b.TypDat && a.HorniMez == b.HorniMez && a.DolniMez == b.DolniMez &&
+         std::bit_cast<uint32_t>(a.Meritko) == std::bit_cast<uint32_t>(b.Meritko) && a.Inverze == b.Inverze &&
+         a.AplikujKorekci == b.AplikujKorekci && (!a.AplikujKorekci || a.GammaLut == b.GammaLut);
+}
+
+// Points every display job of a table kind at a level table for its mapping: the first record
+// of each mapping makes (or keeps) its own, the others read it.
+void SdilejUrovne(std::span<TVlaknoPrepoctu> ulohy) {
+  for (size_t i = 0; i < ulohy.size(); ++i) {
+    TVlaknoPrepoctu& u = ulohy[i];
+    u.SdileneUrovne = nullptr;
+    PodleTypu(u.TypDat, [&](auto k) {
+      constexpr TReprezentaceDat K = decltype(k)::value;
+      if constexpr (TTyp<K>::Tabulkou) {
+        if (u.JenHistogram || u.RozdelitKanaly || (u.AplikujKorekci && !u.GammaLut)) return;
+        if (u.KodBayer != kbZadny && DemozaikujeSe(K)) return;
+        if (!u.Kusy && u.KonecPrvku <= u.PrvniPrvek) return;
+        for (size_t j = 0; j < i; ++j)
+          if (ulohy[j].SdileneUrovne && StejneMapovani(ulohy[j], u)) {
+            u.SdileneUrovne = ulohy[j].SdileneUrovne;
+            return;
+          }
+        u.SdileneUrovne = PripravUrovne<K>(u.Pracovni, TMapa(u, u.AplikujKorekci ? u.GammaLut->data() : nullptr));
+      }
+    });
+  }
+}
+
 std::vector<TVlaknoPrepoctu> g_ulohy;
 }  // namespace
 
@@ -559,7 +640,7 @@ bool HistogramyVystupuZDat(const TVlaknoPrepoctu& u, const THistogramyDat& data,
   const size_t D = InfoTypu(u.TypDat).BajtuNaVzorek == 1 ? 256 : 65536;
   const int posun = D == 256 ? 8 : 0;  // the data bin of a sample value
   const std::vector<uint8_t>& lv = u.Pracovni.Urovne;
-  if (lv.size() != D) return false;
+  if (!u.Pracovni.UrovnePlatne || u.Pracovni.KlicUrovni.Typ != u.TypDat || lv.size() != D) return false;
   const int kanalu = InfoTypu(u.TypDat).Barevny ? 3 : 1;
   for (int c = 0; c < kanalu; ++c) {
     if (data[c].size() != BinuHistogramuDat) return false;
@@ -580,9 +661,12 @@ void TVlaknoPrepoctu::Proved() {
   Chyba = false;
   if (!JenHistogram && !RozdelitKanaly)
     for (auto& h : HistogramVystupu) h.fill(0);
-  // Only the arrays the previous job could have counted into need clearing.
-  for (int c = 0; c < Pracovni.DatoveKanaly; ++c)
-    std::fill(HistogramDat[c].begin(), HistogramDat[c].end(), 0);
+  // Only the bins the previous job could have counted into need clearing.
+  for (int c = 0; c < Pracovni.DatoveKanaly; ++c) {
+    const size_t po = std::min<size_t>(DatDo, HistogramDat[c].size());
+    if (DatOd < po) std::fill(HistogramDat[c].begin() + DatOd, HistogramDat[c].begin() + po, 0);
+  }
+  DatOd = DatDo = 0;
   Pracovni.DatoveKanaly = PlatnyTyp(TypDat) && InfoTypu(TypDat).Barevny ? 3 : 1;
   PocitadloSloupcu = 0;
   bool hotovo = false;
@@ -600,6 +684,14 @@ void VytvorUlohyPrepoctu(unsigned pocet) {
 void UvolniUlohyPrepoctu() { std::vector<TVlaknoPrepoctu>().swap(g_ulohy); }
 
 void SpustPrepocet(TFondVlaken& fond, std::span<TVlaknoPrepoctu> ulohy) {
+  // Forgets the shared tables on every way out: they belong to the records that made them.
+  struct TZapomen {
+    std::span<TVlaknoPrepoctu> ulohy;
+    ~TZapomen() {
+      for (TVlaknoPrepoctu& u : ulohy) u.SdileneUrovne = nullptr;
+    }
+  } zapomen{ulohy};
+  SdilejUrovne(ulohy);
   const size_t n = ulohy.size();
   fond.Spust([&](unsigned i) {
     if (i < n) ulohy[i].Proved();

@@ -73,11 +73,18 @@ struct TVlaknoPrepoctu {
   bool BezPocitani = false;
   bool AplikujKorekci = false;            // apply GammaLut (the shared switch, fixed for the job)
   const TGammaLut* GammaLut = nullptr;    // required when AplikujKorekci
+  // Display jobs of the table kinds: the level of each sample value, set by SpustPrepocet to
+  // one table for all the records with the same mapping and only read here; without it (a job
+  // run on its own) the worker makes its own.
+  const uint8_t* SdileneUrovne = nullptr;
   std::array<void*, 3> Roviny{};          // plane copy targets R, G, B (mono: R only)
 
   // Results.
   THistogramyVystupu HistogramVystupu{};
   THistogramyDat HistogramDat;
+  // Every data histogram is zero outside the bins [DatOd, DatDo).
+  uint32_t DatOd = 0;
+  uint32_t DatDo = 0;
   // The job's kind or pattern was not valid, or a Bayer range did not start on a row or had
   // no bitmap width: nothing was done.
   bool Chyba = false;
@@ -85,9 +92,22 @@ struct TVlaknoPrepoctu {
   // Runs the job described by the fields (the body of one worker's turn).
   void Proved();
 
+  // What a level table was made for: the kind, the limits, the scale's bits and the inversion
+  // (and the gamma table, kept beside it).
+  struct TKlicUrovni {
+    TReprezentaceDat Typ = rdU8;
+    uint64_t U = 0, L = 0;
+    uint32_t Meritko = 0;
+    bool Inverze = false;
+    bool operator==(const TKlicUrovni&) const = default;
+  };
+
   // Work memory kept from job to job (level tables, counts, demosaiced rows).
   struct TPracovni {
     std::vector<uint8_t> Urovne;    // level of each sample value
+    bool UrovnePlatne = false;      // Urovne holds the table of KlicUrovni and GammaUrovni
+    TKlicUrovni KlicUrovni;
+    std::vector<uint16_t> GammaUrovni;  // the gamma table applied, or empty
     std::vector<uint32_t> Pocty;    // counts per channel and sample value
     TDebayerRadku Debayer;
     int DatoveKanaly = 3;  // data histograms the last job may have counted into (1 or 3)
@@ -97,8 +117,8 @@ struct TVlaknoPrepoctu {
 // True for the kinds whose display job maps through a table of levels by sample value (8- and
 // 16-bit samples), the kinds a job with BezPocitani serves.
 bool MapujeTabulkou(TReprezentaceDat typ);
-// The display histograms of a finished display job of such a kind (any worker's record: they
-// all build the same table), summed from the data histograms `data` of the whole image as the
+// The display histograms of a finished display job of such a kind (the first record of the
+// pool, which holds the table SpustPrepocet shared), summed from the data histograms `data` of the whole image as the
 // histogram pass counts them. False when the record holds no level table for the kind.
 bool HistogramyVystupuZDat(const TVlaknoPrepoctu& u, const THistogramyDat& data, THistogramyVystupu& sumy);
 
@@ -108,5 +128,6 @@ void VytvorUlohyPrepoctu(unsigned pocet);
 void UvolniUlohyPrepoctu();
 
 // Runs ulohy[i].Proved() on worker i of the pool and returns when every worker is done.
-// ulohy.size() must equal fond.Pocet().
+// ulohy.size() must equal fond.Pocet(). The level tables of the display jobs are made here
+// first, once per mapping (and kept while the mapping stays), and shared by the records.
 void SpustPrepocet(TFondVlaken& fond, std::span<TVlaknoPrepoctu> ulohy);

@@ -80,8 +80,10 @@ void SectiHistogramyDat(THistogramyDat& cil, std::span<const TVlaknoPrepoctu> ul
       uint64_t* z = cil[c].data();
       std::fill(z + od, z + po, 0);
       for (const TVlaknoPrepoctu& u : ulohy) {
+        // Outside its touched bins a record holds only zeros.
+        const uint64_t a = std::max<uint64_t>(od, u.DatOd), e = std::min<uint64_t>(po, u.DatDo);
         const uint64_t* h = u.HistogramDat[c].data();
-        for (uint64_t b = od; b < po; ++b) z[b] += h[b];
+        for (uint64_t b = a; b < e; ++b) z[b] += h[b];
       }
     }
   });

@@ -183,6 +183,122 @@ TEST(WorkerPools, CreatedAndReleasedRepeatedly) {
   UvolniVlakna();  // nothing to release
 }
 
+// What the render of an 8- or 16-bit kind must give, worked out pixel by pixel: the bitmap,
+// the data histograms and the display histograms drawn.
+struct TOcekavano {
+  std::vector<uint32_t> bitmapa;  // the rows without their padding
+  THistogramyDat data = NoveHistogramyDat();
+  std::vector<uint32_t> hst;
+};
+
+TOcekavano PrimyVypocet(const TTestovaciHostitel& h) {
+  const TReprezentaceDat typ = h.obraz.TypDat;
+  const TInfoTypu& info = InfoTypu(typ);
+  const bool osmibit = info.BajtuNaVzorek == 1, barevny = info.Barevny;
+  const int kanalu = barevny ? 3 : 1;
+  const uint64_t U = uint64_t(h.ovladani.HorniHranice), L = uint64_t(h.ovladani.SpodniHranice);
+  const float s = float(double(RozsahTridy(info.Trida)) / double(U > L ? U - L : 1));
+  const uint16_t* lut = h.ovladani.AplikujKorekci ? h.ovladani.GammaLut->data() : nullptr;
+  const bool inv = h.ovladani.Inverze;
+  const auto z16 = [&](uint64_t y) { return (lut ? uint32_t(lut[y]) : uint32_t(y)) >> 8; };
+  const auto uroven = [&](uint64_t w) -> uint32_t {
+    uint32_t l;
+    if (w >= U) {
+      l = 255;
+    } else if (w <= L) {
+      l = 0;
+    } else {
+      const int64_t x = int64_t(double(float(w - L) * s));
+      const uint64_t o = uint64_t(std::clamp<int64_t>(x, 0, 65535));
+      if (osmibit && !barevny)
+        l = z16(std::min<uint64_t>(o * 255, 65535));
+      else if (osmibit)
+        l = lut ? uint32_t(lut[std::min<uint64_t>(o, 255) * 255]) >> 8 : uint32_t(std::min<uint64_t>(o, 255));
+      else
+        l = z16(o);
+    }
+    return inv ? 255 - l : l;
+  };
+  TOcekavano r;
+  THistogramyVystupu sumy{};
+  const uint64_t pixelu = uint64_t(h.obraz.Sirka) * h.obraz.Vyska;
+  for (uint64_t i = 0; i < pixelu; ++i) {
+    uint32_t l[3];
+    for (int c = 0; c < kanalu; ++c) {
+      const uint8_t* p = h.buffer.data() + (i * kanalu + c) * info.BajtuNaVzorek;
+      const uint64_t v = osmibit ? p[0] : uint64_t(p[0] | p[1] << 8);
+      l[c] = uroven(v);
+      ++r.data[c][osmibit ? v << 8 : v];
+      ++sumy[c][l[c]];
+    }
+    r.bitmapa.push_back(barevny ? 0xFF000000u | l[0] << 16 | l[1] << 8 | l[2] : 0xFF000000u | l[0] * 0x010101u);
+  }
+  uint64_t maximum = 0;
+  for (const auto& k : sumy) maximum = std::max(maximum, *std::max_element(k.begin(), k.end()));
+  TBitmapa32 b;
+  NakresliHistogram(b, sumy, maximum, barevny);
+  r.hst = b.Pixely;
+  return r;
+}
+
+std::vector<uint32_t> BezDoplnku(const TBitmapa32& b) {
+  std::vector<uint32_t> r;
+  for (int32_t y = 0; y < b.Vyska; ++y) r.insert(r.end(), b.Radek(y), b.Radek(y) + b.Sirka);
+  return r;
+}
+
+// The level table is made once per mapping and shared by the workers, and a worker that took
+// no piece or counted nothing adds nothing: whatever the number of workers (also more than
+// there are pieces), and however the mapping and the gamma table's contents change between
+// renders on the same pools, every table kind renders as worked out pixel by pixel, when it
+// counts and when its data histograms are known.
+TEST(RenderDispatcher, TableKindsMatchAPixelByPixelReferenceOnAnyPool) {
+  std::vector<std::unique_ptr<TPool>> pooly;
+  for (unsigned n : {1u, 3u, 8u, 40u}) pooly.push_back(std::make_unique<TPool>(n));
+  TGammaLut lut;
+  uint32_t semeno = 500;
+  for (const TReprezentaceDat typ :
+       {rdU8, rdS8, rdRGB8, rdRawRGB8, rdU16, rdS16, rdRGB16, rdRGBS16, rdRawRGB16})
+    for (auto [w, h] : {std::pair<uint32_t, uint32_t>{37, 23}, {64, 9}, {3, 1}}) {
+      const uint32_t M = RozsahTridy(InfoTypu(typ).Trida);
+      struct TMapovani {
+        uint32_t dolni, horni;
+        bool gamma, inverze;
+        float g;
+      };
+      const TMapovani mapovani[] = {
+          {0, M, false, false, 1.0f},          {M / 9, M - M / 3, true, false, 1 / 1.8f},
+          {M / 9, M - M / 3, true, true, 1 / 2.4f},  // same limits, other gamma contents
+          {M / 2, M / 2 + 1, false, true, 1.0f},  {M / 3, M / 3, true, false, 1 / 2.4f},
+      };
+      for (const TMapovani& m : mapovani) {
+        SCOPED_TRACE(testing::Message() << "kind " << int(typ) << " " << w << "x" << h << " limits " << m.dolni
+                                        << ".." << m.horni << " gamma " << m.gamma << " " << m.g);
+        TTestovaciHostitel host;
+        host.Nastav(NahodnaData(BajtuObrazu(typ, uint64_t(w) * h), semeno++), typ, w, h);
+        host.obraz.VerzeDat = semeno;
+        host.ovladani.SpodniHranice = m.dolni;
+        host.ovladani.HorniHranice = m.horni;
+        host.ovladani.Inverze = m.inverze;
+        host.ovladani.AplikujKorekci = m.gamma;
+        VytvorGammaLut(lut, m.g);  // in place: the same table address with new contents
+        host.ovladani.GammaLut = &lut;
+        const TOcekavano cekano = PrimyVypocet(host);
+        for (auto& p : pooly) {
+          SCOPED_TRACE(testing::Message() << p->ulohy.size() << " workers");
+          for (const char* kolo : {"counting", "histograms known"}) {
+            SCOPED_TRACE(kolo);
+            ASSERT_TRUE(VykresliDataDoBitmapy(host, p->fond, p->ulohy));
+            EXPECT_EQ(BezDoplnku(host.vystupy.VystupniBitmapa), cekano.bitmapa);
+            EXPECT_TRUE(host.vystupy.HistogramyDat == cekano.data);
+            EXPECT_EQ(host.vystupy.BmpHst.Pixely, cekano.hst);
+          }
+          host.vystupy.VerzeHistogramuDat = 0;  // the next pool counts again
+        }
+      }
+    }
+}
+
 // The workers take pieces of even numbers of whole rows in turn: every row is drawn and counted
 // once whatever the number of workers, also with fewer rows than workers and odd heights.
 TEST(RenderDispatcher, EveryRowOnceInPiecesOfEvenRows) {
