@@ -809,7 +809,7 @@ void Tfrm_hlavni::FormCloseQuery(bool& CanClose) {
 
 void Tfrm_hlavni::AktualizujCasoveInformace() {
   StavovyRadek->AktualizujCasoveInformace(Zobrazeny.CasNacteni, Vykresleni->Vystupy().CasPrepoctu,
-                                          Pohled->CasPrekresleni);
+                                          Pohled->CasPrekresleni, Zobrazeny.SerSoubor != nullptr);
 }
 
 TStavJazyka Tfrm_hlavni::StavJazyka() const {

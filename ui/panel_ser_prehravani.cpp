@@ -1,5 +1,6 @@
 #include "ui/panel_ser_prehravani.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QSignalBlocker>
@@ -53,7 +54,7 @@ TPanelSerPrehravani::TPanelSerPrehravani(ISerPrehravac& okno, QWidget* rodic)
        {tl_ser_zacatek, tl_ser_zpet, tl_ser_prehravani, tl_ser_vpred, tl_ser_dopredu, tl_ser_smer})
     lista->addWidget(w);
   lista->addWidget(tb_ser_ukazatel, 1);
-  lista->addWidget(lbl_ser_cislo_snimku);
+  lista->addWidget(lbl_ser_cislo_snimku, 0, Qt::AlignVCenter);
   lista->addWidget(tl_ser_fps);
   sloupec->addWidget(pnl_ser_lista);
 
@@ -105,8 +106,23 @@ void TPanelSerPrehravani::NovySoubor(uint64_t pocet, uint64_t citelnych) {
     tb_ser_ukazatel->NastavMaximum(static_cast<double>(std::max<uint64_t>(pocet, 1)));
     tb_ser_ukazatel->NastavPozici(1);
   }
+  ZmerPocitadlo();
   lbl_ser_cislo_snimku->setText(QStringLiteral("%1/%2").arg(aktualni_).arg(pocet_));
   pnl_ser_fps->hide();
+}
+
+void TPanelSerPrehravani::ZmerPocitadlo() {
+  // The widest text of the file: as many of the widest digit as the frame count has.
+  lbl_ser_cislo_snimku->ensurePolished();
+  const QFontMetrics m(lbl_ser_cislo_snimku->font());
+  QChar nejsirsi = u'0';
+  for (char16_t c = u'1'; c <= u'9'; ++c)
+    if (m.horizontalAdvance(QChar(c)) > m.horizontalAdvance(nejsirsi)) nejsirsi = QChar(c);
+  const QString cislo(QString::number(pocet_).size(), nejsirsi);
+  lbl_ser_cislo_snimku->setMinimumSize(0, 0);
+  lbl_ser_cislo_snimku->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  lbl_ser_cislo_snimku->setText(cislo + u'/' + cislo);
+  lbl_ser_cislo_snimku->setFixedSize(lbl_ser_cislo_snimku->sizeHint());
 }
 
 void TPanelSerPrehravani::ZavriSoubor() {

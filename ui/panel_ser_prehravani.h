@@ -95,6 +95,9 @@ class TPanelSerPrehravani : public QWidget {
   // Sets the frame slider and shows the frame at its position, also when it did not move.
   void Skoc(double pozice);
   void NaplanujKrok();
+  // Gives the frame counter one fixed size that holds every "i/N" of the file, so that a new
+  // frame number asks for no layout pass of the window.
+  void ZmerPocitadlo();
 
   ISerPrehravac& okno_;
   TPrehravacSer prehravac_;

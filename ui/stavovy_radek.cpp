@@ -48,10 +48,13 @@ TStavovyRadek::TStavovyRadek(QWidget* rodic) : QStatusBar(rodic) {
   }
   rada->setMinimumHeight(PaneleStavu[0]->sizeHint().height());
   rada->Rozmisti();
+  odlozeneCasy_.setSingleShot(true);
+  connect(&odlozeneCasy_, &QTimer::timeout, this, &TStavovyRadek::VypisCasy);
 }
 
 void TStavovyRadek::AktualizujTextPanelu(uint8_t panel, const QString& text) {
   if (panel >= PaneleStavu.size()) return;
+  if (panel == 5) odlozeneCasy_.stop();  // what is written now wins over times held back
   QLabel* l = PaneleStavu[panel];
   l->setText(text);
   // std::nearbyint rounds halves to even in the default rounding mode.
@@ -61,6 +64,7 @@ void TStavovyRadek::AktualizujTextPanelu(uint8_t panel, const QString& text) {
 }
 
 void TStavovyRadek::NastavTextPanelu(uint8_t panel, const QString& text) {
+  if (panel == 5) odlozeneCasy_.stop();
   if (panel < PaneleStavu.size()) PaneleStavu[panel]->setText(text);
 }
 
@@ -68,11 +72,25 @@ QString TStavovyRadek::TextPanelu(uint8_t panel) const {
   return panel < PaneleStavu.size() ? PaneleStavu[panel]->text() : QString();
 }
 
-void TStavovyRadek::AktualizujCasoveInformace(double casNacteni, double casPrepoctu, double casPrekresleni) {
+void TStavovyRadek::AktualizujCasoveInformace(double casNacteni, double casPrepoctu, double casPrekresleni,
+                                              bool video) {
+  casy_ = {casNacteni, casPrepoctu, casPrekresleni};
+  if (video && odVypisuCasu_.isValid()) {
+    const qint64 uplynulo = odVypisuCasu_.elapsed();
+    if (uplynulo < IntervalCasuMs) {
+      if (!odlozeneCasy_.isActive()) odlozeneCasy_.start(int(IntervalCasuMs - uplynulo));
+      return;
+    }
+  }
+  VypisCasy();
+}
+
+void TStavovyRadek::VypisCasy() {
   auto ms = [](double v) { return QString::number(v, 'f', 2); };
   AktualizujTextPanelu(5, QStringLiteral("%1: %2 ms  %3: %4 ms  %5: %6 ms")
-                              .arg(Q(STR_NACTENI), ms(casNacteni), Q(STR_PREPOCET), ms(casPrepoctu),
-                                   Q(STR_PREKRESLENI), ms(casPrekresleni)));
+                              .arg(Q(STR_NACTENI), ms(casy_[0]), Q(STR_PREPOCET), ms(casy_[1]),
+                                   Q(STR_PREKRESLENI), ms(casy_[2])));
+  odVypisuCasu_.start();
 }
 
 QString TStavovyRadek::TextDatovehoTypu(int32_t typDat) {

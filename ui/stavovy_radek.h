@@ -4,8 +4,10 @@
 // width to its text. User-interface thread only.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTimer>
 #include <array>
 #include <cstdint>
 
@@ -21,8 +23,12 @@ class TStavovyRadek : public QStatusBar {
   // Sets a panel's text without refitting its width.
   void NastavTextPanelu(uint8_t panel, const QString& text);
   QString TextPanelu(uint8_t panel) const;
-  // Panel 5 from the last load, recompute and redraw times in milliseconds.
-  void AktualizujCasoveInformace(double casNacteni, double casPrepoctu, double casPrekresleni);
+  // Panel 5 from the last load, recompute and redraw times in milliseconds. For the frames of
+  // a video (`video`) the panel is written at most once per IntervalCasuMs: times that come
+  // sooner are written, the latest of them, when the interval is over.
+  void AktualizujCasoveInformace(double casNacteni, double casPrepoctu, double casPrekresleni,
+                                 bool video = false);
+  static constexpr int IntervalCasuMs = 200;
   // Panel 1: "Number of files: n".
   void ZobrazPocetSouboru(size_t souboru);
   // Panel 3 from a data kind.
@@ -38,4 +44,11 @@ class TStavovyRadek : public QStatusBar {
   static QString TextRozliseni(uint32_t sirka, uint32_t vyska);
 
   std::array<QLabel*, 6> PaneleStavu;
+
+ private:
+  void VypisCasy();
+
+  std::array<double, 3> casy_{};
+  QElapsedTimer odVypisuCasu_;  // since panel 5 was last written with times
+  QTimer odlozeneCasy_;         // writes the times held back
 };

@@ -92,6 +92,26 @@ TEST_F(PanelSer, StepButtonsShowTheFrameAlsoAtTheEnds) {
   EXPECT_EQ(panel.AktualniSnimek(), 3u);
 }
 
+// The counter keeps one fixed size per file that holds each of its texts, so a new frame
+// number leaves the bar's layout alone; the text is always the frame shown.
+TEST_F(PanelSer, TheCounterHasOneSizeThatHoldsEveryFrameNumber) {
+  QLabel& l = *panel.lbl_ser_cislo_snimku;
+  for (uint64_t pocet : {9ull, 100ull, 12345ull, 7ull}) {
+    SCOPED_TRACE(pocet);
+    panel.NovySoubor(pocet, pocet);
+    const QSize velikost = l.size();
+    EXPECT_EQ(l.minimumSize(), l.maximumSize());
+    EXPECT_EQ(l.minimumSize(), velikost);
+    EXPECT_EQ(Pocitadlo(), "1/" + std::to_string(pocet));
+    for (uint64_t i : {uint64_t(1), pocet / 2 + 1, pocet}) {
+      panel.tb_ser_ukazatel->NastavPozici(double(i));
+      EXPECT_EQ(Pocitadlo(), std::to_string(i) + "/" + std::to_string(pocet));
+      EXPECT_LE(l.sizeHint().width(), velikost.width()) << Pocitadlo();
+      EXPECT_EQ(l.size(), velikost);
+    }
+  }
+}
+
 TEST_F(PanelSer, PlaysToTheEndInEitherDirection) {
   struct Pripad {
     bool vpred;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <fstream>
 
@@ -296,6 +298,41 @@ TEST_F(TPanely, StatusBarTexts) {
   EXPECT_EQ(TStavovyRadek::TextChybyNacteni(TStavNacteni::RozsirenaData).toStdString(), "File contains extended data");
   EXPECT_EQ(TStavovyRadek::TextRozliseni(6000, 4000).toStdString(), "Resolution 6000 × 4000 (24.0 Mpix)");
   KonfJazyk = jzCestina;
+}
+
+// The times of a video's frames reach panel 5 at most once per interval, the latest of them
+// once it is over; other times, and other texts, are written at once and win over times held
+// back.
+TEST_F(TPanely, VideoTimesAreWrittenAtMostOncePerIntervalAndTheLastOnesStay) {
+  TStavovyRadek r;
+  const auto casy = [](const char* a, const char* b, const char* c) {
+    return STR_NACTENI + ": " + a + " ms  " + STR_PREPOCET + ": " + b + " ms  " + STR_PREKRESLENI + ": " + c + " ms";
+  };
+  const auto text = [&] { return r.TextPanelu(5).toStdString(); };
+  const auto pockej = [&](const std::string& cekano) {
+    QElapsedTimer t;
+    t.start();
+    while (text() != cekano && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  };
+  r.AktualizujCasoveInformace(1, 2, 3, true);
+  const std::string prvni = text();
+  EXPECT_EQ(prvni, casy("1.00", "2.00", "3.00"));
+  r.AktualizujCasoveInformace(4, 5, 6, true);
+  r.AktualizujCasoveInformace(7, 8, 9.5, true);
+  EXPECT_EQ(text(), prvni);  // held back
+  pockej(casy("7.00", "8.00", "9.50"));
+  EXPECT_EQ(text(), casy("7.00", "8.00", "9.50"));
+  // Not a video frame: at once, and nothing held back comes after it.
+  r.AktualizujCasoveInformace(1, 1, 1, true);
+  r.AktualizujCasoveInformace(2, 2, 2, false);
+  EXPECT_EQ(text(), casy("2.00", "2.00", "2.00"));
+  // An error text written meanwhile stays.
+  r.AktualizujCasoveInformace(3, 3, 3, true);
+  r.AktualizujTextPanelu(5, "Error: x");
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 2 * TStavovyRadek::IntervalCasuMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(text(), "Error: x");
 }
 
 }  // namespace
