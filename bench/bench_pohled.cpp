@@ -1,9 +1,11 @@
 // Stepping through a folder of 6000 x 4000 16-bit FITS star fields (in the page cache) in the
 // main window with the automatic stretch: from the list's selection change to the painted
 // fitted view. Measured in the same run: the same steps without a window (load into a new
-// record while the previous image lives, as the window does, the histogram pass, the stretch's
-// limits and the render into the kept display bitmap), and the floor: a parallel read of the
-// file and a parallel write of a display-size buffer; and the fitted cut-out's rebuild alone,
+// record while the previous image lives, as the window does, the data histogram the load
+// counted, the stretch's limits and the render into the kept display bitmap), and the floor: a
+// parallel read of the
+// file and a parallel write of a display-size buffer; the read with the histogram counted
+// against the read and the histogram pass after it; and the fitted cut-out's rebuild alone,
 // as the view made it before and as it makes it now. Goals: a step <= 1.5 x the steps without
 // a window and <= 3 x the floor.
 #include <fcntl.h>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "common/definice.h"
+#include "formats/FitsReader.h"
 #include "formats/nacti_fit.h"
 #include "hvezdne_pole.h"
 #include "render/definice_vlaken.h"
@@ -121,11 +124,12 @@ int main(int argc, char** argv) {
     for (int i = 0; i < Kroku; ++i) {
       const double t0 = Ted();
       TNactenyObraz novy;
-      NactiFitSoubor(novy, cesta(i), nullptr, nullptr);
+      NactiFitSoubor(novy, cesta(i), nullptr, nullptr, true);
       if (!novy.Nacteno()) return 1;
       obraz = std::move(novy);
       h.Ukaz(obraz);
-      if (!ZjistiHistogram(h)) return 1;
+      h.obraz.VerzeDat = uint64_t(i) + 1;
+      if (!PrevezmiHistogramDat(h.vystupy, std::move(obraz.HistogramDat), h.obraz.VerzeDat)) return 1;
       const THistogramyDat& hd = h.vystupy.HistogramyDat;
       const TAutomatickeLimity l = SpocitejAutomatickeLimity({hd[0].data(), hd[1].data(), hd[2].data()},
                                                              obraz.BitovaHloubka(), volby.ProMinimum,
@@ -154,6 +158,37 @@ int main(int argc, char** argv) {
       if (!ZjistiHistogram(h)) return 1;
       vyplneni.push_back(t1 - t0);
       histogram.push_back(Ted() - t1);
+    }
+  }
+
+  // The reader alone into a kept buffer, with the histogram counted as it converts, against the
+  // read without it followed by the histogram pass.
+  std::vector<double> sHistogramem, bezHistogramu, pruchod;
+  {
+    TTestovaciHostitel h;
+    TNactenyObraz obraz;
+    NactiFitSoubor(obraz, cesta(0), nullptr, nullptr);
+    h.Ukaz(obraz);
+    std::vector<uint64_t> histogram;
+    for (int i = 0; i < Kroku; ++i) {
+      for (int s = 0; s < 2; ++s) {
+        TFitsReader r(cesta(i));
+        if (!r.ReadHeader()) return 1;
+        // The loader's threads for each: with the count, and for a conversion alone.
+        const unsigned vlaken = VlaknaCteniFits(r.Kind, s == 0);
+        const double t0 = Ted();
+        const uint64_t n = r.ReadImage(obraz.Data.Data(), obraz.Data.Velikost(), nullptr, vlaken,
+                                       s == 0 ? &histogram : nullptr);
+        const double t1 = Ted();
+        if (n == 0 || (s == 0 && histogram.empty())) return 1;
+        if (s == 0) {
+          sHistogramem.push_back(t1 - t0);
+        } else {
+          if (!ZjistiHistogram(h)) return 1;
+          bezHistogramu.push_back(t1 - t0);
+          pruchod.push_back(Ted() - t1);
+        }
+      }
     }
   }
 
@@ -222,11 +257,14 @@ int main(int argc, char** argv) {
   const double b = Median(bezOkna), o = Median(vOkne);
   std::printf("floor: parallel read of the file %.1f ms + parallel write of the display bitmap %.1f ms = %.1f ms\n",
               Median(cteni), Median(zapis), podlaha);
-  std::printf("without a window: load, histogram pass, stretch and render %.1f ms\n", b);
+  std::printf("without a window: load with the histogram counted, stretch and render %.1f ms\n", b);
   std::printf("list step to painted view %.1f ms = %.2f x without a window (goal 1.5), %.2f x the floor (goal 3)\n",
               o, o / b, o / podlaha);
   std::printf("alone: display bitmap refill %.1f ms, histogram pass %.1f ms\n", Median(vyplneni),
               Median(histogram));
+  std::printf("read with the histogram counted %.1f ms against read %.1f ms + histogram pass %.1f ms (%.2f x)\n",
+              Median(sHistogramem), Median(bezHistogramu), Median(pruchod),
+              Median(sHistogramem) / (Median(bezHistogramu) + Median(pruchod)));
 
   UvolniVlakna();
   ZrusSdilenyStav();

@@ -121,6 +121,9 @@ struct TNactenyObraz {
   double BScale = 0;
   uint64_t PocetPrvku = 0;  // pixels for FITS (also colour); samples (3 x W x H) for kinds 16, 17
   TNormalizace Normalizace;  // the float rescaling applied to the samples (identity otherwise)
+  // The data histogram a FITS load counted while converting (see TFitsReader::ReadImage),
+  // empty when it counted none.
+  std::vector<uint64_t> HistogramDat;
 
   bool Nacteno() const { return Stav == TStavNacteni::Nacteno; }
   // Colour and bit-depth class follow from the kind.

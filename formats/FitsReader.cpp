@@ -7,7 +7,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <cstdlib>
 #include <limits>
+#include <mutex>
+#include <new>
 #include <type_traits>
 
 #if defined(__SSE2__)
@@ -629,7 +632,7 @@ class TPrubeh {
 // Elements the calling thread converts between two reading steps (a millisecond or two).
 constexpr uint64_t PrvkuNaKrok = uint64_t{1} << 19;
 
-// Runs cti(od, do_) and then prace(od, do_, mm) over [0, n) split into runs: the calling thread
+// Runs cti(od, do_) and then prace(od, do_, mm, run) over [0, n) split into runs: the calling thread
 // takes the first run, reading it whole and converting it in quarters with a progress check
 // after each, every quarter in steps of about PrvkuNaKrok elements; helper threads take the
 // other runs. Every run reads its part of the data unit in one read, so the reads of a large
@@ -644,7 +647,7 @@ bool Proved(uint64_t n, unsigned vlaken, TPrubeh& prubeh, TMinMax& mm, const C& 
       return;
     }
     if (beh != 0) {
-      prace(od, do_, dilci[beh]);
+      prace(od, do_, dilci[beh], beh);
       return;
     }
     prubeh.PoCteni();
@@ -657,7 +660,7 @@ bool Proved(uint64_t n, unsigned vlaken, TPrubeh& prubeh, TMinMax& mm, const C& 
       for (uint64_t k = 1; k <= kroku; ++k) {
         // Inner step borders lie whole blocks from the quarter's start.
         const uint64_t b = k == kroku ? konec : zacatek + (konec - zacatek) * k / kroku / Blok * Blok;
-        prace(a, b, dilci[0]);
+        prace(a, b, dilci[0], 0u);
         a = b;
         if (k < kroku) prubeh.Krok();
       }
@@ -681,7 +684,70 @@ struct TUloha {
   TPrubeh& prubeh;
   double bscale, bzero;
   TMinMax mm;
+  // Count arrays of the runs (taken by the run that first counts), or null when the histogram
+  // is not counted; `bezPocitadel` is raised when a run could not have one.
+  uint32_t** pocty = nullptr;
+  std::atomic<bool>* bezPocitadel = nullptr;
 };
+
+constexpr size_t BinuHistogramu = 65536;
+
+// Arrays of BinuHistogramu 32-bit counters, zero whenever they are in here, kept from read to
+// read so that counting a histogram faults in no fresh pages.
+class TZasobaPocitadel {
+ public:
+  ~TZasobaPocitadel() {
+    for (uint32_t* p : volne_) std::free(p);
+  }
+  // A zeroed array, or null without memory.
+  uint32_t* Vezmi() {
+    {
+      const std::lock_guard<std::mutex> z(m_);
+      if (!volne_.empty()) {
+        uint32_t* p = volne_.back();
+        volne_.pop_back();
+        return p;
+      }
+    }
+    return static_cast<uint32_t*>(std::calloc(BinuHistogramu, sizeof(uint32_t)));
+  }
+  // Takes back an array whose counters are all zero again.
+  void Vrat(uint32_t* p) {
+    const std::lock_guard<std::mutex> z(m_);
+    try {
+      volne_.push_back(p);
+    } catch (...) {
+      std::free(p);
+    }
+  }
+
+ private:
+  std::mutex m_;
+  std::vector<uint32_t*> volne_;
+};
+
+TZasobaPocitadel& Pocitadla() {
+  static TZasobaPocitadel z;
+  return z;
+}
+
+// Samples counted per pass over freshly converted samples, which are then still in the
+// nearest cache.
+constexpr uint64_t VzorkuNaPocitani = 4096;
+
+// Counts n samples at p: an 8- or 16-bit sample by its value, a 32-bit one by its upper half.
+template <class T>
+void PocitejVzorky(const uint8_t* p, uint64_t n, uint32_t* __restrict pocty) {
+#pragma GCC unroll 8
+  for (uint64_t i = 0; i < n; ++i) {
+    T v;
+    std::memcpy(&v, p + i * sizeof(T), sizeof v);
+    if constexpr (sizeof(T) == 4)
+      ++pocty[v >> 16];
+    else
+      ++pocty[v];
+  }
+}
 
 // One member: reads the data unit and converts it. Returns the bytes written.
 template <class In, class Out, class Op>
@@ -698,7 +764,21 @@ uint64_t Spust(TUloha& u, const Op& op) {
       const auto cti = [&](uint64_t od, uint64_t do_) {
         return u.soubor.Cti(u.offset + od * In::W, u.dst + od * In::W, (do_ - od) * In::W);
       };
-      const auto prace = [&](uint64_t od, uint64_t do_, TMinMax& mm) {
+      using TO = typename Out::T;
+      const auto prace = [&](uint64_t od, uint64_t do_, TMinMax& mm, unsigned beh) {
+        if constexpr (std::is_unsigned_v<TO> && sizeof(TO) <= 4) {
+          uint32_t* pocty = nullptr;
+          if (u.pocty && !(pocty = u.pocty[beh]) && !(pocty = u.pocty[beh] = Pocitadla().Vezmi()))
+            *u.bezPocitadel = true;
+          if (pocty) {
+            for (uint64_t a = od; a < do_; a += VzorkuNaPocitani) {
+              const uint64_t b = std::min(do_, a + VzorkuNaPocitani);
+              if constexpr (!std::is_same_v<Op, OpKopie>) PrevedUsek<In, Out>(u.dst, u.dst, a, b, op, mm);
+              PocitejVzorky<TO>(u.dst + a * Out::W, b - a, pocty);
+            }
+            return;
+          }
+        }
         if constexpr (!std::is_same_v<Op, OpKopie>) PrevedUsek<In, Out>(u.dst, u.dst, od, do_, op, mm);
       };
       return Proved(vzorku, u.vlaken, u.prubeh, u.mm, cti, prace) ? vystup : 0;
@@ -708,7 +788,7 @@ uint64_t Spust(TUloha& u, const Op& op) {
       // depend on each other and stay on one thread.
       uint8_t* src = u.dst + (vystup - vstup);
       if (!u.soubor.Cti(u.offset, src, vstup)) return 0;
-      const auto prace = [&](uint64_t od, uint64_t do_, TMinMax& mm) {
+      const auto prace = [&](uint64_t od, uint64_t do_, TMinMax& mm, unsigned) {
         PrevedUsek<In, Out>(src, u.dst, od, do_, op, mm);
       };
       return Proved(vzorku, 1, u.prubeh, u.mm, nic, prace) ? vystup : 0;
@@ -718,7 +798,7 @@ uint64_t Spust(TUloha& u, const Op& op) {
   // a small buffer and interleaves them from there, so no copy of the whole data unit is made.
   constexpr uint64_t PixeluNaKus = 16384;
   std::atomic<bool> chyba{false};
-  const auto prace = [&](uint64_t od, uint64_t do_, TMinMax& mm) {
+  const auto prace = [&](uint64_t od, uint64_t do_, TMinMax& mm, unsigned) {
     std::vector<uint8_t> kus(3 * PixeluNaKus * In::W);
     for (uint64_t a = od; a < do_ && !chyba; a += PixeluNaKus) {
       const uint64_t m = std::min(PixeluNaKus, do_ - a);
@@ -823,9 +903,14 @@ const TClen* NajdiClena(int8_t bitpix, TReprezentaceDat kind) {
 
 }  // namespace
 
-uint64_t TFitsReader::ReadImage(void* buffer, uint64_t kapacita, IProgress* progress, unsigned vlaken) {
+bool PocitaHistogramPriCteni(TReprezentaceDat kind) {
+  return kind == rdU8 || kind == rdS8 || kind == rdU16 || kind == rdS16 || kind == rdU32 || kind == rdS32;
+}
+
+uint64_t TFitsReader::ReadImage(void* buffer, uint64_t kapacita, IProgress* progress, unsigned vlaken,
+                                std::vector<uint64_t>* histogram) {
   Progress = progress;
-  return Preved(0, Naxis2, buffer, kapacita, progress, vlaken);
+  return Preved(0, Naxis2, buffer, kapacita, progress, vlaken, histogram);
 }
 
 uint64_t TFitsReader::ReadRows(uint64_t prvni, uint64_t pocet, void* buffer, uint64_t kapacita) {
@@ -833,12 +918,13 @@ uint64_t TFitsReader::ReadRows(uint64_t prvni, uint64_t pocet, void* buffer, uin
     MinValue = MaxValue = 0;
     return 0;
   }
-  return Preved(prvni, pocet, buffer, kapacita, nullptr, 1);
+  return Preved(prvni, pocet, buffer, kapacita, nullptr, 1, nullptr);
 }
 
 uint64_t TFitsReader::Preved(uint64_t prvni, uint64_t radku, void* buffer, uint64_t kapacita, IProgress* progress,
-                             unsigned vlaken) {
+                             unsigned vlaken, std::vector<uint64_t>* histogram) {
   MinValue = MaxValue = 0;
+  if (histogram) histogram->clear();
   if (!pouzitelna_ || !MaSoubor() || !buffer || !PlatnyTyp(Kind)) return 0;
   const TClen* clen = NajdiClena(BitPix, Kind);
   if (!clen) return 0;
@@ -855,9 +941,34 @@ uint64_t TFitsReader::Preved(uint64_t prvni, uint64_t radku, void* buffer, uint6
   if (pixelu == 0 || vystup > kapacita || vstup > SIZE_MAX || vystup > SIZE_MAX) return 0;
 
   TPrubeh prubeh(progress, clen->Prubeh, pixelu);
+  // Every run counts fewer than 2^32 samples into its 32-bit counters.
+  const bool pocitat = histogram && PocitaHistogramPriCteni(Kind) && pixelu <= UINT32_MAX;
+  uint32_t* pocty[MaxBehu] = {};
+  std::atomic<bool> bezPocitadel{false};
   TUloha u{soubor_, DataOffset + prvni * Naxis1 * SirkaVstupu(), pixelu, celkem / rovin, InfoTypu(Kind).Barevny,
-           static_cast<uint8_t*>(buffer), vlaken, prubeh, BScale, BZero, {}};
+           static_cast<uint8_t*>(buffer), vlaken, prubeh, BScale, BZero, {}, pocitat ? pocty : nullptr,
+           &bezPocitadel};
   const uint64_t zapsano = clen->Prevod(u);
+  if (pocitat) {
+    bool uplny = zapsano != 0 && !bezPocitadel;
+    if (uplny) {
+      try {
+        histogram->assign(BinuHistogramu, 0);
+      } catch (const std::bad_alloc&) {
+        uplny = false;
+      }
+    }
+    const size_t hodnot = BytesPerSample == 1 ? 256 : BinuHistogramu;  // counters in use
+    const int posun = BytesPerSample == 1 ? 8 : 0;                     // the bin of an 8-bit value
+    for (uint32_t* p : pocty) {
+      if (!p) continue;
+      if (uplny)
+        for (size_t v = 0; v < hodnot; ++v) (*histogram)[v << posun] += p[v];
+      std::memset(p, 0, hodnot * sizeof(uint32_t));
+      Pocitadla().Vrat(p);
+    }
+    if (!uplny) histogram->clear();
+  }
   if (zapsano != 0 && InfoTypu(Kind).Plovouci && u.mm.lo <= u.mm.hi) {
     constexpr long double m = std::numeric_limits<double>::max();
     MinValue = static_cast<double>(std::clamp(u.mm.lo, -m, m));

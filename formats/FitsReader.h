@@ -63,7 +63,13 @@ class TFitsReader {
   // thread's part and after every half a million or so elements converted there. `vlaken` > 1
   // lets large conversions run on that many threads (the calling thread included); thumbnail
   // workers pass 1.
-  uint64_t ReadImage(void* buffer, uint64_t kapacita, IProgress* progress = nullptr, unsigned vlaken = 1);
+  // `histogram` (may be null) receives the data histogram of the converted samples, counted
+  // while they are converted, for the mono 8-, 16- and 32-bit integer kinds (0, 2, 3, 5, 7, 8)
+  // of at most 2^32 - 1 pixels: 65,536 bins, a sample's bin being an 8-bit value x 256, a
+  // 16-bit value, or the upper half of a 32-bit value. It is left empty for every other kind,
+  // when its count arrays cannot be had, and when nothing was converted.
+  uint64_t ReadImage(void* buffer, uint64_t kapacita, IProgress* progress = nullptr, unsigned vlaken = 1,
+                     std::vector<uint64_t>* histogram = nullptr);
 
   // As ReadImage for the `pocet` rows from row `prvni` (of every plane, interleaved for the
   // colour kinds) with positioned reads of those rows only: `buffer` receives
@@ -105,7 +111,7 @@ class TFitsReader {
  private:
   void InterpretujKartu(std::string_view klic, std::string_view hodnota);
   uint64_t Preved(uint64_t prvni, uint64_t radku, void* buffer, uint64_t kapacita, IProgress* progress,
-                  unsigned vlaken);
+                  unsigned vlaken, std::vector<uint64_t>* histogram);
 
   TCtenySoubor soubor_;
   bool pouzitelna_ = false;
@@ -115,3 +121,6 @@ class TFitsReader {
 // Fractional scaling of 64-bit integers, and whole-number scaling that does not fit signed
 // 64-bit integers, give kind 14.
 TReprezentaceDat UrciDruhDat(int bitpix, double bscale, double bzero);
+
+// True for the kinds whose histogram ReadImage counts while converting.
+bool PocitaHistogramPriCteni(TReprezentaceDat kind);

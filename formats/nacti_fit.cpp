@@ -21,6 +21,10 @@ static_assert(HorniMez < Dva32);
 unsigned VlaknaNacitani() { return std::min(4u, PocetLogickychCpu()); }
 }  // namespace
 
+unsigned VlaknaCteniFits(TReprezentaceDat kind, bool histogram) {
+  return histogram && PocitaHistogramPriCteni(kind) ? std::min(MaxBehu, PocetLogickychCpu()) : VlaknaNacitani();
+}
+
 TNormalizace UrciNormalizaci(double minimum, double maximum) {
   TNormalizace n;
   float mn = static_cast<float>(minimum);
@@ -71,7 +75,8 @@ void NormalizujFloat(float* vzorky, uint64_t pocet, const TNormalizace& n, unsig
   });
 }
 
-void NactiFitSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* prubeh, IKeyValueTable* tabulka) {
+void NactiFitSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* prubeh, IKeyValueTable* tabulka,
+                    bool histogram) {
   try {
     TFitsReader ctenar;
     if (ctenar.Otevri(cesta) != TCtenySoubor::Vysledek::Ok) {
@@ -100,8 +105,9 @@ void NactiFitSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* p
       obraz.Selhalo(TStavNacteni::NelzePouzit, "not enough memory for the image");
       return;
     }
-    const unsigned vlaken = VlaknaNacitani();
-    if (ctenar.ReadImage(data.Data(), data.Velikost(), prubeh, vlaken) == 0) {
+    const unsigned vlaken = VlaknaCteniFits(ctenar.Kind, histogram);
+    std::vector<uint64_t> pocty;
+    if (ctenar.ReadImage(data.Data(), data.Velikost(), prubeh, vlaken, histogram ? &pocty : nullptr) == 0) {
       obraz.Selhalo(TStavNacteni::NelzePouzit, "the data cannot be read");
       return;
     }
@@ -127,6 +133,7 @@ void NactiFitSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* p
     obraz.TypDat = kind;
     obraz.PocetPrvku = pixelu;
     obraz.Normalizace = normalizace;
+    obraz.HistogramDat = std::move(pocty);
     obraz.Sirka = static_cast<uint32_t>(ctenar.Naxis1);
     obraz.Vyska = static_cast<uint32_t>(ctenar.Naxis2);
     obraz.Stav = TStavNacteni::Nacteno;

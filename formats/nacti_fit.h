@@ -14,8 +14,16 @@
 // header is unusable and has an EXTEND card (the data lie in extensions). On failure only Stav
 // and Duvod are set: the rest of the record and the table are left as they were. The file is
 // closed on return.
-// `prubeh` and `tabulka` may be null. User-interface thread (or any one thread at a time).
-void NactiFitSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* prubeh, IKeyValueTable* tabulka);
+// `prubeh` and `tabulka` may be null. With `histogram` the data histogram is counted into
+// HistogramDat where the reader counts it (PocitaHistogramPriCteni); HistogramDat is left
+// empty otherwise. User-interface thread (or any one thread at a time).
+void NactiFitSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* prubeh, IKeyValueTable* tabulka,
+                    bool histogram = false);
+
+// The threads a load converts with: a few for the conversion alone, which the memory bounds,
+// and as many as the recompute pool gives (at most MaxBehu) when the data histogram is counted
+// as well, which the counting bounds.
+unsigned VlaknaCteniFits(TReprezentaceDat kind, bool histogram);
 
 // The float normalisation of kinds 10 and 11 (TNormalizace, common/definice.h), decided from
 // the reader's MinValue and MaxValue taken as 32-bit floats: with negative data the shift is

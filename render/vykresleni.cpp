@@ -401,3 +401,13 @@ void NakresliPuvodniHistogram(TVystupyVykresleni& v, bool barevny) {
   for (const auto& k : sumy) maximum = std::max(maximum, *std::max_element(k.begin(), k.end()));
   NakresliHistogram(v.BmpHstPuvodni, sumy, maximum, barevny);
 }
+
+bool PrevezmiHistogramDat(TVystupyVykresleni& v, std::vector<uint64_t>&& mono, uint64_t verzeDat) {
+  if (mono.size() != BinuHistogramuDat) return false;
+  v.HistogramyDat[0] = std::move(mono);
+  for (int c = 1; c < 3; ++c) v.HistogramyDat[c].assign(BinuHistogramuDat, 0);
+  v.HistogramyDatJakoPruchod = true;
+  v.VerzeHistogramuDat = verzeDat;
+  NakresliPuvodniHistogram(v, false);
+  return true;
+}

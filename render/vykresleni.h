@@ -121,6 +121,11 @@ bool ZjistiHistogram(IRenderHost& host);
 // Draws BmpHstPuvodni from HistogramyDat, as the histogram pass ends. After a render that counted
 // them as the pass does (HistogramyDatJakoPruchod), this stands for the pass at no cost.
 void NakresliPuvodniHistogram(TVystupyVykresleni& v, bool barevny);
+// Stands for the histogram pass over a mono image of version `verzeDat` whose data histogram
+// `mono` (65,536 bins, as the pass counts them) is already known: it becomes the first data
+// histogram, the other two are zeroed and BmpHstPuvodni is drawn, as the pass leaves them.
+// False, touching nothing, when `mono` has another size.
+bool PrevezmiHistogramDat(TVystupyVykresleni& v, std::vector<uint64_t>&& mono, uint64_t verzeDat);
 bool ZjistiHistogram(IRenderHost& host, TFondVlaken& fond, std::span<TVlaknoPrepoctu> ulohy);
 
 // Pattern code of the render: 0 when none is chosen or the file is a camera RAW file, else the

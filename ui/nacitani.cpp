@@ -6,6 +6,7 @@
 
 #include "common/jazyk.h"
 #include "common/pomocne_fce.h"
+#include "formats/FitsReader.h"
 #include "formats/nacti_fit.h"
 #include "formats/nacti_raw.h"
 #include "render/definice_vlaken.h"
@@ -84,7 +85,7 @@ bool TNacitani::NactiSoubor(const std::string& jmeno) {
       okno_.RezimSouboru(tosFits);
       obraz_.PocetSnimkuSer = 0;
       TNactenyObraz vysledek;
-      NactiFitSoubor(vysledek, cesta, okno_.UkazatelPrubehu(), okno_.Parametry());
+      NactiFitSoubor(vysledek, cesta, okno_.UkazatelPrubehu(), okno_.Parametry(), true);
       if (vysledek.Nacteno())
         Prevezmi(vysledek, tosFits);
       else
@@ -149,6 +150,9 @@ void TNacitani::Prevezmi(TNactenyObraz& vysledek, TTypOtevrenehoSouboru typ) {
   obraz_.MamPuvodniHistogram = false;
   const TReprezentaceDat predchozi = obraz_.TypDatObrazu;
   obraz_.TypDatObrazu = vysledek.TypDat;
+  // The FITS reader counted the histogram of these samples: the pass need not run.
+  if (typ == tosFits && PocitaHistogramPriCteni(vysledek.TypDat))
+    vykresleni_.PrevezmiHistogram(std::move(vysledek.HistogramDat));
   okno_.NovyObraz(predchozi, obraz_);
 }
 

@@ -77,6 +77,12 @@ bool TRizeniVykresleni::ZjistiHistogram() {
   return true;
 }
 
+bool TRizeniVykresleni::PrevezmiHistogram(std::vector<uint64_t>&& mono) {
+  if (obraz_.Barevny() || !PrevezmiHistogramDat(vystupy_, std::move(mono), obraz_.VerzeDat)) return false;
+  obraz_.MamPuvodniHistogram = true;
+  return true;
+}
+
 bool TRizeniVykresleni::VykresliSPuvodnimHistogramem() {
   if (!VlaknaVytvorena()) return false;
   const bool bezPruchodu = RenderPocitaJakoPruchod(Obraz(), Ovladani().VybranyVzor);

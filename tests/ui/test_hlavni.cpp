@@ -3,10 +3,13 @@
 #include <QImage>
 #include <QTimer>
 #include <cmath>
+#include <tuple>
 
 #include "formats/libraw.h"
 #include "okno_fixture.h"
 #include "support/fits_writer.h"
+#include "support/ser_raw_pomoc.h"
+#include "support/ser_writer.h"
 #include "ui/kurzor.h"
 
 namespace {
@@ -413,4 +416,71 @@ TEST_F(THlavni, LoadLeavesTheOriginalHistogramAndDataCountsOfThePassThenTheRende
     ASSERT_TRUE(VykresliDataDoBitmapy(*H().Vykresleni));
     EXPECT_EQ(H().Vykresleni->Vystupy().HistogramyDat, data) << vzor->objectName().toStdString();
   }
+}
+
+TEST_F(THlavni, TheStretchAndTheOriginalHistogramAlwaysFollowTheSamplesShown) {
+  // Whether the load counted the data histogram or the pass did, what is shown is what a fresh
+  // pass, stretch and render over the samples now in the buffer give.
+  const uint32_t w = 64, h = 40;
+  auto Pole = [&](uint32_t krok) {
+    std::vector<int16_t> v(w * h);
+    for (uint32_t i = 0; i < v.size(); ++i) v[i] = static_cast<int16_t>((i * krok) % 5000u * (i % 7) - 20000);
+    return v;
+  };
+  ASSERT_TRUE(TFitsPisar::Obraz(16, w, h).Cislo("BZERO", 32768).Data(Pole(7919)).Zapis(Slozka() + "a.fits"));
+  ASSERT_TRUE(TFitsPisar::Obraz(16, w, h).Cislo("BZERO", 32768).Data(Pole(104729)).Zapis(Slozka() + "b.fits"));
+  std::vector<float> f(w * h);
+  for (uint32_t i = 0; i < f.size(); ++i) f[i] = float(i % 301) * 0.25f;
+  ASSERT_TRUE(TFitsPisar::Obraz(-32, w, h).Data(f).Zapis(Slozka() + "c.fits"));
+  ASSERT_TRUE(TFitsPisar::Obraz(16, w, h).Data(std::vector<int16_t>(100, 5)).Zapis(Slozka() + "vadny.fits"));
+  SerHlavicka ser;
+  ser.sirka = w;
+  ser.vyska = h;
+  ser.hloubka = 16;
+  ser.pocetSnimku = 3;
+  ZapisSouborTestu(Slozka() + "d.ser", SerSoubor(ser, 3));
+  H().Limity->rbAutomaticky->setChecked(true);
+
+  const TVystupyVykresleni& v = H().Vykresleni->Vystupy();
+  auto Zobrazeno = [&] {
+    const TBitmapa32& b = v.VystupniBitmapa;
+    std::vector<uint32_t> obraz;
+    for (int32_t y = 0; y < b.Vyska; ++y) obraz.insert(obraz.end(), b.Radek(y), b.Radek(y) + b.Sirka);
+    return std::tuple{H().Limity->HorniHranice->Pozice(), H().Limity->SpodniHranice->Pozice(), v.HistogramyDat,
+                      v.BmpHstPuvodni.Pixely, v.BmpHst.Pixely, obraz};
+  };
+  auto Cerstve = [&](const char* co) {
+    SCOPED_TRACE(co);
+    ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+    const auto predtim = Zobrazeno();
+    ++H().Zobrazeny.VerzeDat;
+    H().Zobrazeny.MamPuvodniHistogram = false;
+    ASSERT_TRUE(H().Limity->AutomatickyRoztahni());
+    EXPECT_TRUE(Zobrazeno() == predtim);
+  };
+  for (const char* jmeno : {"a.fits", "b.fits", "a.fits"}) {
+    Otevri(jmeno);
+    Cerstve(jmeno);
+  }
+  H().mi_doprava->trigger();
+  ASSERT_EQ(H().Zobrazeny.SirkaObrazu, h);
+  Cerstve("turned");
+  H().Prepinace->Vzory[1]->setChecked(true);
+  Otevri("b.fits");
+  Cerstve("Bayer");
+  H().Prepinace->Vzory[0]->setChecked(true);
+  Otevri("vadny.fits");
+  EXPECT_NE(H().Zobrazeny.SouborNelzeNacist(), 0);
+  EXPECT_FALSE(v.VerzeHistogramuDat == H().Zobrazeny.VerzeDat && v.HistogramyDatJakoPruchod);
+  Otevri("c.fits");
+  Cerstve("float");
+  Otevri("d.ser");
+  Cerstve("SER");
+  // The next frame is rendered with its own counts.
+  ASSERT_TRUE(H().Nacitani->NactiSnimekSer(1));
+  ASSERT_TRUE(H().Vykresleni->Vykresli());
+  const THistogramyDat snimek = v.HistogramyDat;
+  ++H().Zobrazeny.VerzeDat;
+  ASSERT_TRUE(H().Vykresleni->ZjistiHistogram());
+  EXPECT_EQ(v.HistogramyDat, snimek);
 }
