@@ -268,8 +268,8 @@ TEST(RenderDispatcher, TableKindsMatchAPixelByPixelReferenceOnAnyPool) {
       };
       const TMapovani mapovani[] = {
           {0, M, false, false, 1.0f},          {M / 9, M - M / 3, true, false, 1 / 1.8f},
-          {M / 9, M - M / 3, true, true, 1 / 2.4f},  // same limits, other gamma contents
-          {M / 2, M / 2 + 1, false, true, 1.0f},  {M / 3, M / 3, true, false, 1 / 2.4f},
+          {M / 9, M - M / 3, true, false, 1 / 2.4f},  // the same mapping with other gamma contents
+          {M / 2, M / 2 + 1, false, true, 1.0f},    {M / 3, M / 3, true, true, 1 / 2.4f},
       };
       for (const TMapovani& m : mapovani) {
         SCOPED_TRACE(testing::Message() << "kind " << int(typ) << " " << w << "x" << h << " limits " << m.dolni
