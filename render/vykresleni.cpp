@@ -69,13 +69,11 @@ bool PrvkyObrazu(const TObrazKVykresleni& o, uint64_t& prvku) {
 void SectiHistogramyDat(THistogramyDat& cil, std::span<const TVlaknoPrepoctu> ulohy, bool barevny,
                         TFondVlaken& fond) {
   const int kanalu = barevny ? 3 : 1;
-  for (int c = 0; c < 3; ++c) {
-    cil[c].resize(BinuHistogramuDat);
-    if (c >= kanalu) std::fill(cil[c].begin(), cil[c].end(), 0);
-  }
+  for (int c = 0; c < 3; ++c) cil[c].resize(BinuHistogramuDat);
   const TRozdeleni d{BinuHistogramuDat, fond.Pocet()};
   fond.Spust([&](unsigned i) {
     const uint64_t od = d.Od(i), po = d.Od(i + 1);
+    for (int c = kanalu; c < 3; ++c) std::fill(cil[c].data() + od, cil[c].data() + po, 0);
     for (int c = 0; c < kanalu; ++c) {
       uint64_t* z = cil[c].data();
       std::fill(z + od, z + po, 0);
