@@ -4,7 +4,9 @@
 //    32-bit word per pixel;
 //  - histogram baseline: every worker reads each input sample of its run once (a sum).
 // The renders without a pattern are also timed with this image's data histograms known (after
-// the histogram pass, as the viewer has them), when they map without counting.
+// the histogram pass, as the viewer has them), and the Bayer render with the image's
+// interpolated values known (after its first render, as on a moved slider): they then map
+// without counting.
 // Prints the best and the median time of each and their ratios to the baseline.
 #include <algorithm>
 #include <chrono>
@@ -146,6 +148,12 @@ int main(int argc, char** argv) {
       ZjistiHistogram(host);
       const TCas tz = Zmer([&] { VykresliDataDoBitmapy(host); });
       Radek("  ... histograms known", tz, zaklad, p.cil);
+      host.obraz.VerzeDat = 0;
+    } else {
+      host.obraz.VerzeDat = 1;
+      VykresliDataDoBitmapy(host);
+      const TCas tz = Zmer([&] { VykresliDataDoBitmapy(host); });
+      Radek("  ... counts known", tz, zaklad, p.cil);
       host.obraz.VerzeDat = 0;
     }
     if (p.vzor == kbZadny && kanalu == 1) {

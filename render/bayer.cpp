@@ -99,6 +99,12 @@ void RadekVzoru(const uint8_t* h, const uint8_t* s, const uint8_t* d, uint32_t w
 
 constexpr uint64_t Jednicky = 0x0101010101010101ull;
 
+// Maps w demosaiced pixels (planes r, g, b) to their words without counting.
+void MapujBezPocitani(const uint8_t* __restrict r, const uint8_t* __restrict g, const uint8_t* __restrict b,
+                      uint64_t w, const uint32_t* __restrict tab, uint32_t* __restrict o) {
+  for (uint64_t x = 0; x < w; ++x) o[x] = tab[r[x]] | tab[256 + g[x]] | tab[512 + b[x]];
+}
+
 // Maps w demosaiced pixels (planes r, g, b; the first column a multiple of 8) to their words
 // and counts their values, eight columns per bank.
 void Mapuj(const uint8_t* __restrict r, const uint8_t* __restrict g, const uint8_t* __restrict b, uint64_t w,
@@ -196,5 +202,8 @@ void TDebayerRadku::Radek(uint32_t y, const uint32_t* tabulka, uint32_t* pocty, 
   const uint8_t* d = Hodnoty(int64_t(y) + 1);
   uint8_t* r = roviny_.data();
   ((y & 1) ? lichy_ : sudy_)(h, s, d, sirka_, r, r + sirka_, r + 2 * size_t(sirka_));
-  Mapuj(r, r + sirka_, r + 2 * size_t(sirka_), sirka_, tabulka, pocty, o);
+  if (pocty)
+    Mapuj(r, r + sirka_, r + 2 * size_t(sirka_), sirka_, tabulka, pocty, o);
+  else
+    MapujBezPocitani(r, r + sirka_, r + 2 * size_t(sirka_), sirka_, tabulka, o);
 }

@@ -45,7 +45,8 @@ class TDebayerRadku {
   bool Zacni(uint32_t kod, uint32_t sirka, uint32_t vyska, uint8_t bajtuNaVzorek, const uint8_t* obraz);
   // Demosaics image row y < vyska and maps it in the same pass: pixel x of `o` is
   // tabulka[r] | tabulka[256 + g] | tabulka[512 + b] of its interpolated values, and r, g, b
-  // are counted into the banks at `pocty` (BankyBayer x VelikostBankyBayer counts).
+  // are counted into the banks at `pocty` (BankyBayer x VelikostBankyBayer counts; null: not
+  // counted).
   void Radek(uint32_t y, const uint32_t* tabulka, uint32_t* pocty, uint32_t* o);
 
  private:

@@ -480,6 +480,23 @@ bool ProvedPoVzorcich(TVlaknoPrepoctu& u, bool zobrazit, const TMapa& m) {
   return true;
 }
 
+// The level of each 8-bit value of a demosaiced channel (the most significant byte of samples
+// of `bps` bytes).
+void UrovneBayer(const TMapa& m, uint8_t bps, uint8_t* lv) {
+  const uint64_t u8 = bps == 1 ? m.U : m.U >> 8;
+  const uint64_t l8 = bps == 1 ? m.L : m.L >> 8;
+  for (uint32_t b = 0; b < 256; ++b) {
+    if (b >= u8) {
+      lv[b] = m.bila;
+    } else if (b <= l8) {
+      lv[b] = m.cerna;
+    } else {
+      const uint64_t k = uint64_t(RampaF(float(b - l8), m.s)) & 0xFF;
+      lv[b] = m.Z8(k);
+    }
+  }
+}
+
 // Demosaic the ranges row by row, each pixel mapped and counted as it is interpolated; all
 // three values count into the first data histogram.
 template <TReprezentaceDat K>
@@ -491,19 +508,11 @@ bool ProvedBayer(TVlaknoPrepoctu& u, const TMapa& m) {
   u.DatDo = BinuHistogramuDat;
   if (!pr.Debayer.Zacni(u.KodBayer, u.SirkaObrazu, u.VyskaObrazu, bps, u.Data)) return false;
   if (w == 0 || u.SirkaBitmapy != w) return false;
-  const uint64_t u8 = bps == 1 ? m.U : m.U >> 8;
-  const uint64_t l8 = bps == 1 ? m.L : m.L >> 8;
   uint8_t lv[256];
-  for (uint32_t b = 0; b < 256; ++b) {
-    if (b >= u8) {
-      lv[b] = m.bila;
-    } else if (b <= l8) {
-      lv[b] = m.cerna;
-    } else {
-      const uint64_t k = uint64_t(RampaF(float(b - l8), m.s)) & 0xFF;
-      lv[b] = m.Z8(k);
-    }
-  }
+  UrovneBayer(m, bps, lv);
+  // With BezPocitani the counts of this image and pattern are known to the dispatcher.
+  const bool pocitat = !u.BezPocitani;
+  if (!pocitat) u.DatDo = 0;
   constexpr size_t Pocitadel = BankyBayer * VelikostBankyBayer;
   pr.Pocty.resize(std::max<size_t>(pr.Pocty.size(), Pocitadel), 0);  // all zero between jobs
   uint32_t* pocty = pr.Pocty.data();
@@ -512,7 +521,10 @@ bool ProvedBayer(TVlaknoPrepoctu& u, const TMapa& m) {
       for (int k = 0; k < BankyBayer; ++k) {
         uint32_t* p = pocty + k * VelikostBankyBayer;
         u.HistogramDat[0][b << 8] += uint64_t(p[b]) + p[256 + b] + p[512 + b];
-        for (int c = 0; c < 3; ++c) u.HistogramVystupu[c][lv[b]] += p[c * 256 + b];
+        for (int c = 0; c < 3; ++c) {
+          u.HistogramVystupu[c][lv[b]] += p[c * 256 + b];
+          u.PoctyBayer[size_t(c)][b] += p[c * 256 + b];
+        }
       }
     std::fill(pocty, pocty + Pocitadel, 0u);
   };
@@ -535,13 +547,13 @@ bool ProvedBayer(TVlaknoPrepoctu& u, const TMapa& m) {
     const uint64_t y1 = std::min<uint64_t>(u.VyskaObrazu, y0 + (u.KonecPrvku - u.PrvniPrvek) / w);
     uint32_t* o = u.Vystup;
     for (uint64_t y = y0; y < y1; ++y) {
-      if (odPreliti + w > MaxBlok) prelij(), odPreliti = 0;
-      pr.Debayer.Radek(uint32_t(y), tab, pocty, o);
+      if (pocitat && odPreliti + w > MaxBlok) prelij(), odPreliti = 0;
+      pr.Debayer.Radek(uint32_t(y), tab, pocitat ? pocty : nullptr, o);
       o += w + u.DoplnekRadku;
       odPreliti += w;
     }
   }
-  prelij();  // also leaves the counts zero for the next job
+  if (pocitat) prelij();  // also leaves the counts zero for the next job
   return ok;
 }
 
@@ -649,6 +661,17 @@ bool HistogramyVystupuZDat(const TVlaknoPrepoctu& u, const THistogramyDat& data,
   return true;
 }
 
+bool HistogramyVystupuBayer(const TVlaknoPrepoctu& u, const TPoctyBayer& pocty, THistogramyVystupu& sumy) {
+  if (!DemozaikujeSe(u.TypDat) || u.KodBayer == kbZadny || u.KodBayer > kbBGGR) return false;
+  if (u.AplikujKorekci && !u.GammaLut) return false;
+  const TMapa m(u, u.AplikujKorekci ? u.GammaLut->data() : nullptr);
+  uint8_t lv[256];
+  UrovneBayer(m, uint8_t(InfoTypu(u.TypDat).BajtuNaVzorek), lv);
+  for (int c = 0; c < 3; ++c)
+    for (uint32_t b = 0; b < 256; ++b) sumy[size_t(c)][lv[b]] += pocty[size_t(c)][b];
+  return true;
+}
+
 THistogramyDat NoveHistogramyDat() {
   THistogramyDat h;
   for (auto& k : h) k.assign(BinuHistogramuDat, 0);
@@ -661,6 +684,7 @@ void TVlaknoPrepoctu::Proved() {
   Chyba = false;
   if (!JenHistogram && !RozdelitKanaly)
     for (auto& h : HistogramVystupu) h.fill(0);
+  for (auto& k : PoctyBayer) k.fill(0);
   // Only the bins the previous job could have counted into need clearing.
   for (int c = 0; c < Pracovni.DatoveKanaly; ++c) {
     const size_t po = std::min<size_t>(DatDo, HistogramDat[c].size());

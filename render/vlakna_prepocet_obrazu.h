@@ -30,6 +30,8 @@ inline constexpr uint32_t UrovniVystupu = 256;
 using THistogramyDat = std::array<std::vector<uint64_t>, 3>;
 // Three display histograms R, G, B of 256 counts.
 using THistogramyVystupu = std::array<std::array<uint64_t, UrovniVystupu>, 3>;
+// Interpolated R, G, B values of a demosaiced image, per channel and 8-bit value.
+using TPoctyBayer = std::array<std::array<uint64_t, 256>, 3>;
 THistogramyDat NoveHistogramyDat();  // three zeroed arrays of 65,536
 
 // The pieces of one job shared by the workers of the pool: [0, Celkem) elements in pieces of
@@ -81,6 +83,8 @@ struct TVlaknoPrepoctu {
 
   // Results.
   THistogramyVystupu HistogramVystupu{};
+  // A counting Bayer job: its pixels' interpolated R, G, B values, per channel and 8-bit value.
+  TPoctyBayer PoctyBayer{};
   THistogramyDat HistogramDat;
   // Every data histogram is zero outside the bins [DatOd, DatDo).
   uint32_t DatOd = 0;
@@ -121,6 +125,11 @@ bool MapujeTabulkou(TReprezentaceDat typ);
 // pool, which holds the table SpustPrepocet shared), summed from the data histograms `data` of the whole image as the
 // histogram pass counts them. False when the record holds no level table for the kind.
 bool HistogramyVystupuZDat(const TVlaknoPrepoctu& u, const THistogramyDat& data, THistogramyVystupu& sumy);
+
+// The display histograms of a finished Bayer display job (any worker's record: only the mapping
+// fields are read) from the per-channel counts `pocty` of the whole image, as that job would
+// have counted them. False when the record describes no Bayer job of a demosaicing kind.
+bool HistogramyVystupuBayer(const TVlaknoPrepoctu& u, const TPoctyBayer& pocty, THistogramyVystupu& sumy);
 
 // The job records of the recompute pool, one per worker (created by VytvorVlakna).
 std::span<TVlaknoPrepoctu> UlohyPrepoctu();

@@ -93,8 +93,16 @@ void ZahodVysledky(TVystupyVykresleni& v) {
   for (auto& h : v.HistogramyDat) std::fill(h.begin(), h.end(), 0);
   v.HistogramyDatJakoPruchod = false;
   v.VerzeHistogramuDat = 0;
+  v.KlicBayer = {};
   v.PrepocitatVyrez = true;
   v.Interpolovano = false;
+}
+
+// The data histograms a Bayer render counts (all three channels' values in the first one, at
+// the bins of their 8-bit values), from the per-channel counts.
+void HistogramyDatBayer(THistogramyDat& cil, const TPoctyBayer& pocty) {
+  for (auto& h : cil) h.assign(BinuHistogramuDat, 0);
+  for (uint32_t b = 0; b < 256; ++b) cil[0][size_t(b) << 8] = pocty[0][b] + pocty[1][b] + pocty[2][b];
 }
 
 // The first error a worker reported, or empty.
@@ -268,6 +276,10 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
     // This image's data histograms are already counted: map only.
     const bool znamy = o.VerzeDat != 0 && v.VerzeHistogramuDat == o.VerzeDat && v.HistogramyDatJakoPruchod &&
                        jakoPruchod && MapujeTabulkou(o.TypDat);
+    // A demosaicing render of samples and a pattern whose values are already counted: map only.
+    const TVystupyVykresleni::TKlicBayer klic{o.VerzeDat, kod, o.TypDat, o.Sirka, o.Vyska, o.UhelRotace,
+                                              o.PrevracenoHorizontalne, o.PrevracenoVertikalne};
+    const bool znamyBayer = !jakoPruchod && o.VerzeDat != 0 && v.KlicBayer == klic;
 
     for (unsigned i = 0; i < n; ++i) {
       TVlaknoPrepoctu& u = ulohy[i];
@@ -284,7 +296,7 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
       u.KodBayer = kod;
       u.JenHistogram = false;
       u.RozdelitKanaly = false;
-      u.BezPocitani = znamy;
+      u.BezPocitani = znamy || znamyBayer;
       u.AplikujKorekci = ov.AplikujKorekci;
       u.GammaLut = ov.GammaLut;
     }
@@ -297,10 +309,23 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
     THistogramyVystupu sumy{};
     if (chyba.empty() && znamy) {
       if (!HistogramyVystupuZDat(ulohy[0], v.HistogramyDat, sumy)) chyba = "the render lost its level table";
+    } else if (chyba.empty() && znamyBayer) {
+      if (!HistogramyVystupuBayer(ulohy[0], v.PoctyBayer, sumy)) chyba = "the render lost its Bayer counts";
+      HistogramyDatBayer(v.HistogramyDat, v.PoctyBayer);
+      v.HistogramyDatJakoPruchod = false;
+      v.VerzeHistogramuDat = 0;
     } else if (chyba.empty()) {
       SectiHistogramyDat(v.HistogramyDat, ulohy, barevny, fond);
       v.HistogramyDatJakoPruchod = jakoPruchod;
       v.VerzeHistogramuDat = jakoPruchod ? o.VerzeDat : 0;
+      v.KlicBayer = {};
+      if (!jakoPruchod && o.VerzeDat != 0) {
+        for (auto& k : v.PoctyBayer) k.fill(0);
+        for (const TVlaknoPrepoctu& u : ulohy)
+          for (int c = 0; c < 3; ++c)
+            for (uint32_t b = 0; b < 256; ++b) v.PoctyBayer[size_t(c)][b] += u.PoctyBayer[size_t(c)][b];
+        v.KlicBayer = klic;
+      }
       for (const TVlaknoPrepoctu& u : ulohy)
         for (int c = 0; c < 3; ++c)
           for (uint32_t q = 0; q < UrovniVystupu; ++q) sumy[c][q] += u.HistogramVystupu[c][q];

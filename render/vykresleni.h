@@ -67,6 +67,19 @@ struct TVystupyVykresleni {
   // render of the 8- and 16-bit kinds whose image has this version counts nothing again: it
   // takes the display histograms from HistogramyDat (the same figures).
   uint64_t VerzeHistogramuDat = 0;
+  // The interpolated values' counts of the last counting Bayer render and what they were
+  // counted for: a render of the same samples (VerzeDat), pattern, kind, size and turn maps
+  // without counting and takes its histograms from them.
+  struct TKlicBayer {
+    uint64_t VerzeDat = 0;  // 0: no counts kept
+    uint32_t Kod = 0;
+    TReprezentaceDat TypDat = rdU8;
+    uint32_t Sirka = 0, Vyska = 0;
+    int32_t UhelRotace = 0;
+    bool PrevracenoHorizontalne = false, PrevracenoVertikalne = false;
+    bool operator==(const TKlicBayer&) const = default;
+  } KlicBayer;
+  TPoctyBayer PoctyBayer{};
   double CasPrepoctu = 0;        // milliseconds of the last render or histogram pass
   bool PrepocitatVyrez = false;  // the view must recompute its cut-out
   bool Interpolovano = false;    // the view holds a smooth resampling

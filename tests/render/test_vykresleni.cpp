@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -155,6 +156,75 @@ TEST(RenderDispatcher, KnownDataHistogramsAreNotCountedAgainAndGiveTheSameResult
         ASSERT_TRUE(VykresliDataDoBitmapy(znovu, p->fond, p->ulohy));
         EXPECT_EQ(zna.vystupy.BmpHst.Pixely, znovu.vystupy.BmpHst.Pixely);
         EXPECT_EQ(Otisk(zna.vystupy.HistogramyDat), Otisk(znovu.vystupy.HistogramyDat));
+      }
+      ++semeno;
+    }
+}
+
+// A Bayer render keeps its interpolated values' counts for the samples, pattern and size it
+// demosaiced: a later render of them (a moved slider, another gamma or inversion, after a
+// histogram pass) maps without counting and draws what counting draws; another pattern or new
+// samples are counted again.
+TEST(RenderDispatcher, KnownBayerCountsGiveWhatCountingGives) {
+  TPool p1(1), p8(8);
+  uint32_t semeno = 300;
+  for (TReprezentaceDat typ : {rdU8, rdS8, rdU16, rdS16})
+    for (auto [w, h] : {std::pair<uint32_t, uint32_t>{37, 23}, {64, 10}, {2, 2}}) {
+      SCOPED_TRACE(testing::Message() << "kind " << int(typ) << " " << w << "x" << h);
+      const uint32_t M = RozsahTridy(InfoTypu(typ).Trida);
+      const auto nastav = [&](TTestovaciHostitel& host, uint32_t s, uint64_t verze) {
+        host.Nastav(NahodnaData(BajtuObrazu(typ, uint64_t(w) * h), s), typ, w, h);
+        host.obraz.VerzeDat = verze;
+        host.ovladani.VybranyVzor = kbRGGB + semeno % 4;
+        host.ovladani.SpodniHranice = double(M / 9);
+        host.ovladani.HorniHranice = double(M) - double(M / 3);
+        host.ovladani.GammaLut = &Gamma();
+      };
+      const auto stejne = [](const TTestovaciHostitel& a, const TTestovaciHostitel& b) {
+        EXPECT_EQ(a.vystupy.VystupniBitmapa.Pixely, b.vystupy.VystupniBitmapa.Pixely);
+        EXPECT_EQ(a.vystupy.BmpHst.Pixely, b.vystupy.BmpHst.Pixely);
+        EXPECT_EQ(Otisk(a.vystupy.HistogramyDat), Otisk(b.vystupy.HistogramyDat));
+      };
+      for (TPool* p : {&p1, &p8}) {
+        TTestovaciHostitel pocita, zna;
+        nastav(pocita, semeno, 0);
+        nastav(zna, semeno, 5);
+        ASSERT_TRUE(VykresliDataDoBitmapy(pocita, p->fond, p->ulohy));
+        ASSERT_TRUE(VykresliDataDoBitmapy(zna, p->fond, p->ulohy));
+        stejne(zna, pocita);
+        // Later renders of the same samples and pattern.
+        const std::function<void(TTestovaciHostitel&)> zmeny[] = {
+            [&](TTestovaciHostitel& t) { t.ovladani.HorniHranice = double(M) - double(M / 7); },
+            [&](TTestovaciHostitel& t) { t.ovladani.AplikujKorekci = true; },
+            [&](TTestovaciHostitel& t) { t.ovladani.Inverze = true; },
+            [&](TTestovaciHostitel& t) { ASSERT_TRUE(ZjistiHistogram(t, p->fond, p->ulohy)); },
+            [&](TTestovaciHostitel& t) { t.ovladani.Superpixel = true; },
+        };
+        for (const auto& zmena : zmeny) {
+          zmena(pocita);
+          zmena(zna);
+          ASSERT_TRUE(VykresliDataDoBitmapy(pocita, p->fond, p->ulohy));
+          ASSERT_TRUE(VykresliDataDoBitmapy(zna, p->fond, p->ulohy));
+          for (const TVlaknoPrepoctu& u : p->ulohy) {
+            for (const auto& k : u.PoctyBayer) EXPECT_EQ(std::count(k.begin(), k.end(), 0u), ptrdiff_t(k.size()));
+            EXPECT_EQ(std::count(u.HistogramDat[0].begin(), u.HistogramDat[0].end(), 0u),
+                      ptrdiff_t(u.HistogramDat[0].size()));
+          }
+          stejne(zna, pocita);
+          EXPECT_EQ(zna.vystupy.BitmapaSuperpixelu.Pixely, pocita.vystupy.BitmapaSuperpixelu.Pixely);
+        }
+        // Another pattern, then new samples under a new version: counted again.
+        pocita.ovladani.VybranyVzor = zna.ovladani.VybranyVzor = kbRGGB + (semeno + 1) % 4;
+        ASSERT_TRUE(VykresliDataDoBitmapy(pocita, p->fond, p->ulohy));
+        ASSERT_TRUE(VykresliDataDoBitmapy(zna, p->fond, p->ulohy));
+        stejne(zna, pocita);
+        const std::vector<uint8_t> nova = NahodnaData(zna.buffer.size(), semeno + 50);
+        std::copy(nova.begin(), nova.end(), zna.buffer.begin());
+        std::copy(nova.begin(), nova.end(), pocita.buffer.begin());
+        zna.obraz.VerzeDat = 6;
+        ASSERT_TRUE(VykresliDataDoBitmapy(pocita, p->fond, p->ulohy));
+        ASSERT_TRUE(VykresliDataDoBitmapy(zna, p->fond, p->ulohy));
+        stejne(zna, pocita);
       }
       ++semeno;
     }
