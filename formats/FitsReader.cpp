@@ -20,6 +20,7 @@
 #include "common/pamet.h"
 #include "common/pomocne_fce.h"
 #include "formats/paralelne.h"
+#include "render/vlakna_prepocet_obrazu.h"
 
 static_assert(LDBL_MANT_DIG == 64, "BITPIX 80 needs the x86 80-bit extended float as long double");
 static_assert(std::endian::native == std::endian::little, "the converters assume a little-endian host");
@@ -690,9 +691,7 @@ struct TUloha {
   std::atomic<bool>* bezPocitadel = nullptr;
 };
 
-constexpr size_t BinuHistogramu = 65536;
-
-// Arrays of BinuHistogramu 32-bit counters, zero whenever they are in here, kept from read to
+// Arrays of BinuHistogramuDat 32-bit counters, zero whenever they are in here, kept from read to
 // read so that counting a histogram faults in no fresh pages.
 class TZasobaPocitadel {
  public:
@@ -709,7 +708,7 @@ class TZasobaPocitadel {
         return p;
       }
     }
-    return static_cast<uint32_t*>(std::calloc(BinuHistogramu, sizeof(uint32_t)));
+    return static_cast<uint32_t*>(std::calloc(BinuHistogramuDat, sizeof(uint32_t)));
   }
   // Takes back an array whose counters are all zero again.
   void Vrat(uint32_t* p) {
@@ -953,12 +952,12 @@ uint64_t TFitsReader::Preved(uint64_t prvni, uint64_t radku, void* buffer, uint6
     bool uplny = zapsano != 0 && !bezPocitadel;
     if (uplny) {
       try {
-        histogram->assign(BinuHistogramu, 0);
+        histogram->assign(BinuHistogramuDat, 0);
       } catch (const std::bad_alloc&) {
         uplny = false;
       }
     }
-    const size_t hodnot = BytesPerSample == 1 ? 256 : BinuHistogramu;  // counters in use
+    const size_t hodnot = BytesPerSample == 1 ? 256 : BinuHistogramuDat;  // counters in use
     const int posun = BytesPerSample == 1 ? 8 : 0;                     // the bin of an 8-bit value
     for (uint32_t* p : pocty) {
       if (!p) continue;

@@ -87,12 +87,18 @@ void SectiHistogramyDat(THistogramyDat& cil, std::span<const TVlaknoPrepoctu> ul
   });
 }
 
-// A render or histogram pass that could not be completed: no partial picture or count stays.
-void ZahodVysledky(TVystupyVykresleni& v) {
-  std::fill(v.VystupniBitmapa.Pixely.begin(), v.VystupniBitmapa.Pixely.end(), 0xFF000000u);
+// The data histograms of a render or histogram pass that could not be completed: zero, and
+// known for no image.
+void ZahodHistogramyDat(TVystupyVykresleni& v) {
   for (auto& h : v.HistogramyDat) std::fill(h.begin(), h.end(), 0);
   v.HistogramyDatJakoPruchod = false;
   v.VerzeHistogramuDat = 0;
+}
+
+// A render that could not be completed: no partial picture or count stays.
+void ZahodVysledky(TVystupyVykresleni& v) {
+  std::fill(v.VystupniBitmapa.Pixely.begin(), v.VystupniBitmapa.Pixely.end(), 0xFF000000u);
+  ZahodHistogramyDat(v);
   v.KlicBayer = {};
   v.PrepocitatVyrez = true;
   v.Interpolovano = false;
@@ -307,25 +313,26 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
     chyba = ChybaUloh(ulohy);
     const bool barevny = InfoTypu(o.TypDat).Barevny;
     THistogramyVystupu sumy{};
-    if (chyba.empty() && znamy) {
-      if (!HistogramyVystupuZDat(ulohy[0], v.HistogramyDat, sumy)) chyba = "the render lost its level table";
-    } else if (chyba.empty() && znamyBayer) {
-      if (!HistogramyVystupuBayer(ulohy[0], v.PoctyBayer, sumy)) chyba = "the render lost its Bayer counts";
-      HistogramyDatBayer(v.HistogramyDat, v.PoctyBayer);
-      v.HistogramyDatJakoPruchod = false;
-      v.VerzeHistogramuDat = 0;
-    } else if (chyba.empty()) {
-      SectiHistogramyDat(v.HistogramyDat, ulohy, barevny, fond);
-      v.HistogramyDatJakoPruchod = jakoPruchod;
-      v.VerzeHistogramuDat = jakoPruchod ? o.VerzeDat : 0;
-      v.KlicBayer = {};
-      if (!jakoPruchod && o.VerzeDat != 0) {
+    if (chyba.empty() && !jakoPruchod) {
+      // Both histograms of a Bayer render follow from the counts of its interpolated values,
+      // kept or just counted.
+      if (!znamyBayer) {
         for (auto& k : v.PoctyBayer) k.fill(0);
         for (const TVlaknoPrepoctu& u : ulohy)
           for (int c = 0; c < 3; ++c)
             for (uint32_t b = 0; b < 256; ++b) v.PoctyBayer[size_t(c)][b] += u.PoctyBayer[size_t(c)][b];
-        v.KlicBayer = klic;
+        v.KlicBayer = o.VerzeDat != 0 ? klic : TVystupyVykresleni::TKlicBayer{};
       }
+      if (!HistogramyVystupuBayer(ulohy[0], v.PoctyBayer, sumy)) chyba = "the render lost its Bayer counts";
+      HistogramyDatBayer(v.HistogramyDat, v.PoctyBayer);
+      v.HistogramyDatJakoPruchod = false;
+      v.VerzeHistogramuDat = 0;
+    } else if (chyba.empty() && znamy) {
+      if (!HistogramyVystupuZDat(ulohy[0], v.HistogramyDat, sumy)) chyba = "the render lost its level table";
+    } else if (chyba.empty()) {
+      SectiHistogramyDat(v.HistogramyDat, ulohy, barevny, fond);
+      v.HistogramyDatJakoPruchod = true;
+      v.VerzeHistogramuDat = o.VerzeDat;
       for (const TVlaknoPrepoctu& u : ulohy)
         for (int c = 0; c < 3; ++c)
           for (uint32_t q = 0; q < UrovniVystupu; ++q) sumy[c][q] += u.HistogramVystupu[c][q];
@@ -397,17 +404,13 @@ bool ZjistiHistogram(IRenderHost& host, TFondVlaken& fond, std::span<TVlaknoPrep
       SpustPrepocet(fond, ulohy);
     }
     if (!ChybaUloh(ulohy).empty()) {
-      for (auto& h : v.HistogramyDat) std::fill(h.begin(), h.end(), 0);
-      v.HistogramyDatJakoPruchod = false;
-      v.VerzeHistogramuDat = 0;
+      ZahodHistogramyDat(v);
       return false;
     }
     SectiHistogramyDat(v.HistogramyDat, ulohy, InfoTypu(o.TypDat).Barevny, fond);
     NakresliPuvodniHistogram(v, InfoTypu(o.TypDat).Barevny);
   } catch (const std::exception&) {
-    for (auto& h : v.HistogramyDat) std::fill(h.begin(), h.end(), 0);
-    v.HistogramyDatJakoPruchod = false;
-    v.VerzeHistogramuDat = 0;
+    ZahodHistogramyDat(v);
     return false;
   }
   v.HistogramyDatJakoPruchod = true;

@@ -67,9 +67,9 @@ struct TVystupyVykresleni {
   // render of the 8- and 16-bit kinds whose image has this version counts nothing again: it
   // takes the display histograms from HistogramyDat (the same figures).
   uint64_t VerzeHistogramuDat = 0;
-  // The interpolated values' counts of the last counting Bayer render and what they were
-  // counted for: a render of the same samples (VerzeDat), pattern, kind, size and turn maps
-  // without counting and takes its histograms from them.
+  // The interpolated values' counts of the last Bayer render and what they were counted for
+  // (VerzeDat 0: for nothing that can be told again): a render of the same samples, pattern,
+  // kind, size and turn maps without counting. Every Bayer render takes its histograms from them.
   struct TKlicBayer {
     uint64_t VerzeDat = 0;  // 0: no counts kept
     uint32_t Kod = 0;

@@ -6,7 +6,6 @@
 
 #include "common/jazyk.h"
 #include "common/pomocne_fce.h"
-#include "formats/FitsReader.h"
 #include "formats/nacti_fit.h"
 #include "formats/nacti_raw.h"
 #include "render/definice_vlaken.h"
@@ -150,9 +149,8 @@ void TNacitani::Prevezmi(TNactenyObraz& vysledek, TTypOtevrenehoSouboru typ) {
   obraz_.MamPuvodniHistogram = false;
   const TReprezentaceDat predchozi = obraz_.TypDatObrazu;
   obraz_.TypDatObrazu = vysledek.TypDat;
-  // The FITS reader counted the histogram of these samples: the pass need not run.
-  if (typ == tosFits && PocitaHistogramPriCteni(vysledek.TypDat))
-    vykresleni_.PrevezmiHistogram(std::move(vysledek.HistogramDat));
+  // The reader counted the histogram of these samples: the pass need not run.
+  if (!vysledek.HistogramDat.empty()) vykresleni_.PrevezmiHistogram(std::move(vysledek.HistogramDat));
   okno_.NovyObraz(predchozi, obraz_);
 }
 
