@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "render/prekreslovani_spolecne.h"
 
 namespace {
@@ -27,11 +31,66 @@ inline TVektor NactiVektor(const uint32_t* z) {
 
 inline uint32_t Pixel(uint32_t r, uint32_t g, uint32_t b) { return 0xFF000000u | r << 16 | g << 8 | b; }
 
+#ifdef __SSE2__
+// The sums of the channels (and alpha) of two target pixels' blocks in the 16-bit lanes of one
+// vector (f x f x 255 <= 65,280), divided by f x f (a power of two) and packed into two words.
+template <int F>
+inline __m128i DvaPixely(__m128i s) {
+  constexpr int posun = F == 2 ? 2 : F == 4 ? 4 : F == 8 ? 6 : 8;
+  s = _mm_srli_epi16(s, posun);
+  return _mm_or_si128(_mm_packus_epi16(s, s), _mm_set1_epi32(int(0xFF000000u)));
+}
+
+// The block of target pixel j summed per byte into 16-bit lanes, as two halves of two source
+// pixels each.
+template <int F>
+inline __m128i SoucetBloku(const uint32_t* z, int64_t krokRadku) {
+  const __m128i nula = _mm_setzero_si128();
+  __m128i lo = nula, hi = nula;
+  for (int r = 0; r < F; ++r, z += krokRadku)
+    for (int q = 0; q < F; q += 4) {
+      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(z + q));
+      lo = _mm_add_epi16(lo, _mm_unpacklo_epi8(w, nula));
+      hi = _mm_add_epi16(hi, _mm_unpackhi_epi8(w, nula));
+    }
+  return _mm_add_epi16(lo, hi);
+}
+#endif
+
 // One target row for the common factors 2, 4, 8 and 16, without scratch: the block is summed
 // four source pixels at a time straight into 16-bit lanes (f x f x 255 <= 65,280).
 template <int F>
 void RadekPevnyFaktor(const uint32_t* zdroj, int64_t krokRadku, uint32_t* cil, int32_t sirkaCile) {
   constexpr uint32_t D = F * F;
+#ifdef __SSE2__
+  {
+    const __m128i nula = _mm_setzero_si128();
+    int32_t j = 0;
+    if constexpr (F == 2) {
+      // Four source pixels of each row make two target pixels.
+      for (; j + 2 <= sirkaCile; j += 2) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(zdroj + 2 * j));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(zdroj + krokRadku + 2 * j));
+        const __m128i lo = _mm_add_epi16(_mm_unpacklo_epi8(a, nula), _mm_unpacklo_epi8(b, nula));
+        const __m128i hi = _mm_add_epi16(_mm_unpackhi_epi8(a, nula), _mm_unpackhi_epi8(b, nula));
+        const __m128i s = _mm_add_epi16(_mm_unpacklo_epi64(lo, hi), _mm_unpackhi_epi64(lo, hi));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(cil + j), DvaPixely<F>(s));
+      }
+    } else {
+      for (; j + 2 <= sirkaCile; j += 2) {
+        const __m128i s0 = SoucetBloku<F>(zdroj + int64_t(j) * F, krokRadku);
+        const __m128i s1 = SoucetBloku<F>(zdroj + int64_t(j + 1) * F, krokRadku);
+        const __m128i s = _mm_add_epi16(_mm_unpacklo_epi64(s0, s1), _mm_unpackhi_epi64(s0, s1));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(cil + j), DvaPixely<F>(s));
+      }
+    }
+    if (j == sirkaCile) return;
+    // The last target pixel of an odd width below.
+    zdroj += int64_t(j) * F;
+    cil += j;
+    sirkaCile -= j;
+  }
+#endif
   if constexpr (F == 2) {
     int32_t j = 0;
     for (; j + 2 <= sirkaCile; j += 2) {
