@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "common/pomocne_fce.h"
+#include "render/vlakna_prekreslovani_prumerovanim.h"
 
 static_assert(sizeof(long double) >= 10, "kind 15 needs the x87 extended format");
 
@@ -218,26 +219,64 @@ void PoUsecich(TVlaknoPrepoctu& u, uint64_t od, uint64_t po, F&& f) {
 
 // The ranges of one worker's job, one after another: the record's own [PrvniPrvek, KonecPrvku)
 // with its Vystup, or the pieces it takes from Kusy, each set into those fields (and its first
-// output pixel) before it is done.
+// output pixel) before it is done. Under a reduction of the output each piece is given in
+// groups of rows, and each group is averaged once the job has written it.
 class TUseky {
  public:
   explicit TUseky(TVlaknoPrepoctu& u) : u_(u) {}
   bool Dalsi() {
     TKusyPrepoctu* k = u_.Kusy;
     if (!k) return !std::exchange(vlastni_, true);
+    const uint64_t w = u_.SirkaBitmapy;
+    const uint64_t f = k->Vystup && w ? k->Zmenseni.Faktor : 0;
+    if (f > 1 && skupina_) {
+      Zmensi(*k, w, f);
+      if (u_.KonecPrvku < konecKusu_) {
+        Nastav(*k, u_.KonecPrvku, std::min(konecKusu_, u_.KonecPrvku + f * w));
+        return true;
+      }
+    }
     const uint64_t i = k->Dalsi.fetch_add(1, std::memory_order_relaxed);
     if (k->Kus == 0 || i >= (k->Celkem + k->Kus - 1) / k->Kus) return false;
-    u_.PrvniPrvek = i * k->Kus;
-    u_.KonecPrvku = std::min(k->Celkem, u_.PrvniPrvek + k->Kus);
-    u_.PocitadloSloupcu = 0;
-    u_.Vystup = k->Vystup && u_.SirkaBitmapy ? k->Vystup + u_.PrvniPrvek / u_.SirkaBitmapy * k->PixeluNaRadek
-                                             : nullptr;
+    const uint64_t od = i * k->Kus;
+    konecKusu_ = std::min(k->Celkem, od + k->Kus);
+    skupina_ = f > 1;
+    Nastav(*k, od, f > 1 ? std::min(konecKusu_, od + f * w) : konecKusu_);
     return true;
   }
 
  private:
+  void Nastav(const TKusyPrepoctu& k, uint64_t od, uint64_t po) {
+    u_.PrvniPrvek = od;
+    u_.KonecPrvku = po;
+    u_.PocitadloSloupcu = 0;
+    u_.Vystup = k.Vystup && u_.SirkaBitmapy ? k.Vystup + od / u_.SirkaBitmapy * k.PixeluNaRadek : nullptr;
+  }
+  // Averages the group of rows just written when it is a whole group of the reduction.
+  void Zmensi(const TKusyPrepoctu& k, uint64_t w, uint64_t f) {
+    const TKusyPrepoctu::TZmenseni& z = k.Zmenseni;
+    const uint64_t y = u_.PrvniPrvek / w;
+    if (u_.PrvniPrvek % w != 0 || u_.KonecPrvku - u_.PrvniPrvek != f * w || y % f != 0 || y / f >= z.Vyska ||
+        z.Sirka == 0)
+      return;
+    std::vector<uint32_t>& soucty = u_.Pracovni.SouctyZmenseni;
+    if (soucty.size() < 2 * size_t(z.Sirka) * f) return;  // sized by the dispatcher
+    TVlaknoPrepoctuPrumerovanim p;
+    p.ZbyvaRadku = 1;
+    p.SirkaCile = int32_t(z.Sirka);
+    p.SirkaZdroje = int32_t(w);
+    p.DoplnekZdroje = int32_t(k.PixeluNaRadek - w);
+    p.Faktor = uint8_t(f);
+    p.Zdroj = k.Vystup + y * k.PixeluNaRadek;
+    p.Cil = z.Cil + y / f * z.PixeluNaRadek;
+    p.Soucty = soucty.data();
+    p.Proved();
+  }
+
   TVlaknoPrepoctu& u_;
   bool vlastni_ = false;
+  bool skupina_ = false;     // the range given last is a group of a piece under a reduction
+  uint64_t konecKusu_ = 0;   // the end of the piece being given out
 };
 
 // Table kinds count into 32-bit counters per sample value and fold them into the 64-bit

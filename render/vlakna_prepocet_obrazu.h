@@ -44,6 +44,16 @@ struct TKusyPrepoctu {
   uint32_t* Vystup = nullptr;   // the output pixel of element 0 (display jobs)
   uint64_t PixeluNaRadek = 0;   // the output rows' stride in pixels
   std::atomic<uint64_t> Dalsi{0};  // the next piece to take
+  // Display jobs: the output reduced by averaging by Faktor > 1 as it is written (the pixels
+  // of PrepocitejObrazPrumerovanim). Pieces are then whole groups of Faktor rows, each
+  // averaged by its worker as soon as its rows are written; the rows below the last whole
+  // group are not reduced.
+  struct TZmenseni {
+    uint8_t Faktor = 0;
+    uint32_t* Cil = nullptr;      // reduced row 0
+    uint64_t PixeluNaRadek = 0;   // the reduced rows' stride in pixels
+    uint32_t Sirka = 0, Vyska = 0;  // output width div Faktor, output height div Faktor
+  } Zmenseni;
 };
 
 struct TVlaknoPrepoctu {
@@ -113,6 +123,7 @@ struct TVlaknoPrepoctu {
     TKlicUrovni KlicUrovni;
     std::vector<uint16_t> GammaUrovni;  // the gamma table applied, or empty
     std::vector<uint32_t> Pocty;    // counts per channel and sample value
+    std::vector<uint32_t> SouctyZmenseni;  // the averaging's column sums of one block row
     TDebayerRadku Debayer;
     int DatoveKanaly = 3;  // data histograms the last job may have counted into (1 or 3)
   } Pracovni;

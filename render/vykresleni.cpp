@@ -100,6 +100,7 @@ void ZahodVysledky(TVystupyVykresleni& v) {
   std::fill(v.VystupniBitmapa.Pixely.begin(), v.VystupniBitmapa.Pixely.end(), 0xFF000000u);
   ZahodHistogramyDat(v);
   v.KlicBayer = {};
+  v.FaktorZmenseneho = 0;
   v.PrepocitatVyrez = true;
   v.Interpolovano = false;
 }
@@ -230,6 +231,14 @@ bool RenderPocitaJakoPruchod(const TObrazKVykresleni& obraz, uint32_t vybranyVzo
   return KodBayerVykresleni(obraz, vybranyVzor) == kbZadny || !DemozaikujeSe(obraz.TypDat);
 }
 
+const TBitmapa32* ZmensenyVystup(const TVystupyVykresleni& v, uint8_t faktor) {
+  const TBitmapa32& z = v.Zmenseny;
+  if (faktor < 2 || v.FaktorZmenseneho != faktor || z.Sirka <= 0 || z.Vyska <= 0 ||
+      z.Sirka != v.VystupniBitmapa.Sirka / faktor || z.Vyska != v.VystupniBitmapa.Vyska / faktor)
+    return nullptr;
+  return &z;
+}
+
 bool VykresliDataDoBitmapy(IRenderHost& host) {
   return VlaknaVytvorena() && VykresliDataDoBitmapy(host, VlaknaPrepoctu(), UlohyPrepoctu());
 }
@@ -261,17 +270,37 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
 
   TVystupyVykresleni& v = host.Vystupy();
   std::string chyba;
+  uint8_t fz = 0;  // the reduction made
   try {
     TBitmapa32& bmp = v.VystupniBitmapa;
+    v.FaktorZmenseneho = 0;
     NastavVystupniBitmapu(bmp, int32_t(o.Sirka), int32_t(o.Vyska), o.TypDat);
     const uint64_t radek = uint64_t(bmp.PixeluNaRadek);
     const unsigned n = fond.Pocet();
-    // Pieces of an even number of whole rows, several per worker.
+    // The view's reduction, made while the rows are fresh.
+    const TVystupyVykresleni::TZmenseniPohledu& zp = v.ZmenseniPohledu;
+    fz = zp.Faktor > 1 && uint32_t(zp.Sirka) == o.Sirka && uint32_t(zp.Vyska) == o.Vyska &&
+                               !ov.Superpixel && o.TypDat != rdU64 && o.Sirka / zp.Faktor > 0 &&
+                               o.Vyska / zp.Faktor > 0
+                           ? zp.Faktor
+                           : 0;
+    // Pieces of an even number of whole rows, several per worker; whole groups of the
+    // reduction's rows.
+    const uint64_t nasobek = fz == 0 ? 2 : fz % 2 ? 2 * uint64_t(fz) : fz;
     TKusyPrepoctu kusy;
     kusy.Celkem = prvku;
-    kusy.Kus = w * (n == 1 ? hRadku : std::max<uint64_t>(2, hRadku / (KusuNaVlakno * n) & ~uint64_t(1)));
+    kusy.Kus = w * (n == 1 ? hRadku : std::max<uint64_t>(nasobek, hRadku / (KusuNaVlakno * n) / nasobek * nasobek));
     kusy.Vystup = bmp.Pixely.data();
     kusy.PixeluNaRadek = radek;
+    if (fz) {
+      v.Zmenseny.NastavKPrekresleni(int32_t(o.Sirka / fz), int32_t(o.Vyska / fz));
+      kusy.Zmenseni = {fz, v.Zmenseny.Pixely.data(), uint64_t(v.Zmenseny.PixeluNaRadek), o.Sirka / fz,
+                       o.Vyska / fz};
+      for (TVlaknoPrepoctu& u : ulohy) {
+        std::vector<uint32_t>& s = u.Pracovni.SouctyZmenseni;
+        s.resize(std::max(s.size(), 2 * size_t(o.Sirka / fz) * fz));
+      }
+    }
 
     const int64_t horni = std::max<int64_t>(0, OrezNaCele<int64_t>(ov.HorniHranice));
     const int64_t dolni = std::max<int64_t>(0, OrezNaCele<int64_t>(ov.SpodniHranice));
@@ -355,6 +384,7 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
     host.VykresleniSelhalo(chyba);
     return false;
   }
+  v.FaktorZmenseneho = fz;
   v.PrepocitatVyrez = true;
   v.Interpolovano = false;
   host.cbSkalovaniChange();

@@ -80,6 +80,17 @@ struct TVystupyVykresleni {
     bool operator==(const TKlicBayer&) const = default;
   } KlicBayer;
   TPoctyBayer PoctyBayer{};
+  // The view's averaged cut-out: the factor it last averaged the display bitmap by and that
+  // bitmap's size, set by the view (factor 0: none). A render of an image of that size makes
+  // the reduced picture as it writes the rows.
+  struct TZmenseniPohledu {
+    uint8_t Faktor = 0;
+    int32_t Sirka = 0, Vyska = 0;
+  } ZmenseniPohledu;
+  // The display bitmap reduced by averaging by FaktorZmenseneho (the pixels of
+  // PrepocitejObrazPrumerovanim), made by the last render; see ZmensenyVystup.
+  TBitmapa32 Zmenseny;
+  uint8_t FaktorZmenseneho = 0;  // 0: Zmenseny holds no reduction of the display bitmap
   double CasPrepoctu = 0;        // milliseconds of the last render or histogram pass
   bool PrepocitatVyrez = false;  // the view must recompute its cut-out
   bool Interpolovano = false;    // the view holds a smooth resampling
@@ -116,7 +127,8 @@ class IRenderHost {
 
 // Render dispatcher: maps the whole image into Vystupy().VystupniBitmapa, sums the data
 // histograms into HistogramyDat, draws BmpHst from the display levels, builds the superpixel
-// bitmap when the superpixel view is on, then calls the host's refresh operations. Returns
+// bitmap when the superpixel view is on, reduces the display bitmap as ZmenseniPohledu asks
+// (outside the superpixel view, for every kind that is mapped), then calls the host's refresh operations. Returns
 // false, touching nothing, after a failed load, for an empty image, while a render already
 // runs, for an unknown kind, when the element count or the buffer is shorter than the image
 // or when no pools exist. Returns false after calling host.VykresleniSelhalo when a worker
@@ -140,6 +152,10 @@ void NakresliPuvodniHistogram(TVystupyVykresleni& v, bool barevny);
 // False, touching nothing, when `mono` has another size.
 bool PrevezmiHistogramDat(TVystupyVykresleni& v, std::vector<uint64_t>&& mono, uint64_t verzeDat);
 bool ZjistiHistogram(IRenderHost& host, TFondVlaken& fond, std::span<TVlaknoPrepoctu> ulohy);
+
+// The display bitmap reduced by averaging by `faktor` when the last render made it of the
+// display bitmap as it stands, else null.
+const TBitmapa32* ZmensenyVystup(const TVystupyVykresleni& v, uint8_t faktor);
 
 // Pattern code of the render: 0 when none is chosen or the file is a camera RAW file, else the
 // chosen pattern carried through the image's mirror and quarter turns.

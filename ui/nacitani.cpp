@@ -225,6 +225,8 @@ void TNacitani::UvolniData(bool iBitmapy) {
     TVystupyVykresleni& v = vykresleni_.Vystupy();
     v.VystupniBitmapa.Nastav(0, 0);
     v.BitmapaSuperpixelu.Nastav(0, 0);
+    v.Zmenseny = TBitmapa32{};
+    v.FaktorZmenseneho = 0;
     v.BmpHst.Nastav(0, 0);
     v.BmpHstPuvodni.Nastav(0, 0);
     v.BmpHst.Pixely.shrink_to_fit();

@@ -412,6 +412,7 @@ void TPohled::PostavVyrez(const TBitmapa32& zdroj, TPravouhelnik viditelne) {
   };
   const double kx = cw > 0 ? double(W) / cw : 0, ky = ch > 0 ? double(H) / ch : 0;
   const QRectF cast = Cast(W, H);
+  vystupy_.ZmenseniPohledu = {};
   if (o.w > 0 && o.h > 0) {
     switch (volba.Cesta) {
       case TCestaVyrezu::Lanczos: {
@@ -450,9 +451,16 @@ void TPohled::PostavVyrez(const TBitmapa32& zdroj, TPravouhelnik viditelne) {
         break;
       }
       case TCestaVyrezu::Prumerovani: {
-        // Only the averaged rows the stretch takes are made, as it takes them.
+        // The reduction the render made of the display bitmap; else only the averaged rows the
+        // stretch takes are made, as it takes them. The next render of this size makes it.
         const uint8_t f = volba.Faktor;
-        RoztahniPrumer(VlaknaPrepoctuPrumerovanim(), zdroj, f, Cast(W / f, H / f), BitmapaVyrezu);
+        const bool vystup = &zdroj == &vystupy_.VystupniBitmapa;
+        const TBitmapa32* zmenseny = vystup ? ZmensenyVystup(vystupy_, f) : nullptr;
+        if (zmenseny)
+          RoztahniCast(VlaknaPrepoctuPrumerovanim(), *zmenseny, Cast(W / f, H / f), BitmapaVyrezu);
+        else
+          RoztahniPrumer(VlaknaPrepoctuPrumerovanim(), zdroj, f, Cast(W / f, H / f), BitmapaVyrezu);
+        vystupy_.ZmenseniPohledu = {vystup ? f : uint8_t(0), W, H};
         break;
       }
       case TCestaVyrezu::Preskakovani: {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "render/definice_vlaken.h"
+#include "render/vlakna_prekreslovani_prumerovanim.h"
 #include "render/vykresleni.h"
 #include "testovaci_hostitel.h"
 
@@ -228,6 +229,68 @@ TEST(RenderDispatcher, KnownBayerCountsGiveWhatCountingGives) {
       }
       ++semeno;
     }
+}
+
+// A render asked for the view's reduction makes it as averaging the finished display bitmap
+// makes it, and renders exactly what it renders without it. It is made only for the size
+// asked, outside the superpixel view and for the kinds that are mapped.
+TEST(RenderDispatcher, ReductionForTheViewIsTheAveragingOfTheDisplayBitmap) {
+  struct TPripad {
+    TReprezentaceDat typ;
+    uint32_t w, h;
+    uint8_t f;
+    uint32_t vzor;
+    unsigned n;
+  };
+  const TPripad pripady[] = {
+      {rdU16, 61, 47, 4, kbZadny, 8}, {rdU16, 61, 47, 4, kbZadny, 1}, {rdU8, 33, 70, 3, kbZadny, 7},
+      {rdRGB16, 45, 38, 2, kbZadny, 8}, {rdU16, 40, 33, 2, kbRGGB, 8}, {rdS8, 31, 41, 5, kbGBRG, 3},
+      {rdF32, 50, 29, 5, kbZadny, 8}, {rdS16, 17, 16, 16, kbZadny, 3}, {rdU32, 300, 9, 8, kbZadny, 8},
+      {rdU8, 9, 5, 16, kbZadny, 8},  // smaller than one block: nothing to reduce
+      {rdU64, 20, 20, 2, kbZadny, 4},  // never mapped
+  };
+  uint32_t semeno = 40;
+  for (const TPripad& c : pripady) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.typ << " " << c.w << "x" << c.h << " factor " << int(c.f)
+                                    << " pattern " << c.vzor << " workers " << c.n);
+    const std::vector<uint8_t> d = NahodnaData(BajtuObrazu(c.typ, uint64_t(c.w) * c.h), semeno++);
+    TTestovaciHostitel se, bez;
+    for (TTestovaciHostitel* h : {&se, &bez}) {
+      h->Nastav(d, c.typ, c.w, c.h);
+      h->ovladani.HorniHranice = double(RozsahTridy(InfoTypu(c.typ).Trida)) * 0.6;
+      h->ovladani.SpodniHranice = 3;
+      h->ovladani.VybranyVzor = c.vzor;
+    }
+    se.vystupy.ZmenseniPohledu = {c.f, int32_t(c.w), int32_t(c.h)};
+    TPool p(c.n);
+    ASSERT_TRUE(VykresliDataDoBitmapy(se, p.fond, p.ulohy));
+    ASSERT_TRUE(VykresliDataDoBitmapy(bez, p.fond, p.ulohy));
+    EXPECT_EQ(se.vystupy.VystupniBitmapa.Pixely, bez.vystupy.VystupniBitmapa.Pixely);
+    EXPECT_EQ(Otisk(se.vystupy.HistogramyDat), Otisk(bez.vystupy.HistogramyDat));
+    EXPECT_EQ(se.vystupy.BmpHst.Pixely, bez.vystupy.BmpHst.Pixely);
+    EXPECT_EQ(ZmensenyVystup(bez.vystupy, c.f), nullptr);
+    EXPECT_EQ(ZmensenyVystup(se.vystupy, uint8_t(c.f + 1)), nullptr);
+    const TBitmapa32* z = ZmensenyVystup(se.vystupy, c.f);
+    if (c.typ == rdU64 || c.w / c.f == 0 || c.h / c.f == 0) {
+      EXPECT_EQ(z, nullptr);
+      continue;
+    }
+    ASSERT_NE(z, nullptr);
+    TBitmapa32 ref;
+    ref.Nastav(int32_t(c.w / c.f), int32_t(c.h / c.f));
+    PrepocitejObrazPrumerovanim(p.fond, ref, se.vystupy.VystupniBitmapa, c.f);
+    for (int32_t y = 0; y < ref.Vyska; ++y)
+      ASSERT_TRUE(std::equal(ref.Radek(y), ref.Radek(y) + ref.Sirka, z->Radek(y))) << "row " << y;
+
+    // Not for another size, nor in the superpixel view; a render that fails leaves none.
+    se.vystupy.ZmenseniPohledu = {c.f, int32_t(c.w), int32_t(c.h + 1)};
+    ASSERT_TRUE(VykresliDataDoBitmapy(se, p.fond, p.ulohy));
+    EXPECT_EQ(ZmensenyVystup(se.vystupy, c.f), nullptr);
+    se.vystupy.ZmenseniPohledu = {c.f, int32_t(c.w), int32_t(c.h)};
+    se.ovladani.Superpixel = true;
+    ASSERT_TRUE(VykresliDataDoBitmapy(se, p.fond, p.ulohy));
+    EXPECT_EQ(ZmensenyVystup(se.vystupy, c.f), nullptr);
+  }
 }
 
 TEST(WorkerPools, CreatedAndReleasedRepeatedly) {
