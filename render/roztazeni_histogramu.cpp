@@ -61,8 +61,10 @@ double PoziceZBinu(uint32_t bin, TBitovaHloubka trida) {
 TAutomatickeLimity SpocitejAutomatickeLimity(const std::array<const uint64_t*, 3>& h, TBitovaHloubka trida,
                                              double proMinimum, double proMaximum, double dosavadniHorni,
                                              double dosavadniSpodni) {
-  // Running counts: the sum of all channels below the bin, plus the channel's own bin.
-  std::vector<uint64_t> tabulka(3 * size_t{BinuHistogramu});
+  // Running counts: the sum of all channels below the bin, plus the channel's own bin. Every
+  // entry is written below; the table is kept per thread, so a call faults in no fresh pages.
+  thread_local std::vector<uint64_t> tabulka;
+  tabulka.resize(3 * size_t{BinuHistogramu});
   uint64_t* K[3] = {tabulka.data(), tabulka.data() + BinuHistogramu, tabulka.data() + 2 * BinuHistogramu};
   uint64_t pod = 0;
   for (uint32_t j = 0; j < BinuHistogramu; ++j) {
