@@ -691,8 +691,12 @@ struct TUloha {
   std::atomic<bool>* bezPocitadel = nullptr;
 };
 
-// Arrays of BinuHistogramuDat 32-bit counters, zero whenever they are in here, kept from read to
-// read so that counting a histogram faults in no fresh pages.
+// Neighbouring samples count into banks of their own, so that increments of one value (the
+// background of a frame) do not wait for each other.
+constexpr size_t BankPocitadel = 2;
+
+// Arrays of BankPocitadel x BinuHistogramuDat 32-bit counters, zero whenever they are in here,
+// kept from read to read so that counting a histogram faults in no fresh pages.
 class TZasobaPocitadel {
  public:
   ~TZasobaPocitadel() {
@@ -708,7 +712,7 @@ class TZasobaPocitadel {
         return p;
       }
     }
-    return static_cast<uint32_t*>(std::calloc(BinuHistogramuDat, sizeof(uint32_t)));
+    return static_cast<uint32_t*>(std::calloc(BankPocitadel * BinuHistogramuDat, sizeof(uint32_t)));
   }
   // Takes back an array whose counters are all zero again.
   void Vrat(uint32_t* p) {
@@ -734,18 +738,27 @@ TZasobaPocitadel& Pocitadla() {
 // nearest cache.
 constexpr uint64_t VzorkuNaPocitani = 4096;
 
-// Counts n samples at p: an 8- or 16-bit sample by its value, a 32-bit one by its upper half.
+// Counts n samples at p into the banks at `pocty`, sample i into bank i mod BankPocitadel: an
+// 8- or 16-bit sample by its value, a 32-bit one by its upper half.
 template <class T>
 void PocitejVzorky(const uint8_t* p, uint64_t n, uint32_t* __restrict pocty) {
-#pragma GCC unroll 8
-  for (uint64_t i = 0; i < n; ++i) {
+  static_assert(BankPocitadel == 2);
+  const auto bin = [p](uint64_t i) {
     T v;
     std::memcpy(&v, p + i * sizeof(T), sizeof v);
     if constexpr (sizeof(T) == 4)
-      ++pocty[v >> 16];
+      return uint32_t(v >> 16);
     else
-      ++pocty[v];
+      return uint32_t(v);
+  };
+  uint32_t* __restrict druha = pocty + BinuHistogramuDat;
+  uint64_t i = 0;
+#pragma GCC unroll 4
+  for (; i + 2 <= n; i += 2) {
+    ++pocty[bin(i)];
+    ++druha[bin(i + 1)];
   }
+  if (i < n) ++pocty[bin(i)];
 }
 
 // One member: reads the data unit and converts it. Returns the bytes written.
@@ -961,9 +974,12 @@ uint64_t TFitsReader::Preved(uint64_t prvni, uint64_t radku, void* buffer, uint6
     const int posun = BytesPerSample == 1 ? 8 : 0;                     // the bin of an 8-bit value
     for (uint32_t* p : pocty) {
       if (!p) continue;
-      if (uplny)
-        for (size_t v = 0; v < hodnot; ++v) (*histogram)[v << posun] += p[v];
-      std::memset(p, 0, hodnot * sizeof(uint32_t));
+      for (size_t b = 0; b < BankPocitadel; ++b) {
+        uint32_t* banka = p + b * BinuHistogramuDat;
+        if (uplny)
+          for (size_t v = 0; v < hodnot; ++v) (*histogram)[v << posun] += banka[v];
+        std::memset(banka, 0, hodnot * sizeof(uint32_t));
+      }
       Pocitadla().Vrat(p);
     }
     if (!uplny) histogram->clear();
