@@ -7,6 +7,11 @@
 #include <emmintrin.h>
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define BAYER_AVX512 1
+#include <immintrin.h>
+#endif
+
 namespace {
 // Colour of a pixel in the mosaic; a green pixel is told by the colour its row shares with it.
 enum TBarvaPixelu { bpR, bpGvR, bpGvB, bpB };
@@ -149,16 +154,297 @@ void Mapuj(const uint8_t* __restrict r, const uint8_t* __restrict g, const uint8
 
 }  // namespace
 
-bool TDebayerRadku::Zacni(uint32_t kod, uint32_t sirka, uint32_t vyska, uint8_t bajtuNaVzorek,
-                          const uint8_t* obraz) {
-  switch (kod) {
+#ifdef BAYER_AVX512
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx512vbmi,popcnt,bmi")
+namespace {
+using V = __m512i;
+
+// The value of each word's even column (low byte) or odd column (high byte).
+template <bool Lichy>
+inline V Sloupce(V v) {
+  if constexpr (Lichy)
+    return _mm512_srli_epi16(v, 8);
+  else
+    return _mm512_and_si512(v, _mm512_set1_epi16(0x00FF));
+}
+
+// The channels of colour B at the even or odd columns of 64 columns, from the value rows h, s,
+// d loaded at offsets -1, 0 and +1: word lanes holding the value in their low byte.
+template <TBarvaPixelu B, bool Lichy>
+inline void Kanaly512(const V (&h)[3], const V (&s)[3], const V (&d)[3], V& r, V& g, V& b) {
+  const V vlastni = Sloupce<Lichy>(s[1]);
+  const V svis = _mm512_add_epi16(Sloupce<Lichy>(h[1]), Sloupce<Lichy>(d[1]));
+  const V vod = _mm512_add_epi16(Sloupce<Lichy>(s[0]), Sloupce<Lichy>(s[2]));
+  if constexpr (B == bpR || B == bpB) {
+    const V kriz = _mm512_srli_epi16(_mm512_add_epi16(svis, vod), 2);
+    const V diag = _mm512_srli_epi16(_mm512_add_epi16(_mm512_add_epi16(Sloupce<Lichy>(h[0]), Sloupce<Lichy>(h[2])),
+                                                      _mm512_add_epi16(Sloupce<Lichy>(d[0]), Sloupce<Lichy>(d[2]))),
+                                     2);
+    g = kriz;
+    if constexpr (B == bpR)
+      r = vlastni, b = diag;
+    else
+      r = diag, b = vlastni;
+  } else {
+    const V vodor = _mm512_srli_epi16(vod, 1), svisle = _mm512_srli_epi16(svis, 1);
+    g = vlastni;
+    if constexpr (B == bpGvR)
+      r = vodor, b = svisle;
+    else
+      r = svisle, b = vodor;
+  }
+}
+
+// The levels of 64 values through the 256 entries of t.
+inline V Urovne512(V c, const V (&t)[4]) {
+  const V nizke = _mm512_permutex2var_epi8(t[0], c, t[1]);
+  const V vysoke = _mm512_permutex2var_epi8(t[2], c, t[3]);
+  return _mm512_mask_blend_epi8(_mm512_movepi8_mask(c), nizke, vysoke);
+}
+
+// Byte orders that put 64 pixels' blue-green and red-alpha byte pairs where the word unpacks
+// within 128-bit lanes make pixels 0..15, 16..31 (half 0) and 32..47, 48..63 (half 1).
+struct TPoradiPixelu {
+  alignas(64) uint8_t modraZelena[2][64];
+  alignas(64) uint8_t cervenaAlfa[2][64];
+};
+constexpr TPoradiPixelu PoradiPixelu() {
+  TPoradiPixelu p{};
+  for (int q = 0; q < 2; ++q)
+    for (int w = 0; w < 32; ++w) {
+      // word w of 128-bit lane w / 8 goes to the low (w % 8 < 4) or high unpack
+      const int pixel = 32 * q + 16 * ((w >> 2) & 1) + 4 * (w >> 3) + (w & 3);
+      p.modraZelena[q][2 * w] = uint8_t(pixel);
+      p.modraZelena[q][2 * w + 1] = uint8_t(64 + pixel);
+      p.cervenaAlfa[q][2 * w] = uint8_t(pixel);
+      p.cervenaAlfa[q][2 * w + 1] = 64;
+    }
+  return p;
+}
+constexpr TPoradiPixelu poradiPixelu = PoradiPixelu();
+
+// Writes the words of n <= 64 pixels from their red, green and blue levels.
+template <bool Cely>
+inline void Pixely512(V r, V g, V b, uint32_t* o, uint32_t n) {
+  const V alfa = _mm512_set1_epi8(-1);
+  for (int q = 0; q < 2; ++q) {
+    const V mz = _mm512_permutex2var_epi8(b, _mm512_load_si512(poradiPixelu.modraZelena[q]), g);
+    const V ca = _mm512_permutex2var_epi8(r, _mm512_load_si512(poradiPixelu.cervenaAlfa[q]), alfa);
+    const V pul[2] = {_mm512_unpacklo_epi16(mz, ca), _mm512_unpackhi_epi16(mz, ca)};
+    for (int k = 0; k < 2; ++k) {
+      uint32_t* c = o + 32 * q + 16 * k;
+      if constexpr (Cely) {
+        _mm512_storeu_si512(c, pul[k]);
+      } else {
+        const int od = 32 * q + 16 * k;
+        if (int(n) > od) _mm512_mask_storeu_epi32(c, __mmask16(n - od >= 16 ? 0xFFFF : (1u << (n - od)) - 1), pul[k]);
+      }
+    }
+  }
+}
+
+// A channel's values are counted 64 at a time in byte counters, one vector per value of a window
+// of OknoHodnot values; the values outside it are counted one by one. A block with most of its
+// values outside moves the window to the values of the next block.
+constexpr uint32_t OknoHodnot = 8;
+
+// Counts of the window starting at value `zaklad` added to the counts p.
+inline void Prelij512(const V (&citace)[OknoHodnot], uint32_t zaklad, uint32_t* p) {
+  alignas(64) uint64_t soucty[8];
+  for (uint32_t j = 0; j < OknoHodnot; ++j) {
+    _mm512_store_si512(soucty, _mm512_sad_epu8(citace[j], _mm512_setzero_si512()));
+    uint64_t n = 0;
+    for (uint64_t s : soucty) n += s;
+    p[zaklad + j] += uint32_t(n);
+  }
+}
+
+// The window's first value for a block that starts with value v.
+inline uint32_t ZakladOkna(uint32_t v) { return std::min(v > 3 ? v - 3 : 0u, 256 - OknoHodnot); }
+
+// Counts the values b[i] of the lanes i in `mimo` into the banks (bank k at
+// p + k * VelikostBankyBayer); true if they were most of the 64.
+inline bool PocitejOdlehle(const uint8_t* b, uint64_t mimo, uint32_t* p) {
+  const int kolik = __builtin_popcountll(mimo);
+  if (__builtin_expect(kolik <= 8, 1)) {
+    // A fixed number of steps, each adding 0 once the lanes run out: no branch to mispredict.
+#pragma GCC unroll 8
+    for (int k = 0; k < 8; ++k) {
+      const uint32_t i = uint32_t(_tzcnt_u64(mimo)) & 63;
+      p[size_t(k) * VelikostBankyBayer + b[i]] += mimo != 0;
+      mimo &= mimo - 1;
+    }
+    return false;
+  }
+  if (kolik <= 16) {
+    for (; mimo; mimo &= mimo - 1) {
+      const int i = __builtin_ctzll(mimo);
+      ++p[size_t(i & 7) * VelikostBankyBayer + b[i]];
+    }
+  } else {
+#pragma GCC unroll 64
+    for (int i = 0; i < 64; ++i) p[size_t(i & 7) * VelikostBankyBayer + b[i]] += uint32_t(mimo >> i) & 1;
+  }
+  return kolik > 32;
+}
+
+// Counts the w values of one channel's plane into its counts in the banks.
+void PocitejRovinu512(const uint8_t* hodnoty, uint32_t w, uint32_t* p) {
+  const V jedna = _mm512_set1_epi8(1);
+  const uint32_t cele = w & ~63u;
+  uint32_t x = 0;
+  while (x < cele) {
+    const uint32_t zaklad = ZakladOkna(hodnoty[x]);
+    const V z = _mm512_set1_epi8(char(zaklad));
+    V citace[OknoHodnot];
+#pragma GCC unroll 8
+    for (uint32_t j = 0; j < OknoHodnot; ++j) citace[j] = _mm512_setzero_si512();
+    const uint32_t konec = x + std::min(cele - x, 255u * 64);  // 255 blocks fill a byte counter
+    while (x < konec) {
+      const V d = _mm512_sub_epi8(_mm512_loadu_si512(hodnoty + x), z);
+      const uint64_t mimo = _mm512_cmpge_epu8_mask(d, _mm512_set1_epi8(char(OknoHodnot)));
+#pragma GCC unroll 8
+      for (uint32_t j = 0; j < OknoHodnot; ++j)
+        citace[j] = _mm512_mask_add_epi8(citace[j], _mm512_cmpeq_epi8_mask(d, _mm512_set1_epi8(char(j))), citace[j],
+                                         jedna);
+      x += 64;
+      if (__builtin_expect(mimo != 0, 0) && PocitejOdlehle(hodnoty + x - 64, mimo, p)) break;
+    }
+    Prelij512(citace, zaklad, p);
+  }
+  for (; x < w; ++x) ++p[hodnoty[x]];
+}
+
+// Columns [0, n) (n <= 64, all of them if Cely) of a block starting at an even column.
+template <TBarvaPixelu E, TBarvaPixelu O, bool Pocitat, bool Cely>
+inline void Blok512(const uint8_t* h, const uint8_t* s, const uint8_t* d, const V (&t)[4], uint8_t* roviny,
+                    uint32_t w, uint32_t* o, uint32_t n) {
+  const uint64_t m = Cely ? ~0ull : ~0ull >> (64 - n);
+  V hv[3], sv[3], dv[3];
+  for (int i = 0; i < 3; ++i) {
+    if constexpr (Cely) {
+      hv[i] = _mm512_loadu_si512(h + i - 1);
+      sv[i] = _mm512_loadu_si512(s + i - 1);
+      dv[i] = _mm512_loadu_si512(d + i - 1);
+    } else {
+      hv[i] = _mm512_maskz_loadu_epi8(m, h + i - 1);
+      sv[i] = _mm512_maskz_loadu_epi8(m, s + i - 1);
+      dv[i] = _mm512_maskz_loadu_epi8(m, d + i - 1);
+    }
+  }
+  V er, eg, eb, lr, lg, lb;
+  Kanaly512<E, false>(hv, sv, dv, er, eg, eb);
+  Kanaly512<O, true>(hv, sv, dv, lr, lg, lb);
+  const V r = _mm512_or_si512(er, _mm512_slli_epi16(lr, 8));
+  const V g = _mm512_or_si512(eg, _mm512_slli_epi16(lg, 8));
+  const V b = _mm512_or_si512(eb, _mm512_slli_epi16(lb, 8));
+  if constexpr (Pocitat) {
+    _mm512_mask_storeu_epi8(roviny, m, r);
+    _mm512_mask_storeu_epi8(roviny + w, m, g);
+    _mm512_mask_storeu_epi8(roviny + 2 * size_t(w), m, b);
+  }
+  Pixely512<Cely>(Urovne512(r, t), Urovne512(g, t), Urovne512(b, t), o, n);
+}
+
+// A row as RadekVzoru, mapped through the levels lv in the same pass; with Pocitat its planes
+// (3 x w bytes at `roviny`) are counted after.
+template <TBarvaPixelu E, TBarvaPixelu O, bool Pocitat>
+void RadekAvx512(const uint8_t* h, const uint8_t* s, const uint8_t* d, uint32_t w, const uint8_t* lv,
+                 uint8_t* roviny, uint32_t* pocty, uint32_t* o) {
+  V t[4];
+  for (int i = 0; i < 4; ++i) t[i] = _mm512_loadu_si512(lv + 64 * i);
+  uint32_t x = 0;
+  for (; x + 64 <= w; x += 64) Blok512<E, O, Pocitat, true>(h + x, s + x, d + x, t, roviny + x, w, o + x, 64);
+  if (x < w) Blok512<E, O, Pocitat, false>(h + x, s + x, d + x, t, roviny + x, w, o + x, w - x);
+  if constexpr (Pocitat)
+    for (int c = 0; c < 3; ++c) PocitejRovinu512(roviny + size_t(c) * w, w, pocty + 256 * c);
+}
+
+// The most significant bytes of w 16-bit samples.
+void VyssiBajtyAvx512(const uint8_t* z, uint32_t w, uint8_t* r) {
+  alignas(64) uint8_t liche[64];
+  for (int i = 0; i < 64; ++i) liche[i] = uint8_t(2 * i + 1);
+  const V idx = _mm512_load_si512(liche);
+  uint32_t x = 0;
+  for (; x + 64 <= w; x += 64)
+    _mm512_storeu_si512(r + x, _mm512_permutex2var_epi8(_mm512_loadu_si512(z + 2 * x), idx,
+                                                         _mm512_loadu_si512(z + 2 * x + 64)));
+  for (; x < w; ++x) r[x] = z[2 * x + 1];
+}
+
+}  // namespace
+#pragma GCC pop_options
+
+namespace {
+template <TBarvaPixelu E, TBarvaPixelu O>
+void Mapy512(void (*(&f)[2])(const uint8_t*, const uint8_t*, const uint8_t*, uint32_t, const uint8_t*, uint8_t*,
+                             uint32_t*, uint32_t*)) {
+  f[0] = RadekAvx512<E, O, false>;
+  f[1] = RadekAvx512<E, O, true>;
+}
+
+}  // namespace
+#endif
+
+TDebayerRadku::TDebayerRadku() {
+  if (Podporuje(TSadaBayer::Avx512)) sada_ = TSadaBayer::Avx512;
+}
+
+bool TDebayerRadku::Podporuje(TSadaBayer s) {
+  switch (s) {
+    case TSadaBayer::Prenosna: return true;
+    case TSadaBayer::Avx512:
+#ifdef BAYER_AVX512
+    {
+      static const bool ma = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+               __builtin_cpu_supports("avx512vbmi");
+      }();
+      return ma;
+    }
+#else
+      return false;
+#endif
+  }
+  return false;
+}
+
+bool TDebayerRadku::Sada(TSadaBayer s) {
+  if (!Podporuje(s)) return false;
+  sada_ = s;
+  Vyber();
+  return true;
+}
+
+void TDebayerRadku::Vyber() {
+  switch (kod_) {
     case kbRGGB: sudy_ = RadekVzoru<bpR, bpGvR>, lichy_ = RadekVzoru<bpGvB, bpB>; break;
     case kbGRBG: sudy_ = RadekVzoru<bpGvR, bpR>, lichy_ = RadekVzoru<bpB, bpGvB>; break;
     case kbGBRG: sudy_ = RadekVzoru<bpGvB, bpB>, lichy_ = RadekVzoru<bpR, bpGvR>; break;
     case kbBGGR: sudy_ = RadekVzoru<bpB, bpGvB>, lichy_ = RadekVzoru<bpGvR, bpR>; break;
-    default: return false;
+    default: sudy_ = lichy_ = nullptr; break;
   }
-  if (bajtuNaVzorek == 0) return false;
+  for (auto& m : mapa_) m[0] = m[1] = nullptr;
+#ifdef BAYER_AVX512
+  if (sada_ == TSadaBayer::Avx512) {
+    switch (kod_) {
+      case kbRGGB: Mapy512<bpR, bpGvR>(mapa_[0]), Mapy512<bpGvB, bpB>(mapa_[1]); break;
+      case kbGRBG: Mapy512<bpGvR, bpR>(mapa_[0]), Mapy512<bpB, bpGvB>(mapa_[1]); break;
+      case kbGBRG: Mapy512<bpGvB, bpB>(mapa_[0]), Mapy512<bpR, bpGvR>(mapa_[1]); break;
+      case kbBGGR: Mapy512<bpB, bpGvB>(mapa_[0]), Mapy512<bpGvR, bpR>(mapa_[1]); break;
+      default: break;
+    }
+  }
+#endif
+}
+
+bool TDebayerRadku::Zacni(uint32_t kod, uint32_t sirka, uint32_t vyska, uint8_t bajtuNaVzorek,
+                          const uint8_t* obraz) {
+  if (kod < kbRGGB || kod > kbBGGR || bajtuNaVzorek == 0) return false;
+  kod_ = kod;
+  Vyber();
   sirka_ = sirka;
   vyska_ = vyska;
   bajtu_ = bajtuNaVzorek;
@@ -167,6 +453,15 @@ bool TDebayerRadku::Zacni(uint32_t kod, uint32_t sirka, uint32_t vyska, uint8_t 
   roviny_.resize(3 * size_t(sirka));
   radekVSlotu_[0] = radekVSlotu_[1] = radekVSlotu_[2] = -1;
   return true;
+}
+
+void TDebayerRadku::Urovne(const uint8_t* urovne) {
+  std::memcpy(urovne_, urovne, sizeof urovne_);
+  for (uint32_t v = 0; v < 256; ++v) {
+    tabulka_[v] = 0xFF000000u | uint32_t(urovne[v]) << 16;
+    tabulka_[256 + v] = uint32_t(urovne[v]) << 8;
+    tabulka_[512 + v] = urovne[v];
+  }
 }
 
 const uint8_t* TDebayerRadku::Hodnoty(int64_t y) {
@@ -179,6 +474,13 @@ const uint8_t* TDebayerRadku::Hodnoty(int64_t y) {
     if (bajtu_ == 1) {
       std::memcpy(r, z, sirka_);
     } else if (bajtu_ == 2) {
+#ifdef BAYER_AVX512
+      if (sada_ == TSadaBayer::Avx512) {
+        VyssiBajtyAvx512(z, sirka_, r);
+        radekVSlotu_[slot] = y;
+        return r;
+      }
+#endif
       uint32_t x = 0;
 #ifdef __SSE2__
       for (; x + 16 <= sirka_; x += 16) {
@@ -196,14 +498,15 @@ const uint8_t* TDebayerRadku::Hodnoty(int64_t y) {
   return r;
 }
 
-void TDebayerRadku::Radek(uint32_t y, const uint32_t* tabulka, uint32_t* pocty, uint32_t* o) {
+void TDebayerRadku::Radek(uint32_t y, uint32_t* pocty, uint32_t* o) {
   const uint8_t* h = Hodnoty(int64_t(y) - 1);
   const uint8_t* s = Hodnoty(y);
   const uint8_t* d = Hodnoty(int64_t(y) + 1);
+  if (const TRadekMapy f = mapa_[y & 1][pocty != nullptr]) return f(h, s, d, sirka_, urovne_, roviny_.data(), pocty, o);
   uint8_t* r = roviny_.data();
   ((y & 1) ? lichy_ : sudy_)(h, s, d, sirka_, r, r + sirka_, r + 2 * size_t(sirka_));
   if (pocty)
-    Mapuj(r, r + sirka_, r + 2 * size_t(sirka_), sirka_, tabulka, pocty, o);
+    Mapuj(r, r + sirka_, r + 2 * size_t(sirka_), sirka_, tabulka_, pocty, o);
   else
-    MapujBezPocitani(r, r + sirka_, r + 2 * size_t(sirka_), sirka_, tabulka, o);
+    MapujBezPocitani(r, r + sirka_, r + 2 * size_t(sirka_), sirka_, tabulka_, o);
 }

@@ -35,27 +35,50 @@ constexpr bool DemozaikujeSe(TReprezentaceDat t) {
 inline constexpr int BankyBayer = 8;
 inline constexpr size_t VelikostBankyBayer = 3 * 256;
 
+// Instruction sets a row can be demosaiced with.
+enum class TSadaBayer : uint8_t {
+  Prenosna,  // SSE2 where the compiler has it, otherwise scalar
+  Avx512,    // AVX-512 F, BW and VBMI
+};
+
 // Row-at-a-time demosaicer that keeps the 8-bit values of the last three rows it read, so rows
 // demosaiced in increasing order read each source row once. One instance per thread; its
 // buffers are kept for the next image.
 class TDebayerRadku {
  public:
+  TDebayerRadku();
+
+  // Whether this machine can run `s`.
+  static bool Podporuje(TSadaBayer s);
+  // Chooses the instruction set of the following rows (by default the best supported); false
+  // (and nothing changed) if the machine cannot run it.
+  bool Sada(TSadaBayer s);
+
   // `obraz` is the sample of pixel (0, 0). False (and nothing set up) for a code other than
   // 1..4 or a sample size of 0.
   bool Zacni(uint32_t kod, uint32_t sirka, uint32_t vyska, uint8_t bajtuNaVzorek, const uint8_t* obraz);
-  // Demosaics image row y < vyska and maps it in the same pass: pixel x of `o` is
-  // tabulka[r] | tabulka[256 + g] | tabulka[512 + b] of its interpolated values, and r, g, b
-  // are counted into the banks at `pocty` (BankyBayer x VelikostBankyBayer counts; null: not
-  // counted).
-  void Radek(uint32_t y, const uint32_t* tabulka, uint32_t* pocty, uint32_t* o);
+  // The levels of the 8-bit values for the following rows: pixel words are
+  // 0xFF000000 | urovne[r] << 16 | urovne[g] << 8 | urovne[b] (256 entries).
+  void Urovne(const uint8_t* urovne);
+  // Demosaics image row y < vyska and maps it in the same pass into the pixels `o`; the
+  // interpolated r, g, b are counted into the banks at `pocty` (BankyBayer x VelikostBankyBayer
+  // counts; null: not counted).
+  void Radek(uint32_t y, uint32_t* pocty, uint32_t* o);
 
  private:
   using TRadekVzoru = void (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint32_t, uint8_t*, uint8_t*,
                                uint8_t*);
+  // Demosaics, maps and counts (unless null) one row in a single pass.
+  using TRadekMapy = void (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint32_t, const uint8_t*, uint8_t*,
+                              uint32_t*, uint32_t*);
   const uint8_t* Hodnoty(int64_t y);
+  void Vyber();  // the row routines of kod_ and sada_
 
+  TSadaBayer sada_ = TSadaBayer::Prenosna;
+  uint32_t kod_ = kbZadny;
   TRadekVzoru sudy_ = nullptr;   // even image rows
   TRadekVzoru lichy_ = nullptr;  // odd image rows
+  TRadekMapy mapa_[2][2] = {};   // [odd row][counting], null for the portable set
   uint32_t sirka_ = 0;
   uint32_t vyska_ = 0;
   uint8_t bajtu_ = 1;
@@ -64,4 +87,6 @@ class TDebayerRadku {
   std::vector<uint8_t> radky_;
   int64_t radekVSlotu_[3] = {-1, -1, -1};
   std::vector<uint8_t> roviny_;  // one demosaiced row: red, green and blue planes of sirka bytes
+  uint8_t urovne_[256] = {};
+  uint32_t tabulka_[3 * 256] = {};  // the level of each channel's value at its place in the word
 };

@@ -567,13 +567,7 @@ bool ProvedBayer(TVlaknoPrepoctu& u, const TMapa& m) {
       }
     std::fill(pocty, pocty + Pocitadel, 0u);
   };
-  // The bits of each channel's level in the pixel word (red with the alpha byte).
-  uint32_t tab[3 * 256];
-  for (uint32_t v = 0; v < 256; ++v) {
-    tab[v] = 0xFF000000u | uint32_t(lv[v]) << 16;
-    tab[256 + v] = uint32_t(lv[v]) << 8;
-    tab[512 + v] = lv[v];
-  }
+  pr.Debayer.Urovne(lv);
   uint64_t odPreliti = 0;
   bool ok = true;
   for (TUseky useky(u); ok && useky.Dalsi();) {
@@ -587,7 +581,7 @@ bool ProvedBayer(TVlaknoPrepoctu& u, const TMapa& m) {
     uint32_t* o = u.Vystup;
     for (uint64_t y = y0; y < y1; ++y) {
       if (pocitat && odPreliti + w > MaxBlok) prelij(), odPreliti = 0;
-      pr.Debayer.Radek(uint32_t(y), tab, pocitat ? pocty : nullptr, o);
+      pr.Debayer.Radek(uint32_t(y), pocitat ? pocty : nullptr, o);
       o += w + u.DoplnekRadku;
       odPreliti += w;
     }

@@ -16,14 +16,15 @@ std::vector<uint8_t> Demosaikuj(uint32_t kod, uint32_t w, uint32_t h, uint8_t ba
                                 uint32_t y0 = 0, uint32_t radku = ~0u) {
   TDebayerRadku d;
   EXPECT_TRUE(d.Zacni(kod, w, h, bajtu, obraz));
-  uint32_t tab[768];
-  for (uint32_t v = 0; v < 256; ++v) tab[v] = v << 16, tab[256 + v] = v << 8, tab[512 + v] = v;
+  uint8_t urovne[256];
+  for (uint32_t v = 0; v < 256; ++v) urovne[v] = uint8_t(v);
+  d.Urovne(urovne);
   std::vector<uint32_t> pocty(BankyBayer * VelikostBankyBayer, 0), pixely(w);
   uint64_t ocekavane[3][256] = {};
   const uint32_t y1 = std::min<uint64_t>(h, uint64_t(y0) + radku);
   std::vector<uint8_t> out;
   for (uint32_t y = y0; y < y1; ++y) {
-    d.Radek(y, tab, pocty.data(), pixely.data());
+    d.Radek(y, pocty.data(), pixely.data());
     for (uint32_t x = 0; x < w; ++x)
       for (uint32_t c = 0; c < 3; ++c) {
         const uint8_t v = uint8_t(pixely[x] >> (16 - 8 * c));
@@ -132,4 +133,82 @@ TEST(Demosaic, SixteenBitUsesTheHighByteAndNothingPastTheImage) {
   TDebayerRadku r;
   EXPECT_FALSE(r.Zacni(5, 2, 2, 1, nullptr));
   EXPECT_FALSE(r.Zacni(0, 2, 2, 1, nullptr));
+}
+
+namespace {
+
+// The pixel words and the summed counts (R, G, B by value; empty without counting) of a whole
+// image demosaiced with instruction set `sada`, through levels that tell every value apart.
+std::pair<std::vector<uint32_t>, std::vector<uint64_t>> Vykresli(TSadaBayer sada, uint32_t kod, uint32_t w,
+                                                                  uint32_t h, uint8_t bajtu,
+                                                                  const std::vector<uint8_t>& vzorky, bool pocitat) {
+  TDebayerRadku d;
+  EXPECT_TRUE(d.Sada(sada));
+  EXPECT_TRUE(d.Zacni(kod, w, h, bajtu, vzorky.data()));
+  uint8_t urovne[256];
+  for (uint32_t v = 0; v < 256; ++v) urovne[v] = uint8_t(v * 37 + 11);
+  d.Urovne(urovne);
+  std::vector<uint32_t> pocty(BankyBayer * VelikostBankyBayer, 0), pixely(size_t(w) * h);
+  for (uint32_t y = 0; y < h; ++y) d.Radek(y, pocitat ? pocty.data() : nullptr, pixely.data() + size_t(y) * w);
+  std::vector<uint64_t> soucty;
+  if (pocitat) {
+    soucty.assign(VelikostBankyBayer, 0);
+    for (int k = 0; k < BankyBayer; ++k)
+      for (size_t i = 0; i < VelikostBankyBayer; ++i) soucty[i] += pocty[size_t(k) * VelikostBankyBayer + i];
+  }
+  return {pixely, soucty};
+}
+
+}  // namespace
+
+TEST(Demosaic, EveryInstructionSetMatchesThePortableOne) {
+  std::vector<TSadaBayer> sady;
+  for (TSadaBayer s : {TSadaBayer::Avx512})
+    if (TDebayerRadku::Podporuje(s)) sady.push_back(s);
+  if (sady.empty()) GTEST_SKIP() << "this machine has only the portable instruction set";
+  // Widths around the vector widths, and one past the rows a byte counter can take.
+  const std::pair<uint32_t, uint32_t> rozmery[] = {{1, 1},  {1, 6},   {2, 3},   {3, 1},   {63, 3},
+                                                   {64, 2}, {65, 5},  {127, 4}, {128, 1}, {130, 3},
+                                                   {257, 4}, {16390, 2}};
+  enum TDruh { Sum, Obloha, Rampa, Stejne };
+  std::mt19937 g(11);
+  // The 8-bit value of pixel (x, y) of a w-wide image of kind `druh`.
+  auto hodnota = [&](TDruh druh, uint32_t x, uint32_t y, uint32_t w) -> uint8_t {
+    switch (druh) {
+      case Sum: return uint8_t(g());
+      case Obloha:  // a slow gradient, noise of a level or two and rare bright points
+        if (g() % 97 == 0) return uint8_t(180 + g() % 76);
+        return uint8_t(30 + (x + y) / 40 + (g() % 6 == 0 ? g() % 3 : 0));
+      case Rampa: return uint8_t(uint64_t(x) * 256 / w + 3 * y);
+      case Stejne: return 77;
+    }
+    return 0;
+  };
+  for (TSadaBayer sada : sady)
+    for (uint32_t kod = 1; kod <= 4; ++kod)
+      for (auto [w, h] : rozmery)
+        for (uint8_t bajtu : {uint8_t(1), uint8_t(2)})
+          for (TDruh druh : {Sum, Obloha, Rampa, Stejne}) {
+            SCOPED_TRACE(testing::Message() << "set " << int(sada) << " pattern " << kod << " " << w << "x" << h
+                                            << " bytes " << int(bajtu) << " kind " << int(druh));
+            std::vector<uint8_t> vzorky(size_t(w) * h * bajtu);
+            for (uint32_t y = 0; y < h; ++y)
+              for (uint32_t x = 0; x < w; ++x) {
+                uint8_t* p = &vzorky[(size_t(y) * w + x) * bajtu];
+                for (uint8_t b = 0; b + 1 < bajtu; ++b) p[b] = uint8_t(g());
+                p[bajtu - 1] = hodnota(druh, x, y, w);
+              }
+            for (bool pocitat : {true, false}) {
+              const auto cekano = Vykresli(TSadaBayer::Prenosna, kod, w, h, bajtu, vzorky, pocitat);
+              const auto vyslo = Vykresli(sada, kod, w, h, bajtu, vzorky, pocitat);
+              EXPECT_EQ(vyslo.first, cekano.first) << (pocitat ? "counting" : "not counting");
+              EXPECT_EQ(vyslo.second, cekano.second);
+            }
+          }
+}
+
+TEST(Demosaic, AnInstructionSetTheMachineLacksIsRefused) {
+  TDebayerRadku d;
+  EXPECT_TRUE(d.Sada(TSadaBayer::Prenosna));
+  EXPECT_EQ(d.Sada(TSadaBayer::Avx512), TDebayerRadku::Podporuje(TSadaBayer::Avx512));
 }
