@@ -288,6 +288,12 @@ inline uint32_t PixelRGB(uint8_t r, uint8_t g, uint8_t b) {
   return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
 }
 
+// Count banks per channel of the table kinds: mono samples count alternately into two banks,
+// so that increments of one value (the background of a frame) do not wait for each other;
+// colour samples already alternate between the three channels' counters.
+template <int Kanalu>
+constexpr size_t BankyPoctu = Kanalu == 1 ? 2 : 1;
+
 // Folds the counts into the data histograms (and, with the level table `lv`, the display
 // ones), leaving them zero, and widens the record's range of touched bins. The counters are
 // scanned in groups, most of which hold nothing.
@@ -297,22 +303,25 @@ void PrelijPocty(TVlaknoPrepoctu& u, const uint8_t* lv) {
   using V = typename T::Vz;
   constexpr size_t D = size_t(1) << (8 * sizeof(V));
   constexpr size_t Skupina = 16;
+  constexpr size_t Banky = BankyPoctu<T::Kanalu>;
   uint32_t* pocty = u.Pracovni.Pocty.data();
   size_t od = BinuHistogramuDat, po = 0;
   for (int c = 0; c < T::Kanalu; ++c) {
-    uint32_t* p = pocty + c * D;
+    uint32_t* p = pocty + c * Banky * D;
     uint64_t* hd = u.HistogramDat[c].data();
     auto& hv = u.HistogramVystupu[c];
     for (size_t g = 0; g < D; g += Skupina) {
       uint32_t nekde = 0;
-      for (size_t k = 0; k < Skupina; ++k) nekde |= p[g + k];
+      for (size_t k = 0; k < Skupina; ++k)
+        for (size_t b = 0; b < Banky; ++b) nekde |= p[b * D + g + k];
       if (!nekde) continue;
       for (size_t v = g; v < g + Skupina; ++v) {
-        if (!p[v]) continue;
+        uint64_t n = 0;
+        for (size_t b = 0; b < Banky; ++b) n += std::exchange(p[b * D + v], 0u);
+        if (!n) continue;
         const size_t b = size_t(Bin<K>(V(v)));
-        hd[b] += p[v];
-        if (lv) hv[lv[v]] += p[v];
-        p[v] = 0;
+        hd[b] += n;
+        if (lv) hv[lv[v]] += n;
         od = std::min(od, b);
         po = std::max(po, b + 1);
       }
@@ -340,8 +349,15 @@ template <class V, int Kanalu>
 void PocitejUsek(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict pocty) {
   constexpr size_t D = size_t(1) << (8 * sizeof(V));
   if constexpr (Kanalu == 1) {
-#pragma GCC unroll 8
-    for (uint64_t i = 0; i < n; ++i) ++pocty[Nacti<V>(p + i * sizeof(V))];
+    static_assert(BankyPoctu<1> == 2);
+    uint32_t* __restrict druha = pocty + D;
+    uint64_t i = 0;
+#pragma GCC unroll 4
+    for (; i + 2 <= n; i += 2) {
+      ++pocty[Nacti<V>(p + i * sizeof(V))];
+      ++druha[Nacti<V>(p + (i + 1) * sizeof(V))];
+    }
+    if (i < n) ++pocty[Nacti<V>(p + i * sizeof(V))];
   } else {
 #pragma GCC unroll 4
     for (uint64_t i = 0; i < n; ++i, p += 3 * sizeof(V)) {
@@ -358,11 +374,27 @@ void PocitejUsek(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict p
 template <class V, bool Pocitat>
 void MapujSedy(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict o, const uint8_t* __restrict lv,
                uint32_t* __restrict pocty) {
+  if constexpr (!Pocitat) {
 #pragma GCC unroll 8
-  for (uint64_t i = 0; i < n; ++i) {
-    const V v = Nacti<V>(p + i * sizeof(V));
-    o[i] = PixelSedy(lv[v]);
-    if constexpr (Pocitat) ++pocty[v];
+    for (uint64_t i = 0; i < n; ++i) o[i] = PixelSedy(lv[Nacti<V>(p + i * sizeof(V))]);
+  } else {
+    constexpr size_t D = size_t(1) << (8 * sizeof(V));
+    static_assert(BankyPoctu<1> == 2);
+    uint32_t* __restrict druha = pocty + D;
+    uint64_t i = 0;
+#pragma GCC unroll 4
+    for (; i + 2 <= n; i += 2) {
+      const V a = Nacti<V>(p + i * sizeof(V)), b = Nacti<V>(p + (i + 1) * sizeof(V));
+      o[i] = PixelSedy(lv[a]);
+      o[i + 1] = PixelSedy(lv[b]);
+      ++pocty[a];
+      ++druha[b];
+    }
+    if (i < n) {
+      const V v = Nacti<V>(p + i * sizeof(V));
+      o[i] = PixelSedy(lv[v]);
+      ++pocty[v];
+    }
   }
 }
 
@@ -425,7 +457,8 @@ bool ProvedTabulkou(TVlaknoPrepoctu& u, bool zobrazit, const TMapa& m) {
   constexpr size_t D = size_t(1) << (8 * sizeof(V));
   auto& pr = u.Pracovni;
   const bool pocita = !zobrazit || !u.BezPocitani;
-  if (pocita) pr.Pocty.resize(std::max(pr.Pocty.size(), T::Kanalu * D), 0);  // all zero between jobs
+  // All zero between jobs.
+  if (pocita) pr.Pocty.resize(std::max(pr.Pocty.size(), T::Kanalu * BankyPoctu<T::Kanalu> * D), 0);
   const uint8_t* lv = nullptr;
   if (zobrazit) lv = u.SdileneUrovne ? u.SdileneUrovne : PripravUrovne<K>(pr, m);
   const uint8_t* data = u.Data;
