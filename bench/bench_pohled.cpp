@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
       h.obraz.VerzeDat = uint64_t(i) + 1;
       if (!PrevezmiHistogramDat(h.vystupy, std::move(obraz.HistogramDat), h.obraz.VerzeDat)) return 1;
       const THistogramyDat& hd = h.vystupy.HistogramyDat;
-      const TAutomatickeLimity l = SpocitejAutomatickeLimity({hd[0].data(), hd[1].data(), hd[2].data()},
+      const TAutomatickeLimity l = SpocitejAutomatickeLimity({hd[0].data(), nullptr, nullptr},
                                                              obraz.BitovaHloubka(), volby.ProMinimum,
                                                              volby.ProMaximum, 65535, 0);
       h.ovladani.HorniHranice = l.Horni;

@@ -13,6 +13,12 @@ uint64_t NaCeleNezaporne(double x) {
 }
 
 double DrzVRozsahu(double x, double od, double po) { return std::isnan(x) ? od : std::clamp(x, od, po); }
+
+// A channel left out: all zero.
+const uint64_t* Nuly() {
+  static const std::vector<uint64_t> nuly(BinuHistogramu, 0);
+  return nuly.data();
+}
 }  // namespace
 
 void RozprostriPlata(uint64_t* K, uint64_t pamatovany) {
@@ -63,18 +69,33 @@ TAutomatickeLimity SpocitejAutomatickeLimity(const std::array<const uint64_t*, 3
                                              double dosavadniSpodni) {
   // Running counts: the sum of all channels below the bin, plus the channel's own bin. Every
   // entry is written below; the table is kept per thread, so a call faults in no fresh pages.
+  // Channels G and B both left out have the same counts, so one table serves them.
+  const bool jenR = !h[1] && !h[2];
+  const int tabulek = jenR ? 2 : 3;
   thread_local std::vector<uint64_t> tabulka;
   tabulka.resize(3 * size_t{BinuHistogramu});
-  uint64_t* K[3] = {tabulka.data(), tabulka.data() + BinuHistogramu, tabulka.data() + 2 * BinuHistogramu};
+  uint64_t* K[3] = {tabulka.data(), tabulka.data() + BinuHistogramu,
+                    tabulka.data() + (jenR ? 1 : 2) * size_t{BinuHistogramu}};
   uint64_t pod = 0;
-  for (uint32_t j = 0; j < BinuHistogramu; ++j) {
-    for (int c = 0; c < 3; ++c) K[c][j] = pod + h[c][j];
-    pod += h[0][j] + h[1][j] + h[2][j];
+  if (jenR) {
+    const uint64_t* r = h[0] ? h[0] : Nuly();
+    for (uint32_t j = 0; j < BinuHistogramu; ++j) {
+      K[0][j] = pod + r[j];
+      K[1][j] = pod;
+      pod += r[j];
+    }
+  } else {
+    const uint64_t* v[3];
+    for (int c = 0; c < 3; ++c) v[c] = h[c] ? h[c] : Nuly();
+    for (uint32_t j = 0; j < BinuHistogramu; ++j) {
+      for (int c = 0; c < 3; ++c) K[c][j] = pod + v[c][j];
+      pod += v[0][j] + v[1][j] + v[2][j];
+    }
   }
   const uint64_t celkem = pod;
   // Every channel's walk starts from channel R's count at bin 0.
   const uint64_t pocatek = K[0][0];
-  for (int c = 0; c < 3; ++c) RozprostriPlata(K[c], pocatek);
+  for (int c = 0; c < tabulek; ++c) RozprostriPlata(K[c], pocatek);
 
   const TPrahyRoztazeni prahy = PrahyRoztazeni(celkem, proMinimum, proMaximum);
   const double M = RozsahTridy(trida);

@@ -39,9 +39,9 @@ struct TAutomatickeLimity {
 };
 
 // The automatic stretch over the three data histograms R, G, B (65,536 bins each; a channel
-// a kind does not fill is all zero). proMinimum is the lower field (per mille), proMaximum
-// the upper one (per cent). dosavadniHorni / dosavadniSpodni are the slider positions kept
-// when no bin qualifies. Allocates a 1.5 MB work table for the call.
+// a kind does not fill is all zero, and may be passed as null). proMinimum is the lower field
+// (per mille), proMaximum the upper one (per cent). dosavadniHorni / dosavadniSpodni are the
+// slider positions kept when no bin qualifies. Keeps a 1.5 MB work table per thread.
 TAutomatickeLimity SpocitejAutomatickeLimity(const std::array<const uint64_t*, 3>& histogramy,
                                              TBitovaHloubka trida, double proMinimum, double proMaximum,
                                              double dosavadniHorni, double dosavadniSpodni);

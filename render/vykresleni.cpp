@@ -451,7 +451,8 @@ bool ZjistiHistogram(IRenderHost& host, TFondVlaken& fond, std::span<TVlaknoPrep
 
 void NakresliPuvodniHistogram(TVystupyVykresleni& v, bool barevny) {
   THistogramyVystupu sumy{};
-  for (int c = 0; c < 3; ++c)
+  // The data histograms of a mono image fill only the first.
+  for (int c = 0; c < (barevny ? 3 : 1); ++c)
     for (uint32_t b = 0; b < BinuHistogramuDat; ++b) sumy[c][b >> 8] += v.HistogramyDat[c][b];
   uint64_t maximum = 0;
   for (const auto& k : sumy) maximum = std::max(maximum, *std::max_element(k.begin(), k.end()));

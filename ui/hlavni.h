@@ -238,6 +238,7 @@ class Tfrm_hlavni : public QMainWindow,
   void NakresliObdelnikLupy(QPainter& p) override { pbSachovnice->NakresliObdelnikLupy(p); }
   // IHostitelLimitu.
   TBitovaHloubka TridaObrazu() const override { return Zobrazeny.BitovaHloubkaObrazu(); }
+  bool BarevnyObraz() const override { return Zobrazeny.Barevny(); }
   bool ObrazVykreslen() const override;
   uint64_t CisloObrazu() const override { return Zobrazeny.Cislo; }
   const THistogramyDat* HistogramyObrazu() override;

@@ -436,9 +436,11 @@ bool TPanelLimitu::AutomatickyRoztahni() {
   if (!h) return false;
   const TBitovaHloubka trida = hostitel_.TridaObrazu();
   NastavMaximumTridy(trida);
-  const TAutomatickeLimity l =
-      SpocitejAutomatickeLimity({(*h)[0].data(), (*h)[1].data(), (*h)[2].data()}, trida, volby_.ProMinimum,
-                                volby_.ProMaximum, HorniHranice->Pozice(), SpodniHranice->Pozice());
+  // The other channels of a mono image are empty.
+  const bool barevny = hostitel_.BarevnyObraz();
+  const TAutomatickeLimity l = SpocitejAutomatickeLimity(
+      {(*h)[0].data(), barevny ? (*h)[1].data() : nullptr, barevny ? (*h)[2].data() : nullptr}, trida,
+      volby_.ProMinimum, volby_.ProMaximum, HorniHranice->Pozice(), SpodniHranice->Pozice());
   {
     TStraz ticho(kodem_);
     HorniHranice->NastavPozici(l.Horni);

@@ -32,8 +32,9 @@ class IHostitelLimitu {
   virtual bool ObrazVykreslen() const = 0;
   virtual uint64_t CisloObrazu() const = 0;
   // The data histograms of the shown image, after the histogram pass where it has not run;
-  // null when there are none.
+  // null when there are none. A mono image fills only the first.
   virtual const THistogramyDat* HistogramyObrazu() = 0;
+  virtual bool BarevnyObraz() const = 0;
   // Renders the shown image as part of the stretch, and repaints what shows it.
   virtual void VykresliRoztazeni() = 0;
   // The limit dialog for a class, opened at a screen point: the typed limit, 0 when cancelled.

@@ -148,3 +148,30 @@ TEST(AutoStretch, RandomHistogramsGiveOrderedLimitsInsideTheClass) {
     EXPECT_EQ(v.Spodni, std::trunc(v.Spodni));
   }
 }
+
+// A channel passed as null counts as all zero: the limits equal those of a zeroed channel,
+// whichever channels are left out (two left out share one table of running counts).
+TEST(AutoStretch, ChannelsLeftOutCountAsZero) {
+  std::mt19937_64 rng(11);
+  const std::array<bool, 3> vynechane[] = {{false, true, true}, {false, true, false}, {false, false, true},
+                                           {true, false, true}, {true, true, true}};
+  for (int pokus = 0; pokus < 40; ++pokus)
+    for (const auto& bez : vynechane) {
+      THistogramy h;
+      const int obsazenych = 1 + static_cast<int>(rng() % 3000);
+      for (int i = 0; i < obsazenych; ++i) {
+        const uint32_t bin = static_cast<uint32_t>(rng() % 4 == 0 ? rng() % BinuHistogramu : 1400 + rng() % 90);
+        for (int c = 0; c < 3; ++c)
+          if (!bez[size_t(c)]) h.k[c][bin] += 1 + rng() % 5000;
+      }
+      std::array<const uint64_t*, 3> u = h.Ukazatele();
+      for (int c = 0; c < 3; ++c)
+        if (bez[size_t(c)]) u[size_t(c)] = nullptr;
+      const TBitovaHloubka trida = static_cast<TBitovaHloubka>(rng() % 3);
+      const double proMin = static_cast<double>(rng() % 1000) / 10.0, proMax = static_cast<double>(1 + rng() % 1000) / 10.0;
+      const TAutomatickeLimity a = SpocitejAutomatickeLimity(h.Ukazatele(), trida, proMin, proMax, 777, 5);
+      const TAutomatickeLimity b = SpocitejAutomatickeLimity(u, trida, proMin, proMax, 777, 5);
+      EXPECT_EQ(a.Horni, b.Horni) << pokus << " " << bez[0] << bez[1] << bez[2];
+      EXPECT_EQ(a.Spodni, b.Spodni) << pokus << " " << bez[0] << bez[1] << bez[2];
+    }
+}

@@ -32,6 +32,7 @@ struct TFalesnyHostitelLimitu : IHostitelLimitu {
   int64_t zadany = 0;
   int vykresleni = 0;
   TBitovaHloubka TridaObrazu() const override { return trida; }
+  bool BarevnyObraz() const override { return false; }
   bool ObrazVykreslen() const override { return false; }
   uint64_t CisloObrazu() const override { return cislo; }
   const THistogramyDat* HistogramyObrazu() override { return nullptr; }
