@@ -268,10 +268,17 @@ void TPanelLimitu::SeberNastaveni(TNastaveni& n) const {
 void TPanelLimitu::Synchronizuj() { volby_.Limity = StavPosuvniku(*HorniHranice, *SpodniHranice); }
 
 void TPanelLimitu::PopisLimitu() {
-  lbl_Horni->setText(Cele(HorniHranice->Pozice()));
-  lbl_Spodni->setText(Cele(SpodniHranice->Pozice()));
-  lbl_Horni->repaint();
-  lbl_Spodni->repaint();
+  PopisLimitu(lbl_Horni, *HorniHranice);
+  PopisLimitu(lbl_Spodni, *SpodniHranice);
+}
+
+void TPanelLimitu::PopisLimitu(QLabel* popisek, const ValueSlider& posuvnik) {
+  // Painted at once, since a render may hold the thread next; a label that keeps its text
+  // shows it already.
+  const QString text = Cele(posuvnik.Pozice());
+  if (popisek->text() == text) return;
+  popisek->setText(text);
+  popisek->repaint();
 }
 
 void TPanelLimitu::PopisTlacitkaLimitu() {
@@ -303,9 +310,7 @@ void TPanelLimitu::ZmenaLimitu(bool horni) {
     posuvnik->NastavPozici(*oprava);
     if (posuvnik->Pozice() != pred) return;
   }
-  QLabel* popisek = horni ? lbl_Horni : lbl_Spodni;
-  popisek->setText(Cele(posuvnik->Pozice()));
-  popisek->repaint();
+  PopisLimitu(horni ? lbl_Horni : lbl_Spodni, *posuvnik);
   emit LimitZmenen();
 }
 

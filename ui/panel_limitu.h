@@ -127,6 +127,7 @@ class TPanelLimitu : public QWidget {
   void Synchronizuj();
   void ObarviSipku(QToolButton* sipka, bool zvyraznena);
   void PopisTlacitkaLimitu();
+  void PopisLimitu(QLabel* popisek, const ValueSlider& posuvnik);
 
   TVolbyZobrazeni& volby_;
   TStavPrace& prace_;
