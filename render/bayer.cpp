@@ -156,7 +156,7 @@ void Mapuj(const uint8_t* __restrict r, const uint8_t* __restrict g, const uint8
 
 #ifdef BAYER_AVX512
 #pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw,avx512vbmi,popcnt,bmi")
+#pragma GCC target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,popcnt,bmi")
 namespace {
 using V = __m512i;
 
@@ -245,9 +245,9 @@ inline void Pixely512(V r, V g, V b, uint32_t* o, uint32_t n) {
 }
 
 // A channel's values are counted 64 at a time in byte counters, one vector per value of a window
-// of OknoHodnot values; the values outside it are counted one by one. A block with most of its
-// values outside moves the window to the values of the next block.
-constexpr uint32_t OknoHodnot = 8;
+// of OknoHodnot values; the values outside it are gathered and counted one by one after. A block
+// with most of its values outside moves the window to the values of the next block.
+constexpr uint32_t OknoHodnot = 4;
 
 // Counts of the window starting at value `zaklad` added to the counts p.
 inline void Prelij512(const V (&citace)[OknoHodnot], uint32_t zaklad, uint32_t* p) {
@@ -261,38 +261,14 @@ inline void Prelij512(const V (&citace)[OknoHodnot], uint32_t zaklad, uint32_t* 
 }
 
 // The window's first value for a block that starts with value v.
-inline uint32_t ZakladOkna(uint32_t v) { return std::min(v > 3 ? v - 3 : 0u, 256 - OknoHodnot); }
+inline uint32_t ZakladOkna(uint32_t v) { return std::min(v > 1 ? v - 1 : 0u, 256 - OknoHodnot); }
 
-// Counts the values b[i] of the lanes i in `mimo` into the banks (bank k at
-// p + k * VelikostBankyBayer); true if they were most of the 64.
-inline bool PocitejOdlehle(const uint8_t* b, uint64_t mimo, uint32_t* p) {
-  const int kolik = __builtin_popcountll(mimo);
-  if (__builtin_expect(kolik <= 8, 1)) {
-    // A fixed number of steps, each adding 0 once the lanes run out: no branch to mispredict.
-#pragma GCC unroll 8
-    for (int k = 0; k < 8; ++k) {
-      const uint32_t i = uint32_t(_tzcnt_u64(mimo)) & 63;
-      p[size_t(k) * VelikostBankyBayer + b[i]] += mimo != 0;
-      mimo &= mimo - 1;
-    }
-    return false;
-  }
-  if (kolik <= 16) {
-    for (; mimo; mimo &= mimo - 1) {
-      const int i = __builtin_ctzll(mimo);
-      ++p[size_t(i & 7) * VelikostBankyBayer + b[i]];
-    }
-  } else {
-#pragma GCC unroll 64
-    for (int i = 0; i < 64; ++i) p[size_t(i & 7) * VelikostBankyBayer + b[i]] += uint32_t(mimo >> i) & 1;
-  }
-  return kolik > 32;
-}
-
-// Counts the w values of one channel's plane into its counts in the banks.
-void PocitejRovinu512(const uint8_t* hodnoty, uint32_t w, uint32_t* p) {
+// Counts the w values of one channel's plane into its counts in the banks (bank k at
+// p + k * VelikostBankyBayer); `odlehle` holds w + 64 bytes.
+void PocitejRovinu512(const uint8_t* hodnoty, uint32_t w, uint8_t* odlehle, uint32_t* p) {
   const V jedna = _mm512_set1_epi8(1);
   const uint32_t cele = w & ~63u;
+  size_t n = 0;
   uint32_t x = 0;
   while (x < cele) {
     const uint32_t zaklad = ZakladOkna(hodnoty[x]);
@@ -302,18 +278,29 @@ void PocitejRovinu512(const uint8_t* hodnoty, uint32_t w, uint32_t* p) {
     for (uint32_t j = 0; j < OknoHodnot; ++j) citace[j] = _mm512_setzero_si512();
     const uint32_t konec = x + std::min(cele - x, 255u * 64);  // 255 blocks fill a byte counter
     while (x < konec) {
-      const V d = _mm512_sub_epi8(_mm512_loadu_si512(hodnoty + x), z);
+      const V c = _mm512_loadu_si512(hodnoty + x);
+      const V d = _mm512_sub_epi8(c, z);
       const uint64_t mimo = _mm512_cmpge_epu8_mask(d, _mm512_set1_epi8(char(OknoHodnot)));
 #pragma GCC unroll 8
       for (uint32_t j = 0; j < OknoHodnot; ++j)
         citace[j] = _mm512_mask_add_epi8(citace[j], _mm512_cmpeq_epi8_mask(d, _mm512_set1_epi8(char(j))), citace[j],
                                          jedna);
       x += 64;
-      if (__builtin_expect(mimo != 0, 0) && PocitejOdlehle(hodnoty + x - 64, mimo, p)) break;
+      _mm512_storeu_si512(odlehle + n, _mm512_maskz_compress_epi8(mimo, c));
+      const int kolik = __builtin_popcountll(mimo);
+      n += size_t(kolik);
+      if (kolik > 32) break;
     }
     Prelij512(citace, zaklad, p);
   }
-  for (; x < w; ++x) ++p[hodnoty[x]];
+  for (; x < w; ++x) odlehle[n++] = hodnoty[x];
+  // Eight neighbouring values into eight banks.
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+#pragma GCC unroll 8
+    for (int k = 0; k < 8; ++k) ++p[size_t(k) * VelikostBankyBayer + odlehle[i + size_t(k)]];
+  }
+  for (; i < n; ++i) ++p[odlehle[i]];
 }
 
 // Columns [0, n) (n <= 64, all of them if Cely) of a block starting at an even column.
@@ -348,7 +335,7 @@ inline void Blok512(const uint8_t* h, const uint8_t* s, const uint8_t* d, const 
 }
 
 // A row as RadekVzoru, mapped through the levels lv in the same pass; with Pocitat its planes
-// (3 x w bytes at `roviny`) are counted after.
+// (3 x w bytes at `roviny`, followed by w + 64 bytes of room) are counted after.
 template <TBarvaPixelu E, TBarvaPixelu O, bool Pocitat>
 void RadekAvx512(const uint8_t* h, const uint8_t* s, const uint8_t* d, uint32_t w, const uint8_t* lv,
                  uint8_t* roviny, uint32_t* pocty, uint32_t* o) {
@@ -358,7 +345,7 @@ void RadekAvx512(const uint8_t* h, const uint8_t* s, const uint8_t* d, uint32_t 
   for (; x + 64 <= w; x += 64) Blok512<E, O, Pocitat, true>(h + x, s + x, d + x, t, roviny + x, w, o + x, 64);
   if (x < w) Blok512<E, O, Pocitat, false>(h + x, s + x, d + x, t, roviny + x, w, o + x, w - x);
   if constexpr (Pocitat)
-    for (int c = 0; c < 3; ++c) PocitejRovinu512(roviny + size_t(c) * w, w, pocty + 256 * c);
+    for (int c = 0; c < 3; ++c) PocitejRovinu512(roviny + size_t(c) * w, w, roviny + 3 * size_t(w), pocty + 256 * c);
 }
 
 // The most significant bytes of w 16-bit samples.
@@ -400,7 +387,7 @@ bool TDebayerRadku::Podporuje(TSadaBayer s) {
       static const bool ma = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-               __builtin_cpu_supports("avx512vbmi");
+               __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2");
       }();
       return ma;
     }
@@ -450,7 +437,7 @@ bool TDebayerRadku::Zacni(uint32_t kod, uint32_t sirka, uint32_t vyska, uint8_t 
   bajtu_ = bajtuNaVzorek;
   obraz_ = obraz;
   radky_.assign(4 * (size_t(sirka) + 2), 0);
-  roviny_.resize(3 * size_t(sirka));
+  roviny_.resize(4 * size_t(sirka) + 64);
   radekVSlotu_[0] = radekVSlotu_[1] = radekVSlotu_[2] = -1;
   return true;
 }

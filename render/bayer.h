@@ -38,7 +38,7 @@ inline constexpr size_t VelikostBankyBayer = 3 * 256;
 // Instruction sets a row can be demosaiced with.
 enum class TSadaBayer : uint8_t {
   Prenosna,  // SSE2 where the compiler has it, otherwise scalar
-  Avx512,    // AVX-512 F, BW and VBMI
+  Avx512,    // AVX-512 F, BW, VBMI and VBMI2
 };
 
 // Row-at-a-time demosaicer that keeps the 8-bit values of the last three rows it read, so rows
@@ -86,7 +86,8 @@ class TDebayerRadku {
   // Three value rows and one zero row, each sirka + 2 bytes with a 0 at both ends.
   std::vector<uint8_t> radky_;
   int64_t radekVSlotu_[3] = {-1, -1, -1};
-  std::vector<uint8_t> roviny_;  // one demosaiced row: red, green and blue planes of sirka bytes
+  // One demosaiced row: red, green and blue planes of sirka bytes, and sirka + 64 bytes of room.
+  std::vector<uint8_t> roviny_;
   uint8_t urovne_[256] = {};
   uint32_t tabulka_[3 * 256] = {};  // the level of each channel's value at its place in the word
 };
