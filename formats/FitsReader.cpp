@@ -630,46 +630,49 @@ class TPrubeh {
   std::chrono::steady_clock::time_point posledni_;
 };
 
-// Elements the calling thread converts between two reading steps (a millisecond or two).
-constexpr uint64_t PrvkuNaKrok = uint64_t{1} << 19;
+// Elements of one piece of a conversion: read, converted and counted while they are in the
+// near caches, and on the calling thread a reading step after each (well under a millisecond).
+constexpr uint64_t PrvkuNaKus = uint64_t{1} << 18;
+static_assert(PrvkuNaKus % Blok == 0);
 
-// Runs cti(od, do_) and then prace(od, do_, mm, run) over [0, n) split into runs: the calling thread
-// takes the first run, reading it whole and converting it in quarters with a progress check
-// after each, every quarter in steps of about PrvkuNaKrok elements; helper threads take the
-// other runs. Every run reads its part of the data unit in one read, so the reads of a large
-// unit overlap. False when a read failed.
+// Runs cti(od, do_) and then prace(od, do_, mm, run) over [0, n) cut into pieces of PrvkuNaKus
+// elements, which the runs (the calling thread and helper threads) take in order as each gets
+// free, so a thread the machine holds up, or the calling thread letting messages run, leaves
+// its share to the others. The calling thread reports the progress: after its first read, and
+// a quarter as the pieces done pass it, with a reading step after each of its pieces. False
+// when a read failed.
 template <class C, class F>
 bool Proved(uint64_t n, unsigned vlaken, TPrubeh& prubeh, TMinMax& mm, const C& cti, const F& prace) {
   TMinMax dilci[MaxBehu];
   std::atomic<bool> chyba{false};
-  const unsigned behu = ProvedVBezich(n, vlaken, Blok, [&](uint64_t od, uint64_t do_, unsigned beh) {
-    if (!cti(od, do_)) {
-      chyba = true;
-      return;
-    }
-    if (beh != 0) {
-      prace(od, do_, dilci[beh], beh);
-      return;
-    }
-    prubeh.PoCteni();
-    prubeh.Krok();
-    const uint64_t delka = do_ - od;
-    const uint64_t kroku = std::max<uint64_t>(1, delka / 4 / PrvkuNaKrok);  // per quarter
-    for (uint64_t q = 1; q <= 4; ++q) {
-      const uint64_t zacatek = od + delka * (q - 1) / 4, konec = od + delka * q / 4;
-      uint64_t a = zacatek;
-      for (uint64_t k = 1; k <= kroku; ++k) {
-        // Inner step borders lie whole blocks from the quarter's start.
-        const uint64_t b = k == kroku ? konec : zacatek + (konec - zacatek) * k / kroku / Blok * Blok;
-        prace(a, b, dilci[0], 0u);
-        a = b;
-        if (k < kroku) prubeh.Krok();
+  const uint64_t kusu = std::max<uint64_t>(1, (n + PrvkuNaKus - 1) / PrvkuNaKus);
+  std::atomic<uint64_t> dalsi{0}, hotovo{0};
+  int ctvrtin = 0;  // reported by the calling thread
+  const auto ohlas = [&](uint64_t hotovych) {
+    for (; ctvrtin < 4 && hotovych * 4 >= kusu * uint64_t(ctvrtin + 1); ++ctvrtin) prubeh.Ctvrtina(ctvrtin + 1);
+  };
+  const unsigned behu = ProvedVBezich(n, vlaken, Blok, [&](uint64_t, uint64_t, unsigned beh) {
+    bool prvni = true;
+    for (uint64_t i; !chyba && (i = dalsi.fetch_add(1, std::memory_order_relaxed)) < kusu;) {
+      const uint64_t od = i * PrvkuNaKus, do_ = std::min(n, od + PrvkuNaKus);
+      if (!cti(od, do_)) {
+        chyba = true;
+        return;
       }
-      prubeh.Ctvrtina(static_cast<int>(q));
-      prubeh.Krok();
+      if (beh == 0 && std::exchange(prvni, false)) {
+        prubeh.PoCteni();
+        prubeh.Krok();
+      }
+      prace(od, do_, dilci[beh], beh);
+      const uint64_t h = hotovo.fetch_add(1, std::memory_order_acq_rel) + 1;
+      if (beh == 0) {
+        ohlas(h);
+        prubeh.Krok();
+      }
     }
   });
   if (chyba) return false;
+  ohlas(kusu);
   for (unsigned i = 0; i < behu; ++i) mm.Pridej(dilci[i]);
   return true;
 }
@@ -808,7 +811,7 @@ uint64_t Spust(TUloha& u, const Op& op) {
   }
   // Three planes: each run reads its pixels' slices of the three planes a piece at a time into
   // a small buffer and interleaves them from there, so no copy of the whole data unit is made.
-  constexpr uint64_t PixeluNaKus = 16384;
+  constexpr uint64_t PixeluNaKus = 16384;  // of a plane, read at a time
   std::atomic<bool> chyba{false};
   const auto prace = [&](uint64_t od, uint64_t do_, TMinMax& mm, unsigned) {
     std::vector<uint8_t> kus(3 * PixeluNaKus * In::W);
