@@ -246,7 +246,8 @@ inline void Pixely512(V r, V g, V b, uint32_t* o, uint32_t n) {
 
 // A channel's values are counted 64 at a time in byte counters, one vector per value of a window
 // of OknoHodnot values; the values outside it are gathered and counted one by one after. A block
-// with most of its values outside moves the window to the values of the next block.
+// with most of its values outside moves the window to the values of the next block; after two
+// windows in a row that hold not even their first block, the next 16 blocks go without one.
 constexpr uint32_t OknoHodnot = 4;
 
 // Counts of the window starting at value `zaklad` added to the counts p.
@@ -260,8 +261,20 @@ inline void Prelij512(const V (&citace)[OknoHodnot], uint32_t zaklad, uint32_t* 
   }
 }
 
-// The window's first value for a block that starts with value v.
+// The window's first value for blocks around value v.
 inline uint32_t ZakladOkna(uint32_t v) { return std::min(v > 1 ? v - 1 : 0u, 256 - OknoHodnot); }
+
+// Counts n values one by one, eight neighbouring values into eight banks.
+inline void PocitejPoJedne(const uint8_t* __restrict v, size_t n, uint32_t* __restrict p) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t osm;
+    std::memcpy(&osm, v + i, 8);
+#pragma GCC unroll 8
+    for (int k = 0; k < 8; ++k) ++p[size_t(k) * VelikostBankyBayer + ((osm >> (8 * k)) & 255)];
+  }
+  for (; i < n; ++i) ++p[v[i]];
+}
 
 // Counts the w values of one channel's plane into its counts in the banks (bank k at
 // p + k * VelikostBankyBayer); `odlehle` holds w + 64 bytes.
@@ -270,8 +283,9 @@ void PocitejRovinu512(const uint8_t* hodnoty, uint32_t w, uint8_t* odlehle, uint
   const uint32_t cele = w & ~63u;
   size_t n = 0;
   uint32_t x = 0;
+  bool selhalo = false;  // the last window held not even its first block
   while (x < cele) {
-    const uint32_t zaklad = ZakladOkna(hodnoty[x]);
+    const uint32_t od = x, zaklad = ZakladOkna(hodnoty[x + 32]);
     const V z = _mm512_set1_epi8(char(zaklad));
     V citace[OknoHodnot];
 #pragma GCC unroll 8
@@ -292,15 +306,19 @@ void PocitejRovinu512(const uint8_t* hodnoty, uint32_t w, uint8_t* odlehle, uint
       if (kolik > 32) break;
     }
     Prelij512(citace, zaklad, p);
+    if (x - od > 64) {
+      selhalo = false;
+    } else if (!selhalo) {
+      selhalo = true;
+    } else {
+      // Values too spread for a window, as in noise: the next blocks are all counted one by one.
+      for (const uint32_t po = std::min(cele, x + 16 * 64); x < po; x += 64, n += 64)
+        _mm512_storeu_si512(odlehle + n, _mm512_loadu_si512(hodnoty + x));
+      selhalo = false;
+    }
   }
   for (; x < w; ++x) odlehle[n++] = hodnoty[x];
-  // Eight neighbouring values into eight banks.
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-#pragma GCC unroll 8
-    for (int k = 0; k < 8; ++k) ++p[size_t(k) * VelikostBankyBayer + odlehle[i + size_t(k)]];
-  }
-  for (; i < n; ++i) ++p[odlehle[i]];
+  PocitejPoJedne(odlehle, n, p);
 }
 
 // Columns [0, n) (n <= 64, all of them if Cely) of a block starting at an even column.
