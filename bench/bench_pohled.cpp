@@ -5,9 +5,10 @@
 // counted, the stretch's limits and the render into the kept display bitmap), and the floor: a
 // parallel read of the
 // file and a parallel write of a display-size buffer; the read with the histogram counted
-// against the read and the histogram pass after it; and the fitted cut-out's rebuild alone,
-// as the view made it before and as it makes it now. Goals: a step <= 1.5 x the steps without
-// a window and <= 3 x the floor.
+// against the read and the histogram pass after it; and the fitted cut-out's rebuild alone:
+// an averaging pass and a one-thread stretch, the pool's averaging stretch, and the pool's
+// stretch of the reduction the render made. Goals: a step <= 1.5 x the steps without a window
+// and <= 3 x the floor.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -225,7 +226,7 @@ int main(int argc, char** argv) {
                 static_cast<int>(cestaVyrezu), hl.Pohled->PosledniFaktorVyrezu);
     std::printf(
         "in the window (medians): selection change to rendered %.1f ms, of which load %.1f ms and render"
-        " %.1f ms (with the navigation picture); paint with the cut-out rebuild %.1f ms\n",
+        " %.1f ms (with the reduction for the view); paint with the cut-out rebuild %.1f ms\n",
         Median(vyber), Median(nacteni), Median(prepocet), Median(prekresleni));
     // The fitted cut-out's rebuild from the last display bitmap, alone: the averaging pass and
     // the toolkit's stretch on the calling thread (as the view did), against the stretch that
@@ -237,19 +238,24 @@ int main(int argc, char** argv) {
       mensi.Nastav(zdroj.Sirka / f, zdroj.Vyska / f);
       vyrez.Nastav(hl.Pohled->BitmapaVyrezu.Sirka, hl.Pohled->BitmapaVyrezu.Vyska);
       const QRectF cela(0, 0, mensi.Sirka, mensi.Vyska);
-      std::vector<double> predtim, ted;
+      const TBitmapa32* zmenseny = ZmensenyVystup(hl.Vykresleni->Vystupy(), f);
+      if (!zmenseny) return 1;  // the render made the view's reduction
+      std::vector<double> predtim, prumer, ted;
       for (int i = 0; i < Kroku; ++i) {
         const double t0 = Ted();
         PrepocitejObrazPrumerovanim(VlaknaPrepoctuPrumerovanim(), mensi, zdroj, f);
         RoztahniCast(mensi, cela, vyrez, false);
         const double t1 = Ted();
         RoztahniPrumer(VlaknaPrepoctuPrumerovanim(), zdroj, f, cela, vyrez);
-        ted.push_back(Ted() - t1);
+        const double t2 = Ted();
+        RoztahniCast(VlaknaPrepoctuPrumerovanim(), *zmenseny, cela, vyrez);
+        ted.push_back(Ted() - t2);
+        prumer.push_back(t2 - t1);
         predtim.push_back(t1 - t0);
       }
       std::printf("cut-out rebuild alone: averaging pass + one-thread stretch %.1f ms, averaging stretch on the"
-                  " pool %.1f ms (%.2f x)\n",
-                  Median(predtim), Median(ted), Median(ted) / Median(predtim));
+                  " pool %.1f ms, stretch of the render's reduction %.1f ms (%.2f x the first)\n",
+                  Median(predtim), Median(prumer), Median(ted), Median(ted) / Median(predtim));
     }
     bool zavreno = false;
     hl.FormCloseQuery(zavreno);
