@@ -128,6 +128,44 @@ void RadekPevnyFaktor(const uint32_t* zdroj, int64_t krokRadku, uint32_t* cil, i
   }
 }
 
+#ifdef __SSE2__
+// One target row for the factor 3, the usual one of a large frame fitted to a screen: each
+// block is summed three source pixels at a time (a fourth loaded and masked off) into 16-bit
+// lanes, and divided by 9 with a multiply: floor(n x 7282 / 2^16) = n div 9 for n <= 9 x 255.
+void RadekTri(const uint32_t* zdroj, int64_t krokRadku, uint32_t* cil, int32_t sirkaCile, int32_t sirkaZdroje) {
+  const __m128i nula = _mm_setzero_si128();
+  const __m128i triPixely = _mm_set_epi32(0, -1, -1, -1);
+  const __m128i devitina = _mm_set1_epi16(7282);
+  const auto blok = [&](const uint32_t* z) {
+    __m128i s = nula;
+    for (int r = 0; r < 3; ++r, z += krokRadku) {
+      const __m128i w = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(z)), triPixely);
+      s = _mm_add_epi16(s, _mm_add_epi16(_mm_unpacklo_epi8(w, nula), _mm_unpackhi_epi8(w, nula)));
+    }
+    return s;
+  };
+  int32_t j = 0;
+  // Two target pixels a step while the loads (source pixels 3j .. 3j + 6) stay in the row.
+  for (; j + 2 <= sirkaCile && 3 * int64_t(j) + 7 <= sirkaZdroje; j += 2) {
+    const __m128i s0 = blok(zdroj + 3 * int64_t(j)), s1 = blok(zdroj + 3 * int64_t(j) + 3);
+    __m128i s = _mm_add_epi16(_mm_unpacklo_epi64(s0, s1), _mm_unpackhi_epi64(s0, s1));
+    s = _mm_mulhi_epu16(s, devitina);
+    s = _mm_or_si128(_mm_packus_epi16(s, s), _mm_set1_epi32(int(0xFF000000u)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(cil + j), s);
+  }
+  for (; j < sirkaCile; ++j) {
+    uint32_t srb = 0, sg = 0;
+    for (int r = 0; r < 3; ++r)
+      for (int k = 0; k < 3; ++k) {
+        const uint32_t w = zdroj[r * krokRadku + 3 * int64_t(j) + k];
+        srb += w & MaskaRB;
+        sg += (w >> 8) & 0xFFu;
+      }
+    cil[j] = Pixel((srb >> 16) / 9, sg / 9, (srb & 0xFFFFu) / 9);
+  }
+}
+#endif
+
 }  // namespace
 
 void TVlaknoPrepoctuPrumerovanim::Proved() {
@@ -149,6 +187,10 @@ void TVlaknoPrepoctuPrumerovanim::Proved() {
       RadekPevnyFaktor<8>(Zdroj, krokRadku, c, SirkaCile);
     } else if (f == 16) {
       RadekPevnyFaktor<16>(Zdroj, krokRadku, c, SirkaCile);
+#ifdef __SSE2__
+    } else if (f == 3) {
+      RadekTri(Zdroj, krokRadku, c, SirkaCile, SirkaZdroje);
+#endif
     } else {
       // Column sums of the f source rows; a 16-bit lane holds at most 255 x 255. Four
       // columns at a time, each column summed down the block before it is stored.

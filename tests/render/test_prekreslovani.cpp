@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -143,6 +144,29 @@ TEST(Redraw, AveragingDividesExactlyForEveryFactor) {
     c.Nastav(1, 1);
     PrepocitejObrazPrumerovanim(fond, c, zdroj, static_cast<uint8_t>(f));
     ASSERT_EQ(c.Radek(0)[0], 0xFFFE7FFFu) << "f " << f;
+  }
+}
+
+// Factor 3 divides its sums by a multiply: every sum a block can have, 0 .. 9 x 255, in each
+// channel, on a row long enough for the vector path.
+TEST(Redraw, FactorThreeDividesEverySumExactly) {
+  constexpr int Souctu = 9 * 255 + 1;
+  TBitmapa32 zdroj;
+  zdroj.Nastav(3 * Souctu + 1, 3);
+  for (int j = 0; j < Souctu; ++j)
+    for (int k = 0; k < 9; ++k) {
+      // Sum j spread over the nine pixels, each at most 255; the channels get j, j and 9 x 255 - j.
+      const uint32_t v = uint32_t(std::min(255, std::max(0, j - 255 * k)));
+      const uint32_t b = uint32_t(std::min(255, std::max(0, (Souctu - 1 - j) - 255 * k)));
+      zdroj.Radek(k / 3)[3 * j + k % 3] = v << 16 | v << 8 | b;
+    }
+  TFondVlaken fond(2);
+  TBitmapa32 c;
+  c.Nastav(Souctu, 1);
+  PrepocitejObrazPrumerovanim(fond, c, zdroj, 3);
+  for (int j = 0; j < Souctu; ++j) {
+    const uint32_t o = uint32_t(j / 9), ob = uint32_t((Souctu - 1 - j) / 9);
+    ASSERT_EQ(c.Radek(0)[j], 0xFF000000u | o << 16 | o << 8 | ob) << "sum " << j;
   }
 }
 
