@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define BAYER_AVX512 1
 #include <immintrin.h>
 #endif
