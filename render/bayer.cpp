@@ -327,6 +327,7 @@ inline void Blok512(const uint8_t* h, const uint8_t* s, const uint8_t* d, const 
                     uint32_t w, uint32_t* o, uint32_t n) {
   const uint64_t m = Cely ? ~0ull : ~0ull >> (64 - n);
   V hv[3], sv[3], dv[3];
+#pragma GCC unroll 3
   for (int i = 0; i < 3; ++i) {
     if constexpr (Cely) {
       hv[i] = _mm512_loadu_si512(h + i - 1);
