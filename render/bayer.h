@@ -68,7 +68,7 @@ class TDebayerRadku {
  private:
   using TRadekVzoru = void (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint32_t, uint8_t*, uint8_t*,
                                uint8_t*);
-  // Demosaics, maps and counts (unless null) one row in a single pass.
+  // Demosaics and maps one row in a single pass, then counts it unless the counts are null.
   using TRadekMapy = void (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint32_t, const uint8_t*, uint8_t*,
                               uint32_t*, uint32_t*);
   const uint8_t* Hodnoty(int64_t y);
