@@ -754,14 +754,7 @@ void PocitejVzorky(const uint8_t* p, uint64_t n, uint32_t* __restrict pocty) {
     else
       return uint32_t(v);
   };
-  uint32_t* __restrict druha = pocty + BinuHistogramuDat;
-  uint64_t i = 0;
-#pragma GCC unroll 4
-  for (; i + 2 <= n; i += 2) {
-    ++pocty[bin(i)];
-    ++druha[bin(i + 1)];
-  }
-  if (i < n) ++pocty[bin(i)];
+  PocitejDoDvouBank(n, pocty, pocty + BinuHistogramuDat, bin);
 }
 
 // One member: reads the data unit and converts it. Returns the bytes written.
@@ -814,7 +807,9 @@ uint64_t Spust(TUloha& u, const Op& op) {
   constexpr uint64_t PixeluNaKus = 16384;  // of a plane, read at a time
   std::atomic<bool> chyba{false};
   const auto prace = [&](uint64_t od, uint64_t do_, TMinMax& mm, unsigned) {
-    std::vector<uint8_t> kus(3 * PixeluNaKus * In::W);
+    // Each thread's buffer serves all the pieces it takes.
+    thread_local std::vector<uint8_t> kus;
+    kus.resize(3 * PixeluNaKus * In::W);
     for (uint64_t a = od; a < do_ && !chyba; a += PixeluNaKus) {
       const uint64_t m = std::min(PixeluNaKus, do_ - a);
       for (uint64_t k = 0; k < 3; ++k)

@@ -91,7 +91,8 @@ SwsContext* NovyKontext(int32_t zw, int32_t zh, int32_t cw, int32_t ch) {
       av_opt_set_int(k, "srcw", zw, 0) >= 0 && av_opt_set_int(k, "srch", zh, 0) >= 0 &&
       av_opt_set_int(k, "src_format", AV_PIX_FMT_GRAY8, 0) >= 0 && av_opt_set_int(k, "dstw", cw, 0) >= 0 &&
       av_opt_set_int(k, "dsth", ch, 0) >= 0 && av_opt_set_int(k, "dst_format", AV_PIX_FMT_GRAY8, 0) >= 0 &&
-      av_opt_set_int(k, "sws_flags", SWS_LANCZOS | SWS_ACCURATE_RND, 0) >= 0 && av_opt_set(k, "sws_dither", "none", 0) >= 0 &&
+      av_opt_set_int(k, "sws_flags", SWS_LANCZOS | SWS_ACCURATE_RND, 0) >= 0 &&
+      av_opt_set(k, "sws_dither", "none", 0) >= 0 &&
       av_opt_set_int(k, "threads", static_cast<int64_t>(PocetLogickychCpu()), 0) >= 0;
   if (!nastaveno || sws_init_context(k, nullptr, nullptr) < 0) {
     sws_freeContext(k);

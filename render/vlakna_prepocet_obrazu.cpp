@@ -350,14 +350,7 @@ void PocitejUsek(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict p
   constexpr size_t D = size_t(1) << (8 * sizeof(V));
   if constexpr (Kanalu == 1) {
     static_assert(BankyPoctu<1> == 2);
-    uint32_t* __restrict druha = pocty + D;
-    uint64_t i = 0;
-#pragma GCC unroll 4
-    for (; i + 2 <= n; i += 2) {
-      ++pocty[Nacti<V>(p + i * sizeof(V))];
-      ++druha[Nacti<V>(p + (i + 1) * sizeof(V))];
-    }
-    if (i < n) ++pocty[Nacti<V>(p + i * sizeof(V))];
+    PocitejDoDvouBank(n, pocty, pocty + D, [p](uint64_t i) { return Nacti<V>(p + i * sizeof(V)); });
   } else {
 #pragma GCC unroll 4
     for (uint64_t i = 0; i < n; ++i, p += 3 * sizeof(V)) {

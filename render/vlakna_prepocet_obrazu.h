@@ -34,6 +34,20 @@ using THistogramyVystupu = std::array<std::array<uint64_t, UrovniVystupu>, 3>;
 using TPoctyBayer = std::array<std::array<uint64_t, 256>, 3>;
 THistogramyDat NoveHistogramyDat();  // three zeroed arrays of 65,536
 
+// Counts bin(0) .. bin(n - 1) into the counters at `a` and `b` by turns, value i into `a` when
+// i is even: two banks, so that increments of one value (the background of a frame) do not
+// wait for each other. The caller adds the banks up.
+template <class F>
+inline void PocitejDoDvouBank(uint64_t n, uint32_t* __restrict a, uint32_t* __restrict b, const F& bin) {
+  uint64_t i = 0;
+#pragma GCC unroll 4
+  for (; i + 2 <= n; i += 2) {
+    ++a[bin(i)];
+    ++b[bin(i + 1)];
+  }
+  if (i < n) ++a[bin(i)];
+}
+
 // The pieces of one job shared by the workers of the pool: [0, Celkem) elements in pieces of
 // Kus elements (whole rows for a display job), taken in order by whichever worker is free, so
 // that a worker the machine holds up leaves its share to the others. The counts of all
@@ -133,8 +147,9 @@ struct TVlaknoPrepoctu {
 // 16-bit samples), the kinds a job with BezPocitani serves.
 bool MapujeTabulkou(TReprezentaceDat typ);
 // The display histograms of a finished display job of such a kind (the first record of the
-// pool, which holds the table SpustPrepocet shared), summed from the data histograms `data` of the whole image as the
-// histogram pass counts them. False when the record holds no level table for the kind.
+// pool, which holds the table SpustPrepocet shared), summed from the data histograms `data`
+// of the whole image as the histogram pass counts them. False when the record holds no level
+// table for the kind.
 bool HistogramyVystupuZDat(const TVlaknoPrepoctu& u, const THistogramyDat& data, THistogramyVystupu& sumy);
 
 // The display histograms of a finished Bayer display job (any worker's record: only the mapping

@@ -279,11 +279,9 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
     const unsigned n = fond.Pocet();
     // The view's reduction, made while the rows are fresh.
     const TVystupyVykresleni::TZmenseniPohledu& zp = v.ZmenseniPohledu;
-    fz = zp.Faktor > 1 && uint32_t(zp.Sirka) == o.Sirka && uint32_t(zp.Vyska) == o.Vyska &&
-                               !ov.Superpixel && o.TypDat != rdU64 && o.Sirka / zp.Faktor > 0 &&
-                               o.Vyska / zp.Faktor > 0
-                           ? zp.Faktor
-                           : 0;
+    const bool zmensit = zp.Faktor > 1 && uint32_t(zp.Sirka) == o.Sirka && uint32_t(zp.Vyska) == o.Vyska &&
+                         !ov.Superpixel && o.TypDat != rdU64 && o.Sirka / zp.Faktor > 0 && o.Vyska / zp.Faktor > 0;
+    fz = zmensit ? zp.Faktor : 0;
     // Pieces of an even number of whole rows, several per worker; whole groups of the
     // reduction's rows.
     const uint64_t nasobek = fz == 0 ? 2 : fz % 2 ? 2 * uint64_t(fz) : fz;

@@ -10,6 +10,14 @@
 
 namespace {
 
+// A described image kind: BITPIX, planes (0: none) and extra header cards.
+struct TPripadDruhu {
+  const char* popis;
+  int bitpix;
+  uint64_t rovin;
+  std::vector<std::pair<std::string, std::string>> karty;
+};
+
 struct TVysledek {
   uint64_t zapsano = 0;
   std::vector<uint8_t> buffer;
@@ -340,26 +348,20 @@ TEST(FitsConversion, NoProgressForTinyImages) {
   EXPECT_EQ(r.Progress, &prubeh);
 }
 
-// A long conversion offers its caller a reading step every half a million or so elements,
-// also for the members that move no progress bar, and its result is the same as in one piece.
+// A long conversion offers its caller a reading step after each piece it converts, also for
+// the members that move no progress bar, and its result is the same as in one piece.
 TEST(FitsConversion, LongConversionsGiveReadingStepsAndTheSameSamples) {
   struct TKroky : TZaznamPrubehu {
     int kroku = 0;
     void KrokCteni() override { ++kroku; }
   };
   const uint64_t w = 2049, h = 2049;  // odd: the steps' borders fall inside blocks of 64
-  struct Pripad {
-    const char* popis;
-    int bitpix;
-    uint64_t rovin;
-    std::vector<std::pair<std::string, std::string>> karty;
-  };
-  const Pripad pripady[] = {
+  const TPripadDruhu pripady[] = {
       {"16-bit unsigned in place", 16, 0, {{"BZERO", "32768"}}},
       {"8-bit to float", 8, 0, {{"BSCALE", "0.5"}}},
       {"8-bit colour planes", 8, 3, {}},
   };
-  for (const Pripad& c : pripady) {
+  for (const TPripadDruhu& c : pripady) {
     SCOPED_TRACE(c.popis);
     const uint64_t vzorku = w * h * (c.rovin ? c.rovin : 1);
     std::vector<uint8_t> data(vzorku * static_cast<uint64_t>(c.bitpix) / 8);
@@ -380,7 +382,7 @@ TEST(FitsConversion, LongConversionsGiveReadingStepsAndTheSameSamples) {
       ASSERT_EQ(r.ReadImage(b.data(), b.size(), &kroky, vlaken), b.size());
       if (vlaken > 1) UvolniVlakna();
       if (vlaken == 1) {
-        EXPECT_GE(kroky.kroku, 9);  // after the read, and two steps per quarter
+        EXPECT_GE(kroky.kroku, 9);  // after the first read, and after every piece
       }
       bool shoda = true;
       for (uint64_t i = 0; i < vzorku && shoda; ++i) {
@@ -406,13 +408,7 @@ TEST(FitsConversion, LongConversionsGiveReadingStepsAndTheSameSamples) {
 }  // namespace
 
 TEST(FitsConversion, RowsReadAloneMatchTheWholeImage) {
-  struct Pripad {
-    const char* popis;
-    int bitpix;
-    uint64_t rovin;
-    std::vector<std::pair<std::string, std::string>> karty;
-  };
-  const Pripad tabulka[] = {
+  const TPripadDruhu tabulka[] = {
       {"16-bit unsigned", 16, 0, {{"BZERO", "32768"}}},
       {"8-bit", 8, 0, {}},
       {"32-bit float", -32, 0, {}},
@@ -421,7 +417,7 @@ TEST(FitsConversion, RowsReadAloneMatchTheWholeImage) {
       {"80-bit float", 80, 0, {}},
   };
   const uint64_t w = 7, h = 5;
-  for (const Pripad& c : tabulka) {
+  for (const TPripadDruhu& c : tabulka) {
     const uint64_t rovin = c.rovin ? c.rovin : 1;
     const size_t bajtu = (c.bitpix == 80 ? 10 : std::abs(c.bitpix) / 8) * w * h * rovin;
     std::vector<uint8_t> data(bajtu);
