@@ -28,6 +28,7 @@
 #include "render/definice_vlaken.h"
 #include "ui/barevna_schemata.h"
 #include "ui/datum_sestaveni.h"
+#include "ui/filtr_udalosti.h"
 #include "ui/jazyk_qt.h"
 #include "ui/hlavicky_okna.h"
 #include "ui/kurzor.h"
@@ -315,13 +316,20 @@ void Tfrm_hlavni::VytvorOvladace() {
   Splitter2 = Rozdeleni->handle(2);
   Splitter2->setObjectName("Splitter2");
 
-  // The progress strip above the status bar.
+  // The progress strip above the status bar, laid over the bottom of the panels: showing it for
+  // a load neither resizes the view nor moves the window's contents. It is opaque, so showing it
+  // paints nothing beneath.
   pnl_ukazatel = Prvek<QWidget>(stred, "pnl_ukazatel");
-  pnl_ukazatel->setFixedHeight(7);
+  pnl_ukazatel->setAutoFillBackground(true);
   auto* uk = new QVBoxLayout(pnl_ukazatel);
   uk->setContentsMargins(1, 1, 1, 1);
   pnl_ukazatel->hide();
-  svisle->addWidget(pnl_ukazatel);
+  constexpr int vyskaUkazatele = 7;
+  stred->installEventFilter(new TFiltrUdalosti(stred, [this, stred](QObject*, QEvent* e) {
+    if (e->type() == QEvent::Resize)
+      pnl_ukazatel->setGeometry(0, stred->height() - vyskaUkazatele, stred->width(), vyskaUkazatele);
+    return false;
+  }));
 }
 
 void Tfrm_hlavni::VytvorMenu() {
@@ -1003,6 +1011,7 @@ void Tfrm_hlavni::ZobrazChybu(const std::string& text) {
 void Tfrm_hlavni::UkazPrubeh(bool ukazat) {
   if (ukazat && Prubeh) Prubeh->FAktualizujPozici(0);
   pnl_ukazatel->setVisible(ukazat);
+  if (ukazat) pnl_ukazatel->raise();
 }
 
 void Tfrm_hlavni::RezimSouboru(TTypOtevrenehoSouboru typ) {

@@ -17,6 +17,7 @@
 #include "support/fits_writer.h"
 #include "support/ser_raw_pomoc.h"
 #include "support/ser_writer.h"
+#include "ui/filtr_udalosti.h"
 
 namespace {
 
@@ -307,6 +308,47 @@ TEST_F(TPohledTest, NavigationBoxFollowsAndMovesTheView) {
   // Without the button held, moves do nothing.
   Mys(nav, QEvent::MouseMove, {0, 0}, Qt::NoButton);
   EXPECT_EQ(Vodorovny()->value() + Klient().width() / 2, stredH);
+}
+
+TEST_F(TPohledTest, SteppingRebuildsEachPictureOnceInAViewThatKeepsItsSize) {
+  // The progress strip shown for each load must not take room from the view: a view that
+  // shrank for the load and grew back after it would rebuild its picture three times a step.
+  for (const char* j : {"a.fits", "b.fits", "c.fits"}) Obraz8(j, 2001, 1203);
+  H().Limity->rbAutomaticky->setChecked(true);
+  H().Pohled->cbSkalovani->setChecked(true);
+  Otevri("a.fits");
+  Dokonci();
+  const QSize velikost = H().Pohled->pbVystup->size();
+  int prestaveno = 0, zmeny = 0;
+  QObject::connect(H().Pohled, &TPohled::Prekresleno, [&] { ++prestaveno; });
+  TFiltrUdalosti sledovani(nullptr, [&](QObject*, QEvent* e) {
+    zmeny += e->type() == QEvent::Resize;
+    return false;
+  });
+  H().Pohled->pbVystup->installEventFilter(&sledovani);
+  // The strip shows for each load, along the bottom of the window's panels.
+  int ukazan = 0;
+  TFiltrUdalosti pruh(nullptr, [&](QObject*, QEvent* e) {
+    if (e->type() == QEvent::Show) {
+      ++ukazan;
+      const QWidget* u = H().pnl_ukazatel;
+      EXPECT_EQ(u->geometry().bottom(), u->parentWidget()->height() - 1);
+      EXPECT_EQ(u->width(), u->parentWidget()->width());
+    }
+    return false;
+  });
+  H().pnl_ukazatel->installEventFilter(&pruh);
+  for (int krok : {1, 2, 0, 1}) {
+    prestaveno = 0;
+    H().Soubory->SeznamSouboru->setCurrentRow(krok);
+    Dokonci();
+    EXPECT_EQ(H().Seznam->IndexAktualnihoSouboru, krok);
+    EXPECT_EQ(prestaveno, 1) << "step to " << krok;
+  }
+  EXPECT_EQ(ukazan, 4);
+  EXPECT_EQ(zmeny, 0);
+  EXPECT_EQ(H().Pohled->pbVystup->size(), velikost);
+  EXPECT_TRUE(H().pnl_ukazatel->isHidden());
 }
 
 TEST_F(TPohledTest, ReloadSortOrderAndListKeys) {
