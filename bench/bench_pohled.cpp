@@ -1,10 +1,10 @@
 // Stepping through a folder of 6000 x 4000 16-bit FITS star fields (in the page cache) in the
 // main window with the automatic stretch: from the list's selection change to the painted
-// fitted view. Measured in the same run: the same steps without a window (load into a new
-// record while the previous image lives, as the window does, the data histogram the load
-// counted, the stretch's limits and the render into the kept display bitmap), and the floor: a
-// parallel read of the
-// file and a parallel write of a display-size buffer; the read with the histogram counted
+// fitted view, the messages left after it run as the event loop runs them. Measured in the
+// same run: the same steps without a window (load into a new record while the previous image
+// lives, as the window does, the data histogram the load counted, the stretch's limits and the
+// render into the kept display bitmap), and the floor: a parallel read of the file and a
+// parallel write of a display-size buffer; the read with the histogram counted
 // against the read and the histogram pass after it; and the fitted cut-out's rebuild alone:
 // an averaging pass and a one-thread stretch, the pool's averaging stretch, and the pool's
 // stretch of the reduction the render made. Goals: a step <= 1.5 x the steps without a window
@@ -194,6 +194,7 @@ int main(int argc, char** argv) {
   }
 
   // In the window: selection change to the painted fitted view.
+  int vysledek = 0;
   std::vector<double> vOkne, vyber, nacteni, prepocet, prekresleni;
   double cestaVyrezu = 0;
   {
@@ -207,12 +208,24 @@ int main(int argc, char** argv) {
     hl.Limity->rbAutomaticky->setChecked(true);
     hl.Soubory->NactiAdresar(adresar, "s0.fits");
     QCoreApplication::processEvents();
+    // Pictures rebuilt for the new image and paints of the view, counted per step.
+    int prestaveno = 0, namalovano = 0;
+    QObject::connect(hl.Pohled, &TPohled::Prekresleno, [&] { ++prestaveno; });
+    QObject::connect(hl.Pohled, &TPohled::Namalovano, [&] { ++namalovano; });
     for (int i = 1; i <= Kroku; ++i) {
+      prestaveno = namalovano = 0;
       const double t0 = Ted();
       hl.Soubory->SeznamSouboru->setCurrentRow(i % Souboru);
       const double t1 = Ted();
-      hl.Pohled->pbVystup->repaint();
+      // What the event loop does next: the messages left, among them any paint still pending.
+      QCoreApplication::processEvents();
       vOkne.push_back(Ted() - t0);
+      if (prestaveno != 1 || namalovano < 1) {  // the new image's picture, rebuilt once and painted
+        std::fprintf(stderr, "step %d: the picture rebuilt %d times, painted %d times\n", i, prestaveno,
+                     namalovano);
+        vysledek = 1;
+        break;
+      }
       vyber.push_back(t1 - t0);
       nacteni.push_back(hl.Zobrazeny.CasNacteni);
       prepocet.push_back(hl.Vykresleni->Vystupy().CasPrepoctu);
@@ -275,5 +288,5 @@ int main(int argc, char** argv) {
   UvolniVlakna();
   ZrusSdilenyStav();
   std::system(("rm -rf '" + std::string(slozka) + "' '" + domov + "'").c_str());
-  return 0;
+  return vysledek;
 }
