@@ -22,13 +22,22 @@ const uint64_t* Nuly() {
 }  // namespace
 
 void RozprostriPlata(uint64_t* K, uint64_t pamatovany) {
+  // Below 2^53 every count and difference is exact in a double.
+  constexpr uint64_t Presne = uint64_t{1} << 53;
   uint32_t kotva = 0;
   for (uint32_t j = 0; j < BinuHistogramu; ++j) {
     if (K[j] == pamatovany || j - kotva < 2) continue;
-    const double e =
-        (static_cast<double>(K[j]) - static_cast<double>(K[kotva])) / static_cast<double>(j - kotva);
+    pamatovany = K[j];
+    const uint32_t od = kotva;
+    kotva = j;
+    if (j - od == 2 && K[od] <= K[j] && K[j] < Presne) {
+      // One bin between, the most common case: e is exact and so is its truncation.
+      K[od + 1] += (K[j] - K[od]) >> 1;
+      continue;
+    }
+    const double e = (static_cast<double>(K[j]) - static_cast<double>(K[od])) / static_cast<double>(j - od);
     double s = 0;
-    for (uint32_t b = kotva + 1; b < j; ++b) {
+    for (uint32_t b = od + 1; b < j; ++b) {
       s += e;
       const int64_t pridat = OrezNaCele<int64_t>(s);
       if (pridat >= 0) {
@@ -39,8 +48,6 @@ void RozprostriPlata(uint64_t* K, uint64_t pamatovany) {
         K[b] = K[b] > ubrat ? K[b] - ubrat : 0;
       }
     }
-    pamatovany = K[j];
-    kotva = j;
   }
 }
 

@@ -77,6 +77,59 @@ TEST(AutoStretch, PlateauSpreadingTruncatesAndKeepsTheAnchor) {
   EXPECT_EQ(s[3], 30u);
 }
 
+namespace {
+
+// The spreading as described, bin by bin in doubles: the oracle for the routine's shortcuts.
+void RozprostriPlataPrimo(std::vector<uint64_t>& K, uint64_t pamatovany) {
+  uint32_t kotva = 0;
+  for (uint32_t j = 0; j < K.size(); ++j) {
+    if (K[j] == pamatovany || j - kotva < 2) continue;
+    const double e = (double(K[j]) - double(K[kotva])) / double(j - kotva);
+    double s = 0;
+    for (uint32_t b = kotva + 1; b < j; ++b) {
+      s += e;
+      const double t = std::trunc(s);
+      if (t >= 0x1p63 || t <= -0x1p63)
+        K[b] = 0;  // the most negative whole number, subtracted
+      else if (t >= 0)
+        K[b] += uint64_t(t);
+      else
+        K[b] = K[b] > uint64_t(-t) ? K[b] - uint64_t(-t) : 0;
+    }
+    pamatovany = K[j];
+    kotva = j;
+  }
+}
+
+}  // namespace
+
+TEST(AutoStretch, SpreadingEqualsTheBinByBinWalk) {
+  // Running counts with steps on neighbouring bins, runs of one to a dozen equal bins, falls,
+  // and counts around 2^53 where a double no longer holds every whole number.
+  std::mt19937_64 g(7);
+  struct TPripad {
+    uint64_t krok, pocatek;
+    uint32_t plato;  // 1 in `plato` bins steps
+    bool klesa;
+  };
+  for (const TPripad p : {TPripad{1000, 0, 1, false}, {1000, 0, 2, false}, {50, 7, 12, false}, {3000, 0, 3, true},
+                          {1u << 20, (uint64_t{1} << 53) - 40000000, 2, false}, {uint64_t{1} << 60, 0, 1, false}}) {
+    std::vector<uint64_t> k(BinuHistogramu);
+    uint64_t v = p.pocatek;
+    for (uint32_t j = 0; j < BinuHistogramu; ++j) {
+      if (g() % p.plato == 0) v += g() % p.krok;
+      if (p.klesa && g() % 5 == 0) v -= std::min<uint64_t>(v, g() % (2 * p.krok));
+      k[j] = v;
+    }
+    for (const uint64_t pamatovany : {k[0], k[0] + 1}) {
+      std::vector<uint64_t> ocekavane = k, spocitane = k;
+      RozprostriPlataPrimo(ocekavane, pamatovany);
+      RozprostriPlata(spocitane.data(), pamatovany);
+      EXPECT_EQ(spocitane, ocekavane) << "step " << p.krok << ", from " << p.pocatek << ", 1 in " << p.plato;
+    }
+  }
+}
+
 TEST(AutoStretch, ColourImageWhereGreenCrossesFirst) {
   // 2,000 colour pixels, R half 100 and half 200 (bins 25600, 51200), G and B 0: T 6000,
   // H 5940. Between the two R steps both spreads rise by 5/128 per bin, G's one bin later than
