@@ -26,34 +26,30 @@ TFondVlaken::TFondVlaken(unsigned pocet, TSpoustec spoustec) {
 TFondVlaken::~TFondVlaken() { Ukonci(); }
 
 void TFondVlaken::Ukonci() {
-  {
-    std::lock_guard<std::mutex> l(m_);
-    konec_ = true;
-  }
-  start_.notify_all();
+  konec_ = true;
+  generace_.fetch_add(1, std::memory_order_release);
+  generace_.notify_all();
   for (auto& t : vlakna_)
     if (t.joinable()) t.join();
 }
 
 void TFondVlaken::Zacni(TVolani volani, void* kontext) {
-  {
-    std::lock_guard<std::mutex> l(m_);
-    volani_ = volani;
-    kontext_ = kontext;
-    zbyva_ = static_cast<unsigned>(vlakna_.size());
-    chybaPrace_ = nullptr;
-    ++generace_;
-  }
-  start_.notify_all();
+  volani_ = volani;
+  kontext_ = kontext;
+  chybaPrace_ = nullptr;
+  zbyva_.store(static_cast<uint32_t>(vlakna_.size()), std::memory_order_relaxed);
+  generace_.fetch_add(1, std::memory_order_release);
+  generace_.notify_all();
 }
 
 void TFondVlaken::Pockej(std::exception_ptr chyba) {
+  for (uint32_t z = zbyva_.load(std::memory_order_acquire); z != 0; z = zbyva_.load(std::memory_order_acquire))
+    zbyva_.wait(z, std::memory_order_acquire);
+  volani_ = nullptr;
+  kontext_ = nullptr;
   std::exception_ptr prace;
   {
-    std::unique_lock<std::mutex> l(m_);
-    hotovo_.wait(l, [this] { return zbyva_ == 0; });
-    volani_ = nullptr;
-    kontext_ = nullptr;
+    std::lock_guard<std::mutex> l(chybaM_);
     prace = std::exchange(chybaPrace_, nullptr);
   }
   if (chyba) std::rethrow_exception(chyba);
@@ -61,24 +57,22 @@ void TFondVlaken::Pockej(std::exception_ptr chyba) {
 }
 
 void TFondVlaken::Telo(unsigned index) {
-  uint64_t hotovaGenerace = 0;
-  std::unique_lock<std::mutex> l(m_);
+  uint32_t hotovaGenerace = 0;
   for (;;) {
-    start_.wait(l, [&] { return konec_ || generace_ != hotovaGenerace; });
-    if (generace_ == hotovaGenerace) return;  // konec_ with no job pending
-    hotovaGenerace = generace_;
-    const TVolani volani = volani_;
-    void* const kontext = kontext_;
-    l.unlock();
+    generace_.wait(hotovaGenerace, std::memory_order_acquire);
+    hotovaGenerace = generace_.load(std::memory_order_acquire);
+    if (konec_) return;  // the last generation ends the pool; no job comes with it
     std::exception_ptr chyba;
     try {
-      volani(kontext, index);
+      volani_(kontext_, index);
     } catch (...) {
       chyba = std::current_exception();
     }
-    l.lock();
-    if (chyba && !chybaPrace_) chybaPrace_ = std::move(chyba);
-    if (--zbyva_ == 0) hotovo_.notify_one();
+    if (chyba) {
+      std::lock_guard<std::mutex> l(chybaM_);
+      if (!chybaPrace_) chybaPrace_ = std::move(chyba);
+    }
+    if (zbyva_.fetch_sub(1, std::memory_order_acq_rel) == 1) zbyva_.notify_one();
   }
 }
 

@@ -4,7 +4,9 @@
 // once and blocks until all have finished it. A job generation counter and a count of workers
 // still running replace per-worker start/done events: a worker runs each generation exactly
 // once, and the dispatcher wakes only when the last worker of this generation is done, so no
-// done signal can be lost or mistaken for the next job's.
+// done signal can be lost or mistaken for the next job's. Both are atomics waited on directly
+// (a futex on Linux): a new job wakes every worker at once, without handing a lock from one
+// to the next.
 //
 // Failures come back to the dispatching thread: an exception thrown by a worker's part of a
 // job (or by the caller's own part) is caught, every worker is waited for, and then the first
@@ -13,7 +15,7 @@
 // calling thread as one worker.
 #pragma once
 
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -76,14 +78,13 @@ class TFondVlaken {
 
   std::vector<std::thread> vlakna_;
   std::string chybaVytvoreni_;
-  std::mutex m_;
-  std::condition_variable start_;
-  std::condition_variable hotovo_;
-  uint64_t generace_ = 0;
-  unsigned zbyva_ = 0;
-  bool konec_ = false;
+  // Written by the dispatcher before it bumps the generation; read by the workers after it.
   TVolani volani_ = nullptr;
   void* kontext_ = nullptr;
+  bool konec_ = false;
+  std::atomic<uint32_t> generace_{0};
+  std::atomic<uint32_t> zbyva_{0};  // workers still running this generation
+  std::mutex chybaM_;
   std::exception_ptr chybaPrace_;  // the first exception of a worker in this job
 };
 
