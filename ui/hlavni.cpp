@@ -545,6 +545,7 @@ void Tfrm_hlavni::PrvotniSpusteni() {
   Prubeh->NastavMaximum(100);
   Prubeh->FAktualizujPozici(0);
   pnl_ukazatel->layout()->addWidget(Prubeh);
+  PrubehNacitani.Pripoj(Prubeh, pnl_ukazatel);
 
   DocasneHodiny = Zdroj("HODINY");
   PanelNahledu->DocasneHodiny = DocasneHodiny;
@@ -1009,9 +1010,10 @@ void Tfrm_hlavni::ZobrazChybu(const std::string& text) {
 }
 
 void Tfrm_hlavni::UkazPrubeh(bool ukazat) {
-  if (ukazat && Prubeh) Prubeh->FAktualizujPozici(0);
-  pnl_ukazatel->setVisible(ukazat);
-  if (ukazat) pnl_ukazatel->raise();
+  if (ukazat)
+    PrubehNacitani.Zacni();
+  else
+    PrubehNacitani.Skonci();
 }
 
 void Tfrm_hlavni::RezimSouboru(TTypOtevrenehoSouboru typ) {

@@ -55,6 +55,7 @@
 #include "ui/panel_ser_prehravani.h"
 #include "ui/panel_souboru.h"
 #include "ui/pohled.h"
+#include "ui/prubeh_nacitani.h"
 #include "ui/rizeni_vykresleni.h"
 #include "ui/rotace_obrazu.h"
 #include "ui/stav_prace.h"
@@ -128,6 +129,7 @@ class Tfrm_hlavni : public QMainWindow,
   TNavigace* pbNavigace;
   TTabulkaParametru* vlParametry;
   TUkazatelPrubehu* Prubeh = nullptr;  // created by PrvotniSpusteni
+  TPrubehNacitani PrubehNacitani;     // a load's view of it
   TPanelPrehravani* pnl_ovl_prehravani;    // the slideshow (CasovacPrehravani is its timer)
   TPanelSerPrehravani* pnl_ser_prehravani;  // the SER player with its frame-rate bar pnl_ser_fps
   TUlozeniSnimku* Ulozeni;
@@ -267,7 +269,7 @@ class Tfrm_hlavni : public QMainWindow,
   void RozmistiNahledy() override;
   uint64_t ZobrazHromadneMazani(TPodkladyHromadnehoMazani podklady) override;
   // IOknoNacitani.
-  IProgress* UkazatelPrubehu() override { return Prubeh; }
+  IProgress* UkazatelPrubehu() override { return Prubeh ? &PrubehNacitani : nullptr; }
   IKeyValueTable* Parametry() override { return vlParametry; }
   bool NahledKamery() const override { return rbNahled->isChecked(); }
   void ZobrazChybu(const std::string& text) override;

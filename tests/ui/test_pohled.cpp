@@ -311,8 +311,8 @@ TEST_F(TPohledTest, NavigationBoxFollowsAndMovesTheView) {
 }
 
 TEST_F(TPohledTest, SteppingRebuildsEachPictureOnceInAViewThatKeepsItsSize) {
-  // The progress strip shown for each load must not take room from the view: a view that
-  // shrank for the load and grew back after it would rebuild its picture three times a step.
+  // The progress strip of a load must not take room from the view: a view that shrank for the
+  // load and grew back after it would rebuild its picture three times a step.
   for (const char* j : {"a.fits", "b.fits", "c.fits"}) Obraz8(j, 2001, 1203);
   H().Limity->rbAutomaticky->setChecked(true);
   H().Pohled->cbSkalovani->setChecked(true);
@@ -326,15 +326,10 @@ TEST_F(TPohledTest, SteppingRebuildsEachPictureOnceInAViewThatKeepsItsSize) {
     return false;
   });
   H().Pohled->pbVystup->installEventFilter(&sledovani);
-  // The strip shows for each load, along the bottom of the window's panels.
+  // A load too short to report progress does not show the strip at all.
   int ukazan = 0;
   TFiltrUdalosti pruh(nullptr, [&](QObject*, QEvent* e) {
-    if (e->type() == QEvent::Show) {
-      ++ukazan;
-      const QWidget* u = H().pnl_ukazatel;
-      EXPECT_EQ(u->geometry().bottom(), u->parentWidget()->height() - 1);
-      EXPECT_EQ(u->width(), u->parentWidget()->width());
-    }
+    ukazan += e->type() == QEvent::Show;
     return false;
   });
   H().pnl_ukazatel->installEventFilter(&pruh);
@@ -345,10 +340,33 @@ TEST_F(TPohledTest, SteppingRebuildsEachPictureOnceInAViewThatKeepsItsSize) {
     EXPECT_EQ(H().Seznam->IndexAktualnihoSouboru, krok);
     EXPECT_EQ(prestaveno, 1) << "step to " << krok;
   }
-  EXPECT_EQ(ukazan, 4);
+  EXPECT_EQ(ukazan, 0);
   EXPECT_EQ(zmeny, 0);
   EXPECT_EQ(H().Pohled->pbVystup->size(), velikost);
   EXPECT_TRUE(H().pnl_ukazatel->isHidden());
+
+  // A load that reports shows it from its first report, along the bottom of the panels, over
+  // the view, which keeps its size; it is hidden when the load ends.
+  TPrubehNacitani& nacteni = H().PrubehNacitani;  // what a load is handed
+  nacteni.Zacni();
+  EXPECT_TRUE(H().pnl_ukazatel->isHidden());
+  EXPECT_EQ(H().Prubeh->Pozice, 0);
+  nacteni.FAktualizujPozici(40);
+  EXPECT_EQ(ukazan, 1);
+  EXPECT_EQ(H().Prubeh->Pozice, 40);
+  const QWidget* u = H().pnl_ukazatel;
+  EXPECT_TRUE(u->isVisible());
+  EXPECT_EQ(u->geometry().bottom(), u->parentWidget()->height() - 1);
+  EXPECT_EQ(u->width(), u->parentWidget()->width());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(zmeny, 0);
+  nacteni.Skonci();
+  EXPECT_TRUE(H().pnl_ukazatel->isHidden());
+  // Asking for the bar shows it too.
+  nacteni.Zacni();
+  nacteni.NastavViditelny(true);
+  EXPECT_TRUE(H().pnl_ukazatel->isVisible());
+  nacteni.Skonci();
 }
 
 TEST_F(TPohledTest, ReloadSortOrderAndListKeys) {
