@@ -1238,8 +1238,8 @@ void Tfrm_hlavni::ZobrazPanelPrubehu(bool zobrazit) {
   if (zobrazit) pnl_ukazatel->raise();
 }
 
-void Tfrm_hlavni::DataUvolnena() {
-  pnl_histogram->update();
+void Tfrm_hlavni::DataUvolnena(bool bitmapy) {
+  if (bitmapy) pnl_histogram->update();
   // The SER reader went with the data: the player has nothing to play.
   if (!Zobrazeny.SerSoubor) pnl_ser_prehravani->ZavriSoubor();
 }

@@ -285,7 +285,7 @@ class Tfrm_hlavni : public QMainWindow,
   void PoNacteni() override;
   void PoVykresleni() override;
   void ChybaNacteni(TStavNacteni stav) override;
-  void DataUvolnena() override;
+  void DataUvolnena(bool bitmapy) override;
   void KonecNacteni(TBitovaHloubka trida, bool barevny) override;
   // IOknoMrizky.
   size_t PocetSouboru() const override { return Seznam->SouboryVSeznamu(); }

@@ -232,7 +232,7 @@ void TNacitani::UvolniData(bool iBitmapy) {
     v.BmpHst.Pixely.shrink_to_fit();
     v.BmpHstPuvodni.Pixely.shrink_to_fit();
   }
-  okno_.DataUvolnena();
+  okno_.DataUvolnena(iBitmapy);
 }
 
 void TNacitani::ZmenTypRawDat() {

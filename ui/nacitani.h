@@ -60,8 +60,9 @@ class IOknoNacitani {
   // panels 2 (the failure text), 3 and 5, the header table, the coordinate label and the
   // median panel emptied, the side views repainted.
   virtual void ChybaNacteni(TStavNacteni stav) = 0;
-  // The image was released (the histogram panel repaints).
-  virtual void DataUvolnena() = 0;
+  // The image was released, with the render's bitmaps or not (then the histogram panel
+  // repaints).
+  virtual void DataUvolnena(bool bitmapy) = 0;
   // The end of every load: the step items for the class and the Bayer menu for the kind.
   virtual void KonecNacteni(TBitovaHloubka trida, bool barevny) = 0;
 };

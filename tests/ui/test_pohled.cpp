@@ -310,7 +310,7 @@ TEST_F(TPohledTest, NavigationBoxFollowsAndMovesTheView) {
   EXPECT_EQ(Vodorovny()->value() + Klient().width() / 2, stredH);
 }
 
-TEST_F(TPohledTest, SteppingRebuildsEachPictureOnceInAViewThatKeepsItsSize) {
+TEST_F(TPohledTest, SteppingPaintsEachPictureAndHistogramOnceInAViewThatKeepsItsSize) {
   // The progress strip of a load must not take room from the view: a view that shrank for the
   // load and grew back after it would rebuild its picture three times a step.
   for (const char* j : {"a.fits", "b.fits", "c.fits"}) Obraz8(j, 2001, 1203);
@@ -333,12 +333,20 @@ TEST_F(TPohledTest, SteppingRebuildsEachPictureOnceInAViewThatKeepsItsSize) {
     return false;
   });
   H().pnl_ukazatel->installEventFilter(&pruh);
+  // The histogram panel shows the last image's histogram until the render draws the new one.
+  int histogram = 0;
+  TFiltrUdalosti malovani(nullptr, [&](QObject*, QEvent* e) {
+    histogram += e->type() == QEvent::Paint;
+    return false;
+  });
+  H().pnl_histogram->installEventFilter(&malovani);
   for (int krok : {1, 2, 0, 1}) {
-    prestaveno = 0;
+    prestaveno = histogram = 0;
     H().Soubory->SeznamSouboru->setCurrentRow(krok);
     Dokonci();
     EXPECT_EQ(H().Seznam->IndexAktualnihoSouboru, krok);
     EXPECT_EQ(prestaveno, 1) << "step to " << krok;
+    EXPECT_EQ(histogram, 1) << "step to " << krok;
   }
   EXPECT_EQ(ukazan, 0);
   EXPECT_EQ(zmeny, 0);
