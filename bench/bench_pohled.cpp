@@ -220,9 +220,10 @@ int main(int argc, char** argv) {
       // What the event loop does next: the messages left, among them any paint still pending.
       QCoreApplication::processEvents();
       vOkne.push_back(Ted() - t0);
-      if (prestaveno != 1 || namalovano < 1) {  // the new image's picture, rebuilt once and painted
-        std::fprintf(stderr, "step %d: the picture rebuilt %d times, painted %d times\n", i, prestaveno,
-                     namalovano);
+      // The new image's picture, rebuilt once (the cut-out the render made) and painted.
+      if (prestaveno != 1 || namalovano < 1 || !hl.Pohled->PosledniVyrezZVykresleni) {
+        std::fprintf(stderr, "step %d: the picture rebuilt %d times, painted %d times, %s\n", i, prestaveno,
+                     namalovano, hl.Pohled->PosledniVyrezZVykresleni ? "the render's cut-out" : "stretched at paint");
         vysledek = 1;
         break;
       }
@@ -239,7 +240,7 @@ int main(int argc, char** argv) {
                 static_cast<int>(cestaVyrezu), hl.Pohled->PosledniFaktorVyrezu);
     std::printf(
         "in the window (medians): selection change to rendered %.1f ms, of which load %.1f ms and render"
-        " %.1f ms (with the reduction for the view); paint with the cut-out rebuild %.1f ms\n",
+        " %.1f ms (with the reduction and the cut-out for the view); paint with the cut-out taken %.1f ms\n",
         Median(vyber), Median(nacteni), Median(prepocet), Median(prekresleni));
     // The fitted cut-out's rebuild from the last display bitmap, alone: the averaging pass and
     // the toolkit's stretch on the calling thread (as the view did), against the stretch that

@@ -40,6 +40,11 @@ std::optional<int16_t> PriblizeniKolecemNahoru(int16_t zoom) {
   return static_cast<int16_t>(z);
 }
 
+TKrokOsy KrokOsy(double zacatek, double delkaZdroje, int32_t delkaCile) {
+  const double s = delkaZdroje / double(delkaCile);
+  return {int64_t(uint32_t(zacatek * 65536)) + int64_t(std::ceil(0.5 * s * 65536)) - 1, int64_t(65536 * s)};
+}
+
 int16_t PriblizeniPrizpusobene(uint32_t w, uint32_t h, int32_t boxW, int32_t boxH) {
   if (w == 0 || h == 0) return 0;
   const double sw = static_cast<double>(boxW) / w;

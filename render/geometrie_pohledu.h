@@ -3,6 +3,7 @@
 // loupe and five tiles.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -25,6 +26,19 @@ std::optional<int16_t> PriblizeniKolecemNahoru(int16_t zoom);
 // The fitted zoom: s = min(boxW / w, boxH / h) (a tie takes the width ratio), the zoom
 // round(w x s x 100 / w), halves to even, 0 when the ratio is 0.005 or less.
 int16_t PriblizeniPrizpusobene(uint32_t w, uint32_t h, int32_t boxW, int32_t boxH);
+
+// The source position of the first target pixel and the step between target pixels, in 16.16
+// fixed point, as the toolkit's unsmoothed scaled blit of a whole target takes them: the step
+// is the scale truncated, the first position the centre of the first target pixel rounded up,
+// less one. Target pixel i takes source pixel Zdroj(i), clamped into the source's `delka`.
+struct TKrokOsy {
+  int64_t Prvni = 0, Krok = 0;
+  int32_t Zdroj(int64_t i, int32_t delka) const {
+    return int32_t(std::clamp<int64_t>((Prvni + i * Krok) >> 16, 0, delka - 1));
+  }
+  bool operator==(const TKrokOsy&) const = default;
+};
+TKrokOsy KrokOsy(double zacatek, double delkaZdroje, int32_t delkaCile);
 
 // How a scaled cut-out is rebuilt.
 enum class TCestaVyrezu { Lanczos, Prumerovani, Preskakovani, Roztazeni };

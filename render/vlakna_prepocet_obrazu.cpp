@@ -270,7 +270,14 @@ class TUseky {
     p.Zdroj = k.Vystup + y * k.PixeluNaRadek;
     p.Cil = z.Cil + y / f * z.PixeluNaRadek;
     p.Soucty = soucty.data();
+    const uint32_t* radek = p.Cil;
     p.Proved();
+    const TKusyPrepoctu::TZmenseni::TVyrez& v = z.Vyrez;
+    if (!v.Cil) return;
+    for (int32_t c = v.PrvniRadek[y / f]; c < v.PrvniRadek[y / f + 1]; ++c) {
+      uint32_t* cil = v.Cil + uint64_t(c) * v.PixeluNaRadek;
+      for (uint32_t x = 0; x < v.Sirka; ++x) cil[x] = radek[v.Sloupce[x]];
+    }
   }
 
   TVlaknoPrepoctu& u_;

@@ -67,6 +67,16 @@ struct TKusyPrepoctu {
     uint32_t* Cil = nullptr;      // reduced row 0
     uint64_t PixeluNaRadek = 0;   // the reduced rows' stride in pixels
     uint32_t Sirka = 0, Vyska = 0;  // output width div Faktor, output height div Faktor
+    // A picture stretched from the reduction as each reduced row is made: cut-out row y takes
+    // reduced row r for PrvniRadek[r] <= y < PrvniRadek[r + 1], and its column x the reduced
+    // pixel Sloupce[x] (null Cil: none).
+    struct TVyrez {
+      uint32_t* Cil = nullptr;
+      uint64_t PixeluNaRadek = 0;
+      uint32_t Sirka = 0;
+      const int32_t* Sloupce = nullptr;
+      const int32_t* PrvniRadek = nullptr;
+    } Vyrez;
   } Zmenseni;
 };
 

@@ -101,6 +101,7 @@ void ZahodVysledky(TVystupyVykresleni& v) {
   ZahodHistogramyDat(v);
   v.KlicBayer = {};
   v.FaktorZmenseneho = 0;
+  v.VyrezPro = {};
   v.PrepocitatVyrez = true;
   v.Interpolovano = false;
 }
@@ -271,14 +272,17 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
   TVystupyVykresleni& v = host.Vystupy();
   std::string chyba;
   uint8_t fz = 0;  // the reduction made
+  thread_local std::vector<int32_t> sloupceVyrezu, radkyVyrezu;
+  TVystupyVykresleni::TZmenseniPohledu vyrezPro;  // the view's cut-out made, if any
   try {
     TBitmapa32& bmp = v.VystupniBitmapa;
     v.FaktorZmenseneho = 0;
+    v.VyrezPro = {};
     NastavVystupniBitmapu(bmp, int32_t(o.Sirka), int32_t(o.Vyska), o.TypDat);
     const uint64_t radek = uint64_t(bmp.PixeluNaRadek);
     const unsigned n = fond.Pocet();
     // The view's reduction, made while the rows are fresh.
-    const TVystupyVykresleni::TZmenseniPohledu& zp = v.ZmenseniPohledu;
+    const TVystupyVykresleni::TZmenseniPohledu zp = v.ZmenseniPohledu;
     const bool zmensit = zp.Faktor > 1 && uint32_t(zp.Sirka) == o.Sirka && uint32_t(zp.Vyska) == o.Vyska &&
                          !ov.Superpixel && o.TypDat != rdU64 && o.Sirka / zp.Faktor > 0 && o.Vyska / zp.Faktor > 0;
     fz = zmensit ? zp.Faktor : 0;
@@ -293,10 +297,25 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
     if (fz) {
       v.Zmenseny.NastavKPrekresleni(int32_t(o.Sirka / fz), int32_t(o.Vyska / fz));
       kusy.Zmenseni = {fz, v.Zmenseny.Pixely.data(), uint64_t(v.Zmenseny.PixeluNaRadek), o.Sirka / fz,
-                       o.Vyska / fz};
+                       o.Vyska / fz, {}};
       for (TVlaknoPrepoctu& u : ulohy) {
         std::vector<uint32_t>& s = u.Pracovni.SouctyZmenseni;
         s.resize(std::max(s.size(), 2 * size_t(o.Sirka / fz) * fz));
+      }
+      // The view's cut-out: its columns' reduced columns, and for each reduced row the first
+      // cut-out row taking it (the rows take non-decreasing reduced rows).
+      if (zp.SirkaVyrezu > 0 && zp.VyskaVyrezu > 0) {
+        const int32_t zw = int32_t(o.Sirka / fz), zh = int32_t(o.Vyska / fz);
+        v.Vyrez.NastavKPrekresleni(zp.SirkaVyrezu, zp.VyskaVyrezu);
+        sloupceVyrezu.resize(size_t(zp.SirkaVyrezu));
+        for (int32_t x = 0; x < zp.SirkaVyrezu; ++x) sloupceVyrezu[size_t(x)] = zp.X.Zdroj(x, zw);
+        radkyVyrezu.assign(size_t(zh) + 1, zp.VyskaVyrezu);
+        int32_t r = 0;
+        for (int32_t y = 0; y < zp.VyskaVyrezu; ++y)
+          for (const int32_t z = zp.Y.Zdroj(y, zh); r <= z; ++r) radkyVyrezu[size_t(r)] = y;
+        kusy.Zmenseni.Vyrez = {v.Vyrez.Pixely.data(), uint64_t(v.Vyrez.PixeluNaRadek), uint32_t(zp.SirkaVyrezu),
+                               sloupceVyrezu.data(), radkyVyrezu.data()};
+        vyrezPro = zp;
       }
     }
 
@@ -383,6 +402,7 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
     return false;
   }
   v.FaktorZmenseneho = fz;
+  v.VyrezPro = vyrezPro;
   v.PrepocitatVyrez = true;
   v.Interpolovano = false;
   host.cbSkalovaniChange();

@@ -14,6 +14,7 @@
 #include "common/definice.h"
 #include "render/bayer.h"
 #include "render/fond_vlaken.h"
+#include "render/geometrie_pohledu.h"
 #include "render/vlakna_prepocet_obrazu.h"
 
 // Height of the two histogram bitmaps; they are 255 pixels wide.
@@ -81,12 +82,21 @@ struct TVystupyVykresleni {
   } KlicBayer;
   TPoctyBayer PoctyBayer{};
   // The view's averaged cut-out: the factor it last averaged the display bitmap by and that
-  // bitmap's size, set by the view (factor 0: none). A render of an image of that size makes
-  // the reduced picture as it writes the rows.
+  // bitmap's size, set by the view (factor 0: none), and the cut-out it stretched from the
+  // reduction: its size and its axes over the reduced picture (width 0: none). A render of an
+  // image of that size makes the reduced picture as it writes the rows, and the cut-out from
+  // each reduced row as it is made.
   struct TZmenseniPohledu {
     uint8_t Faktor = 0;
     int32_t Sirka = 0, Vyska = 0;
+    int32_t SirkaVyrezu = 0, VyskaVyrezu = 0;
+    TKrokOsy X, Y;
+    bool operator==(const TZmenseniPohledu&) const = default;
   } ZmenseniPohledu;
+  // The cut-out the last render made and the view's request it made it for (factor 0: none;
+  // the view takes it, and then it is none).
+  TBitmapa32 Vyrez;
+  TZmenseniPohledu VyrezPro;
   // The display bitmap reduced by averaging by FaktorZmenseneho (the pixels of
   // PrepocitejObrazPrumerovanim), made by the last render; see ZmensenyVystup.
   TBitmapa32 Zmenseny;

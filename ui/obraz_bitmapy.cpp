@@ -1,5 +1,6 @@
 #include "ui/obraz_bitmapy.h"
 
+#include "render/geometrie_pohledu.h"
 #include "render/vlakna_prekreslovani_prumerovanim.h"
 
 #include <algorithm>
@@ -13,18 +14,6 @@ namespace {
 // most bands to the others.
 constexpr int32_t RadkuPasu = 16;
 
-// The source position of the first target pixel and the step between target pixels, in
-// 16.16 fixed point, as the toolkit's unsmoothed scaled blit of a whole target takes them:
-// the step is the scale truncated, the first position the centre of the first target pixel
-// rounded up, less one.
-struct TKrok {
-  int64_t prvni, krok;
-};
-TKrok KrokOsy(double zacatek, double delkaZdroje, int32_t delkaCile) {
-  const double s = delkaZdroje / double(delkaCile);
-  return {int64_t(uint32_t(zacatek * 65536)) + int64_t(std::ceil(0.5 * s * 65536)) - 1, int64_t(65536 * s)};
-}
-
 // A thread's own scratch, kept across its rows: a made row and which it is.
 struct TPracovni {
   std::vector<uint32_t> pixely;
@@ -36,11 +25,10 @@ template <class TRadek>
 void RoztahniPoRadcich(TFondVlaken& fond, int32_t zw, int32_t zh, const QRectF& oblast, TBitmapa32& cil,
                        TRadek radek) {
   if (zw <= 0 || zh <= 0 || cil.Sirka <= 0 || cil.Vyska <= 0 || oblast.isEmpty()) return;
-  const TKrok kx = KrokOsy(oblast.left(), oblast.width(), cil.Sirka);
-  const TKrok ky = KrokOsy(oblast.top(), oblast.height(), cil.Vyska);
+  const TKrokOsy kx = KrokOsy(oblast.left(), oblast.width(), cil.Sirka);
+  const TKrokOsy ky = KrokOsy(oblast.top(), oblast.height(), cil.Vyska);
   std::vector<int32_t> sloupce(size_t(cil.Sirka));
-  for (int32_t x = 0; x < cil.Sirka; ++x)
-    sloupce[size_t(x)] = int32_t(std::clamp<int64_t>((kx.prvni + x * kx.krok) >> 16, 0, zw - 1));
+  for (int32_t x = 0; x < cil.Sirka; ++x) sloupce[size_t(x)] = kx.Zdroj(x, zw);
   const int32_t pasu = (cil.Vyska + RadkuPasu - 1) / RadkuPasu;
   std::atomic<int32_t> dalsi{0};
   const auto kresli = [&] {
@@ -49,7 +37,7 @@ void RoztahniPoRadcich(TFondVlaken& fond, int32_t zw, int32_t zh, const QRectF& 
     for (int32_t k; (k = dalsi.fetch_add(1, std::memory_order_relaxed)) < pasu;) {
       const int32_t y1 = std::min(cil.Vyska, (k + 1) * RadkuPasu);
       for (int32_t y = k * RadkuPasu; y < y1; ++y) {
-        const uint32_t* z = radek(int32_t(std::clamp<int64_t>((ky.prvni + y * ky.krok) >> 16, 0, zh - 1)), pracovni);
+        const uint32_t* z = radek(ky.Zdroj(y, zh), pracovni);
         uint32_t* c = cil.Radek(y);
         for (int32_t x = 0; x < cil.Sirka; ++x) c[x] = z[s[x]];
       }

@@ -451,16 +451,27 @@ void TPohled::PostavVyrez(const TBitmapa32& zdroj, TPravouhelnik viditelne) {
         break;
       }
       case TCestaVyrezu::Prumerovani: {
-        // The reduction the render made of the display bitmap; else only the averaged rows the
-        // stretch takes are made, as it takes them. The next render of this size makes it.
+        // The cut-out the render stretched from its reduction of the display bitmap, or the
+        // reduction stretched here; else only the averaged rows the stretch takes are made, as
+        // it takes them. The next render of this size makes both.
         const uint8_t f = volba.Faktor;
         const bool vystup = &zdroj == &vystupy_.VystupniBitmapa;
+        const QRectF zCasti = Cast(W / f, H / f);
+        const TVystupyVykresleni::TZmenseniPohledu pozadavek{
+            vystup ? f : uint8_t(0), W, H, o.w, o.h, KrokOsy(zCasti.left(), zCasti.width(), o.w),
+            KrokOsy(zCasti.top(), zCasti.height(), o.h)};
         const TBitmapa32* zmenseny = vystup ? ZmensenyVystup(vystupy_, f) : nullptr;
-        if (zmenseny)
-          RoztahniCast(VlaknaPrepoctuPrumerovanim(), *zmenseny, Cast(W / f, H / f), BitmapaVyrezu);
-        else
-          RoztahniPrumer(VlaknaPrepoctuPrumerovanim(), zdroj, f, Cast(W / f, H / f), BitmapaVyrezu);
-        vystupy_.ZmenseniPohledu = {vystup ? f : uint8_t(0), W, H};
+        PosledniVyrezZVykresleni = zmenseny && vystupy_.VyrezPro == pozadavek && vystupy_.Vyrez.Sirka == o.w &&
+                                   vystupy_.Vyrez.Vyska == o.h;
+        if (PosledniVyrezZVykresleni) {
+          std::swap(BitmapaVyrezu, vystupy_.Vyrez);  // the render refills the other next time
+          vystupy_.VyrezPro = {};
+        } else if (zmenseny) {
+          RoztahniCast(VlaknaPrepoctuPrumerovanim(), *zmenseny, zCasti, BitmapaVyrezu);
+        } else {
+          RoztahniPrumer(VlaknaPrepoctuPrumerovanim(), zdroj, f, zCasti, BitmapaVyrezu);
+        }
+        vystupy_.ZmenseniPohledu = pozadavek;
         break;
       }
       case TCestaVyrezu::Preskakovani: {

@@ -128,6 +128,7 @@ class TPohled : public QScrollArea, public IGeometriePohledu {
   // How the last scaled cut-out was built (for the tests).
   TCestaVyrezu PosledniCestaVyrezu = TCestaVyrezu::Roztazeni;
   uint8_t PosledniFaktorVyrezu = 1;
+  bool PosledniVyrezZVykresleni = false;  // the last averaged cut-out was the one the render made
 
  signals:
   void Prekresleno();            // CasPrekresleni is new (status-bar panel 5)

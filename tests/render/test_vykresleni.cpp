@@ -234,6 +234,17 @@ TEST(RenderDispatcher, KnownBayerCountsGiveWhatCountingGives) {
 // A render asked for the view's reduction makes it as averaging the finished display bitmap
 // makes it, and renders exactly what it renders without it. It is made only for the size
 // asked, outside the superpixel view and for the kinds that are mapped.
+namespace {
+// The view's request of a reduction alone.
+TVystupyVykresleni::TZmenseniPohledu Zmenseni(uint8_t f, uint32_t w, uint32_t h) {
+  TVystupyVykresleni::TZmenseniPohledu z;
+  z.Faktor = f;
+  z.Sirka = int32_t(w);
+  z.Vyska = int32_t(h);
+  return z;
+}
+}  // namespace
+
 TEST(RenderDispatcher, ReductionForTheViewIsTheAveragingOfTheDisplayBitmap) {
   struct TPripad {
     TReprezentaceDat typ;
@@ -261,7 +272,7 @@ TEST(RenderDispatcher, ReductionForTheViewIsTheAveragingOfTheDisplayBitmap) {
       h->ovladani.SpodniHranice = 3;
       h->ovladani.VybranyVzor = c.vzor;
     }
-    se.vystupy.ZmenseniPohledu = {c.f, int32_t(c.w), int32_t(c.h)};
+    se.vystupy.ZmenseniPohledu = Zmenseni(c.f, c.w, c.h);
     TPool p(c.n);
     ASSERT_TRUE(VykresliDataDoBitmapy(se, p.fond, p.ulohy));
     ASSERT_TRUE(VykresliDataDoBitmapy(bez, p.fond, p.ulohy));
@@ -281,12 +292,37 @@ TEST(RenderDispatcher, ReductionForTheViewIsTheAveragingOfTheDisplayBitmap) {
     PrepocitejObrazPrumerovanim(p.fond, ref, se.vystupy.VystupniBitmapa, c.f);
     for (int32_t y = 0; y < ref.Vyska; ++y)
       ASSERT_TRUE(std::equal(ref.Radek(y), ref.Radek(y) + ref.Sirka, z->Radek(y))) << "row " << y;
+    EXPECT_EQ(se.vystupy.VyrezPro.Faktor, 0);  // no cut-out asked for
+
+    // The view's cut-out, stretched from each reduced row as it is made: the whole reduction
+    // onto fewer and onto more pixels, and a part of it; it equals the reduction stretched
+    // afterwards, row by row from the reduced row each cut-out row takes.
+    const int32_t zw = ref.Sirka, zh = ref.Vyska;
+    for (const auto& [x0, y0, sw, sh, cw, ch] :
+         {std::tuple{0.0, 0.0, zw, zh, std::max(1, zw * 7 / 8), std::max(1, zh * 5 / 6)},
+          std::tuple{0.0, 0.0, zw, zh, zw * 3 / 2 + 1, zh * 2 + 1},
+          std::tuple{zw / 3.0, zh / 4.0, std::max(1, zw / 2), std::max(1, zh / 2), std::max(1, zw / 3), zh}}) {
+      const TVystupyVykresleni::TZmenseniPohledu pozadavek{
+          c.f, int32_t(c.w), int32_t(c.h), cw, ch, KrokOsy(x0, sw, cw), KrokOsy(y0, sh, ch)};
+      se.vystupy.ZmenseniPohledu = pozadavek;
+      ASSERT_TRUE(VykresliDataDoBitmapy(se, p.fond, p.ulohy));
+      ASSERT_EQ(se.vystupy.VyrezPro, pozadavek);
+      const TBitmapa32& v = se.vystupy.Vyrez;
+      ASSERT_EQ(v.Sirka, cw);
+      ASSERT_EQ(v.Vyska, ch);
+      for (int32_t y = 0; y < ch; ++y) {
+        const uint32_t* r = ref.Radek(pozadavek.Y.Zdroj(y, zh));
+        for (int32_t x = 0; x < cw; ++x)
+          ASSERT_EQ(v.Radek(y)[x], r[pozadavek.X.Zdroj(x, zw)]) << "cut-out " << cw << "x" << ch << " at " << x << "," << y;
+      }
+    }
 
     // Not for another size, nor in the superpixel view; a render that fails leaves none.
-    se.vystupy.ZmenseniPohledu = {c.f, int32_t(c.w), int32_t(c.h + 1)};
+    se.vystupy.ZmenseniPohledu = Zmenseni(c.f, c.w, c.h + 1);
     ASSERT_TRUE(VykresliDataDoBitmapy(se, p.fond, p.ulohy));
     EXPECT_EQ(ZmensenyVystup(se.vystupy, c.f), nullptr);
-    se.vystupy.ZmenseniPohledu = {c.f, int32_t(c.w), int32_t(c.h)};
+    EXPECT_EQ(se.vystupy.VyrezPro.Faktor, 0);
+    se.vystupy.ZmenseniPohledu = Zmenseni(c.f, c.w, c.h);
     se.ovladani.Superpixel = true;
     ASSERT_TRUE(VykresliDataDoBitmapy(se, p.fond, p.ulohy));
     EXPECT_EQ(ZmensenyVystup(se.vystupy, c.f), nullptr);

@@ -260,10 +260,12 @@ TEST_F(TPohledTest, ThePaintedPictureIsTheShownBitmapScaledByTheToolkit) {
         EXPECT_EQ(Rozdil(), "") << soubor << (otocit ? " turned" : "") << ", fitted, method " << metoda;
         EXPECT_NE(H().Pohled->PriblizeniProcenta, 100);
       }
-      // The next render makes the averaged view's reduction itself; the view paints the same.
+      // The next render makes the averaged view's reduction and cut-out itself; the view paints
+      // the same.
       ASSERT_TRUE(H().Vykresleni->Vykresli());
       EXPECT_NE(ZmensenyVystup(H().Vykresleni->Vystupy(), H().Pohled->PosledniFaktorVyrezu), nullptr);
       EXPECT_EQ(Rozdil(), "") << soubor << (otocit ? " turned" : "") << ", fitted, reduced by the render";
+      EXPECT_TRUE(H().Pohled->PosledniVyrezZVykresleni) << soubor;
       H().Pohled->NastavPriblizeni(100);
       EXPECT_EQ(Rozdil(), "") << soubor << (otocit ? " turned" : "") << ", 1:1";
     }
