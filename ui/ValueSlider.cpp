@@ -50,14 +50,25 @@ ValueSlider::ValueSlider(QWidget* rodic) : QWidget(rodic) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-void ValueSlider::Oznam(bool zmena) {
-  update();
-  if (zmena) emit ZmenaPozice();
+template <class F>
+void ValueSlider::Zmen(F&& zmena) {
+  const double od = model_.Minimum(), po = model_.Maximum(), p = model_.Pozice();
+  const bool pozice = zmena();
+  // Repainted only when the range or the position moved: a slider set to what it shows is
+  // left alone.
+  if (model_.Minimum() != od || model_.Maximum() != po || model_.Pozice() != p) update();
+  if (pozice) emit ZmenaPozice();
 }
 
-void ValueSlider::NastavMinimum(double m) { Oznam(model_.NastavMinimum(m)); }
-void ValueSlider::NastavMaximum(double m) { Oznam(model_.NastavMaximum(m)); }
-void ValueSlider::NastavPozici(double p) { Oznam(model_.NastavPozici(p)); }
+void ValueSlider::NastavMinimum(double m) {
+  Zmen([&] { return model_.NastavMinimum(m); });
+}
+void ValueSlider::NastavMaximum(double m) {
+  Zmen([&] { return model_.NastavMaximum(m); });
+}
+void ValueSlider::NastavPozici(double p) {
+  Zmen([&] { return model_.NastavPozici(p); });
+}
 
 namespace {
 QStyleOptionSlider Volby(const QWidget& w, const ValueSliderModel& m, bool stisknuto) {

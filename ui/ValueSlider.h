@@ -75,7 +75,9 @@ class ValueSlider : public QWidget {
   void keyPressEvent(QKeyEvent*) override;
 
  private:
-  void Oznam(bool zmena);
+  // Runs a change of the model: repaints when it moved anything, reports a moved position.
+  template <class F>
+  void Zmen(F&& zmena);
   // The whole number whose place on the groove is nearest to x (the middle of the handle).
   double PoziceZBodu(int x) const;
   QRect Uchyt() const;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "ui/ValueSlider.h"
+#include "ui/filtr_udalosti.h"
 
 TEST(ValueSlider, ModelClampsAndReportsOnlyRealChanges) {
   ValueSliderModel m;
@@ -64,6 +65,31 @@ TEST(ValueSlider, WidgetEmitsTheChangeOnceAndOnlyOnChange) {
   QObject::connect(&s, &ValueSlider::ZmenaPozice, [&] { videno = s.Pozice(); });
   s.NastavPozici(4294967295.0);
   EXPECT_EQ(videno, 4294967295.0);
+}
+
+TEST(ValueSlider, RepaintsOnlyWhenTheRangeOrThePositionMoves) {
+  ValueSlider s;
+  s.resize(200, 24);
+  s.NastavMaximum(65535);
+  s.NastavPozici(1000);
+  s.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+  int malovano = 0;
+  TFiltrUdalosti pocitadlo(nullptr, [&](QObject*, QEvent* e) {
+    malovano += e->type() == QEvent::Paint;
+    return false;
+  });
+  s.installEventFilter(&pocitadlo);
+  const auto Namalovano = [&](auto zmena) {
+    malovano = 0;
+    zmena();
+    QCoreApplication::processEvents();
+    return malovano;
+  };
+  EXPECT_EQ(Namalovano([&] { s.NastavMaximum(65535), s.NastavPozici(1000), s.NastavMinimum(0); }), 0);
+  EXPECT_EQ(Namalovano([&] { s.NastavPozici(2000); }), 1);
+  EXPECT_EQ(Namalovano([&] { s.NastavMaximum(4000); }), 1);  // the handle moves along the track
+  EXPECT_EQ(Namalovano([&] { s.NastavMinimum(10); }), 1);
 }
 
 TEST(ValueSlider, KeysGoToTheHookFirstAndStepByThePageSize) {
