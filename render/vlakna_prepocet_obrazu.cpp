@@ -380,21 +380,12 @@ void MapujSedy(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict o, 
   } else {
     constexpr size_t D = size_t(1) << (8 * sizeof(V));
     static_assert(BankyPoctu<1> == 2);
-    uint32_t* __restrict druha = pocty + D;
-    uint64_t i = 0;
-#pragma GCC unroll 4
-    for (; i + 2 <= n; i += 2) {
-      const V a = Nacti<V>(p + i * sizeof(V)), b = Nacti<V>(p + (i + 1) * sizeof(V));
-      o[i] = PixelSedy(lv[a]);
-      o[i + 1] = PixelSedy(lv[b]);
-      ++pocty[a];
-      ++druha[b];
-    }
-    if (i < n) {
+    // Each sample is mapped as it is counted.
+    PocitejDoDvouBank(n, pocty, pocty + D, [&](uint64_t i) {
       const V v = Nacti<V>(p + i * sizeof(V));
       o[i] = PixelSedy(lv[v]);
-      ++pocty[v];
-    }
+      return v;
+    });
   }
 }
 

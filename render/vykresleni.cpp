@@ -276,8 +276,6 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
   TVystupyVykresleni::TZmenseniPohledu vyrezPro;  // the view's cut-out made, if any
   try {
     TBitmapa32& bmp = v.VystupniBitmapa;
-    v.FaktorZmenseneho = 0;
-    v.VyrezPro = {};
     NastavVystupniBitmapu(bmp, int32_t(o.Sirka), int32_t(o.Vyska), o.TypDat);
     const uint64_t radek = uint64_t(bmp.PixeluNaRadek);
     const unsigned n = fond.Pocet();

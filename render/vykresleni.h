@@ -137,12 +137,13 @@ class IRenderHost {
 
 // Render dispatcher: maps the whole image into Vystupy().VystupniBitmapa, sums the data
 // histograms into HistogramyDat, draws BmpHst from the display levels, builds the superpixel
-// bitmap when the superpixel view is on, reduces the display bitmap as ZmenseniPohledu asks
-// (outside the superpixel view, for every kind that is mapped), then calls the host's refresh
-// operations. Returns false, touching nothing, after a failed load, for an empty image, while
-// a render already runs, for an unknown kind, when the element count or the buffer is
-// shorter than the image or when no pools exist. Returns false after calling host.VykresleniSelhalo when a worker
-// reported an error or memory ran out; no exception leaves it.
+// bitmap when the superpixel view is on, reduces the display bitmap and stretches the view's
+// cut-out from the reduction as ZmenseniPohledu asks (outside the superpixel view, for every
+// kind that is mapped), then calls the host's refresh operations. Returns false, touching
+// nothing, after a failed load, for an empty image, while a render already runs, for an
+// unknown kind, when the element count or the buffer is shorter than the image or when no
+// pools exist. Returns false after calling host.VykresleniSelhalo when a worker reported an
+// error or memory ran out; no exception leaves it.
 // Uses the recompute pool of VytvorVlakna.
 bool VykresliDataDoBitmapy(IRenderHost& host);
 // The same on a given pool and its job records (ulohy.size() == fond.Pocet()).

@@ -461,8 +461,7 @@ void TPohled::PostavVyrez(const TBitmapa32& zdroj, TPravouhelnik viditelne) {
             vystup ? f : uint8_t(0), W, H, o.w, o.h, KrokOsy(zCasti.left(), zCasti.width(), o.w),
             KrokOsy(zCasti.top(), zCasti.height(), o.h)};
         const TBitmapa32* zmenseny = vystup ? ZmensenyVystup(vystupy_, f) : nullptr;
-        PosledniVyrezZVykresleni = zmenseny && vystupy_.VyrezPro == pozadavek && vystupy_.Vyrez.Sirka == o.w &&
-                                   vystupy_.Vyrez.Vyska == o.h;
+        PosledniVyrezZVykresleni = zmenseny && vystupy_.VyrezPro == pozadavek;
         if (PosledniVyrezZVykresleni) {
           std::swap(BitmapaVyrezu, vystupy_.Vyrez);  // the render refills the other next time
           vystupy_.VyrezPro = {};
