@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "hvezdne_pole.h"
+#include "render/bayer.h"
 #include "render/definice_vlaken.h"
 #include "render/testovaci_hostitel.h"
 #include "render/vykresleni.h"
@@ -99,7 +100,7 @@ uint64_t ZakladCteni(TFondVlaken& fond, const uint16_t* data, uint64_t vzorku) {
 }
 
 void Radek(const char* co, TCas t, TCas zaklad, double cil) {
-  std::printf("%-28s best %6.2f / %5.2f ms = %5.2f  median %6.2f / %5.2f = %5.2f  cpu %6.1f / %5.1f = %5.2f  (goal %.1f)\n",
+  std::printf("%-33s best %6.2f / %5.2f ms = %5.2f  median %6.2f / %5.2f = %5.2f  cpu %6.1f / %5.1f = %5.2f  (goal %.1f)\n",
               co, t.nejlepsi, zaklad.nejlepsi, t.nejlepsi / zaklad.nejlepsi, t.median, zaklad.median,
               t.median / zaklad.median, t.cpu, zaklad.cpu, t.cpu / zaklad.cpu, cil);
 }
@@ -155,6 +156,23 @@ int main(int argc, char** argv) {
       const TCas tz = Zmer([&] { VykresliDataDoBitmapy(host); });
       Radek("  ... counts known", tz, zaklad, p.cil);
       host.obraz.VerzeDat = 0;
+      // The rows of the other instruction sets this machine has, as machines without the
+      // better ones take them.
+      const struct {
+        TSadaBayer sada;
+        const char *novy, *znamy;
+      } sady[] = {{TSadaBayer::Avx2, "  ... AVX2 rows", "  ... AVX2 rows, counts known"},
+                  {TSadaBayer::Prenosna, "  ... portable rows", "  ... portable rows, counts known"}};
+      for (const auto& s : sady) {
+        if (!TDebayerRadku::Podporuje(s.sada)) continue;
+        TDebayerRadku::OmezSady(s.sada);
+        Radek(s.novy, Zmer([&] { VykresliDataDoBitmapy(host); }), zaklad, p.cil);
+        host.obraz.VerzeDat = 1;
+        VykresliDataDoBitmapy(host);
+        Radek(s.znamy, Zmer([&] { VykresliDataDoBitmapy(host); }), zaklad, p.cil);
+        host.obraz.VerzeDat = 0;
+      }
+      TDebayerRadku::OmezSady(TSadaBayer::Avx512);
     }
     if (p.vzor == kbZadny && kanalu == 1) {
       const TCas cteni = Zmer([&] { stoka = stoka + ZakladCteni(fond, data, d.size()); });

@@ -1,6 +1,7 @@
 #include "render/bayer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -9,6 +10,7 @@
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define BAYER_AVX512 1
+#define BAYER_AVX2 1
 #include <immintrin.h>
 #endif
 
@@ -152,6 +154,27 @@ void Mapuj(const uint8_t* __restrict r, const uint8_t* __restrict g, const uint8
   }
 }
 
+// A channel's values are counted a vector block at a time in byte counters, one vector per value
+// of a window of OknoHodnot values; the values outside it are counted one by one. A block with
+// most of its values outside moves the window to the values of the next block; after two windows
+// in a row that hold not even their first block, the next 16 blocks go without one.
+constexpr uint32_t OknoHodnot = 4;
+
+// The window's first value for blocks around value v.
+inline uint32_t ZakladOkna(uint32_t v) { return std::min(v > 1 ? v - 1 : 0u, 256 - OknoHodnot); }
+
+// Counts n values one by one, eight neighbouring values into eight banks.
+inline void PocitejPoJedne(const uint8_t* __restrict v, size_t n, uint32_t* __restrict p) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t osm;
+    std::memcpy(&osm, v + i, 8);
+#pragma GCC unroll 8
+    for (int k = 0; k < 8; ++k) ++p[size_t(k) * VelikostBankyBayer + ((osm >> (8 * k)) & 255)];
+  }
+  for (; i < n; ++i) ++p[v[i]];
+}
+
 }  // namespace
 
 #ifdef BAYER_AVX512
@@ -244,12 +267,6 @@ inline void Pixely512(V r, V g, V b, uint32_t* o, uint32_t n) {
   }
 }
 
-// A channel's values are counted 64 at a time in byte counters, one vector per value of a window
-// of OknoHodnot values; the values outside it are gathered and counted one by one after. A block
-// with most of its values outside moves the window to the values of the next block; after two
-// windows in a row that hold not even their first block, the next 16 blocks go without one.
-constexpr uint32_t OknoHodnot = 4;
-
 // Counts of the window starting at value `zaklad` added to the counts p.
 inline void Prelij512(const V (&citace)[OknoHodnot], uint32_t zaklad, uint32_t* p) {
   alignas(64) uint64_t soucty[8];
@@ -259,21 +276,6 @@ inline void Prelij512(const V (&citace)[OknoHodnot], uint32_t zaklad, uint32_t* 
     for (uint64_t s : soucty) n += s;
     p[zaklad + j] += uint32_t(n);
   }
-}
-
-// The window's first value for blocks around value v.
-inline uint32_t ZakladOkna(uint32_t v) { return std::min(v > 1 ? v - 1 : 0u, 256 - OknoHodnot); }
-
-// Counts n values one by one, eight neighbouring values into eight banks.
-inline void PocitejPoJedne(const uint8_t* __restrict v, size_t n, uint32_t* __restrict p) {
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t osm;
-    std::memcpy(&osm, v + i, 8);
-#pragma GCC unroll 8
-    for (int k = 0; k < 8; ++k) ++p[size_t(k) * VelikostBankyBayer + ((osm >> (8 * k)) & 255)];
-  }
-  for (; i < n; ++i) ++p[v[i]];
 }
 
 // Counts the w values of one channel's plane into its counts in the banks (bank k at
@@ -393,9 +395,297 @@ void Mapy512(void (*(&f)[2])(const uint8_t*, const uint8_t*, const uint8_t*, uin
 }  // namespace
 #endif
 
-TDebayerRadku::TDebayerRadku() {
-  if (Podporuje(TSadaBayer::Avx512)) sada_ = TSadaBayer::Avx512;
+#ifdef BAYER_AVX2
+#pragma GCC push_options
+#pragma GCC target("avx2,bmi,bmi2,popcnt")
+namespace {
+using Y = __m256i;
+
+inline Y Nacti256(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const Y*>(p)); }
+inline void Uloz256(void* p, Y v) { _mm256_storeu_si256(reinterpret_cast<Y*>(p), v); }
+
+template <bool Lichy>
+inline Y Sloupce256(Y v) {
+  if constexpr (Lichy)
+    return _mm256_srli_epi16(v, 8);
+  else
+    return _mm256_and_si256(v, _mm256_set1_epi16(0x00FF));
 }
+
+// As Kanaly512, for 32 columns.
+template <TBarvaPixelu B, bool Lichy>
+inline void Kanaly256(const Y (&h)[3], const Y (&s)[3], const Y (&d)[3], Y& r, Y& g, Y& b) {
+  const Y vlastni = Sloupce256<Lichy>(s[1]);
+  const Y svis = _mm256_add_epi16(Sloupce256<Lichy>(h[1]), Sloupce256<Lichy>(d[1]));
+  const Y vod = _mm256_add_epi16(Sloupce256<Lichy>(s[0]), Sloupce256<Lichy>(s[2]));
+  if constexpr (B == bpR || B == bpB) {
+    const Y kriz = _mm256_srli_epi16(_mm256_add_epi16(svis, vod), 2);
+    const Y diag = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(Sloupce256<Lichy>(h[0]), Sloupce256<Lichy>(h[2])),
+                         _mm256_add_epi16(Sloupce256<Lichy>(d[0]), Sloupce256<Lichy>(d[2]))),
+        2);
+    g = kriz;
+    if constexpr (B == bpR)
+      r = vlastni, b = diag;
+    else
+      r = diag, b = vlastni;
+  } else {
+    const Y vodor = _mm256_srli_epi16(vod, 1), svisle = _mm256_srli_epi16(svis, 1);
+    g = vlastni;
+    if constexpr (B == bpGvR)
+      r = vodor, b = svisle;
+    else
+      r = svisle, b = vodor;
+  }
+}
+
+// The smallest of 32 values.
+inline uint32_t Nejmensi256(Y c) {
+  __m128i m = _mm_min_epu8(_mm256_castsi256_si128(c), _mm256_extracti128_si256(c, 1));
+  m = _mm_and_si128(_mm_min_epu8(m, _mm_srli_epi16(m, 8)), _mm_set1_epi16(0x00FF));
+  return uint32_t(_mm_cvtsi128_si32(_mm_minpos_epu16(m))) & 0xFFFF;
+}
+
+// The values a and b such that levels lv[c] and lv[min(max(c, a), b)] are equal for all c:
+// below a and above b the levels are those of a and b.
+inline void KrajeUrovni(const uint8_t* lv, uint32_t& a, uint32_t& b) {
+  const Y prvni = _mm256_set1_epi8(char(lv[0])), posledni = _mm256_set1_epi8(char(lv[255]));
+  uint32_t od = 256, po = 0;  // the first value whose level is not lv[0], one past the last not lv[255]
+  for (uint32_t i = 0; i < 256; i += 32) {
+    const Y v = Nacti256(lv + i);
+    const uint32_t jine = ~uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, prvni)));
+    const uint32_t jineNez = ~uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, posledni)));
+    if (jine && od == 256) od = i + _tzcnt_u32(jine);
+    if (jineNez) po = i + 32 - uint32_t(__builtin_clz(jineNez));
+  }
+  if (od == 256)  // one level for all
+    a = b = 0;
+  else
+    a = od - 1, b = po;
+}
+
+// A channel's levels are looked up 32 at a time among the 16 of a window of values starting
+// at z, after the values are clamped to [a, b]. A block with a value outside the window moves
+// it to the block's smallest value; the values still outside it are mapped one by one
+// afterwards.
+struct TOknoUrovni {
+  uint32_t z;
+  Y t;  // the levels of values z .. z + 15 in both 128-bit lanes
+};
+
+inline void PosunOkno(TOknoUrovni& k, uint32_t z, const uint8_t* lv) {
+  k.z = z;
+  k.t = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lv + z)));
+}
+
+// The levels of 32 values c, and in `mimo` the columns whose level is still to be looked up;
+// a and b as from KrajeUrovni.
+inline Y Urovne256(Y c, Y a, Y b, TOknoUrovni& k, const uint8_t* lv, uint32_t& mimo) {
+  const Y patnact = _mm256_set1_epi8(15);
+  c = _mm256_min_epu8(_mm256_max_epu8(c, a), b);
+  Y d = _mm256_sub_epi8(c, _mm256_set1_epi8(char(k.z)));
+  Y nad = _mm256_subs_epu8(d, patnact);
+  mimo = 0;
+  if (!_mm256_testz_si256(nad, nad)) [[unlikely]] {
+    PosunOkno(k, std::min(Nejmensi256(c), 240u), lv);
+    d = _mm256_sub_epi8(c, _mm256_set1_epi8(char(k.z)));
+    nad = _mm256_subs_epu8(d, patnact);
+    mimo = ~uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(nad, _mm256_setzero_si256())));
+  }
+  return _mm256_shuffle_epi8(k.t, d);
+}
+
+// The levels of the values in columns `mimo` of a block into byte `bajt` of their words.
+inline void DoplnUrovne(Y c, uint32_t mimo, const uint8_t* lv, int bajt, uint32_t* o) {
+  alignas(32) uint8_t v[32];
+  _mm256_store_si256(reinterpret_cast<Y*>(v), c);
+  uint8_t* ob = reinterpret_cast<uint8_t*>(o) + bajt;
+  for (; mimo; mimo = _blsr_u32(mimo)) {
+    const uint32_t i = _tzcnt_u32(mimo);
+    ob[4 * i] = lv[v[i]];
+  }
+}
+
+// Writes the words of 32 pixels from their red, green and blue levels in column order.
+inline void Pixely256(Y r, Y g, Y b, uint32_t* o) {
+  // Dwords 0, 2, 4, 6 to the low lane and 1, 3, 5, 7 to the high one: the unpacks within the
+  // lanes then give pixels 0..7, 8..15, 16..23 and 24..31.
+  const Y poradi = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+  r = _mm256_permutevar8x32_epi32(r, poradi);
+  g = _mm256_permutevar8x32_epi32(g, poradi);
+  b = _mm256_permutevar8x32_epi32(b, poradi);
+  const Y alfa = _mm256_set1_epi8(-1);
+  const Y mz[2] = {_mm256_unpacklo_epi8(b, g), _mm256_unpackhi_epi8(b, g)};
+  const Y ca[2] = {_mm256_unpacklo_epi8(r, alfa), _mm256_unpackhi_epi8(r, alfa)};
+  for (int q = 0; q < 2; ++q) {
+    Uloz256(o + 16 * q, _mm256_unpacklo_epi16(mz[q], ca[q]));
+    Uloz256(o + 16 * q + 8, _mm256_unpackhi_epi16(mz[q], ca[q]));
+  }
+}
+
+// 32 columns of a block starting at an even column (value rows readable at -1 .. 32), into the
+// words o and, with Pocitat, the planes at `roviny` (w apart).
+template <TBarvaPixelu E, TBarvaPixelu O, bool Pocitat>
+[[gnu::always_inline]] inline void Blok256(const uint8_t* h, const uint8_t* s, const uint8_t* d, const uint8_t* lv, Y a, Y b,
+                    TOknoUrovni (&k)[3], uint8_t* roviny, uint32_t w, uint32_t* o) {
+  Y hv[3], sv[3], dv[3];
+#pragma GCC unroll 3
+  for (int i = 0; i < 3; ++i) hv[i] = Nacti256(h + i - 1), sv[i] = Nacti256(s + i - 1), dv[i] = Nacti256(d + i - 1);
+  Y er, eg, eb, lr, lg, lb;
+  Kanaly256<E, false>(hv, sv, dv, er, eg, eb);
+  Kanaly256<O, true>(hv, sv, dv, lr, lg, lb);
+  const Y c[3] = {_mm256_or_si256(er, _mm256_slli_epi16(lr, 8)), _mm256_or_si256(eg, _mm256_slli_epi16(lg, 8)),
+                  _mm256_or_si256(eb, _mm256_slli_epi16(lb, 8))};
+  if constexpr (Pocitat)
+    for (int i = 0; i < 3; ++i) Uloz256(roviny + i * size_t(w), c[i]);
+  uint32_t mimo[3];
+  Y u[3];
+  for (int i = 0; i < 3; ++i) u[i] = Urovne256(c[i], a, b, k[i], lv, mimo[i]);
+  Pixely256(u[0], u[1], u[2], o);
+  if ((mimo[0] | mimo[1] | mimo[2]) != 0) [[unlikely]]
+    for (int i = 0; i < 3; ++i) DoplnUrovne(c[i], mimo[i], lv, 2 - i, o);
+}
+
+// For each mask of 8 lanes, the byte order that moves its lanes to the front.
+struct TSetreseni {
+  uint64_t poradi[256];
+};
+constexpr TSetreseni Setreseni() {
+  TSetreseni t{};
+  for (uint32_t m = 0; m < 256; ++m) {
+    int n = 0;
+    for (uint32_t i = 0; i < 8; ++i)
+      if (m >> i & 1) t.poradi[m] |= uint64_t(i) << (8 * n++);
+  }
+  return t;
+}
+constexpr TSetreseni setreseni = Setreseni();
+
+// Appends the values of the lanes `mimo` of the 32 values at v to r + n.
+inline size_t Vyber256(const uint8_t* v, uint32_t mimo, uint8_t* r, size_t n) {
+#pragma GCC unroll 4
+  for (int q = 0; q < 4; ++q) {
+    const uint32_t m = (mimo >> (8 * q)) & 255;
+    const __m128i osm = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + 8 * q));
+    const __m128i poradi = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&setreseni.poradi[m]));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(r + n), _mm_shuffle_epi8(osm, poradi));
+    n += size_t(_mm_popcnt_u32(m));
+  }
+  return n;
+}
+
+// As PocitejRovinu512, 32 values a block; `odlehle` holds w + 32 bytes.
+void PocitejRovinu256(const uint8_t* hodnoty, uint32_t w, uint8_t* odlehle, uint32_t* p) {
+  const uint32_t cele = w & ~31u;
+  size_t n = 0;
+  uint32_t x = 0;
+  bool selhalo = false;
+  while (x < cele) {
+    const uint32_t od = x, zaklad = ZakladOkna(hodnoty[x + 16]);
+    const Y z = _mm256_set1_epi8(char(zaklad));
+    Y citace[OknoHodnot];
+#pragma GCC unroll 8
+    for (uint32_t j = 0; j < OknoHodnot; ++j) citace[j] = _mm256_setzero_si256();
+    const uint32_t konec = x + std::min(cele - x, 255u * 32);
+    while (x < konec) {
+      const Y c = Nacti256(hodnoty + x);
+      const Y d = _mm256_sub_epi8(c, z);
+      const Y v = _mm256_cmpeq_epi8(_mm256_min_epu8(d, _mm256_set1_epi8(char(OknoHodnot - 1))), d);
+#pragma GCC unroll 8
+      for (uint32_t j = 0; j < OknoHodnot; ++j)
+        citace[j] = _mm256_sub_epi8(citace[j], _mm256_cmpeq_epi8(d, _mm256_set1_epi8(char(j))));
+      const uint32_t mimo = ~uint32_t(_mm256_movemask_epi8(v));
+      const int kolik = _mm_popcnt_u32(mimo);
+      if (mimo) n = Vyber256(hodnoty + x, mimo, odlehle, n);
+      x += 32;
+      if (kolik > 16) break;
+    }
+    alignas(32) uint64_t soucty[4];
+    for (uint32_t j = 0; j < OknoHodnot; ++j) {
+      _mm256_store_si256(reinterpret_cast<Y*>(soucty), _mm256_sad_epu8(citace[j], _mm256_setzero_si256()));
+      p[zaklad + j] += uint32_t(soucty[0] + soucty[1] + soucty[2] + soucty[3]);
+    }
+    if (x - od > 32) {
+      selhalo = false;
+    } else if (!selhalo) {
+      selhalo = true;
+    } else {
+      for (const uint32_t po = std::min(cele, x + 16 * 32); x < po; x += 32, n += 32)
+        Uloz256(odlehle + n, Nacti256(hodnoty + x));
+      selhalo = false;
+    }
+  }
+  for (; x < w; ++x) odlehle[n++] = hodnoty[x];
+  PocitejPoJedne(odlehle, n, p);
+}
+
+// A row as RadekAvx512, 32 columns a block; the last w % 32 columns go through copies of their
+// rows padded with zeros.
+template <TBarvaPixelu E, TBarvaPixelu O, bool Pocitat>
+void RadekAvx2(const uint8_t* h, const uint8_t* s, const uint8_t* d, uint32_t w, const uint8_t* lv,
+               uint8_t* roviny, uint32_t* pocty, uint32_t* o) {
+  uint32_t a, b;
+  KrajeUrovni(lv, a, b);
+  const Y av = _mm256_set1_epi8(char(a)), bv = _mm256_set1_epi8(char(b));
+  TOknoUrovni k[3];
+  for (auto& ki : k) PosunOkno(ki, std::min(a, 240u), lv);
+  uint32_t x = 0;
+  for (; x + 32 <= w; x += 32) Blok256<E, O, Pocitat>(h + x, s + x, d + x, lv, av, bv, k, roviny + x, w, o + x);
+  if (x < w) {
+    const uint32_t n = w - x;
+    alignas(32) uint8_t radky[3][64] = {};
+    alignas(32) uint8_t rov[3][32];
+    alignas(32) uint32_t px[32];
+    const uint8_t* zdroj[3] = {h, s, d};
+    for (int i = 0; i < 3; ++i) std::memcpy(radky[i], zdroj[i] + x - 1, n + 2);  // with the zeros around the row
+    Blok256<E, O, Pocitat>(radky[0] + 1, radky[1] + 1, radky[2] + 1, lv, av, bv, k, rov[0], 32, px);
+    std::memcpy(o + x, px, 4 * size_t(n));
+    if constexpr (Pocitat)
+      for (int i = 0; i < 3; ++i) std::memcpy(roviny + i * size_t(w) + x, rov[i], n);
+  }
+  if constexpr (Pocitat)
+    for (int c = 0; c < 3; ++c) PocitejRovinu256(roviny + size_t(c) * w, w, roviny + 3 * size_t(w), pocty + 256 * c);
+}
+
+// The most significant bytes of w 16-bit samples.
+void VyssiBajtyAvx2(const uint8_t* z, uint32_t w, uint8_t* r) {
+  uint32_t x = 0;
+  for (; x + 32 <= w; x += 32) {
+    const Y a = _mm256_srli_epi16(Nacti256(z + 2 * x), 8), b = _mm256_srli_epi16(Nacti256(z + 2 * x + 32), 8);
+    Uloz256(r + x, _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xD8));
+  }
+  for (; x < w; ++x) r[x] = z[2 * x + 1];
+}
+
+}  // namespace
+#pragma GCC pop_options
+
+namespace {
+template <TBarvaPixelu E, TBarvaPixelu O>
+void Mapy256(void (*(&f)[2])(const uint8_t*, const uint8_t*, const uint8_t*, uint32_t, const uint8_t*, uint8_t*,
+                             uint32_t*, uint32_t*)) {
+  f[0] = RadekAvx2<E, O, false>;
+  f[1] = RadekAvx2<E, O, true>;
+}
+
+}  // namespace
+#endif
+
+namespace {
+std::atomic<TSadaBayer> nejvyssiSada{TSadaBayer::Avx512};
+
+// The best set this machine supports up to the cap.
+TSadaBayer Vychozi() {
+  const TSadaBayer strop = nejvyssiSada.load(std::memory_order_relaxed);
+  for (TSadaBayer s : {TSadaBayer::Avx512, TSadaBayer::Avx2})
+    if (s <= strop && TDebayerRadku::Podporuje(s)) return s;
+  return TSadaBayer::Prenosna;
+}
+}  // namespace
+
+TDebayerRadku::TDebayerRadku() : sada_(Vychozi()) {}
+
+void TDebayerRadku::OmezSady(TSadaBayer nejvyssi) { nejvyssiSada.store(nejvyssi, std::memory_order_relaxed); }
 
 bool TDebayerRadku::Podporuje(TSadaBayer s) {
   switch (s) {
@@ -413,6 +703,19 @@ bool TDebayerRadku::Podporuje(TSadaBayer s) {
 #else
       return false;
 #endif
+    case TSadaBayer::Avx2:
+#ifdef BAYER_AVX2
+    {
+      static const bool ma = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+               __builtin_cpu_supports("popcnt");
+      }();
+      return ma;
+    }
+#else
+      return false;
+#endif
   }
   return false;
 }
@@ -420,6 +723,7 @@ bool TDebayerRadku::Podporuje(TSadaBayer s) {
 bool TDebayerRadku::Sada(TSadaBayer s) {
   if (!Podporuje(s)) return false;
   sada_ = s;
+  zvolena_ = true;
   Vyber();
   return true;
 }
@@ -444,12 +748,24 @@ void TDebayerRadku::Vyber() {
     }
   }
 #endif
+#ifdef BAYER_AVX2
+  if (sada_ == TSadaBayer::Avx2) {
+    switch (kod_) {
+      case kbRGGB: Mapy256<bpR, bpGvR>(mapa_[0]), Mapy256<bpGvB, bpB>(mapa_[1]); break;
+      case kbGRBG: Mapy256<bpGvR, bpR>(mapa_[0]), Mapy256<bpB, bpGvB>(mapa_[1]); break;
+      case kbGBRG: Mapy256<bpGvB, bpB>(mapa_[0]), Mapy256<bpR, bpGvR>(mapa_[1]); break;
+      case kbBGGR: Mapy256<bpB, bpGvB>(mapa_[0]), Mapy256<bpGvR, bpR>(mapa_[1]); break;
+      default: break;
+    }
+  }
+#endif
 }
 
 bool TDebayerRadku::Zacni(uint32_t kod, uint32_t sirka, uint32_t vyska, uint8_t bajtuNaVzorek,
                           const uint8_t* obraz) {
   if (kod < kbRGGB || kod > kbBGGR || bajtuNaVzorek == 0) return false;
   kod_ = kod;
+  if (!zvolena_) sada_ = Vychozi();
   Vyber();
   sirka_ = sirka;
   vyska_ = vyska;
@@ -483,6 +799,13 @@ const uint8_t* TDebayerRadku::Hodnoty(int64_t y) {
 #ifdef BAYER_AVX512
       if (sada_ == TSadaBayer::Avx512) {
         VyssiBajtyAvx512(z, sirka_, r);
+        radekVSlotu_[slot] = y;
+        return r;
+      }
+#endif
+#ifdef BAYER_AVX2
+      if (sada_ == TSadaBayer::Avx2) {
+        VyssiBajtyAvx2(z, sirka_, r);
         radekVSlotu_[slot] = y;
         return r;
       }

@@ -38,6 +38,7 @@ inline constexpr size_t VelikostBankyBayer = 3 * 256;
 // Instruction sets a row can be demosaiced with.
 enum class TSadaBayer : uint8_t {
   Prenosna,  // SSE2 where the compiler has it, otherwise scalar
+  Avx2,      // AVX2, BMI1, BMI2 and POPCNT
   Avx512,    // AVX-512 F, BW, VBMI and VBMI2
 };
 
@@ -50,9 +51,14 @@ class TDebayerRadku {
 
   // Whether this machine can run `s`.
   static bool Podporuje(TSadaBayer s);
-  // Chooses the instruction set of the following rows (by default the best supported); false
-  // (and nothing changed) if the machine cannot run it.
+  // Chooses the instruction set of the following rows; false (and nothing changed) if the
+  // machine cannot run it. Without a choice, each Zacni takes the best supported set up to the
+  // cap of OmezSady.
   bool Sada(TSadaBayer s);
+  // Hook for benchmarks and tests: caps the default set of demosaicers in this process from
+  // their next Zacni on (initially Avx512, no cap).
+  static void OmezSady(TSadaBayer nejvyssi);
+  TSadaBayer Sada() const { return sada_; }
 
   // `obraz` is the sample of pixel (0, 0). False (and nothing set up) for a code other than
   // 1..4 or a sample size of 0.
@@ -74,7 +80,8 @@ class TDebayerRadku {
   const uint8_t* Hodnoty(int64_t y);
   void Vyber();  // the row routines of kod_ and sada_
 
-  TSadaBayer sada_ = TSadaBayer::Prenosna;
+  TSadaBayer sada_;
+  bool zvolena_ = false;  // sada_ set by Sada
   uint32_t kod_ = kbZadny;
   TRadekVzoru sudy_ = nullptr;   // even image rows
   TRadekVzoru lichy_ = nullptr;  // odd image rows

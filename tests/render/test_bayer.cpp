@@ -138,15 +138,14 @@ TEST(Demosaic, SixteenBitUsesTheHighByteAndNothingPastTheImage) {
 namespace {
 
 // The pixel words and the summed counts (R, G, B by value; empty without counting) of a whole
-// image demosaiced with instruction set `sada`, through levels that tell every value apart.
+// image demosaiced with instruction set `sada` through the levels `urovne`.
 std::pair<std::vector<uint32_t>, std::vector<uint64_t>> Vykresli(TSadaBayer sada, uint32_t kod, uint32_t w,
                                                                   uint32_t h, uint8_t bajtu,
-                                                                  const std::vector<uint8_t>& vzorky, bool pocitat) {
+                                                                  const std::vector<uint8_t>& vzorky, bool pocitat,
+                                                                  const uint8_t* urovne) {
   TDebayerRadku d;
   EXPECT_TRUE(d.Sada(sada));
   EXPECT_TRUE(d.Zacni(kod, w, h, bajtu, vzorky.data()));
-  uint8_t urovne[256];
-  for (uint32_t v = 0; v < 256; ++v) urovne[v] = uint8_t(v * 37 + 11);
   d.Urovne(urovne);
   std::vector<uint32_t> pocty(BankyBayer * VelikostBankyBayer, 0), pixely(size_t(w) * h);
   for (uint32_t y = 0; y < h; ++y) d.Radek(y, pocitat ? pocty.data() : nullptr, pixely.data() + size_t(y) * w);
@@ -163,13 +162,23 @@ std::pair<std::vector<uint32_t>, std::vector<uint64_t>> Vykresli(TSadaBayer sada
 
 TEST(Demosaic, EveryInstructionSetMatchesThePortableOne) {
   std::vector<TSadaBayer> sady;
-  for (TSadaBayer s : {TSadaBayer::Avx512})
+  for (TSadaBayer s : {TSadaBayer::Avx2, TSadaBayer::Avx512})
     if (TDebayerRadku::Podporuje(s)) sady.push_back(s);
   if (sady.empty()) GTEST_SKIP() << "this machine has only the portable instruction set";
   // Widths around the vector widths, and one past the rows a byte counter can take.
   const std::pair<uint32_t, uint32_t> rozmery[] = {{1, 1},  {1, 6},   {2, 3},   {3, 1},   {63, 3},
                                                    {64, 2}, {65, 5},  {127, 4}, {128, 1}, {130, 3},
                                                    {257, 4}, {16390, 2}};
+  // Levels that tell every value apart; stretches of a few values (as on a sky) and of most
+  // of them, flat on both sides; one level for all.
+  uint8_t urovne[5][256];
+  for (uint32_t v = 0; v < 256; ++v) {
+    urovne[0][v] = uint8_t(v * 37 + 11);
+    urovne[1][v] = uint8_t(std::clamp<int>((int(v) - 29) * 40, 0, 255));
+    urovne[2][v] = uint8_t(std::clamp<int>(255 - (int(v) - 250) * 50, 7, 255));
+    urovne[3][v] = uint8_t(std::clamp<int>(int(v) - 20, 3, 200));
+    urovne[4][v] = 9;
+  }
   enum TDruh { Sum, Obloha, Rampa, Stejne };
   std::mt19937 g(11);
   // The 8-bit value of pixel (x, y) of a w-wide image of kind `druh`.
@@ -198,17 +207,42 @@ TEST(Demosaic, EveryInstructionSetMatchesThePortableOne) {
                 for (uint8_t b = 0; b + 1 < bajtu; ++b) p[b] = uint8_t(g());
                 p[bajtu - 1] = hodnota(druh, x, y, w);
               }
-            for (bool pocitat : {true, false}) {
-              const auto cekano = Vykresli(TSadaBayer::Prenosna, kod, w, h, bajtu, vzorky, pocitat);
-              const auto vyslo = Vykresli(sada, kod, w, h, bajtu, vzorky, pocitat);
-              EXPECT_EQ(vyslo.first, cekano.first) << (pocitat ? "counting" : "not counting");
-              EXPECT_EQ(vyslo.second, cekano.second);
-            }
+            for (bool pocitat : {true, false})
+              for (size_t u = 0; u < std::size(urovne); ++u) {
+                const auto cekano = Vykresli(TSadaBayer::Prenosna, kod, w, h, bajtu, vzorky, pocitat, urovne[u]);
+                const auto vyslo = Vykresli(sada, kod, w, h, bajtu, vzorky, pocitat, urovne[u]);
+                EXPECT_EQ(vyslo.first, cekano.first) << (pocitat ? "counting" : "not counting") << " levels " << u;
+                EXPECT_EQ(vyslo.second, cekano.second);
+              }
           }
 }
 
 TEST(Demosaic, AnInstructionSetTheMachineLacksIsRefused) {
   TDebayerRadku d;
   EXPECT_TRUE(d.Sada(TSadaBayer::Prenosna));
-  EXPECT_EQ(d.Sada(TSadaBayer::Avx512), TDebayerRadku::Podporuje(TSadaBayer::Avx512));
+  for (TSadaBayer s : {TSadaBayer::Avx2, TSadaBayer::Avx512}) {
+    ASSERT_TRUE(d.Sada(TSadaBayer::Prenosna));
+    EXPECT_EQ(d.Sada(s), TDebayerRadku::Podporuje(s));
+    EXPECT_EQ(d.Sada(), TDebayerRadku::Podporuje(s) ? s : TSadaBayer::Prenosna);
+  }
+}
+
+TEST(Demosaic, TheCapOnTheDefaultSetHoldsFromTheNextStart) {
+  const uint8_t vzorky[4] = {};
+  // The best supported set up to each cap; a set chosen explicitly stays.
+  const std::pair<TSadaBayer, TSadaBayer> pripady[] = {
+      {TSadaBayer::Prenosna, TSadaBayer::Prenosna},
+      {TSadaBayer::Avx2, TDebayerRadku::Podporuje(TSadaBayer::Avx2) ? TSadaBayer::Avx2 : TSadaBayer::Prenosna},
+      {TSadaBayer::Avx512, TDebayerRadku::Podporuje(TSadaBayer::Avx512)  ? TSadaBayer::Avx512
+                           : TDebayerRadku::Podporuje(TSadaBayer::Avx2) ? TSadaBayer::Avx2
+                                                                         : TSadaBayer::Prenosna}};
+  TDebayerRadku d, zvoleny;
+  ASSERT_TRUE(zvoleny.Sada(TSadaBayer::Prenosna));
+  for (auto [strop, cekano] : pripady) {
+    TDebayerRadku::OmezSady(strop);
+    ASSERT_TRUE(d.Zacni(kbRGGB, 2, 2, 1, vzorky));
+    ASSERT_TRUE(zvoleny.Zacni(kbRGGB, 2, 2, 1, vzorky));
+    EXPECT_EQ(d.Sada(), cekano) << int(strop);
+    EXPECT_EQ(zvoleny.Sada(), TSadaBayer::Prenosna);
+  }
 }
