@@ -596,7 +596,7 @@ void PocitejRovinu256(const uint8_t* hodnoty, uint32_t w, uint8_t* odlehle, uint
         citace[j] = _mm256_sub_epi8(citace[j], _mm256_cmpeq_epi8(d, _mm256_set1_epi8(char(j))));
       const uint32_t mimo = ~uint32_t(_mm256_movemask_epi8(v));
       const int kolik = _mm_popcnt_u32(mimo);
-      if (mimo) n = Vyber256(hodnoty + x, mimo, odlehle, n);
+      n = Vyber256(hodnoty + x, mimo, odlehle, n);
       x += 32;
       if (kolik > 16) break;
     }
