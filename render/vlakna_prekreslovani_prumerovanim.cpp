@@ -6,6 +6,11 @@
 #include <emmintrin.h>
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define PRUMER_SIMD 1
+#include <immintrin.h>
+#endif
+
 #include "render/prekreslovani_spolecne.h"
 
 namespace {
@@ -168,6 +173,209 @@ void RadekTri(const uint32_t* zdroj, int64_t krokRadku, uint32_t* cil, int32_t s
 
 }  // namespace
 
+#ifdef PRUMER_SIMD
+// Wider rows for the factors 2, 3 and 4, each the SSE2 row's arithmetic on 256 or 512 bits:
+// 128-bit lane k of a load holds one or two target pixels' source pixels, the lanes' 16-bit
+// channel sums are combined as in DvaPixely, and one permute puts the targets in order. The
+// targets a full step does not take are left to the SSE2 row.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace {
+using V2 = __m256i;
+
+inline V2 Nacti2(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+inline void Uloz(uint32_t* p, __m128i v) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_or_si128(v, _mm_set1_epi32(int(0xFF000000u))));
+}
+// Lane k of a and b: the sums of targets k and 2 + k, as halves of two 64-bit parts.
+inline V2 Polovinami2(V2 a, V2 b) { return _mm256_add_epi16(_mm256_unpacklo_epi64(a, b), _mm256_unpackhi_epi64(a, b)); }
+// Packed sums (lane k: targets k, 2 + k) to the four words in order.
+inline __m128i Poradi2(V2 s) {
+  s = _mm256_packus_epi16(s, s);
+  return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(s, _mm256_setr_epi32(0, 4, 1, 5, 0, 0, 0, 0)));
+}
+
+int32_t RadekDvaAvx2(const uint32_t* z, int64_t krok, uint32_t* c, int32_t n) {
+  const V2 nula = _mm256_setzero_si256();
+  int32_t j = 0;
+  for (; j + 4 <= n; j += 4) {
+    const V2 a = Nacti2(z + 2 * j), b = Nacti2(z + krok + 2 * j);
+    const V2 lo = _mm256_add_epi16(_mm256_unpacklo_epi8(a, nula), _mm256_unpacklo_epi8(b, nula));
+    const V2 hi = _mm256_add_epi16(_mm256_unpackhi_epi8(a, nula), _mm256_unpackhi_epi8(b, nula));
+    // lane k: targets 2k, 2k + 1
+    V2 s = _mm256_add_epi16(_mm256_unpacklo_epi64(lo, hi), _mm256_unpackhi_epi64(lo, hi));
+    s = _mm256_srli_epi16(s, 2);
+    s = _mm256_packus_epi16(s, s);
+    Uloz(c + j, _mm256_castsi256_si128(_mm256_permute4x64_epi64(s, 0x08)));
+  }
+  return j;
+}
+
+int32_t RadekTriAvx2(const uint32_t* z, int64_t krok, uint32_t* c, int32_t n, int32_t sirkaZdroje) {
+  const V2 nula = _mm256_setzero_si256();
+  const V2 tri = _mm256_setr_epi32(-1, -1, -1, 0, -1, -1, -1, 0);
+  const auto dva = [&](const uint32_t* p) {  // lane k: target k of the two at p
+    V2 s = nula;
+    for (int r = 0; r < 3; ++r, p += krok) {
+      const V2 w = _mm256_and_si256(
+          _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 3), reinterpret_cast<const __m128i*>(p)), tri);
+      s = _mm256_add_epi16(s, _mm256_add_epi16(_mm256_unpacklo_epi8(w, nula), _mm256_unpackhi_epi8(w, nula)));
+    }
+    return s;
+  };
+  int32_t j = 0;
+  // The last load reads source pixels 3j + 9 .. 3j + 12.
+  for (; j + 4 <= n && 3 * int64_t(j) + 13 <= sirkaZdroje; j += 4) {
+    const V2 s = _mm256_mulhi_epu16(Polovinami2(dva(z + 3 * int64_t(j)), dva(z + 3 * int64_t(j) + 6)),
+                                    _mm256_set1_epi16(7282));
+    Uloz(c + j, Poradi2(s));
+  }
+  return j;
+}
+
+int32_t RadekCtyriAvx2(const uint32_t* z, int64_t krok, uint32_t* c, int32_t n) {
+  const V2 nula = _mm256_setzero_si256();
+  const auto dva = [&](const uint32_t* p) {  // lane k: target k of the two at p
+    V2 lo = nula, hi = nula;
+    for (int r = 0; r < 4; ++r, p += krok) {
+      const V2 w = Nacti2(p);
+      lo = _mm256_add_epi16(lo, _mm256_unpacklo_epi8(w, nula));
+      hi = _mm256_add_epi16(hi, _mm256_unpackhi_epi8(w, nula));
+    }
+    return _mm256_add_epi16(lo, hi);
+  };
+  int32_t j = 0;
+  for (; j + 4 <= n; j += 4) {
+    const uint32_t* p = z + 4 * int64_t(j);
+    Uloz(c + j, Poradi2(_mm256_srli_epi16(Polovinami2(dva(p), dva(p + 8)), 4)));
+  }
+  return j;
+}
+}  // namespace
+#pragma GCC pop_options
+
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw")
+// GCC 12 takes the undefined pass-through operand of some AVX-512 intrinsics as uninitialised.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+namespace {
+using V5 = __m512i;
+
+inline V5 Nacti5(const uint32_t* p) { return _mm512_loadu_si512(p); }
+inline void Uloz5(uint32_t* p, __m256i v) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_or_si256(v, _mm256_set1_epi32(int(0xFF000000u))));
+}
+// Lane k of a and b: the sums of targets k and 4 + k, as halves of two 64-bit parts.
+inline V5 Polovinami5(V5 a, V5 b) { return _mm512_add_epi16(_mm512_unpacklo_epi64(a, b), _mm512_unpackhi_epi64(a, b)); }
+// Packed sums (lane k: targets k, 4 + k) to the eight words in order.
+inline __m256i Poradi5(V5 s) {
+  s = _mm512_packus_epi16(s, s);
+  return _mm512_castsi512_si256(
+      _mm512_permutexvar_epi32(_mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 0, 0, 0, 0, 0, 0, 0, 0), s));
+}
+
+int32_t RadekDvaAvx512(const uint32_t* z, int64_t krok, uint32_t* c, int32_t n) {
+  const V5 nula = _mm512_setzero_si512();
+  const auto osm = [&](const uint32_t* p) {  // lane k: targets 2k, 2k + 1 of the eight at p
+    const V5 a = Nacti5(p), b = Nacti5(p + krok);
+    const V5 lo = _mm512_add_epi16(_mm512_unpacklo_epi8(a, nula), _mm512_unpacklo_epi8(b, nula));
+    const V5 hi = _mm512_add_epi16(_mm512_unpackhi_epi8(a, nula), _mm512_unpackhi_epi8(b, nula));
+    return _mm512_srli_epi16(_mm512_add_epi16(_mm512_unpacklo_epi64(lo, hi), _mm512_unpackhi_epi64(lo, hi)), 2);
+  };
+  int32_t j = 0;
+  for (; j + 16 <= n; j += 16) {
+    const V5 s = _mm512_packus_epi16(osm(z + 2 * int64_t(j)), osm(z + 2 * int64_t(j) + 16));
+    const V5 v = _mm512_permutexvar_epi64(_mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7), s);
+    _mm512_storeu_si512(c + j, _mm512_or_si512(v, _mm512_set1_epi32(int(0xFF000000u))));
+  }
+  return j;
+}
+
+int32_t RadekTriAvx512(const uint32_t* z, int64_t krok, uint32_t* c, int32_t n, int32_t sirkaZdroje) {
+  const V5 nula = _mm512_setzero_si512();
+  const V5 rozloz = _mm512_setr_epi32(0, 1, 2, 0, 3, 4, 5, 0, 6, 7, 8, 0, 9, 10, 11, 0);
+  const auto ctyri = [&](const uint32_t* p) {  // lane k: target k of the four at p
+    V5 s = nula;
+    for (int r = 0; r < 3; ++r, p += krok) {
+      const V5 w = _mm512_maskz_permutexvar_epi32(0x7777, rozloz, Nacti5(p));
+      s = _mm512_add_epi16(s, _mm512_add_epi16(_mm512_unpacklo_epi8(w, nula), _mm512_unpackhi_epi8(w, nula)));
+    }
+    return s;
+  };
+  int32_t j = 0;
+  // The second load reads source pixels 3j + 12 .. 3j + 27.
+  for (; j + 8 <= n && 3 * int64_t(j) + 28 <= sirkaZdroje; j += 8) {
+    const uint32_t* p = z + 3 * int64_t(j);
+    Uloz5(c + j, Poradi5(_mm512_mulhi_epu16(Polovinami5(ctyri(p), ctyri(p + 12)), _mm512_set1_epi16(7282))));
+  }
+  return j;
+}
+
+int32_t RadekCtyriAvx512(const uint32_t* z, int64_t krok, uint32_t* c, int32_t n) {
+  const V5 nula = _mm512_setzero_si512();
+  const auto ctyri = [&](const uint32_t* p) {  // lane k: target k of the four at p
+    V5 lo = nula, hi = nula;
+    for (int r = 0; r < 4; ++r, p += krok) {
+      const V5 w = Nacti5(p);
+      lo = _mm512_add_epi16(lo, _mm512_unpacklo_epi8(w, nula));
+      hi = _mm512_add_epi16(hi, _mm512_unpackhi_epi8(w, nula));
+    }
+    return _mm512_add_epi16(lo, hi);
+  };
+  int32_t j = 0;
+  for (; j + 8 <= n; j += 8) {
+    const uint32_t* p = z + 4 * int64_t(j);
+    Uloz5(c + j, Poradi5(_mm512_srli_epi16(Polovinami5(ctyri(p), ctyri(p + 16)), 4)));
+  }
+  return j;
+}
+}  // namespace
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
+#else
+namespace {
+int32_t RadekDvaAvx2(const uint32_t*, int64_t, uint32_t*, int32_t) { return 0; }
+int32_t RadekTriAvx2(const uint32_t*, int64_t, uint32_t*, int32_t, int32_t) { return 0; }
+int32_t RadekCtyriAvx2(const uint32_t*, int64_t, uint32_t*, int32_t) { return 0; }
+int32_t RadekDvaAvx512(const uint32_t*, int64_t, uint32_t*, int32_t) { return 0; }
+int32_t RadekTriAvx512(const uint32_t*, int64_t, uint32_t*, int32_t, int32_t) { return 0; }
+int32_t RadekCtyriAvx512(const uint32_t*, int64_t, uint32_t*, int32_t) { return 0; }
+}  // namespace
+#endif
+
+bool TVlaknoPrepoctuPrumerovanim::Podporuje(TSadaPrumerovani s) {
+  switch (s) {
+    case TSadaPrumerovani::Prenosna: return true;
+#ifdef PRUMER_SIMD
+    case TSadaPrumerovani::Avx2: {
+      static const bool ma = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+      }();
+      return ma;
+    }
+    case TSadaPrumerovani::Avx512: {
+      static const bool ma = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+      }();
+      return ma;
+    }
+#else
+    default: return false;
+#endif
+  }
+  return false;
+}
+
+TSadaPrumerovani TVlaknoPrepoctuPrumerovanim::NejlepsiSada() {
+  static const TSadaPrumerovani s = Podporuje(TSadaPrumerovani::Avx512) ? TSadaPrumerovani::Avx512
+                                    : Podporuje(TSadaPrumerovani::Avx2) ? TSadaPrumerovani::Avx2
+                                                                         : TSadaPrumerovani::Prenosna;
+  return s;
+}
+
 void TVlaknoPrepoctuPrumerovanim::Proved() {
   const int64_t f = Faktor;
   const int64_t krokRadku = static_cast<int64_t>(SirkaZdroje) + DoplnekZdroje;
@@ -180,16 +388,25 @@ void TVlaknoPrepoctuPrumerovanim::Proved() {
     if (f == 1) {
       for (int32_t x = 0; x < SirkaCile; ++x) c[x] = 0xFF000000u | (Zdroj[x] & 0x00FFFFFFu);
     } else if (f == 2) {
-      RadekPevnyFaktor<2>(Zdroj, krokRadku, c, SirkaCile);
+      const int32_t j = Sada == TSadaPrumerovani::Avx512 ? RadekDvaAvx512(Zdroj, krokRadku, c, SirkaCile)
+                        : Sada == TSadaPrumerovani::Avx2 ? RadekDvaAvx2(Zdroj, krokRadku, c, SirkaCile)
+                                                         : 0;
+      RadekPevnyFaktor<2>(Zdroj + 2 * int64_t(j), krokRadku, c + j, SirkaCile - j);
     } else if (f == 4) {
-      RadekPevnyFaktor<4>(Zdroj, krokRadku, c, SirkaCile);
+      const int32_t j = Sada == TSadaPrumerovani::Avx512 ? RadekCtyriAvx512(Zdroj, krokRadku, c, SirkaCile)
+                        : Sada == TSadaPrumerovani::Avx2 ? RadekCtyriAvx2(Zdroj, krokRadku, c, SirkaCile)
+                                                         : 0;
+      RadekPevnyFaktor<4>(Zdroj + 4 * int64_t(j), krokRadku, c + j, SirkaCile - j);
     } else if (f == 8) {
       RadekPevnyFaktor<8>(Zdroj, krokRadku, c, SirkaCile);
     } else if (f == 16) {
       RadekPevnyFaktor<16>(Zdroj, krokRadku, c, SirkaCile);
 #ifdef __SSE2__
     } else if (f == 3) {
-      RadekTri(Zdroj, krokRadku, c, SirkaCile, SirkaZdroje);
+      const int32_t j = Sada == TSadaPrumerovani::Avx512 ? RadekTriAvx512(Zdroj, krokRadku, c, SirkaCile, SirkaZdroje)
+                        : Sada == TSadaPrumerovani::Avx2 ? RadekTriAvx2(Zdroj, krokRadku, c, SirkaCile, SirkaZdroje)
+                                                         : 0;
+      RadekTri(Zdroj + 3 * int64_t(j), krokRadku, c + j, SirkaCile - j, SirkaZdroje - 3 * j);
 #endif
     } else {
       // Column sums of the f source rows; a 16-bit lane holds at most 255 x 255. Four

@@ -12,6 +12,10 @@
 #include "common/definice.h"
 #include "render/fond_vlaken.h"
 
+// Instruction sets the rows of the factors 2, 3 and 4 can be averaged with; the others and
+// the rest of a row always take the SSE2 (or plain) code.
+enum class TSadaPrumerovani : uint8_t { Prenosna, Avx2, Avx512 };
+
 // The job of one averaging worker: ZbyvaRadku target rows starting at Cil, each the mean of
 // Faktor source rows starting at Zdroj. Paddings are the pixels between the end of a row
 // (SirkaCile or SirkaZdroje pixels) and the start of the next. Soucty is the worker's own
@@ -27,8 +31,11 @@ struct TVlaknoPrepoctuPrumerovanim {
   uint32_t* Cil = nullptr;
   int32_t SirkaZdroje = 0;
   uint32_t* Soucty = nullptr;
+  TSadaPrumerovani Sada = NejlepsiSada();  // one the machine supports
 
   void Proved();
+  static bool Podporuje(TSadaPrumerovani s);  // whether this machine can run s
+  static TSadaPrumerovani NejlepsiSada();
 };
 
 // Both forms run on the calling thread and the pool; memory for the jobs that cannot be had

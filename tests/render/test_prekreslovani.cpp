@@ -9,6 +9,7 @@
 #include "render/fond_vlaken.h"
 #include "render/vlakna_prekreslovani_preskakovanim.h"
 #include "render/vlakna_prekreslovani_prumerovanim.h"
+#include "strazene_pole.h"
 
 namespace {
 
@@ -95,6 +96,47 @@ TEST(Redraw, FewerRowsThanWorkersAllGoToTheLastWorker) {
   c.Nastav(11, 5);
   PrepocitejObrazPreskakovanim(fond, c, zdroj, 2);
   OcekavejStejne(c, ReferencePreskakovani(zdroj, 2), "skipping");
+}
+
+// Each instruction set the machine has averages as the plain reference: target widths around
+// every vector step, source rows with 0 .. f + 4 pixels past the last block, random words and
+// words of all ones (the largest sums). Rows follow each other without padding, and the source
+// ends where readable memory ends.
+TEST(Redraw, EveryInstructionSetAveragesAsThePlainReference) {
+  std::mt19937 rng(4242);
+  for (TSadaPrumerovani sada : {TSadaPrumerovani::Prenosna, TSadaPrumerovani::Avx2, TSadaPrumerovani::Avx512}) {
+    if (!TVlaknoPrepoctuPrumerovanim::Podporuje(sada)) continue;
+    for (int f : {2, 3, 4})
+      for (int sirkaCile : {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 24, 31, 32, 33, 100})
+        for (int navic = 0; navic <= f + 4; ++navic)
+          for (bool jednicky : {false, true}) {
+            const int sirka = f * sirkaCile + navic, vyska = 2 * f;
+            SCOPED_TRACE(testing::Message() << "set " << int(sada) << " f " << f << " width " << sirka
+                                            << (jednicky ? " ones" : " random"));
+            TStrazenePole pole(size_t(sirka) * vyska);
+            uint32_t* zdroj = pole.data();
+            for (size_t i = 0; i < size_t(sirka) * vyska; ++i) zdroj[i] = jednicky ? 0xFFFFFFFFu : uint32_t(rng());
+            TBitmapa32 b;
+            b.Nastav(sirka, vyska);
+            for (int y = 0; y < vyska; ++y) std::copy_n(zdroj + size_t(y) * sirka, sirka, b.Radek(y));
+            const TBitmapa32 ref = ReferencePrumerovani(b, f);
+
+            std::vector<uint32_t> cil(size_t(sirkaCile) * 2, Vypln), soucty(size_t(2) * sirkaCile * f);
+            TVlaknoPrepoctuPrumerovanim u;
+            u.ZbyvaRadku = 2;
+            u.SirkaCile = sirkaCile;
+            u.SirkaZdroje = sirka;
+            u.Faktor = uint8_t(f);
+            u.Zdroj = zdroj;
+            u.Cil = cil.data();
+            u.Soucty = soucty.data();
+            u.Sada = sada;
+            u.Proved();
+            for (int y = 0; y < 2; ++y)
+              for (int x = 0; x < sirkaCile; ++x)
+                ASSERT_EQ(cil[size_t(y) * sirkaCile + x], ref.Radek(y)[x]) << x << "," << y;
+          }
+  }
 }
 
 // Factor 3 on a source 10 pixels wide, through the pointer form: the target is 3 pixels wide;
