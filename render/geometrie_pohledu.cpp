@@ -45,6 +45,53 @@ TKrokOsy KrokOsy(double zacatek, double delkaZdroje, int32_t delkaCile) {
   return {int64_t(uint32_t(zacatek * 65536)) + int64_t(std::ceil(0.5 * s * 65536)) - 1, int64_t(65536 * s)};
 }
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#include <immintrin.h>
+namespace {
+// Sixteen target pixels at a time whose source pixels lie within 32 of the first one: two
+// loads (masked at the end of the source row) and one two-source permute.
+#pragma GCC push_options
+#pragma GCC target("avx512f")
+int32_t VyberSloupceAvx512(const uint32_t* zdroj, int32_t sirkaZdroje, const int32_t* sloupce, int32_t n,
+                           uint32_t* cil) {
+  int32_t x = 0;
+  for (; x < n && (reinterpret_cast<uintptr_t>(cil + x) & 63) != 0; ++x) cil[x] = zdroj[sloupce[x]];
+  for (; x + 16 <= n; x += 16) {
+    const int32_t b = sloupce[x];
+    const __m512i i = _mm512_sub_epi32(_mm512_loadu_si512(sloupce + x), _mm512_set1_epi32(b));
+    if (_mm512_cmplt_epu32_mask(i, _mm512_set1_epi32(32)) != 0xFFFF) {
+      for (int32_t k = x; k < x + 16; ++k) cil[k] = zdroj[sloupce[k]];
+      continue;
+    }
+    const int32_t zbyva = sirkaZdroje - b;  // >= 1
+    const __mmask16 m0 = zbyva >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << zbyva) - 1);
+    const __mmask16 m1 = zbyva >= 32 ? __mmask16(0xFFFF) : zbyva <= 16 ? __mmask16(0) : __mmask16((1u << (zbyva - 16)) - 1);
+    const __m512i a = _mm512_maskz_loadu_epi32(m0, zdroj + b);
+    const __m512i c = _mm512_maskz_loadu_epi32(m1, zdroj + b + 16);
+    _mm512_stream_si512(reinterpret_cast<__m512i*>(cil + x), _mm512_permutex2var_epi32(a, i, c));
+  }
+  _mm_sfence();
+  return x;
+}
+#pragma GCC pop_options
+}  // namespace
+#define VYBER_AVX512 1
+#endif
+
+void VyberSloupce(const uint32_t* zdroj, int32_t sirkaZdroje, const int32_t* sloupce, int32_t n, uint32_t* cil) {
+  int32_t x = 0;
+#ifdef VYBER_AVX512
+  static const bool avx512 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0;
+  }();
+  if (avx512 && sirkaZdroje > 0) x = VyberSloupceAvx512(zdroj, sirkaZdroje, sloupce, n, cil);
+#else
+  (void)sirkaZdroje;
+#endif
+  for (; x < n; ++x) cil[x] = zdroj[sloupce[x]];
+}
+
 int16_t PriblizeniPrizpusobene(uint32_t w, uint32_t h, int32_t boxW, int32_t boxH) {
   if (w == 0 || h == 0) return 0;
   const double sw = static_cast<double>(boxW) / w;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "common/pomocne_fce.h"
+#include "render/geometrie_pohledu.h"
 #include "render/vlakna_prekreslovani_prumerovanim.h"
 
 static_assert(sizeof(long double) >= 10, "kind 15 needs the x87 extended format");
@@ -274,10 +275,13 @@ class TUseky {
     p.Proved();
     const TKusyPrepoctu::TZmenseni::TVyrez& v = z.Vyrez;
     if (!v.Cil) return;
-    for (int32_t c = v.PrvniRadek[y / f]; c < v.PrvniRadek[y / f + 1]; ++c) {
-      uint32_t* cil = v.Cil + uint64_t(c) * v.PixeluNaRadek;
-      for (uint32_t x = 0; x < v.Sirka; ++x) cil[x] = radek[v.Sloupce[x]];
-    }
+    // The cut-out rows that take this reduced row: the first picked from it, the others copied.
+    const int32_t od = v.PrvniRadek[y / f], po = v.PrvniRadek[y / f + 1];
+    if (od >= po) return;
+    uint32_t* prvni = v.Cil + uint64_t(od) * v.PixeluNaRadek;
+    VyberSloupce(radek, int32_t(z.Sirka), v.Sloupce, int32_t(v.Sirka), prvni);
+    for (int32_t c = od + 1; c < po; ++c)
+      std::memcpy(v.Cil + uint64_t(c) * v.PixeluNaRadek, prvni, size_t(v.Sirka) * sizeof(uint32_t));
   }
 
   TVlaknoPrepoctu& u_;

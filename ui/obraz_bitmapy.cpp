@@ -39,7 +39,7 @@ void RoztahniPoRadcich(TFondVlaken& fond, int32_t zw, int32_t zh, const QRectF& 
       for (int32_t y = k * RadkuPasu; y < y1; ++y) {
         const uint32_t* z = radek(ky.Zdroj(y, zh), pracovni);
         uint32_t* c = cil.Radek(y);
-        for (int32_t x = 0; x < cil.Sirka; ++x) c[x] = z[s[x]];
+        VyberSloupce(z, zw, s, cil.Sirka, c);
       }
     }
   };

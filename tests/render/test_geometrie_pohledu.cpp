@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
 
 #include "render/geometrie_pohledu.h"
 #include "render/lanczos.h"
+#include "strazene_pole.h"
 
 TEST(ViewZoom, MenuWheelAndFitSteps) {
   // The menu's zoom raised for a small image.
@@ -281,4 +286,27 @@ TEST(FiveTiles, CornersAndMiddle) {
   const auto o = DlazdiceSachovnice(1000, 1000, 333, 333);
   EXPECT_EQ(o[2].Zdroj, (TRect{445, 445, 555, 555}));
   EXPECT_EQ(o[2].Cil, (TRect{111, 111, 221, 221}));
+}
+
+// A stretched row picks the source pixel of each target pixel: scales that repeat pixels, that
+// skip a few and that skip more than the vector step covers, targets starting at every offset
+// from an aligned word, and source rows that end where readable memory ends.
+TEST(ViewCutOut, AStretchedRowTakesEachTargetsSourcePixel) {
+  std::mt19937 rng(31);
+  for (int32_t zw : {1, 5, 16, 17, 31, 33, 100, 1500})
+    for (double meritko : {0.3, 1.0, 1.135, 1.9, 2.1, 7.0})
+      for (int32_t posun = 0; posun < 16; posun += 5) {
+        const int32_t n = std::max<int32_t>(1, int32_t(zw / meritko));
+        SCOPED_TRACE(testing::Message() << "source " << zw << " scale " << meritko << " offset " << posun);
+        TStrazenePole pole(static_cast<size_t>(zw));
+        uint32_t* zdroj = pole.data();
+        for (int32_t x = 0; x < zw; ++x) zdroj[x] = uint32_t(rng());
+        const TKrokOsy k = KrokOsy(0, zw, n);
+        std::vector<int32_t> sloupce(static_cast<size_t>(n));
+        for (int32_t x = 0; x < n; ++x) sloupce[size_t(x)] = k.Zdroj(x, zw);
+        std::vector<uint32_t> cil(size_t(n + posun) + 16, 0u);
+        VyberSloupce(zdroj, zw, sloupce.data(), n, cil.data() + posun);
+        for (int32_t x = 0; x < n; ++x) ASSERT_EQ(cil[size_t(x + posun)], zdroj[size_t(sloupce[size_t(x)])]) << x;
+        for (size_t i = size_t(n + posun); i < cil.size(); ++i) ASSERT_EQ(cil[i], 0u) << "past the row at " << i;
+      }
 }
