@@ -6,7 +6,8 @@
 // The renders without a pattern are also timed with this image's data histograms known (after
 // the histogram pass, as the viewer has them), and the Bayer render with the image's
 // interpolated values known (after its first render, as on a moved slider): they then map
-// without counting.
+// without counting. The mono render with its histograms known is timed again making the fitted
+// view's reduction and cut-out as well.
 // Prints the best and the median time of each and their ratios to the baseline.
 #include <algorithm>
 #include <chrono>
@@ -21,6 +22,7 @@
 #include "hvezdne_pole.h"
 #include "render/bayer.h"
 #include "render/definice_vlaken.h"
+#include "render/geometrie_pohledu.h"
 #include "render/testovaci_hostitel.h"
 #include "render/vykresleni.h"
 
@@ -149,6 +151,25 @@ int main(int argc, char** argv) {
       ZjistiHistogram(host);
       const TCas tz = Zmer([&] { VykresliDataDoBitmapy(host); });
       Radek("  ... histograms known", tz, zaklad, p.cil);
+      if (kanalu == 1) {
+        // As in the fitted view: the render also makes the reduction by f and a cut-out a
+        // little smaller than it.
+        for (uint8_t f : {uint8_t(3), uint8_t(4)}) {
+          auto& z = host.vystupy.ZmenseniPohledu;
+          z.Faktor = f;
+          z.Sirka = int32_t(W);
+          z.Vyska = int32_t(H);
+          z.SirkaVyrezu = int32_t(W / f) - 179;
+          z.VyskaVyrezu = int32_t(H / f) - 120;
+          z.X = KrokOsy(0, W / f, z.SirkaVyrezu);
+          z.Y = KrokOsy(0, H / f, z.VyskaVyrezu);
+          const TCas tr = Zmer([&] { VykresliDataDoBitmapy(host); });
+          char popis[64];
+          std::snprintf(popis, sizeof popis, "  ... and the view's by %u", unsigned(f));
+          Radek(popis, tr, zaklad, p.cil);
+          z = {};
+        }
+      }
       host.obraz.VerzeDat = 0;
     } else {
       host.obraz.VerzeDat = 1;
