@@ -55,7 +55,6 @@ namespace {
 int32_t VyberSloupceAvx512(const uint32_t* zdroj, int32_t sirkaZdroje, const int32_t* sloupce, int32_t n,
                            uint32_t* cil) {
   int32_t x = 0;
-  for (; x < n && (reinterpret_cast<uintptr_t>(cil + x) & 63) != 0; ++x) cil[x] = zdroj[sloupce[x]];
   for (; x + 16 <= n; x += 16) {
     const int32_t b = sloupce[x];
     const __m512i i = _mm512_sub_epi32(_mm512_loadu_si512(sloupce + x), _mm512_set1_epi32(b));
@@ -68,9 +67,8 @@ int32_t VyberSloupceAvx512(const uint32_t* zdroj, int32_t sirkaZdroje, const int
     const __mmask16 m1 = zbyva >= 32 ? __mmask16(0xFFFF) : zbyva <= 16 ? __mmask16(0) : __mmask16((1u << (zbyva - 16)) - 1);
     const __m512i a = _mm512_maskz_loadu_epi32(m0, zdroj + b);
     const __m512i c = _mm512_maskz_loadu_epi32(m1, zdroj + b + 16);
-    _mm512_stream_si512(reinterpret_cast<__m512i*>(cil + x), _mm512_permutex2var_epi32(a, i, c));
+    _mm512_storeu_si512(cil + x, _mm512_permutex2var_epi32(a, i, c));
   }
-  _mm_sfence();
   return x;
 }
 #pragma GCC pop_options
