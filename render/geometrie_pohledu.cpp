@@ -64,7 +64,9 @@ int32_t VyberSloupceAvx512(const uint32_t* zdroj, int32_t sirkaZdroje, const int
     }
     const int32_t zbyva = sirkaZdroje - b;  // >= 1
     const __mmask16 m0 = zbyva >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << zbyva) - 1);
-    const __mmask16 m1 = zbyva >= 32 ? __mmask16(0xFFFF) : zbyva <= 16 ? __mmask16(0) : __mmask16((1u << (zbyva - 16)) - 1);
+    const __mmask16 m1 = zbyva >= 32   ? __mmask16(0xFFFF)
+                         : zbyva <= 16 ? __mmask16(0)
+                                       : __mmask16((1u << (zbyva - 16)) - 1);
     const __m512i a = _mm512_maskz_loadu_epi32(m0, zdroj + b);
     const __m512i c = _mm512_maskz_loadu_epi32(m1, zdroj + b + 16);
     _mm512_storeu_si512(cil + x, _mm512_permutex2var_epi32(a, i, c));
@@ -76,7 +78,8 @@ int32_t VyberSloupceAvx512(const uint32_t* zdroj, int32_t sirkaZdroje, const int
 #define VYBER_AVX512 1
 #endif
 
-void VyberSloupce(const uint32_t* zdroj, int32_t sirkaZdroje, const int32_t* sloupce, int32_t n, uint32_t* cil) {
+void VyberSloupce(const uint32_t* zdroj, int32_t sirkaZdroje, const int32_t* sloupce, int32_t n,
+                  uint32_t* cil) {
   int32_t x = 0;
 #ifdef VYBER_AVX512
   static const bool avx512 = [] {

@@ -41,7 +41,8 @@ struct TKrokOsy {
 TKrokOsy KrokOsy(double zacatek, double delkaZdroje, int32_t delkaCile);
 // One row of an unsmoothed stretch: cil[x] = zdroj[sloupce[x]] for x < n, each sloupce[x] in
 // [0, sirkaZdroje). Nothing past zdroj[sirkaZdroje - 1] is read.
-void VyberSloupce(const uint32_t* zdroj, int32_t sirkaZdroje, const int32_t* sloupce, int32_t n, uint32_t* cil);
+void VyberSloupce(const uint32_t* zdroj, int32_t sirkaZdroje, const int32_t* sloupce, int32_t n,
+                  uint32_t* cil);
 
 // How a scaled cut-out is rebuilt.
 enum class TCestaVyrezu { Lanczos, Prumerovani, Preskakovani, Roztazeni };

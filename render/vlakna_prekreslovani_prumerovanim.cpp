@@ -188,7 +188,9 @@ inline void Uloz(uint32_t* p, __m128i v) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_or_si128(v, _mm_set1_epi32(int(0xFF000000u))));
 }
 // Lane k of a and b: the sums of targets k and 2 + k, as halves of two 64-bit parts.
-inline V2 Polovinami2(V2 a, V2 b) { return _mm256_add_epi16(_mm256_unpacklo_epi64(a, b), _mm256_unpackhi_epi64(a, b)); }
+inline V2 Polovinami2(V2 a, V2 b) {
+  return _mm256_add_epi16(_mm256_unpacklo_epi64(a, b), _mm256_unpackhi_epi64(a, b));
+}
 // Packed sums (lane k: targets k, 2 + k) to the four words in order.
 inline __m128i Poradi2(V2 s) {
   s = _mm256_packus_epi16(s, s);
@@ -218,7 +220,8 @@ int32_t RadekTriAvx2(const uint32_t* z, int64_t krok, uint32_t* c, int32_t n, in
     V2 s = nula;
     for (int r = 0; r < 3; ++r, p += krok) {
       const V2 w = _mm256_and_si256(
-          _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 3), reinterpret_cast<const __m128i*>(p)), tri);
+          _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 3), reinterpret_cast<const __m128i*>(p)),
+          tri);
       s = _mm256_add_epi16(s, _mm256_add_epi16(_mm256_unpacklo_epi8(w, nula), _mm256_unpackhi_epi8(w, nula)));
     }
     return s;
@@ -267,7 +270,9 @@ inline void Uloz5(uint32_t* p, __m256i v) {
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_or_si256(v, _mm256_set1_epi32(int(0xFF000000u))));
 }
 // Lane k of a and b: the sums of targets k and 4 + k, as halves of two 64-bit parts.
-inline V5 Polovinami5(V5 a, V5 b) { return _mm512_add_epi16(_mm512_unpacklo_epi64(a, b), _mm512_unpackhi_epi64(a, b)); }
+inline V5 Polovinami5(V5 a, V5 b) {
+  return _mm512_add_epi16(_mm512_unpacklo_epi64(a, b), _mm512_unpackhi_epi64(a, b));
+}
 // Packed sums (lane k: targets k, 4 + k) to the eight words in order.
 inline __m256i Poradi5(V5 s) {
   s = _mm512_packus_epi16(s, s);
@@ -281,7 +286,8 @@ int32_t RadekDvaAvx512(const uint32_t* z, int64_t krok, uint32_t* c, int32_t n) 
     const V5 a = Nacti5(p), b = Nacti5(p + krok);
     const V5 lo = _mm512_add_epi16(_mm512_unpacklo_epi8(a, nula), _mm512_unpacklo_epi8(b, nula));
     const V5 hi = _mm512_add_epi16(_mm512_unpackhi_epi8(a, nula), _mm512_unpackhi_epi8(b, nula));
-    return _mm512_srli_epi16(_mm512_add_epi16(_mm512_unpacklo_epi64(lo, hi), _mm512_unpackhi_epi64(lo, hi)), 2);
+    return _mm512_srli_epi16(_mm512_add_epi16(_mm512_unpacklo_epi64(lo, hi), _mm512_unpackhi_epi64(lo, hi)),
+                             2);
   };
   int32_t j = 0;
   for (; j + 16 <= n; j += 16) {
@@ -346,7 +352,8 @@ int32_t RadekCtyriAvx512(const uint32_t*, int64_t, uint32_t*, int32_t) { return 
 
 bool TVlaknoPrepoctuPrumerovanim::Podporuje(TSadaPrumerovani s) {
   switch (s) {
-    case TSadaPrumerovani::Prenosna: return true;
+    case TSadaPrumerovani::Prenosna:
+      return true;
 #ifdef PRUMER_SIMD
     case TSadaPrumerovani::Avx2: {
       static const bool ma = [] {
@@ -363,7 +370,8 @@ bool TVlaknoPrepoctuPrumerovanim::Podporuje(TSadaPrumerovani s) {
       return ma;
     }
 #else
-    default: return false;
+    default:
+      return false;
 #endif
   }
   return false;
@@ -372,7 +380,7 @@ bool TVlaknoPrepoctuPrumerovanim::Podporuje(TSadaPrumerovani s) {
 TSadaPrumerovani TVlaknoPrepoctuPrumerovanim::NejlepsiSada() {
   static const TSadaPrumerovani s = Podporuje(TSadaPrumerovani::Avx512) ? TSadaPrumerovani::Avx512
                                     : Podporuje(TSadaPrumerovani::Avx2) ? TSadaPrumerovani::Avx2
-                                                                         : TSadaPrumerovani::Prenosna;
+                                                                        : TSadaPrumerovani::Prenosna;
   return s;
 }
 
@@ -403,9 +411,10 @@ void TVlaknoPrepoctuPrumerovanim::Proved() {
       RadekPevnyFaktor<16>(Zdroj, krokRadku, c, SirkaCile);
 #ifdef __SSE2__
     } else if (f == 3) {
-      const int32_t j = Sada == TSadaPrumerovani::Avx512 ? RadekTriAvx512(Zdroj, krokRadku, c, SirkaCile, SirkaZdroje)
-                        : Sada == TSadaPrumerovani::Avx2 ? RadekTriAvx2(Zdroj, krokRadku, c, SirkaCile, SirkaZdroje)
-                                                         : 0;
+      const int32_t j =
+          Sada == TSadaPrumerovani::Avx512 ? RadekTriAvx512(Zdroj, krokRadku, c, SirkaCile, SirkaZdroje)
+          : Sada == TSadaPrumerovani::Avx2 ? RadekTriAvx2(Zdroj, krokRadku, c, SirkaCile, SirkaZdroje)
+                                           : 0;
       RadekTri(Zdroj + 3 * int64_t(j), krokRadku, c + j, SirkaCile - j, SirkaZdroje - 3 * j);
 #endif
     } else {

@@ -306,7 +306,9 @@ TEST(ViewCutOut, AStretchedRowTakesEachTargetsSourcePixel) {
         for (int32_t x = 0; x < n; ++x) sloupce[size_t(x)] = k.Zdroj(x, zw);
         std::vector<uint32_t> cil(size_t(n + posun) + 16, 0u);
         VyberSloupce(zdroj, zw, sloupce.data(), n, cil.data() + posun);
-        for (int32_t x = 0; x < n; ++x) ASSERT_EQ(cil[size_t(x + posun)], zdroj[size_t(sloupce[size_t(x)])]) << x;
-        for (size_t i = size_t(n + posun); i < cil.size(); ++i) ASSERT_EQ(cil[i], 0u) << "past the row at " << i;
+        for (int32_t x = 0; x < n; ++x)
+          ASSERT_EQ(cil[size_t(x + posun)], zdroj[size_t(sloupce[size_t(x)])]) << x;
+        for (size_t i = size_t(n + posun); i < cil.size(); ++i)
+          ASSERT_EQ(cil[i], 0u) << "past the row at " << i;
       }
 }

@@ -104,7 +104,8 @@ TEST(Redraw, FewerRowsThanWorkersAllGoToTheLastWorker) {
 // ends where readable memory ends.
 TEST(Redraw, EveryInstructionSetAveragesAsThePlainReference) {
   std::mt19937 rng(4242);
-  for (TSadaPrumerovani sada : {TSadaPrumerovani::Prenosna, TSadaPrumerovani::Avx2, TSadaPrumerovani::Avx512}) {
+  for (TSadaPrumerovani sada :
+       {TSadaPrumerovani::Prenosna, TSadaPrumerovani::Avx2, TSadaPrumerovani::Avx512}) {
     if (!TVlaknoPrepoctuPrumerovanim::Podporuje(sada)) continue;
     for (int f : {2, 3, 4})
       for (int sirkaCile : {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 24, 31, 32, 33, 100})
@@ -115,7 +116,8 @@ TEST(Redraw, EveryInstructionSetAveragesAsThePlainReference) {
                                             << (jednicky ? " ones" : " random"));
             TStrazenePole pole(size_t(sirka) * vyska);
             uint32_t* zdroj = pole.data();
-            for (size_t i = 0; i < size_t(sirka) * vyska; ++i) zdroj[i] = jednicky ? 0xFFFFFFFFu : uint32_t(rng());
+            for (size_t i = 0; i < size_t(sirka) * vyska; ++i)
+              zdroj[i] = jednicky ? 0xFFFFFFFFu : uint32_t(rng());
             TBitmapa32 b;
             b.Nastav(sirka, vyska);
             for (int y = 0; y < vyska; ++y) std::copy_n(zdroj + size_t(y) * sirka, sirka, b.Radek(y));
