@@ -524,10 +524,12 @@ inline void Pixely256(Y r, Y g, Y b, uint32_t* o) {
 }
 
 // 32 columns of a block starting at an even column (value rows readable at -1 .. 32), into the
-// words o and, with Pocitat, the planes at `roviny` (w apart).
-template <TBarvaPixelu E, TBarvaPixelu O, bool Pocitat>
-[[gnu::always_inline]] inline void Blok256(const uint8_t* h, const uint8_t* s, const uint8_t* d, const uint8_t* lv, Y a, Y b,
-                    TOknoUrovni (&k)[3], uint8_t* roviny, uint32_t w, uint32_t* o) {
+// words o and, with Pocitat, the planes at `roviny` (w apart). Uzke: the levels of all values
+// are those of min(max(c, z), z + 15) for the window z of k (a = z, b = the last value's
+// distance from z), so that no value falls outside it.
+template <TBarvaPixelu E, TBarvaPixelu O, bool Pocitat, bool Uzke>
+[[gnu::always_inline]] inline void Blok256(const uint8_t* h, const uint8_t* s, const uint8_t* d, const uint8_t* lv,
+                                           Y a, Y b, TOknoUrovni (&k)[3], uint8_t* roviny, uint32_t w, uint32_t* o) {
   Y hv[3], sv[3], dv[3];
 #pragma GCC unroll 3
   for (int i = 0; i < 3; ++i) hv[i] = Nacti256(h + i - 1), sv[i] = Nacti256(s + i - 1), dv[i] = Nacti256(d + i - 1);
@@ -538,12 +540,18 @@ template <TBarvaPixelu E, TBarvaPixelu O, bool Pocitat>
                   _mm256_or_si256(eb, _mm256_slli_epi16(lb, 8))};
   if constexpr (Pocitat)
     for (int i = 0; i < 3; ++i) Uloz256(roviny + i * size_t(w), c[i]);
-  uint32_t mimo[3];
-  Y u[3];
-  for (int i = 0; i < 3; ++i) u[i] = Urovne256(c[i], a, b, k[i], lv, mimo[i]);
-  Pixely256(u[0], u[1], u[2], o);
-  if ((mimo[0] | mimo[1] | mimo[2]) != 0) [[unlikely]]
-    for (int i = 0; i < 3; ++i) DoplnUrovne(c[i], mimo[i], lv, 2 - i, o);
+  if constexpr (Uzke) {
+    Y u[3];
+    for (int i = 0; i < 3; ++i) u[i] = _mm256_shuffle_epi8(k[0].t, _mm256_min_epu8(_mm256_subs_epu8(c[i], a), b));
+    Pixely256(u[0], u[1], u[2], o);
+  } else {
+    uint32_t mimo[3];
+    Y u[3];
+    for (int i = 0; i < 3; ++i) u[i] = Urovne256(c[i], a, b, k[i], lv, mimo[i]);
+    Pixely256(u[0], u[1], u[2], o);
+    if ((mimo[0] | mimo[1] | mimo[2]) != 0) [[unlikely]]
+      for (int i = 0; i < 3; ++i) DoplnUrovne(c[i], mimo[i], lv, 2 - i, o);
+  }
 }
 
 // For each mask of 8 lanes, the byte order that moves its lanes to the front.
@@ -574,10 +582,16 @@ inline size_t Vyber256(const uint8_t* v, uint32_t mimo, uint8_t* r, size_t n) {
   return n;
 }
 
-// As PocitejRovinu512, 32 values a block; `odlehle` holds w + 32 bytes.
-void PocitejRovinu256(const uint8_t* hodnoty, uint32_t w, uint8_t* odlehle, uint32_t* p) {
+// As PocitejRovinu512, 32 values a block. The blocks with values outside the window are listed
+// as they are met, without a branch, and their values gathered after. `odlehle` holds w + 64
+// bytes and `seznam` w / 4 + 8.
+void PocitejRovinu256(const uint8_t* hodnoty, uint32_t w, uint8_t* odlehle, uint8_t* seznam, uint32_t* p) {
   const uint32_t cele = w & ~31u;
-  size_t n = 0;
+  size_t bloku = 0;  // listed blocks: their column and their lanes outside the window
+  auto zapis = [&](uint32_t x, uint32_t mimo) {
+    const uint64_t z = uint64_t(x) << 32 | mimo;
+    std::memcpy(seznam + 8 * bloku, &z, 8);
+  };
   uint32_t x = 0;
   bool selhalo = false;
   while (x < cele) {
@@ -595,10 +609,10 @@ void PocitejRovinu256(const uint8_t* hodnoty, uint32_t w, uint8_t* odlehle, uint
       for (uint32_t j = 0; j < OknoHodnot; ++j)
         citace[j] = _mm256_sub_epi8(citace[j], _mm256_cmpeq_epi8(d, _mm256_set1_epi8(char(j))));
       const uint32_t mimo = ~uint32_t(_mm256_movemask_epi8(v));
-      const int kolik = _mm_popcnt_u32(mimo);
-      n = Vyber256(hodnoty + x, mimo, odlehle, n);
+      zapis(x, mimo);
+      bloku += mimo != 0;
       x += 32;
-      if (kolik > 16) break;
+      if (_mm_popcnt_u32(mimo) > 16) break;
     }
     alignas(32) uint64_t soucty[4];
     for (uint32_t j = 0; j < OknoHodnot; ++j) {
@@ -610,27 +624,27 @@ void PocitejRovinu256(const uint8_t* hodnoty, uint32_t w, uint8_t* odlehle, uint
     } else if (!selhalo) {
       selhalo = true;
     } else {
-      for (const uint32_t po = std::min(cele, x + 16 * 32); x < po; x += 32, n += 32)
-        Uloz256(odlehle + n, Nacti256(hodnoty + x));
+      for (const uint32_t po = std::min(cele, x + 16 * 32); x < po; x += 32) zapis(x, ~0u), ++bloku;
       selhalo = false;
     }
+  }
+  size_t n = 0;
+  for (size_t i = 0; i < bloku; ++i) {
+    uint64_t z;
+    std::memcpy(&z, seznam + 8 * i, 8);
+    n = Vyber256(hodnoty + (z >> 32), uint32_t(z), odlehle, n);
   }
   for (; x < w; ++x) odlehle[n++] = hodnoty[x];
   PocitejPoJedne(odlehle, n, p);
 }
 
-// A row as RadekAvx512, 32 columns a block; the last w % 32 columns go through copies of their
+// The w columns of a row 32 a block (see Blok256); the last w % 32 go through copies of their
 // rows padded with zeros.
-template <TBarvaPixelu E, TBarvaPixelu O, bool Pocitat>
-void RadekAvx2(const uint8_t* h, const uint8_t* s, const uint8_t* d, uint32_t w, const uint8_t* lv,
-               uint8_t* roviny, uint32_t* pocty, uint32_t* o) {
-  uint32_t a, b;
-  KrajeUrovni(lv, a, b);
-  const Y av = _mm256_set1_epi8(char(a)), bv = _mm256_set1_epi8(char(b));
-  TOknoUrovni k[3];
-  for (auto& ki : k) PosunOkno(ki, std::min(a, 240u), lv);
+template <TBarvaPixelu E, TBarvaPixelu O, bool Pocitat, bool Uzke>
+void Bloky256(const uint8_t* h, const uint8_t* s, const uint8_t* d, uint32_t w, const uint8_t* lv, Y a, Y b,
+              TOknoUrovni (&k)[3], uint8_t* roviny, uint32_t* o) {
   uint32_t x = 0;
-  for (; x + 32 <= w; x += 32) Blok256<E, O, Pocitat>(h + x, s + x, d + x, lv, av, bv, k, roviny + x, w, o + x);
+  for (; x + 32 <= w; x += 32) Blok256<E, O, Pocitat, Uzke>(h + x, s + x, d + x, lv, a, b, k, roviny + x, w, o + x);
   if (x < w) {
     const uint32_t n = w - x;
     alignas(32) uint8_t radky[3][64] = {};
@@ -638,13 +652,31 @@ void RadekAvx2(const uint8_t* h, const uint8_t* s, const uint8_t* d, uint32_t w,
     alignas(32) uint32_t px[32];
     const uint8_t* zdroj[3] = {h, s, d};
     for (int i = 0; i < 3; ++i) std::memcpy(radky[i], zdroj[i] + x - 1, n + 2);  // with the zeros around the row
-    Blok256<E, O, Pocitat>(radky[0] + 1, radky[1] + 1, radky[2] + 1, lv, av, bv, k, rov[0], 32, px);
+    Blok256<E, O, Pocitat, Uzke>(radky[0] + 1, radky[1] + 1, radky[2] + 1, lv, a, b, k, rov[0], 32, px);
     std::memcpy(o + x, px, 4 * size_t(n));
     if constexpr (Pocitat)
       for (int i = 0; i < 3; ++i) std::memcpy(roviny + i * size_t(w) + x, rov[i], n);
   }
+}
+
+// A row as RadekAvx512; `roviny` holds 5 x w + 128 bytes.
+template <TBarvaPixelu E, TBarvaPixelu O, bool Pocitat>
+void RadekAvx2(const uint8_t* h, const uint8_t* s, const uint8_t* d, uint32_t w, const uint8_t* lv,
+               uint8_t* roviny, uint32_t* pocty, uint32_t* o) {
+  uint32_t a, b;
+  KrajeUrovni(lv, a, b);
+  const uint32_t z = std::min(a, 240u);
+  TOknoUrovni k[3];
+  for (auto& ki : k) PosunOkno(ki, z, lv);
+  if (b - z < 16)
+    Bloky256<E, O, Pocitat, true>(h, s, d, w, lv, _mm256_set1_epi8(char(z)), _mm256_set1_epi8(char(b - z)), k,
+                                  roviny, o);
+  else
+    Bloky256<E, O, Pocitat, false>(h, s, d, w, lv, _mm256_set1_epi8(char(a)), _mm256_set1_epi8(char(b)), k, roviny,
+                                   o);
   if constexpr (Pocitat)
-    for (int c = 0; c < 3; ++c) PocitejRovinu256(roviny + size_t(c) * w, w, roviny + 3 * size_t(w), pocty + 256 * c);
+    for (int c = 0; c < 3; ++c)
+      PocitejRovinu256(roviny + size_t(c) * w, w, roviny + 3 * size_t(w), roviny + 4 * size_t(w) + 64, pocty + 256 * c);
 }
 
 // The most significant bytes of w 16-bit samples.
@@ -772,7 +804,7 @@ bool TDebayerRadku::Zacni(uint32_t kod, uint32_t sirka, uint32_t vyska, uint8_t 
   bajtu_ = bajtuNaVzorek;
   obraz_ = obraz;
   radky_.assign(4 * (size_t(sirka) + 2), 0);
-  roviny_.resize(4 * size_t(sirka) + 64);
+  roviny_.resize(5 * size_t(sirka) + 128);
   radekVSlotu_[0] = radekVSlotu_[1] = radekVSlotu_[2] = -1;
   return true;
 }

@@ -93,7 +93,8 @@ class TDebayerRadku {
   // Three value rows and one zero row, each sirka + 2 bytes with a 0 at both ends.
   std::vector<uint8_t> radky_;
   int64_t radekVSlotu_[3] = {-1, -1, -1};
-  // One demosaiced row: red, green and blue planes of sirka bytes, and sirka + 64 bytes of room.
+  // One demosaiced row: red, green and blue planes of sirka bytes, and 2 x sirka + 128 bytes of
+  // room.
   std::vector<uint8_t> roviny_;
   uint8_t urovne_[256] = {};
   uint32_t tabulka_[3 * 256] = {};  // the level of each channel's value at its place in the word

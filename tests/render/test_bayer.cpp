@@ -170,14 +170,16 @@ TEST(Demosaic, EveryInstructionSetMatchesThePortableOne) {
                                                    {64, 2}, {65, 5},  {127, 4}, {128, 1}, {130, 3},
                                                    {257, 4}, {16390, 2}};
   // Levels that tell every value apart; stretches of a few values (as on a sky) and of most
-  // of them, flat on both sides; one level for all.
-  uint8_t urovne[5][256];
+  // of them, flat on both sides (one over 17 values, just more than a vector lookup takes);
+  // one level for all.
+  uint8_t urovne[6][256];
   for (uint32_t v = 0; v < 256; ++v) {
     urovne[0][v] = uint8_t(v * 37 + 11);
     urovne[1][v] = uint8_t(std::clamp<int>((int(v) - 29) * 40, 0, 255));
     urovne[2][v] = uint8_t(std::clamp<int>(255 - (int(v) - 250) * 50, 7, 255));
-    urovne[3][v] = uint8_t(std::clamp<int>(int(v) - 20, 3, 200));
-    urovne[4][v] = 9;
+    urovne[3][v] = uint8_t(std::clamp<int>((int(v) - 100) * 16, 0, 255));
+    urovne[4][v] = uint8_t(std::clamp<int>(int(v) - 20, 3, 200));
+    urovne[5][v] = 9;
   }
   enum TDruh { Sum, Obloha, Rampa, Stejne };
   std::mt19937 g(11);
