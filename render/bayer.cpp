@@ -466,44 +466,46 @@ inline void KrajeUrovni(const uint8_t* lv, uint32_t& a, uint32_t& b) {
 
 // A channel's levels are looked up 32 at a time among the 16 of a window of values starting
 // at z, after the values are clamped to [a, b]. A block with a value outside the window moves
-// it to the block's smallest value; the values still outside it are mapped one by one
-// afterwards.
+// it to the block's smallest value; a block that still does not fit is looked up in all 256.
 struct TOknoUrovni {
   uint32_t z;
   Y t;  // the levels of values z .. z + 15 in both 128-bit lanes
 };
 
-inline void PosunOkno(TOknoUrovni& k, uint32_t z, const uint8_t* lv) {
-  k.z = z;
-  k.t = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lv + z)));
+inline Y Sestnact(const uint8_t* lv) {
+  return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lv)));
 }
 
-// The levels of 32 values c, and in `mimo` the columns whose level is still to be looked up;
-// a and b as from KrajeUrovni.
-inline Y Urovne256(Y c, Y a, Y b, TOknoUrovni& k, const uint8_t* lv, uint32_t& mimo) {
+inline void PosunOkno(TOknoUrovni& k, uint32_t z, const uint8_t* lv) {
+  k.z = z;
+  k.t = Sestnact(lv + z);
+}
+
+// The levels of 32 values through all 256 entries of lv, 16 at a time.
+inline Y VsechnyUrovne256(Y c, const uint8_t* lv) {
+  const Y nizke = _mm256_and_si256(c, _mm256_set1_epi8(15));
+  const Y vysoke = _mm256_and_si256(_mm256_srli_epi16(c, 4), _mm256_set1_epi8(15));
+  Y r = _mm256_setzero_si256();
+#pragma GCC unroll 16
+  for (int k = 0; k < 16; ++k)
+    r = _mm256_blendv_epi8(r, _mm256_shuffle_epi8(Sestnact(lv + 16 * k), nizke),
+                           _mm256_cmpeq_epi8(vysoke, _mm256_set1_epi8(char(k))));
+  return r;
+}
+
+// The levels of 32 values c; a and b as from KrajeUrovni.
+inline Y Urovne256(Y c, Y a, Y b, TOknoUrovni& k, const uint8_t* lv) {
   const Y patnact = _mm256_set1_epi8(15);
   c = _mm256_min_epu8(_mm256_max_epu8(c, a), b);
   Y d = _mm256_sub_epi8(c, _mm256_set1_epi8(char(k.z)));
   Y nad = _mm256_subs_epu8(d, patnact);
-  mimo = 0;
   if (!_mm256_testz_si256(nad, nad)) [[unlikely]] {
     PosunOkno(k, std::min(Nejmensi256(c), 240u), lv);
     d = _mm256_sub_epi8(c, _mm256_set1_epi8(char(k.z)));
     nad = _mm256_subs_epu8(d, patnact);
-    mimo = ~uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(nad, _mm256_setzero_si256())));
+    if (!_mm256_testz_si256(nad, nad)) return VsechnyUrovne256(c, lv);
   }
   return _mm256_shuffle_epi8(k.t, d);
-}
-
-// The levels of the values in columns `mimo` of a block into byte `bajt` of their words.
-inline void DoplnUrovne(Y c, uint32_t mimo, const uint8_t* lv, int bajt, uint32_t* o) {
-  alignas(32) uint8_t v[32];
-  _mm256_store_si256(reinterpret_cast<Y*>(v), c);
-  uint8_t* ob = reinterpret_cast<uint8_t*>(o) + bajt;
-  for (; mimo; mimo = _blsr_u32(mimo)) {
-    const uint32_t i = _tzcnt_u32(mimo);
-    ob[4 * i] = lv[v[i]];
-  }
 }
 
 // Writes the words of 32 pixels from their red, green and blue levels in column order.
@@ -545,12 +547,9 @@ template <TBarvaPixelu E, TBarvaPixelu O, bool Pocitat, bool Uzke>
     for (int i = 0; i < 3; ++i) u[i] = _mm256_shuffle_epi8(k[0].t, _mm256_min_epu8(_mm256_subs_epu8(c[i], a), b));
     Pixely256(u[0], u[1], u[2], o);
   } else {
-    uint32_t mimo[3];
     Y u[3];
-    for (int i = 0; i < 3; ++i) u[i] = Urovne256(c[i], a, b, k[i], lv, mimo[i]);
+    for (int i = 0; i < 3; ++i) u[i] = Urovne256(c[i], a, b, k[i], lv);
     Pixely256(u[0], u[1], u[2], o);
-    if ((mimo[0] | mimo[1] | mimo[2]) != 0) [[unlikely]]
-      for (int i = 0; i < 3; ++i) DoplnUrovne(c[i], mimo[i], lv, 2 - i, o);
   }
 }
 
