@@ -582,7 +582,8 @@ inline size_t Vyber256(const uint8_t* v, uint32_t mimo, uint8_t* r, size_t n) {
 }
 
 // As PocitejRovinu512, 32 values a block. The blocks with values outside the window are listed
-// as they are met, without a branch, and their values gathered after. `odlehle` holds w + 64
+// as they are met, without a branch, and their values gathered after; the blocks of noise are
+// counted one by one at once. `odlehle` holds w + 64
 // bytes and `seznam` w / 4 + 8.
 void PocitejRovinu256(const uint8_t* hodnoty, uint32_t w, uint8_t* odlehle, uint8_t* seznam, uint32_t* p) {
   const uint32_t cele = w & ~31u;
@@ -623,7 +624,10 @@ void PocitejRovinu256(const uint8_t* hodnoty, uint32_t w, uint8_t* odlehle, uint
     } else if (!selhalo) {
       selhalo = true;
     } else {
-      for (const uint32_t po = std::min(cele, x + 16 * 32); x < po; x += 32) zapis(x, ~0u), ++bloku;
+      // Values too spread for a window, as in noise: the next blocks are counted one by one.
+      const uint32_t po = std::min(cele, x + 16 * 32);
+      PocitejPoJedne(hodnoty + x, po - x, p);
+      x = po;
       selhalo = false;
     }
   }
