@@ -639,10 +639,14 @@ static_assert(PrvkuNaKus % Blok == 0);
 // elements, which the runs (the calling thread and helper threads) take in order as each gets
 // free, so a thread the machine holds up, or the calling thread letting messages run, leaves
 // its share to the others. The calling thread reports the progress: after its first read, and
-// a quarter as the pieces done pass it, with a reading step after each of its pieces. False
-// when a read failed.
-template <class C, class F>
-bool Proved(uint64_t n, unsigned vlaken, TPrubeh& prubeh, TMinMax& mm, const C& cti, const F& prace) {
+// a quarter as the pieces done pass it, with a reading step after each of its pieces. Each run
+// then calls konec(run) unless a read failed. False when a read failed.
+struct TBezKonce {
+  void operator()(unsigned) const {}
+};
+template <class C, class F, class K = TBezKonce>
+bool Proved(uint64_t n, unsigned vlaken, TPrubeh& prubeh, TMinMax& mm, const C& cti, const F& prace,
+            const K& konec = {}) {
   TMinMax dilci[MaxBehu];
   std::atomic<bool> chyba{false};
   const uint64_t kusu = std::max<uint64_t>(1, (n + PrvkuNaKus - 1) / PrvkuNaKus);
@@ -670,6 +674,7 @@ bool Proved(uint64_t n, unsigned vlaken, TPrubeh& prubeh, TMinMax& mm, const C& 
         prubeh.Krok();
       }
     }
+    if (!chyba) konec(beh);
   });
   if (chyba) return false;
   ohlas(kusu);
@@ -757,6 +762,13 @@ void PocitejVzorky(const uint8_t* p, uint64_t n, uint32_t* __restrict pocty) {
   PocitejDoDvouBank(n, pocty, pocty + BinuHistogramuDat, bin);
 }
 
+// Adds the first n counters of bank 1 of `pocty` into bank 0 and zeroes them.
+void SlozBanky(uint32_t* __restrict pocty, size_t n) {
+  static_assert(BankPocitadel == 2);
+  uint32_t* __restrict druha = pocty + BinuHistogramuDat;
+  for (size_t v = 0; v < n; ++v) pocty[v] += std::exchange(druha[v], 0u);
+}
+
 // One member: reads the data unit and converts it. Returns the bytes written.
 template <class In, class Out, class Op>
 uint64_t Spust(TUloha& u, const Op& op) {
@@ -789,7 +801,12 @@ uint64_t Spust(TUloha& u, const Op& op) {
         }
         if constexpr (!std::is_same_v<Op, OpKopie>) PrevedUsek<In, Out>(u.dst, u.dst, od, do_, op, mm);
       };
-      return Proved(vzorku, u.vlaken, u.prubeh, u.mm, cti, prace) ? vystup : 0;
+      // Each run adds its second bank into its first while both are in its own cache.
+      const auto konec = [&](unsigned beh) {
+        if constexpr (std::is_unsigned_v<TO> && sizeof(TO) <= 4)
+          if (uint32_t* p = u.pocty ? u.pocty[beh] : nullptr) SlozBanky(p, sizeof(TO) == 1 ? 256 : BinuHistogramuDat);
+      };
+      return Proved(vzorku, u.vlaken, u.prubeh, u.mm, cti, prace, konec) ? vystup : 0;
     } else {
       // Wider output: one read into the end of the buffer, converted forward; output sample i
       // never reaches input sample i + 1, so nothing unread is overwritten, but the runs
@@ -970,9 +987,11 @@ uint64_t TFitsReader::Preved(uint64_t prvni, uint64_t radku, void* buffer, uint6
     }
     const size_t hodnot = BytesPerSample == 1 ? 256 : BinuHistogramuDat;  // counters in use
     const int posun = BytesPerSample == 1 ? 8 : 0;                     // the bin of an 8-bit value
+    // After a whole read every run has its counts in its first bank.
+    const size_t banek = zapsano != 0 ? 1 : BankPocitadel;
     for (uint32_t* p : pocty) {
       if (!p) continue;
-      for (size_t b = 0; b < BankPocitadel; ++b) {
+      for (size_t b = 0; b < banek; ++b) {
         uint32_t* banka = p + b * BinuHistogramuDat;
         if (uplny)
           for (size_t v = 0; v < hodnot; ++v) (*histogram)[v << posun] += banka[v];
