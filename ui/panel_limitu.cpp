@@ -1,5 +1,7 @@
 #include "ui/panel_limitu.h"
 
+#include <algorithm>
+
 #include <QActionGroup>
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -92,8 +94,16 @@ TPanelLimitu::TPanelLimitu(TVolbyZobrazeni& volby, TStavPrace& prace, IHostitelL
   Arrow1 = Sipka(this, "Arrow1", Qt::RightArrow);
   lbl_Spodni = SPopiskem<QLabel>(this, "lbl_Spodni", "0");
   for (QLabel* l : {lbl_Horni, lbl_Spodni}) {
-    l->setMinimumWidth(74);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Opaque, so that painting a new value paints nothing beneath it.
+    l->setAutoFillBackground(true);
+    VelikostPopisku(l);
+    // A new font or style sizes it again, once the label has taken it.
+    l->installEventFilter(new TFiltrUdalosti(l, [l](QObject*, QEvent* e) {
+      if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+        QMetaObject::invokeMethod(l, [l] { VelikostPopisku(l); }, Qt::QueuedConnection);
+      return false;
+    }));
   }
   ovl->addWidget(Arrow3, 0, 0);
   ovl->addWidget(HorniHranice, 0, 1);
@@ -278,7 +288,15 @@ void TPanelLimitu::PopisLimitu(QLabel* popisek, const ValueSlider& posuvnik) {
   const QString text = Cele(posuvnik.Pozice());
   if (popisek->text() == text) return;
   popisek->setText(text);
+  VelikostPopisku(popisek);
   popisek->repaint();
+}
+
+void TPanelLimitu::VelikostPopisku(QLabel* popisek) {
+  // At least 74 pixels wide and as its text needs. The size is fixed, so that a new text that
+  // keeps it does not lay the window out again.
+  const QSize s = popisek->sizeHint();
+  popisek->setFixedSize(std::max(74, s.width()), s.height());
 }
 
 void TPanelLimitu::PopisTlacitkaLimitu() {
@@ -340,6 +358,7 @@ void TPanelLimitu::NastavLimitHistogramu(int tag) {
   PopisTlacitkaLimitu();
   // The lower position may have been held by its new maximum.
   lbl_Spodni->setText(Cele(SpodniHranice->Pozice()));
+  VelikostPopisku(lbl_Spodni);
   ZmenaRozsahuHistogramuHorni();
 }
 

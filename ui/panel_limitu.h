@@ -128,6 +128,7 @@ class TPanelLimitu : public QWidget {
   void ObarviSipku(QToolButton* sipka, bool zvyraznena);
   void PopisTlacitkaLimitu();
   void PopisLimitu(QLabel* popisek, const ValueSlider& posuvnik);
+  static void VelikostPopisku(QLabel* popisek);
 
   TVolbyZobrazeni& volby_;
   TStavPrace& prace_;

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <fstream>
 
 #include "common/jazyk.h"
@@ -118,6 +119,42 @@ TEST_F(TPanely, ResetPolicyGivesEveryNewImageTheFullRangeOfItsClass) {
     EXPECT_EQ(panel.lbl_Horni->text().toDouble(), M) << novy;
     EXPECT_EQ(volby.Limity.HorniPozice, M) << novy;
   }
+}
+
+// A limit label keeps its size for a new value whose text fits it, so the text can change
+// without the window being laid out again; a text that needs more room makes it grow, and so
+// does a larger font.
+TEST_F(TPanely, ALimitLabelGrowsOnlyForATextThatNeedsIt) {
+  TVolbyZobrazeni volby;
+  TStavPrace prace;
+  TFalesnyHostitelLimitu hostitel;
+  QWidget okno;
+  auto* rozvrzeni = new QVBoxLayout(&okno);
+  auto* panel = new TPanelLimitu(volby, prace, hostitel, nullptr);
+  rozvrzeni->addWidget(panel);
+  QLabel* l = panel->lbl_Horni;
+  const auto celyText = [l] { return l->contentsRect().width() >= l->fontMetrics().horizontalAdvance(l->text()); };
+  QFont pismo = okno.font();
+  pismo.setPixelSize(20);  // a few digits fit the labels' least width, ten do not
+  okno.setFont(pismo);
+  okno.show();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(celyText());
+  const QSize velikost = l->size();
+  for (double h : {1234.0, 7.0, 300.0}) {
+    panel->HorniHranice->NastavPozici(h);
+    EXPECT_EQ(l->text().toDouble(), h);
+    EXPECT_EQ(l->size(), velikost) << h;
+    EXPECT_EQ(l->minimumSize(), l->maximumSize()) << h;
+  }
+
+  hostitel.trida = bh32;
+  panel->NastavPosuvnikyProNovyTyp(rdU16, rdF32);
+  panel->HorniHranice->NastavPozici(4294967295.0);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(l->text().toStdString(), "4294967295");
+  EXPECT_GT(l->width(), velikost.width());
+  EXPECT_TRUE(celyText());
 }
 
 // A limit moved by the user announces one change, order corrections included; while a load
