@@ -804,7 +804,8 @@ uint64_t Spust(TUloha& u, const Op& op) {
       // Each run adds its second bank into its first while both are in its own cache.
       const auto konec = [&](unsigned beh) {
         if constexpr (std::is_unsigned_v<TO> && sizeof(TO) <= 4)
-          if (uint32_t* p = u.pocty ? u.pocty[beh] : nullptr) SlozBanky(p, sizeof(TO) == 1 ? 256 : BinuHistogramuDat);
+          if (uint32_t* p = u.pocty ? u.pocty[beh] : nullptr)
+            SlozBanky(p, sizeof(TO) == 1 ? 256 : BinuHistogramuDat);
       };
       return Proved(vzorku, u.vlaken, u.prubeh, u.mm, cti, prace, konec) ? vystup : 0;
     } else {
