@@ -8,7 +8,9 @@
 #include <emmintrin.h>
 #endif
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#include "render/instrukce.h"
+
+#ifdef KELVORA_SIMD_X86
 #define BAYER_AVX512 1
 #define BAYER_AVX2 1
 #include <immintrin.h>
@@ -725,32 +727,8 @@ void TDebayerRadku::OmezSady(TSadaBayer nejvyssi) { nejvyssiSada.store(nejvyssi,
 bool TDebayerRadku::Podporuje(TSadaBayer s) {
   switch (s) {
     case TSadaBayer::Prenosna: return true;
-    case TSadaBayer::Avx512:
-#ifdef BAYER_AVX512
-    {
-      static const bool ma = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-               __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2");
-      }();
-      return ma;
-    }
-#else
-      return false;
-#endif
-    case TSadaBayer::Avx2:
-#ifdef BAYER_AVX2
-    {
-      static const bool ma = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
-               __builtin_cpu_supports("popcnt");
-      }();
-      return ma;
-    }
-#else
-      return false;
-#endif
+    case TSadaBayer::Avx512: return Instrukce().Avx512Vbmi;
+    case TSadaBayer::Avx2: return Instrukce().Avx2;
   }
   return false;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/pomocne_fce.h"
+#include "render/instrukce.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TKrokOsy KrokOsy(double zacatek, double delkaZdroje, int32_t delkaCile) {
   return {int64_t(uint32_t(zacatek * 65536)) + int64_t(std::ceil(0.5 * s * 65536)) - 1, int64_t(65536 * s)};
 }
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#ifdef KELVORA_SIMD_X86
 #include <immintrin.h>
 namespace {
 // Sixteen target pixels at a time whose source pixels lie within 32 of the first one: two
@@ -75,18 +76,13 @@ int32_t VyberSloupceAvx512(const uint32_t* zdroj, int32_t sirkaZdroje, const int
 }
 #pragma GCC pop_options
 }  // namespace
-#define VYBER_AVX512 1
 #endif
 
 void VyberSloupce(const uint32_t* zdroj, int32_t sirkaZdroje, const int32_t* sloupce, int32_t n,
                   uint32_t* cil) {
   int32_t x = 0;
-#ifdef VYBER_AVX512
-  static const bool avx512 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") != 0;
-  }();
-  if (avx512 && sirkaZdroje > 0) x = VyberSloupceAvx512(zdroj, sirkaZdroje, sloupce, n, cil);
+#ifdef KELVORA_SIMD_X86
+  if (Instrukce().Avx512 && sirkaZdroje > 0) x = VyberSloupceAvx512(zdroj, sirkaZdroje, sloupce, n, cil);
 #else
   (void)sirkaZdroje;
 #endif

@@ -6,12 +6,12 @@
 #include <emmintrin.h>
 #endif
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define PRUMER_SIMD 1
+#include "render/instrukce.h"
+#include "render/prekreslovani_spolecne.h"
+
+#ifdef KELVORA_SIMD_X86
 #include <immintrin.h>
 #endif
-
-#include "render/prekreslovani_spolecne.h"
 
 namespace {
 
@@ -173,7 +173,7 @@ void RadekTri(const uint32_t* zdroj, int64_t krokRadku, uint32_t* cil, int32_t s
 
 }  // namespace
 
-#ifdef PRUMER_SIMD
+#ifdef KELVORA_SIMD_X86
 // Wider rows for the factors 2, 3 and 4, each the SSE2 row's arithmetic on 256 or 512 bits:
 // 128-bit lane k of a load holds one or two target pixels' source pixels, the lanes' 16-bit
 // channel sums are combined as in DvaPixely, and one permute puts the targets in order. The
@@ -354,25 +354,10 @@ bool TVlaknoPrepoctuPrumerovanim::Podporuje(TSadaPrumerovani s) {
   switch (s) {
     case TSadaPrumerovani::Prenosna:
       return true;
-#ifdef PRUMER_SIMD
-    case TSadaPrumerovani::Avx2: {
-      static const bool ma = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-      }();
-      return ma;
-    }
-    case TSadaPrumerovani::Avx512: {
-      static const bool ma = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-      }();
-      return ma;
-    }
-#else
-    default:
-      return false;
-#endif
+    case TSadaPrumerovani::Avx2:
+      return Instrukce().Avx2;
+    case TSadaPrumerovani::Avx512:
+      return Instrukce().Avx512;
   }
   return false;
 }

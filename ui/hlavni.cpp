@@ -1094,7 +1094,7 @@ TGeometrieLupy Tfrm_hlavni::GeometrieLupy() const {
 
 void Tfrm_hlavni::KonecNacteni(TBitovaHloubka trida, bool barevny) {
   Limity->KrokyProTridu(trida);
-  pnl_ukazatel->hide();
+  PrubehNacitani.Skonci();
   Prepinace->PovolBayer(!barevny);
 }
 

@@ -357,8 +357,7 @@ void TPanelLimitu::NastavLimitHistogramu(int tag) {
   }
   PopisTlacitkaLimitu();
   // The lower position may have been held by its new maximum.
-  lbl_Spodni->setText(Cele(SpodniHranice->Pozice()));
-  VelikostPopisku(lbl_Spodni);
+  PopisLimitu(lbl_Spodni, *SpodniHranice);
   ZmenaRozsahuHistogramuHorni();
 }
 
