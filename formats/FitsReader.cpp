@@ -987,19 +987,29 @@ uint64_t TFitsReader::Preved(uint64_t prvni, uint64_t radku, void* buffer, uint6
       }
     }
     const size_t hodnot = BytesPerSample == 1 ? 256 : BinuHistogramuDat;  // counters in use
-    const int posun = BytesPerSample == 1 ? 8 : 0;                     // the bin of an 8-bit value
     // After a whole read every run has its counts in its first bank.
     const size_t banek = zapsano != 0 ? 1 : BankPocitadel;
-    for (uint32_t* p : pocty) {
-      if (!p) continue;
-      for (size_t b = 0; b < banek; ++b) {
-        uint32_t* banka = p + b * BinuHistogramuDat;
-        if (uplny)
-          for (size_t v = 0; v < hodnot; ++v) (*histogram)[v << posun] += banka[v];
-        std::memset(banka, 0, hodnot * sizeof(uint32_t));
-      }
-      Pocitadla().Vrat(p);
-    }
+    uint64_t* h = uplny ? histogram->data() : nullptr;
+    // The counters split by value among the runs that read, each adding every run's counts of
+    // its values and zeroing them.
+    ProvedVBezich(
+        hodnot, vlaken, 64,
+        [&](uint64_t od, uint64_t po, unsigned) {
+          for (uint32_t* p : pocty) {
+            if (!p) continue;
+            for (size_t b = 0; b < banek; ++b) {
+              uint32_t* banka = p + b * BinuHistogramuDat;
+              if (h && hodnot == BinuHistogramuDat)
+                for (uint64_t v = od; v < po; ++v) h[v] += banka[v];
+              else if (h)
+                for (uint64_t v = od; v < po; ++v) h[v << 8] += banka[v];  // the bin of an 8-bit value
+              std::memset(banka + od, 0, (po - od) * sizeof(uint32_t));
+            }
+          }
+        },
+        4096);
+    for (uint32_t* p : pocty)
+      if (p) Pocitadla().Vrat(p);
     if (!uplny) histogram->clear();
   }
   if (zapsano != 0 && InfoTypu(Kind).Plovouci && u.mm.lo <= u.mm.hi) {

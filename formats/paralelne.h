@@ -14,10 +14,12 @@ inline constexpr uint64_t PrahParalelne = uint64_t{1} << 20;
 // boundaries are multiples of `zarovnani`. Run 0 is done on the calling thread (it may report
 // progress); the others on the recompute pool's workers while it exists, else one after another
 // on the calling thread. Only the user-interface thread may ask for more than one run. The runs
-// must not depend on each other. Returns the number of runs.
+// must not depend on each other. Below `prah` elements everything is one run. Returns the
+// number of runs.
 template <class F>
-unsigned ProvedVBezich(uint64_t n, unsigned vlaken, uint64_t zarovnani, const F& prace) {
-  unsigned t = n >= PrahParalelne ? std::clamp(vlaken, 1u, MaxBehu) : 1u;
+unsigned ProvedVBezich(uint64_t n, unsigned vlaken, uint64_t zarovnani, const F& prace,
+                       uint64_t prah = PrahParalelne) {
+  unsigned t = n >= prah ? std::clamp(vlaken, 1u, MaxBehu) : 1u;
   TFondVlaken* fond = t > 1 && VlaknaVytvorena() ? &VlaknaPrepoctu() : nullptr;
   if (fond) t = std::min(t, fond->Pocet() + 1);
   uint64_t kus = t > 1 ? n / t / zarovnani * zarovnani : n;
