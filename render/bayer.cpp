@@ -741,37 +741,33 @@ bool TDebayerRadku::Sada(TSadaBayer s) {
   return true;
 }
 
+namespace {
+// Calls f.operator()<E, O>(row) with the colours of the even (E) and odd (O) columns of the even
+// (row 0) and odd (row 1) image rows of pattern `kod`; nothing for another code.
+template <class F>
+void PodleVzoru(uint32_t kod, F&& f) {
+  switch (kod) {
+    case kbRGGB: f.template operator()<bpR, bpGvR>(0), f.template operator()<bpGvB, bpB>(1); break;
+    case kbGRBG: f.template operator()<bpGvR, bpR>(0), f.template operator()<bpB, bpGvB>(1); break;
+    case kbGBRG: f.template operator()<bpGvB, bpB>(0), f.template operator()<bpR, bpGvR>(1); break;
+    case kbBGGR: f.template operator()<bpB, bpGvB>(0), f.template operator()<bpGvR, bpR>(1); break;
+    default: break;
+  }
+}
+}  // namespace
+
 void TDebayerRadku::Vyber() {
-  switch (kod_) {
-    case kbRGGB: sudy_ = RadekVzoru<bpR, bpGvR>, lichy_ = RadekVzoru<bpGvB, bpB>; break;
-    case kbGRBG: sudy_ = RadekVzoru<bpGvR, bpR>, lichy_ = RadekVzoru<bpB, bpGvB>; break;
-    case kbGBRG: sudy_ = RadekVzoru<bpGvB, bpB>, lichy_ = RadekVzoru<bpR, bpGvR>; break;
-    case kbBGGR: sudy_ = RadekVzoru<bpB, bpGvB>, lichy_ = RadekVzoru<bpGvR, bpR>; break;
-    default: sudy_ = lichy_ = nullptr; break;
-  }
+  sudy_ = lichy_ = nullptr;
   for (auto& m : mapa_) m[0] = m[1] = nullptr;
+  PodleVzoru(kod_, [this]<TBarvaPixelu E, TBarvaPixelu O>(int lichy) {
+    (lichy ? lichy_ : sudy_) = RadekVzoru<E, O>;
 #ifdef BAYER_AVX512
-  if (sada_ == TSadaBayer::Avx512) {
-    switch (kod_) {
-      case kbRGGB: Mapy512<bpR, bpGvR>(mapa_[0]), Mapy512<bpGvB, bpB>(mapa_[1]); break;
-      case kbGRBG: Mapy512<bpGvR, bpR>(mapa_[0]), Mapy512<bpB, bpGvB>(mapa_[1]); break;
-      case kbGBRG: Mapy512<bpGvB, bpB>(mapa_[0]), Mapy512<bpR, bpGvR>(mapa_[1]); break;
-      case kbBGGR: Mapy512<bpB, bpGvB>(mapa_[0]), Mapy512<bpGvR, bpR>(mapa_[1]); break;
-      default: break;
-    }
-  }
+    if (sada_ == TSadaBayer::Avx512) Mapy512<E, O>(mapa_[lichy]);
 #endif
 #ifdef BAYER_AVX2
-  if (sada_ == TSadaBayer::Avx2) {
-    switch (kod_) {
-      case kbRGGB: Mapy256<bpR, bpGvR>(mapa_[0]), Mapy256<bpGvB, bpB>(mapa_[1]); break;
-      case kbGRBG: Mapy256<bpGvR, bpR>(mapa_[0]), Mapy256<bpB, bpGvB>(mapa_[1]); break;
-      case kbGBRG: Mapy256<bpGvB, bpB>(mapa_[0]), Mapy256<bpR, bpGvR>(mapa_[1]); break;
-      case kbBGGR: Mapy256<bpB, bpGvB>(mapa_[0]), Mapy256<bpGvR, bpR>(mapa_[1]); break;
-      default: break;
-    }
-  }
+    if (sada_ == TSadaBayer::Avx2) Mapy256<E, O>(mapa_[lichy]);
 #endif
+  });
 }
 
 bool TDebayerRadku::Zacni(uint32_t kod, uint32_t sirka, uint32_t vyska, uint8_t bajtuNaVzorek,

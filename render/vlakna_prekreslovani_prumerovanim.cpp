@@ -350,6 +350,22 @@ int32_t RadekCtyriAvx512(const uint32_t*, int64_t, uint32_t*, int32_t) { return 
 }  // namespace
 #endif
 
+namespace {
+// The targets [0, j) of a row of factor f (2, 3 or 4) averaged by the wide rows of set s; the
+// rest is left to the SSE2 row. 0 for the portable set.
+int32_t SirokyRadek(TSadaPrumerovani s, int f, const uint32_t* z, int64_t krok, uint32_t* c, int32_t n,
+                    int32_t sirkaZdroje) {
+  const bool s512 = s == TSadaPrumerovani::Avx512;
+  if (s == TSadaPrumerovani::Prenosna) return 0;
+  switch (f) {
+    case 2: return s512 ? RadekDvaAvx512(z, krok, c, n) : RadekDvaAvx2(z, krok, c, n);
+    case 3: return s512 ? RadekTriAvx512(z, krok, c, n, sirkaZdroje) : RadekTriAvx2(z, krok, c, n, sirkaZdroje);
+    case 4: return s512 ? RadekCtyriAvx512(z, krok, c, n) : RadekCtyriAvx2(z, krok, c, n);
+    default: return 0;
+  }
+}
+}  // namespace
+
 bool TVlaknoPrepoctuPrumerovanim::Podporuje(TSadaPrumerovani s) {
   switch (s) {
     case TSadaPrumerovani::Prenosna:
@@ -381,14 +397,10 @@ void TVlaknoPrepoctuPrumerovanim::Proved() {
     if (f == 1) {
       for (int32_t x = 0; x < SirkaCile; ++x) c[x] = 0xFF000000u | (Zdroj[x] & 0x00FFFFFFu);
     } else if (f == 2) {
-      const int32_t j = Sada == TSadaPrumerovani::Avx512 ? RadekDvaAvx512(Zdroj, krokRadku, c, SirkaCile)
-                        : Sada == TSadaPrumerovani::Avx2 ? RadekDvaAvx2(Zdroj, krokRadku, c, SirkaCile)
-                                                         : 0;
+      const int32_t j = SirokyRadek(Sada, 2, Zdroj, krokRadku, c, SirkaCile, SirkaZdroje);
       RadekPevnyFaktor<2>(Zdroj + 2 * int64_t(j), krokRadku, c + j, SirkaCile - j);
     } else if (f == 4) {
-      const int32_t j = Sada == TSadaPrumerovani::Avx512 ? RadekCtyriAvx512(Zdroj, krokRadku, c, SirkaCile)
-                        : Sada == TSadaPrumerovani::Avx2 ? RadekCtyriAvx2(Zdroj, krokRadku, c, SirkaCile)
-                                                         : 0;
+      const int32_t j = SirokyRadek(Sada, 4, Zdroj, krokRadku, c, SirkaCile, SirkaZdroje);
       RadekPevnyFaktor<4>(Zdroj + 4 * int64_t(j), krokRadku, c + j, SirkaCile - j);
     } else if (f == 8) {
       RadekPevnyFaktor<8>(Zdroj, krokRadku, c, SirkaCile);
@@ -396,10 +408,7 @@ void TVlaknoPrepoctuPrumerovanim::Proved() {
       RadekPevnyFaktor<16>(Zdroj, krokRadku, c, SirkaCile);
 #ifdef __SSE2__
     } else if (f == 3) {
-      const int32_t j =
-          Sada == TSadaPrumerovani::Avx512 ? RadekTriAvx512(Zdroj, krokRadku, c, SirkaCile, SirkaZdroje)
-          : Sada == TSadaPrumerovani::Avx2 ? RadekTriAvx2(Zdroj, krokRadku, c, SirkaCile, SirkaZdroje)
-                                           : 0;
+      const int32_t j = SirokyRadek(Sada, 3, Zdroj, krokRadku, c, SirkaCile, SirkaZdroje);
       RadekTri(Zdroj + 3 * int64_t(j), krokRadku, c + j, SirkaCile - j, SirkaZdroje - 3 * j);
 #endif
     } else {
