@@ -2,6 +2,7 @@
 // read of the same files, both from the page cache, measured in one run:
 //   - 200 mono 6000 x 4000 BITPIX 16 star fields (goal <= 2.0 x the read);
 //   - colour 6000 x 4000 x 3 BITPIX 16 star fields (goal <= 3.0 x the read);
+//   - mono 6000 x 4000 BITPIX -32 star fields (no goal: the figure is printed);
 // and the longest time between two points where the window could process messages (goal
 // <= 200 ms, so the progress keeps moving). The files live in /dev/shm (memory, so in the page
 // cache by construction) and are removed afterwards. Arguments: [mono files [colour files]];
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,10 +37,12 @@ using Hodiny = std::chrono::steady_clock;
 double Ms(Hodiny::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // A camera frame: sky with noise, a few thousand stars, as big-endian BITPIX 16 with BZERO
-// 32768; each file gets its own sky level and noise.
-void ZapisSnimek(const std::string& cesta, uint32_t rovin, uint32_t cislo, std::vector<uint8_t>& data) {
+// 32768, or as BITPIX -32 with the same values; each file gets its own sky level and noise.
+void ZapisSnimek(const std::string& cesta, uint32_t rovin, uint32_t cislo, std::vector<uint8_t>& data,
+                 int bitpix) {
   const uint64_t vzorku = uint64_t{Sirka} * Vyska * rovin;
-  data.resize(vzorku * 2);
+  const size_t w = bitpix == 16 ? 2 : 4;
+  data.resize(vzorku * w);
   uint32_t x = 2463534242u + cislo * 7919u;
   const int pozadi = cislo % 25 == 7 ? 9000 : 1200 + static_cast<int>(cislo % 11) * 7;  // a few bright frames
   for (uint64_t i = 0; i < vzorku; ++i) {
@@ -47,12 +51,18 @@ void ZapisSnimek(const std::string& cesta, uint32_t rovin, uint32_t cislo, std::
     x ^= x << 5;
     int v = pozadi + static_cast<int>(x & 127) - 64;
     if ((x >> 8) % 4096 == 0) v += 20000 + static_cast<int>((x >> 20) & 16383);  // a star
-    const uint16_t ulozeny = static_cast<uint16_t>(std::clamp(v, 0, 65535) - 32768);
-    data[2 * i] = static_cast<uint8_t>(ulozeny >> 8);
-    data[2 * i + 1] = static_cast<uint8_t>(ulozeny);
+    v = std::clamp(v, 0, 65535);
+    if (bitpix == 16) {
+      const uint16_t ulozeny = static_cast<uint16_t>(v - 32768);
+      data[2 * i] = static_cast<uint8_t>(ulozeny >> 8);
+      data[2 * i + 1] = static_cast<uint8_t>(ulozeny);
+    } else {
+      const uint32_t b = std::bit_cast<uint32_t>(static_cast<float>(v) + 0.25f);
+      for (int k = 0; k < 4; ++k) data[4 * i + k] = static_cast<uint8_t>(b >> (24 - 8 * k));
+    }
   }
-  TFitsPisar p = TFitsPisar::Obraz(16, Sirka, Vyska, rovin == 3 ? 3 : 0);
-  p.Karta("BZERO", "32768");
+  TFitsPisar p = TFitsPisar::Obraz(bitpix, Sirka, Vyska, rovin == 3 ? 3 : 0);
+  if (bitpix == 16) p.Karta("BZERO", "32768");
   const std::vector<uint8_t> hlavicka = p.Sestav();
   std::ofstream f(cesta, std::ios::binary | std::ios::trunc);
   f.write(reinterpret_cast<const char*>(hlavicka.data()), static_cast<std::streamsize>(hlavicka.size()));
@@ -117,8 +127,9 @@ class THost : public IPrubehSkenu {
   void MedianAktualizujPrubeh() override { Bod("median channel"); }
 };
 
-bool Porovnej(const char* nazev, uint32_t rovin, uint64_t pozadovano, double cil) {
-  const uint64_t mbSouboru = uint64_t{Sirka} * Vyska * rovin * 2 / 1000000 + 1;
+// cil 0: no goal, the figure is printed.
+bool Porovnej(const char* nazev, uint32_t rovin, int bitpix, uint64_t pozadovano, double cil) {
+  const uint64_t mbSouboru = uint64_t{Sirka} * Vyska * rovin * (bitpix == 16 ? 2 : 4) / 1000000 + 1;
   const uint64_t volno = VolnaPametMB();
   // Keep 6 GB for the rest of the machine and the benchmark's own buffers.
   const uint64_t vejde = volno > 6000 ? (volno - 6000) / mbSouboru : 0;
@@ -134,7 +145,7 @@ bool Porovnej(const char* nazev, uint32_t rovin, uint64_t pozadovano, double cil
   for (uint64_t i = 0; i < pocet; ++i) {
     char jmeno[32];
     std::snprintf(jmeno, sizeof jmeno, "light_%04llu.fits", static_cast<unsigned long long>(i));
-    ZapisSnimek(slozka + jmeno, rovin, static_cast<uint32_t>(i), data);
+    ZapisSnimek(slozka + jmeno, rovin, static_cast<uint32_t>(i), data, bitpix);
     soubory.push_back({jmeno, false, {}});
   }
   data = {};
@@ -176,10 +187,12 @@ bool Porovnej(const char* nazev, uint32_t rovin, uint64_t pozadovano, double cil
   const double s = *std::min_element(sken.begin(), sken.end());
   std::vector<double> pomery;  // each round's scan against its own read
   for (int k = 0; k < Kol; ++k) pomery.push_back(sken[k] / cteni[k]);
+  char cilText[32] = "no goal";
+  if (cil > 0) std::snprintf(cilText, sizeof cilText, "goal <= %.1f", cil);
   std::printf("%-34s %3llu files of %5.1f MB: read %8.1f ms (%5.1f ms/file)  scan %8.1f ms (%5.1f ms/file)  "
-              "ratio best %.2f, median of rounds %.2f (goal <= %.1f)\n",
+              "ratio best %.2f, median of rounds %.2f (%s)\n",
               nazev, static_cast<unsigned long long>(pocet), velikost / 1e6, c, c / pocet, s, s / pocet, s / c,
-              Median(pomery), cil);
+              Median(pomery), cilText);
   std::printf("%-34s %llu lines, %llu out of range; longest pause between message points %.1f ms (goal <= 200; %s)\n",
               "", static_cast<unsigned long long>(radku), static_cast<unsigned long long>(mimo), pauza, pauzaKde.c_str());
   return radku == pocet;
@@ -193,8 +206,9 @@ int main(int argc, char** argv) {
   VytvorVlakna();
   std::printf("bulk-deletion scan vs plain read, %u x %u, best and median of %d rounds, files in memory, %lld workers\n", Sirka,
               Vyska, Kol, static_cast<long long>(PocetVlaken));
-  bool ok = Porovnej("mono BITPIX 16", 1, mono, 2.0);
-  ok = Porovnej("colour BITPIX 16 (3 planes)", 3, barevnych, 3.0) && ok;
+  bool ok = Porovnej("mono BITPIX 16", 1, 16, mono, 2.0);
+  ok = Porovnej("colour BITPIX 16 (3 planes)", 3, 16, barevnych, 3.0) && ok;
+  ok = Porovnej("mono BITPIX -32", 1, -32, mono / 2, 0) && ok;
   UvolniVlakna();
   UvolniRezervuPameti();
   return ok ? 0 : 1;

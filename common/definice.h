@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/pamet.h"
+#include "common/soubor_io.h"
 
 // Data-kind code of a sample buffer (0..17). Colour kinds hold interleaved R, G, B samples.
 enum TReprezentaceDat : int32_t {
@@ -87,6 +88,29 @@ constexpr int64_t PosunUlozeni(TReprezentaceDat k) {
   return k == rdS8 ? 128 : k == rdS16 || k == rdRGBS16 ? 32768 : k == rdS32 ? 2147483648LL : 0;
 }
 
+// How the samples of a buffer give the file's values: v = Nula + Meritko x (s - Posun) in
+// double, s a stored sample (an exact 64-bit difference for the integer kinds). Identity for
+// the kinds that hold physical values and for SER frames and camera images.
+struct TPrevodHodnot {
+  int64_t Posun = 0;
+  double Nula = 0;
+  double Meritko = 1;
+  bool operator==(const TPrevodHodnot&) const = default;
+};
+
+// A FITS buffer of kind k read with BZERO and BSCALE: kinds 0 to 9 hold the stored value v
+// (with the top bit of 16- and 32-bit samples inverted, so s - Posun = v), kinds 12, 14 and 15
+// the physical value itself. Kinds 10 and 11 (normalised floats) and 13 have no such mapping:
+// their statistics are taken from the file.
+constexpr TPrevodHodnot PrevodFits(TReprezentaceDat k, double bzero, double bscale) {
+  switch (k) {
+    case rdU8: case rdRGB8: case rdS8: return {0, bzero, bscale};
+    case rdU16: case rdRGB16: case rdS16: case rdRGBS16: return {32768, bzero, bscale};
+    case rdU32: case rdS32: case rdRGB32: return {2147483648LL, bzero, bscale};
+    default: return {};
+  }
+}
+
 // How a loader rescaled float samples (kinds 10 and 11) onto 0 .. 2^32: a stored sample s holds
 // (v + Posun) x K of the file's value v, so v = s / K - Posun. Identity when Pouzit is false.
 struct TNormalizace {
@@ -121,6 +145,8 @@ struct TNactenyObraz {
   double BScale = 0;
   uint64_t PocetPrvku = 0;  // pixels for FITS (also colour); samples (3 x W x H) for kinds 16, 17
   TNormalizace Normalizace;  // the float rescaling applied to the samples (identity otherwise)
+  TPrevodHodnot Prevod;      // how the samples give the file's values (PrevodFits for FITS)
+  TOtiskSouboru Otisk;       // the FITS file the samples were read from, as it was then
   // The data histogram a FITS load counted while converting (see TFitsReader::ReadImage),
   // empty when it counted none.
   std::vector<uint64_t> HistogramDat;

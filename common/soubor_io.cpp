@@ -12,6 +12,23 @@
 #include <cstring>
 #include <utility>
 
+TOtiskSouboru OtiskStat(const struct stat& st) {
+  TOtiskSouboru o;
+  o.Zarizeni = st.st_dev;
+  o.Uzel = st.st_ino;
+  o.Velikost = static_cast<int64_t>(st.st_size);
+  o.ZmenaS = static_cast<int64_t>(st.st_mtim.tv_sec);
+  o.ZmenaNs = static_cast<int64_t>(st.st_mtim.tv_nsec);
+  return o;
+}
+
+bool OtiskFd(int fd, TOtiskSouboru& o) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return false;
+  o = OtiskStat(st);
+  return true;
+}
+
 TCtenySoubor::TCtenySoubor(TCtenySoubor&& o) noexcept { *this = std::move(o); }
 
 TCtenySoubor& TCtenySoubor::operator=(TCtenySoubor&& o) noexcept {

@@ -3,9 +3,25 @@
 // without blocking. Reads loop until done; a short read is a failure.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+// Which file, in which state: device, inode, size and modification time.
+struct TOtiskSouboru {
+  dev_t Zarizeni = 0;
+  ino_t Uzel = 0;
+  int64_t Velikost = -1;
+  int64_t ZmenaS = 0;
+  int64_t ZmenaNs = 0;
+  bool operator==(const TOtiskSouboru&) const = default;
+  bool StejnySoubor(const TOtiskSouboru& o) const { return Velikost >= 0 && Zarizeni == o.Zarizeni && Uzel == o.Uzel; }
+};
+TOtiskSouboru OtiskStat(const struct stat& st);
+// The state of an open file; false when fstat fails.
+bool OtiskFd(int fd, TOtiskSouboru& o);
 
 class TCtenySoubor {
  public:

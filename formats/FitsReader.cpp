@@ -272,6 +272,23 @@ uint64_t TFitsReader::VelikostVstupu() const {
   return b;
 }
 
+uint64_t TFitsReader::PocetVzorku() const {
+  uint64_t a = 0;
+  return NasobBezpecne(PocetPixelu(), PocetRovin(), a) ? a : 0;
+}
+
+TReprezentaceDat TFitsReader::DruhUlozenych() const {
+  switch (BitPix) {
+    case 16: return rdU16;
+    case 32: return rdU32;
+    case 64: return rdS64;
+    case -32: return rdF32;
+    case -64: return rdF64;
+    case 80: return rdF80;
+    default: return rdU8;
+  }
+}
+
 uint64_t TFitsReader::VelikostVystupu() const {
   uint64_t a = 0, b = 0;
   if (!NasobBezpecne(PocetPixelu(), PocetRovin(), a) || !NasobBezpecne(a, BytesPerSample, b)) return 0;
@@ -1018,4 +1035,26 @@ uint64_t TFitsReader::Preved(uint64_t prvni, uint64_t radku, void* buffer, uint6
     MaxValue = static_cast<double>(std::clamp(u.mm.hi, -m, m));
   }
   return zapsano;
+}
+
+uint64_t TFitsReader::ReadStoredSamples(uint64_t prvni, uint64_t pocet, void* buffer, uint64_t kapacita,
+                                        unsigned vlaken) {
+  MinValue = MaxValue = 0;
+  if (!pouzitelna_ || !MaSoubor() || !buffer || pocet == 0 || !PlatnyTyp(Kind)) return 0;
+  const uint64_t celkem = VelikostVstupu(), vzorku = PocetVzorku(), w = SirkaVstupu();
+  uint64_t konec = 0;
+  if (celkem == 0 || !SectiBezpecne(DataOffset, celkem, konec) || konec > soubor_.Velikost()) return 0;
+  if (prvni >= vzorku || pocet > vzorku - prvni || pocet * w > kapacita || pocet * w > SIZE_MAX) return 0;
+  TPrubeh prubeh(nullptr, Bez, pocet);
+  TUloha u{soubor_, DataOffset + prvni * w, pocet, 0, false, static_cast<uint8_t*>(buffer), vlaken, prubeh, 1, 0, {}, nullptr, nullptr};
+  switch (BitPix) {
+    case 8: return Spust<VstupU8, Vystup<uint8_t>>(u, OpKopie{});
+    case 16: return Spust<VstupU16, Vystup<uint16_t>>(u, OpPreklop{});
+    case 32: return Spust<VstupU32, Vystup<uint32_t>>(u, OpPreklop{});
+    case 64: return Spust<VstupI64, Vystup<int64_t>>(u, OpPrevod<int64_t>{});
+    case -32: return Spust<VstupF32, Vystup<float>>(u, OpPrevod<float>{});
+    case -64: return Spust<VstupF64, Vystup<double>>(u, OpPrevod<double>{});
+    case 80: return Spust<VstupF80, VystupF80>(u, OpPrevod<long double>{});
+    default: return 0;
+  }
 }

@@ -78,6 +78,19 @@ class TFitsReader {
   // MaxValue are those of the rows read.
   uint64_t ReadRows(uint64_t prvni, uint64_t pocet, void* buffer, uint64_t kapacita);
 
+  // The data unit's samples [prvni, prvni + pocet) as stored, the planes one after another
+  // (R, G, B for three planes, PocetVzorku() samples in all), in this machine's byte order:
+  // BITPIX 8 unchanged, 16 and 32 with the top bit inverted (the stored value plus 2^15 or
+  // 2^31, read as unsigned, so that they order as unsigned numbers), 64 as signed integers,
+  // -32 and -64 as floats, 80 as stored. No scaling. `buffer` receives them from its start;
+  // `kapacita` is its size. `vlaken` > 1 lets large reads run on that many threads; nothing is
+  // reported. Returns the bytes written, 0 with no usable header, a data unit shorter than
+  // the header says, a range outside it, a buffer that is too small or a read error.
+  uint64_t ReadStoredSamples(uint64_t prvni, uint64_t pocet, void* buffer, uint64_t kapacita, unsigned vlaken = 1);
+  // The kind whose samples ReadStoredSamples gives (one channel): 0, 3, 7, 12, 10, 14 or 15.
+  TReprezentaceDat DruhUlozenych() const;
+  uint64_t PocetVzorku() const;  // PocetPixelu() x PocetRovin()
+
   // Closes the file and empties HeaderLines; the fields keep their values.
   void Free();
 

@@ -133,6 +133,8 @@ void NactiFitSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* p
     obraz.TypDat = kind;
     obraz.PocetPrvku = pixelu;
     obraz.Normalizace = normalizace;
+    obraz.Prevod = PrevodFits(kind, ctenar.BZero, ctenar.BScale);
+    if (!OtiskFd(ctenar.Fd(), obraz.Otisk)) obraz.Otisk = {};
     obraz.HistogramDat = std::move(pocty);
     obraz.Sirka = static_cast<uint32_t>(ctenar.Naxis1);
     obraz.Vyska = static_cast<uint32_t>(ctenar.Naxis2);

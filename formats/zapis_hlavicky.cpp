@@ -16,23 +16,6 @@
 
 namespace {
 
-TOtiskSouboru Otisk(const struct stat& st) {
-  TOtiskSouboru o;
-  o.Zarizeni = st.st_dev;
-  o.Uzel = st.st_ino;
-  o.Velikost = static_cast<int64_t>(st.st_size);
-  o.ZmenaS = static_cast<int64_t>(st.st_mtim.tv_sec);
-  o.ZmenaNs = static_cast<int64_t>(st.st_mtim.tv_nsec);
-  return o;
-}
-
-bool OtiskFd(int fd, TOtiskSouboru& o) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) return false;
-  o = Otisk(st);
-  return true;
-}
-
 std::string_view Orez(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -165,7 +148,7 @@ TVysledekSouboru UlozSoubor(const std::string& zdrojovaSlozka, const TUkladanySo
   TNovySoubor::Nahrazeni nahrazeni = TNovySoubor::Nahrazeni::Nenahrazovat;
   mode_t prava;
   if (::stat(cesta.c_str(), &st) == 0) {
-    const TOtiskSouboru o = Otisk(st);
+    const TOtiskSouboru o = OtiskStat(st);
     if (o.StejnySoubor(ted)) {
       if (cil.Kopie) return Vysledek(TDuvodUkladani::CilJeZdroj);
       // Over the file itself; through a symbolic link the file it points to is replaced.
@@ -193,7 +176,7 @@ TVysledekSouboru UlozSoubor(const std::string& zdrojovaSlozka, const TUkladanySo
     return Vysledek(TDuvodUkladani::ChybaZapisu, chyba);
   // A file replaced while it was being copied is not overwritten.
   if (nahrazeni == TNovySoubor::Nahrazeni::Nahradit &&
-      (::stat(cesta.c_str(), &st) != 0 || !(Otisk(st) == ted)))
+      (::stat(cesta.c_str(), &st) != 0 || !(OtiskStat(st) == ted)))
     return Vysledek(TDuvodUkladani::ZmenenNaDisku);
   if (!novy.Dokonci(nahrazeni, chyba)) {
     if (novy.KodChyby() == EEXIST) return Vysledek(TDuvodUkladani::CilExistuje);

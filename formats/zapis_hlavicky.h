@@ -38,17 +38,6 @@ struct TZaznamHodnot {
   bool Zmeneny() const { return Smazat || !ZeSouboru || Klic != PuvodniKlic || Hodnota != PuvodniHodnota; }
 };
 
-// Which file, at which state, the cards were read from.
-struct TOtiskSouboru {
-  dev_t Zarizeni = 0;
-  ino_t Uzel = 0;
-  int64_t Velikost = -1;
-  int64_t ZmenaS = 0;
-  int64_t ZmenaNs = 0;
-  bool operator==(const TOtiskSouboru&) const = default;
-  bool StejnySoubor(const TOtiskSouboru& o) const { return Velikost >= 0 && Zarizeni == o.Zarizeni && Uzel == o.Uzel; }
-};
-
 // The cards of one file, in header order, added cards at the end.
 struct TEditovanySoubor {
   std::vector<TZaznamHodnot> Zaznamy;

@@ -1,22 +1,59 @@
 #include "render/fyzikalni_median.h"
 
-void PrevedNaFyzikalni(TVysledekMedianu& v, TReprezentaceDat typ, const TNormalizace& n) {
-  const bool normalizovany = (typ == rdF32 || typ == rdRGBF32) && n.Pouzit;
-  const double posun = static_cast<double>(PosunUlozeni(typ));
-  auto fyzikalni = [&](double s) { return normalizovany ? static_cast<double>(FyzikalniFloat(s, n)) : s - posun; };
-  for (int c = 0; c < 3; ++c) {
-    if (!v.Platny[c]) continue;
-    v.Minimum[c] = fyzikalni(v.Minimum[c]);
-    v.Maximum[c] = fyzikalni(v.Maximum[c]);
-    v.Median[c] = fyzikalni(v.Median[c]);
-    if (v.Median[c] < v.Minimum[c]) v.Median[c] = v.Minimum[c];
-    if (v.Median[c] > v.Maximum[c]) v.Median[c] = v.Maximum[c];
-  }
+#include <algorithm>
+
+#include "common/pamet.h"
+#include "common/pomocne_fce.h"
+#include "formats/FitsReader.h"
+#include "formats/nacti_fit.h"
+
+namespace {
+
+// Samples read between two message points.
+constexpr uint64_t VzorkuNaCteni = uint64_t{1} << 20;
+
+// How a stored sample of ReadStoredSamples gives the file's value.
+TPrevodHodnot PrevodUlozenych(const TFitsReader& r) {
+  const TReprezentaceDat prvek = r.DruhUlozenych();
+  const int64_t posun = prvek == rdU16 ? 32768 : prvek == rdU32 ? 2147483648LL : 0;
+  return {posun, r.BZero, r.BScale};
 }
 
-void ZjistiFyzikalniMedian(TFondVlaken& fond, TVysledekMedianu& Vysledek, TReprezentaceDat Typ,
-                           uint64_t Pocet, uint32_t Sirka, uint32_t Vyska, const void* Data,
-                           const TNormalizace& Normalizace, IMedianProgress* Okno) {
-  ZjistiMedian(fond, Vysledek, Typ, Pocet, Sirka, Vyska, Data, Okno);
-  PrevedNaFyzikalni(Vysledek, Typ, Normalizace);
+}  // namespace
+
+TStavNacteni ZjistiMedianFits(TFondVlaken& fond, TVysledekMedianu& Vysledek, const std::string& cesta,
+                              IMedianProgress* okno, const TOtiskSouboru* otisk) {
+  Vysledek = TVysledekMedianu{};
+  TFitsReader r;
+  switch (r.Otevri(cesta)) {
+    case TCtenySoubor::Vysledek::Ok: break;
+    case TCtenySoubor::Vysledek::Neexistuje: return TStavNacteni::NelzePrecist;
+    default: return TStavNacteni::NelzePouzit;
+  }
+  if (otisk) {
+    TOtiskSouboru ted;
+    if (!OtiskFd(r.Fd(), ted) || !(ted == *otisk)) return TStavNacteni::NelzePouzit;
+  }
+  if (!r.ReadHeader()) return r.Extend ? TStavNacteni::RozsirenaData : TStavNacteni::NelzePouzit;
+  const uint64_t vzorku = r.PocetVzorku(), bajtu = r.VelikostVstupu();
+  uint64_t konec = 0;
+  if (vzorku == 0 || bajtu == 0 || !SectiBezpecne(r.DataOffset, bajtu, konec) || konec > r.VelikostSouboru() ||
+      bajtu > SIZE_MAX || r.Naxis1 > UINT32_MAX || r.Naxis2 > UINT32_MAX)
+    return TStavNacteni::NelzePouzit;
+  if (r.Kind == rdU64) return TStavNacteni::Nacteno;  // no statistics of this kind
+
+  TDataBlok data = TDataBlok::Alokuj(static_cast<size_t>(bajtu));
+  if (!data) return TStavNacteni::NelzePouzit;
+  const uint64_t w = r.SirkaVstupu();
+  const unsigned vlaken = VlaknaCteniFits(r.DruhUlozenych(), false);
+  if (okno) okno->ZpracujZpravy();
+  for (uint64_t od = 0; od < vzorku; od += VzorkuNaCteni) {
+    const uint64_t m = std::min(VzorkuNaCteni, vzorku - od);
+    if (r.ReadStoredSamples(od, m, data.Data() + od * w, bajtu - od * w, vlaken) == 0)
+      return TStavNacteni::NelzePouzit;
+    if (okno) okno->ZpracujZpravy();
+  }
+  ZjistiMedianRovin(fond, Vysledek, r.DruhUlozenych(), static_cast<uint32_t>(r.PocetRovin()), r.PocetPixelu(),
+                    data.Data(), PrevodUlozenych(r), okno);
+  return TStavNacteni::Nacteno;
 }

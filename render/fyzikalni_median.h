@@ -1,27 +1,27 @@
-// Image statistics in the file's own units.
+// Image statistics in the file's own values, for the median panel and the bulk deletion.
 //
-// ZjistiMedian orders and reports the samples as the buffer stores them. Two kinds of buffer
-// hold something other than the file's values: the signed FITS kinds 2, 5, 6 and 8 are stored
-// with an offset (128, 32768, 32768 and 2^31), and the float kinds 10 and 11 may be rescaled
-// by the loader onto 0 .. 2^32 with each file's own shift and factor. Figures that are shown,
-// cached or compared across files are taken back to the file's physical values here.
+// A loaded buffer holds the file's values through a TPrevodHodnot (common/definice.h), except
+// the float kinds 10 and 11, which the loader rescales onto 0 .. 2^32 and rounds to single
+// precision: their statistics, and those of every FITS file the bulk deletion scans, are taken
+// from the file's stored samples, read again in their own type. One picture stored as BITPIX
+// 8, 16, 32, 64, -32 or -64, with or without BZERO and BSCALE, so gives the same figures:
+// those of BZERO + BSCALE x stored in double over the finite values (render/vypocet_medianu).
 #pragma once
 
-#include <cstdint>
+#include <string>
 
 #include "common/definice.h"
+#include "common/soubor_io.h"
 #include "render/fond_vlaken.h"
 #include "render/vypocet_medianu.h"
 
-// Turns the valid channels of `v`, statistics of a buffer of kind `typ`, into physical values:
-// the storage offset subtracted, or the float normalisation `n` undone (v = s / K - Posun,
-// rounded to float precision). Every other kind holds physical values already. The median is
-// kept within the channel's minimum and maximum, so a single sample is its own median (the
-// buffer statistics give it half, as if a zero stood beside it).
-void PrevedNaFyzikalni(TVysledekMedianu& v, TReprezentaceDat typ, const TNormalizace& n);
-
-// ZjistiMedian on a loaded image, then PrevedNaFyzikalni with the image's normalisation. The
-// arguments are those of ZjistiMedian; the same thread rules hold.
-void ZjistiFyzikalniMedian(TFondVlaken& fond, TVysledekMedianu& Vysledek, TReprezentaceDat Typ,
-                           uint64_t Pocet, uint32_t Sirka, uint32_t Vyska, const void* Data,
-                           const TNormalizace& Normalizace, IMedianProgress* Okno);
+// The statistics of the primary image of the FITS file `cesta`, from its stored samples.
+// Returns the outcome as the FITS loader gives it: Nacteno (the statistics written; kind 13
+// has none, so no channel is valid), NelzePouzit (cannot open, no regular file, unusable
+// header, data unit shorter than the header says, no memory), RozsirenaData (the data lie in
+// extensions), NelzePrecist (no such file). With `otisk`, a file that is no longer in that
+// state (replaced or changed since) is NelzePouzit and nothing is read. The data unit is read
+// in slices with `okno`'s messages processed between them; the thread rules of ZjistiMedian
+// hold.
+TStavNacteni ZjistiMedianFits(TFondVlaken& fond, TVysledekMedianu& Vysledek, const std::string& cesta,
+                              IMedianProgress* okno, const TOtiskSouboru* otisk = nullptr);

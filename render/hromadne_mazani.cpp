@@ -7,24 +7,24 @@
 
 #include "common/pomocne_fce.h"
 #include "common/presun_souboru.h"
-#include "formats/nacti_fit.h"
 #include "formats/nacti_raw.h"
 #include "render/fyzikalni_median.h"
 
 namespace {
 
-// A scan's load shows no progress; its reading steps and message points are where a long load
+// A camera file's load in a scan shows no progress; its message points are where a long load
 // lets the window breathe.
 class TZpravyBehemNacteni : public IProgress {
  public:
-  explicit TZpravyBehemNacteni(IPrubehSkenu& host) : host_(host) {}
+  explicit TZpravyBehemNacteni(IMedianProgress* okno) : okno_(okno) {}
   void FAktualizujPozici(int32_t) override {}
   void NastavViditelny(bool) override {}
-  void ZpracujZpravy() override { host_.ZpracujZpravy(); }
-  void KrokCteni() override { host_.ZpracujZpravy(); }
+  void ZpracujZpravy() override {
+    if (okno_) okno_->ZpracujZpravy();
+  }
 
  private:
-  IPrubehSkenu& host_;
+  IMedianProgress* okno_;
 };
 
 }  // namespace
@@ -66,24 +66,31 @@ bool StatistikaZeZaznamu(const TStrukturaSouboru& zaznam, TVysledekMedianu& v) {
   return true;
 }
 
-uint8_t NactiProStatistiku(TNactenyObraz& obraz, const std::string& cesta, bool nahled, IProgress* prubeh) {
-  struct stat st;
-  if (::stat(cesta.c_str(), &st) != 0) {
-    obraz.Stav = TStavNacteni::NelzePrecist;
-  } else if (JeToFit(cesta)) {
-    NactiFitSoubor(obraz, cesta, prubeh, nullptr);
-  } else if (JeToRaw(cesta)) {
-    NactiRawSoubor(obraz, cesta, prubeh, nullptr, nahled);  // the scan lists the status text alone
-  } else {
-    obraz.Stav = TStavNacteni::NelzePouzit;
+uint8_t ZjistiStatistikuSouboru(TFondVlaken& fond, TVysledekMedianu& v, const std::string& cesta, bool nahled,
+                                IMedianProgress* okno) {
+  v = TVysledekMedianu{};
+  try {
+    if (JeToFit(cesta)) return KodChyby(ZjistiMedianFits(fond, v, cesta, okno));
+    if (!JeToRaw(cesta)) return KodChyby(TStavNacteni::NelzePouzit);
+    struct stat st;
+    if (::stat(cesta.c_str(), &st) != 0) return KodChyby(TStavNacteni::NelzePrecist);
+    TNactenyObraz obraz;
+    TZpravyBehemNacteni zpravy(okno);
+    NactiRawSoubor(obraz, cesta, &zpravy, nullptr, nahled);  // the scan lists the status text alone
+    if (!obraz.Nacteno()) return KodChyby(obraz.Stav);
+    if (okno) okno->ZpracujZpravy();
+    ZjistiFyzikalniMedian(fond, v, obraz.TypDat, obraz.PocetPrvku, obraz.Sirka, obraz.Vyska, obraz.Data.Data(),
+                          obraz.Prevod, okno);
+    return KodChyby(TStavNacteni::Nacteno);
+  } catch (const std::bad_alloc&) {
+    v = TVysledekMedianu{};  // no memory for the statistics: as a file that cannot be loaded
+    return KodChyby(TStavNacteni::NelzePouzit);
   }
-  return KodChyby(obraz.Stav);
 }
 
 TVysledekSkenu Skenuj(TFondVlaken& fond, const std::string& adresar, std::span<const TSouborKeSkenu> soubory,
                       uint64_t reference, const TMeze& meze, bool nahled, IPrubehSkenu& host) {
   TVysledekSkenu vysledek;
-  TZpravyBehemNacteni zpravy(host);
   for (uint64_t i = 0; i < soubory.size(); ++i) {
     host.ZpracujZpravy();
     if (host.Zastavit()) break;
@@ -97,19 +104,8 @@ TVysledekSkenu Skenuj(TFondVlaken& fond, const std::string& adresar, std::span<c
       radek.Statistika = soubor.Statistika;
     } else {
       if (JeToSer(soubor.Jmeno)) continue;
-      TNactenyObraz obraz;
-      radek.Stav = NactiProStatistiku(obraz, adresar + soubor.Jmeno, nahled, &zpravy);
+      radek.Stav = ZjistiStatistikuSouboru(fond, radek.Statistika, adresar + soubor.Jmeno, nahled, &host);
       if (radek.Stav != 0) {
-        host.Radek(soubor.Jmeno, radek);
-        continue;
-      }
-      host.ZpracujZpravy();
-      if (host.Zastavit()) continue;  // the loop ends at the next index
-      try {
-        ZjistiFyzikalniMedian(fond, radek.Statistika, obraz.TypDat, obraz.PocetPrvku, obraz.Sirka, obraz.Vyska,
-                              obraz.Data.Data(), obraz.Normalizace, &host);
-      } catch (const std::bad_alloc&) {
-        radek.Stav = 1;  // no memory for the statistics: as a file that cannot be loaded
         host.Radek(soubor.Jmeno, radek);
         continue;
       }

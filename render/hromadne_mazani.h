@@ -44,11 +44,13 @@ TPosudek Posud(const TMeze& meze, const TVysledekMedianu& v);
 // both known).
 bool StatistikaZeZaznamu(const TStrukturaSouboru& zaznam, TVysledekMedianu& v);
 
-// Loads a file for its statistics through the shared loaders: a FITS file, or a camera RAW file
-// (its embedded preview when `nahled`). Returns the load status: 0 loaded, 3 the file is gone,
-// 1 for a file that is neither (SER frames are never loaded here), else the loader's own.
-// `prubeh` (may be null) is handed to the loader.
-uint8_t NactiProStatistiku(TNactenyObraz& obraz, const std::string& cesta, bool nahled, IProgress* prubeh);
+// The statistics of a file in its physical values (render/fyzikalni_median): a FITS file from
+// its stored samples, a camera RAW file loaded through the shared loader (its embedded preview
+// when `nahled`). Returns the load status: 0 measured, 3 the file is gone, 1 for a file that
+// is neither (SER frames are never loaded here) or without memory, else the loader's own.
+// `okno` (may be null) receives the median's progress and lets messages run between the steps.
+uint8_t ZjistiStatistikuSouboru(TFondVlaken& fond, TVysledekMedianu& v, const std::string& cesta, bool nahled,
+                                IMedianProgress* okno);
 
 // One listed file as the scan sees it: its name and the statistics the main window cached.
 struct TSouborKeSkenu {

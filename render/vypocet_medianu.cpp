@@ -17,20 +17,46 @@ static_assert(LDBL_MANT_DIG == 64, "kind 15 needs the 80-bit extended long doubl
 
 namespace {
 
-// Sample j of the buffer, read whole whatever the buffer's alignment.
-template <class T>
-inline T Nacti(const uint8_t* data, uint64_t j) {
-  T x;
-  std::memcpy(&x, data + j * sizeof(T), sizeof(T));
-  return x;
-}
+template <class E>
+constexpr bool JePlovouci = std::is_floating_point_v<E>;
 
-// An 80-bit extended float is stored in 10 bytes.
-inline long double NactiExtended(const uint8_t* data, uint64_t j) {
-  long double x = 0;
-  std::memcpy(&x, data + j * 10, 10);
-  return x;
-}
+// Bytes of one stored element: an 80-bit extended float takes 10.
+template <class E>
+constexpr uint64_t Sirka = std::is_same_v<E, long double> ? 10 : sizeof(E);
+
+// Where the samples lie: sample c of pixel e is element e x KrokPixelu + c x KrokKanalu
+// (interleaved pixels: C, 1; planes one after another: 1, the pixel count).
+struct TZdroj {
+  const uint8_t* Data;
+  uint64_t KrokPixelu;
+  uint64_t KrokKanalu;
+
+  template <class E>
+  E Vzorek(uint64_t e, int c) const {
+    E x{};
+    std::memcpy(&x, Data + (e * KrokPixelu + static_cast<uint64_t>(c) * KrokKanalu) * Sirka<E>, Sirka<E>);
+    return x;
+  }
+};
+
+// How the order statistics are reported: as the samples are stored, or as the file's values.
+struct TVykaz {
+  bool Fyzikalni = false;
+  TPrevodHodnot Prevod;
+
+  // The file's value of a sample, in the order of operations of the readers (x x BSCALE +
+  // BZERO; kind 15 in extended precision, as it was stored).
+  template <class E>
+  double Hodnota(E x) const {
+    const TPrevodHodnot& p = Prevod;
+    if constexpr (std::is_same_v<E, long double>)
+      return static_cast<double>(x * static_cast<long double>(p.Meritko) + static_cast<long double>(p.Nula));
+    else if constexpr (JePlovouci<E>)
+      return static_cast<double>(x) * p.Meritko + p.Nula;
+    else
+      return static_cast<double>(static_cast<int64_t>(x) - p.Posun) * p.Meritko + p.Nula;
+  }
+};
 
 void Priprav(IMedianProgress* okno, int32_t kanalu) {
   if (okno) okno->MedianPripravPrubeh(kanalu);
@@ -47,7 +73,8 @@ constexpr uint64_t VzorkuNaKrok = uint64_t{1} << 23;
 
 // Runs prace(i, od, do_) on every worker i of the pool for its share [od, do_) of the pixels
 // [0, n) of C samples each, a slice of about VzorkuNaKrok samples at a time, with messages
-// processed after each slice. For the same n every pass gives worker i the same pixels.
+// processed after each slice (between jobs, never inside one). For the same n every pass
+// gives worker i the same pixels.
 template <int C, class F>
 void PoDilech(TFondVlaken& fond, uint64_t n, IMedianProgress* okno, const F& prace) {
   constexpr uint64_t PixeluNaKrok = VzorkuNaKrok / C;
@@ -58,79 +85,13 @@ void PoDilech(TFondVlaken& fond, uint64_t n, IMedianProgress* okno, const F& pra
   }
 }
 
-// ---- 8- and 16-bit kinds: counting ---------------------------------------------------------
-
-// Each worker counts its pixels into its own histograms, the workers then add them up bin by
-// bin, and the order statistics are read off the counts.
-template <class T, int C>
-void Spocitej(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uint64_t n,
-              IMedianProgress* okno) {
-  constexpr size_t Binu = size_t{1} << (8 * sizeof(T));
-  constexpr size_t NaVlakno = C * Binu;
-  const unsigned pocet = fond.Pocet();
-  auto histogramy = std::make_unique_for_overwrite<uint64_t[]>(NaVlakno * pocet);
-
-  ZpracujZpravy(okno);
-  fond.Spust([&](unsigned i) {
-    uint64_t* h = histogramy.get() + i * NaVlakno;
-    std::fill(h, h + NaVlakno, uint64_t{0});
-  });
-  PoDilech<C>(fond, n, okno, [&](unsigned i, uint64_t od, uint64_t do_) {
-    uint64_t* h = histogramy.get() + i * NaVlakno;
-    for (uint64_t j = od * C; j < do_ * C; j += C)
-      for (int c = 0; c < C; ++c) ++h[c * Binu + Nacti<T>(data, j + c)];
-  });
-  const TRozdeleni biny{NaVlakno, pocet};
-  fond.Spust([&](unsigned i) {
-    uint64_t* soucet = histogramy.get();
-    const uint64_t od = biny.Od(i), po = biny.Od(i + 1);
-    for (unsigned w = 1; w < pocet; ++w) {
-      const uint64_t* h = histogramy.get() + w * NaVlakno;
-      for (uint64_t b = od; b < po; ++b) soucet[b] += h[b];
-    }
-  });
-
-  Priprav(okno, C);
-  const uint64_t k = n / 2;  // 1-based positions k and k + 1; position 0 holds 0
-  for (int c = 0; c < C; ++c) {
-    const uint64_t* h = histogramy.get() + c * Binu;
-    size_t nejmensi = 0;
-    while (nejmensi < Binu && h[nejmensi] == 0) ++nejmensi;
-    size_t nejvetsi = Binu;
-    while (nejvetsi > nejmensi && h[nejvetsi - 1] == 0) --nejvetsi;
-    uint64_t dolni = 0, horni = 0, kumulativne = 0;
-    bool dolniZnam = k == 0, horniZnam = false;
-    for (size_t b = nejmensi; b < nejvetsi && !horniZnam; ++b) {
-      kumulativne += h[b];
-      if (!dolniZnam && kumulativne >= k) {
-        dolni = b;
-        dolniZnam = true;
-      }
-      if (kumulativne >= k + 1) {
-        horni = b;
-        horniZnam = true;
-      }
-    }
-    if (horniZnam) {  // the counts hold the n samples, so the positions are always found
-      v.Minimum[c] = static_cast<double>(nejmensi);
-      v.Maximum[c] = static_cast<double>(nejvetsi - 1);
-      v.Median[c] = static_cast<double>(dolni + horni) * 0.5;
-      v.Platny[c] = true;
-    }
-    Krok(okno);
-  }
-}
-
-// ---- the other kinds: std::nth_element ------------------------------------------------------
-
+// The order statistics of one channel: how many samples count, their extremes, and the
+// samples of 0-based ranks k - 1 (when k > 0) and k, k = cisel / 2.
 template <class E>
-constexpr bool JePlovouci = std::is_floating_point_v<E>;
-
-template <class E>
-inline bool JeNaN(E x) {
-  if constexpr (JePlovouci<E>) return x != x;
-  else return false;
-}
+struct TPoradi {
+  uint64_t cisel = 0;
+  E nejmensi{}, nejvetsi{}, dolni{}, horni{};
+};
 
 // Half the sum of the two middle samples, in the precision of the kind: 64-bit integers for
 // the integer kinds (128-bit for kind 12), the kind's own float type otherwise. A float sum
@@ -149,17 +110,114 @@ double Polovina(E a, E b) {
   }
 }
 
-// A value as reported: -0.0 as 0.
+// Writes channel c of the result; -0.0 is reported as 0. As stored: half the sum of the sorted
+// samples at positions n div 2 and n div 2 + 1 (1-based, position 0 holding 0, so a single
+// sample v gives v / 2).
+// As the file's values: the mean in double of the values of those ranks, a single value
+// being its own median.
 template <class E>
-double JakoCislo(E x) {
-  return static_cast<double>(x) + 0.0;
+void Zapis(TVysledekMedianu& v, int c, const TPoradi<E>& p, const TVykaz& vykaz) {
+  if (p.cisel == 0) return;  // no number: the channel is not valid
+  if (!vykaz.Fyzikalni) {
+    v.Minimum[c] = static_cast<double>(p.nejmensi) + 0.0;
+    v.Maximum[c] = static_cast<double>(p.nejvetsi) + 0.0;
+    v.Median[c] = Polovina(p.cisel >= 2 ? p.dolni : E(0), p.horni) + 0.0;
+  } else {
+    const double horni = vykaz.Hodnota(p.horni);
+    double median = horni;
+    if (p.cisel >= 2) {
+      const double dolni = vykaz.Hodnota(p.dolni);
+      median = dolni + horni;
+      if (std::isinf(median)) median = dolni * 0.5 + horni * 0.5;
+      else median *= 0.5;
+    }
+    v.Minimum[c] = vykaz.Hodnota(p.nejmensi) + 0.0;
+    v.Maximum[c] = vykaz.Hodnota(p.nejvetsi) + 0.0;
+    v.Median[c] = median + 0.0;
+  }
+  v.Platny[c] = true;
 }
+
+// ---- 8- and 16-bit kinds: counting ---------------------------------------------------------
+
+// Each worker counts its pixels into its own histograms, the workers then add them up bin by
+// bin, and the order statistics are read off the counts. Reported as the file's values, a
+// bin whose value is not finite (an absurd BSCALE) is left out.
+template <class T, int C>
+void Spocitej(TFondVlaken& fond, TVysledekMedianu& v, const TZdroj& z, uint64_t n, const TVykaz& vykaz,
+              IMedianProgress* okno) {
+  constexpr size_t Binu = size_t{1} << (8 * sizeof(T));
+  constexpr size_t NaVlakno = C * Binu;
+  const unsigned pocet = fond.Pocet();
+  auto histogramy = std::make_unique_for_overwrite<uint64_t[]>(NaVlakno * pocet);
+
+  ZpracujZpravy(okno);
+  fond.Spust([&](unsigned i) {
+    uint64_t* h = histogramy.get() + i * NaVlakno;
+    std::fill(h, h + NaVlakno, uint64_t{0});
+  });
+  PoDilech<C>(fond, n, okno, [&](unsigned i, uint64_t od, uint64_t do_) {
+    uint64_t* h = histogramy.get() + i * NaVlakno;
+    for (uint64_t e = od; e < do_; ++e)
+      for (int c = 0; c < C; ++c) ++h[c * Binu + z.Vzorek<T>(e, c)];
+  });
+  const TRozdeleni biny{NaVlakno, pocet};
+  fond.Spust([&](unsigned i) {
+    uint64_t* soucet = histogramy.get();
+    const uint64_t od = biny.Od(i), po = biny.Od(i + 1);
+    for (unsigned w = 1; w < pocet; ++w) {
+      const uint64_t* h = histogramy.get() + w * NaVlakno;
+      for (uint64_t b = od; b < po; ++b) soucet[b] += h[b];
+    }
+  });
+
+  // The values are monotonic in the bins: finite at both ends means finite throughout.
+  const bool kontrola = vykaz.Fyzikalni && !(std::isfinite(vykaz.Hodnota(T(0))) &&
+                                             std::isfinite(vykaz.Hodnota(static_cast<T>(Binu - 1))));
+  Priprav(okno, C);
+  for (int c = 0; c < C; ++c) {
+    uint64_t* h = histogramy.get() + c * Binu;
+    if (kontrola)
+      for (size_t b = 0; b < Binu; ++b)
+        if (!std::isfinite(vykaz.Hodnota(static_cast<T>(b)))) h[b] = 0;
+    TPoradi<T> p;
+    for (size_t b = 0; b < Binu; ++b) p.cisel += h[b];
+    const uint64_t k = p.cisel / 2;  // 0-based ranks k - 1 and k
+    uint64_t kumulativne = 0;
+    bool prvni = true, dolniZnam = k == 0;
+    for (size_t b = 0; b < Binu && p.cisel > 0; ++b) {
+      if (h[b] == 0) continue;
+      if (prvni) p.nejmensi = static_cast<T>(b), prvni = false;
+      p.nejvetsi = static_cast<T>(b);
+      kumulativne += h[b];
+      if (!dolniZnam && kumulativne >= k) p.dolni = static_cast<T>(b), dolniZnam = true;
+      if (kumulativne >= k + 1 && kumulativne - h[b] < k + 1) p.horni = static_cast<T>(b);
+    }
+    Zapis(v, c, p, vykaz);
+    Krok(okno);
+  }
+}
+
+// ---- the other kinds -------------------------------------------------------------------------
+
+// Samples left out of the statistics: NaN and infinities, and reported as the file's values,
+// with `kontrola`, samples whose value is not finite.
+template <class E>
+struct TVynechani {
+  const TVykaz& vykaz;
+  bool kontrola = false;
+  bool operator()(E x) const {
+    if constexpr (JePlovouci<E>)
+      if (!(std::fabs(x) <= std::numeric_limits<E>::max())) return true;
+    return kontrola && !std::isfinite(vykaz.Hodnota(x));
+  }
+};
 
 template <class E>
 struct TMeze {
   E nejmensi;
   E nejvetsi;
-  uint64_t nan;  // NaN samples
+  uint64_t vynechano;  // samples left out
 };
 
 template <class E>
@@ -168,6 +226,59 @@ TMeze<E> PrazdneMeze() {
     return {std::numeric_limits<E>::infinity(), -std::numeric_limits<E>::infinity(), 0};
   else
     return {std::numeric_limits<E>::max(), std::numeric_limits<E>::lowest(), 0};
+}
+
+template <class E, int C>
+std::array<TMeze<E>, C> Secti(const std::vector<std::array<TMeze<E>, C>>& meze) {
+  std::array<TMeze<E>, C> m;
+  m.fill(PrazdneMeze<E>());
+  for (const auto& w : meze)
+    for (int c = 0; c < C; ++c) {
+      m[c].nejmensi = std::min(m[c].nejmensi, w[c].nejmensi);
+      m[c].nejvetsi = std::max(m[c].nejvetsi, w[c].nejvetsi);
+      m[c].vynechano += w[c].vynechano;
+    }
+  return m;
+}
+
+// Each channel's extremes and count of samples left out, over the pool.
+template <class E, int C>
+std::array<TMeze<E>, C> Meze(TFondVlaken& fond, const TZdroj& z, uint64_t n, const TVynechani<E>& vynechat,
+                             IMedianProgress* okno) {
+  std::vector<std::array<TMeze<E>, C>> meze(fond.Pocet());
+  for (auto& w : meze) w.fill(PrazdneMeze<E>());
+  PoDilech<C>(fond, n, okno, [&](unsigned i, uint64_t od, uint64_t do_) {
+    std::array<TMeze<E>, C> m = meze[i];
+    for (uint64_t e = od; e < do_; ++e) {
+      for (int c = 0; c < C; ++c) {
+        const E x = z.Vzorek<E>(e, c);
+        if (vynechat(x)) {
+          ++m[c].vynechano;
+          continue;
+        }
+        if (x < m[c].nejmensi) m[c].nejmensi = x;
+        if (x > m[c].nejvetsi) m[c].nejvetsi = x;
+      }
+    }
+    meze[i] = m;
+  });
+  return Secti<E, C>(meze);
+}
+
+// As the file's values, extremes whose value is not finite mean some samples must be left
+// out for it: the extremes are taken again with that check.
+template <class E, int C>
+std::array<TMeze<E>, C> MezeSKontrolou(TFondVlaken& fond, const TZdroj& z, uint64_t n, TVynechani<E>& vynechat,
+                                       IMedianProgress* okno) {
+  std::array<TMeze<E>, C> m = Meze<E, C>(fond, z, n, vynechat, okno);
+  if (!vynechat.vykaz.Fyzikalni) return m;
+  for (int c = 0; c < C; ++c)
+    if (m[c].vynechano < n && !(std::isfinite(vynechat.vykaz.Hodnota(m[c].nejmensi)) &&
+                                std::isfinite(vynechat.vykaz.Hodnota(m[c].nejvetsi)))) {
+      vynechat.kontrola = true;
+      return Meze<E, C>(fond, z, n, vynechat, okno);
+    }
+  return m;
 }
 
 // An array of n elements of E in one sample-buffer block.
@@ -181,61 +292,43 @@ TDataBlok PoleKanalu(uint64_t n) {
 }
 
 // Kind 15, whose 80-bit patterns give no simple order-preserving key: the workers copy their
-// pixels into one array per channel (pixel order) and note each channel's extremes and NaN
-// count; each array is then partially ordered on this thread.
-// Nacti(data, j) reads sample j of the buffer as an E.
-template <class E, int C, class FNacti>
-void VyberZPoli(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uint64_t n,
-           IMedianProgress* okno, FNacti nacti) {
+// pixels into one array per channel (pixel order), samples left out as NaN, and note each
+// channel's extremes; each array is then partially ordered on this thread.
+template <class E, int C>
+void VyberZPoli(TFondVlaken& fond, TVysledekMedianu& v, const TZdroj& z, uint64_t n, const TVykaz& vykaz,
+                IMedianProgress* okno) {
+  TVynechani<E> vynechat{vykaz};
+  ZpracujZpravy(okno);
+  const std::array<TMeze<E>, C> meze = MezeSKontrolou<E, C>(fond, z, n, vynechat, okno);
   std::array<TDataBlok, C> bloky;
   std::array<E*, C> pole{};
   for (int c = 0; c < C; ++c) {
     bloky[c] = PoleKanalu<E>(n);
     pole[c] = bloky[c].template Jako<E>();
   }
-  const unsigned pocet = fond.Pocet();
-  std::vector<std::array<TMeze<E>, C>> meze(pocet);
-  const TRozdeleni pixely{n, pocet};
-
-  ZpracujZpravy(okno);
-  fond.Spust([&](unsigned i) {
-    std::array<TMeze<E>, C> m;
-    m.fill(PrazdneMeze<E>());
-    const uint64_t konec = pixely.Od(i + 1);
-    for (uint64_t e = pixely.Od(i); e < konec; ++e) {
+  PoDilech<C>(fond, n, okno, [&](unsigned, uint64_t od, uint64_t do_) {
+    for (uint64_t e = od; e < do_; ++e)
       for (int c = 0; c < C; ++c) {
-        const E x = nacti(data, e * C + c);
-        pole[c][e] = x;
-        if (x < m[c].nejmensi) m[c].nejmensi = x;
-        if (x > m[c].nejvetsi) m[c].nejvetsi = x;
-        if (JeNaN(x)) ++m[c].nan;
+        const E x = z.Vzorek<E>(e, c);
+        pole[c][e] = vynechat(x) ? std::numeric_limits<E>::quiet_NaN() : x;
       }
-    }
-    meze[i] = m;
   });
-  ZpracujZpravy(okno);
 
   Priprav(okno, C);
   for (int c = 0; c < C; ++c) {
-    TMeze<E> m = PrazdneMeze<E>();
-    for (const auto& w : meze) {
-      m.nejmensi = std::min(m.nejmensi, w[c].nejmensi);
-      m.nejvetsi = std::max(m.nejvetsi, w[c].nejvetsi);
-      m.nan += w[c].nan;
-    }
-    const uint64_t cisel = n - m.nan;  // NaN samples are left out
-    if (cisel > 0) {
+    TPoradi<E> p;
+    p.cisel = n - meze[c].vynechano;
+    if (p.cisel > 0) {
       E* a = pole[c];
-      if (m.nan) std::partition(a, a + n, [](E x) { return !JeNaN(x); });
-      const uint64_t k = cisel / 2;  // 0-based index of position k + 1; position k is below it
-      std::nth_element(a, a + k, a + cisel);
-      const E horni = a[k];
-      const E dolni = k ? *std::max_element(a, a + k) : E(0);
-      v.Median[c] = Polovina(dolni, horni) + 0.0;
-      v.Minimum[c] = JakoCislo(m.nejmensi);
-      v.Maximum[c] = JakoCislo(m.nejvetsi);
-      v.Platny[c] = true;
+      if (meze[c].vynechano) std::partition(a, a + n, [](E x) { return x == x; });
+      const uint64_t k = p.cisel / 2;
+      std::nth_element(a, a + k, a + p.cisel);
+      p.horni = a[k];
+      if (k) p.dolni = *std::max_element(a, a + k);
+      p.nejmensi = meze[c].nejmensi;
+      p.nejvetsi = meze[c].nejvetsi;
     }
+    Zapis(v, c, p, vykaz);
     Krok(okno);
   }
 }
@@ -261,49 +354,34 @@ inline uint64_t Klic(double x) {
 
 constexpr size_t PocetPrihradek = 65536;
 
-// No channel array of the whole image is made. The workers read the buffer three times: for
-// each channel's extremes and NaN count; for a count of its samples in 65,536 buckets of
-// equal key width between the extremes; and for the two middle samples: when they lie in
-// different buckets they are the largest sample of the lower bucket and the smallest of the
-// upper one, otherwise the samples of that one bucket are gathered and std::nth_element picks
-// the middle among them. Same order statistics as a sort of the whole channel.
+// No channel array of the whole image is made. The workers read the samples three times: for
+// each channel's extremes and count of samples left out; for a count of its samples in 65,536
+// buckets of equal key width between the extremes; and for the two middle samples: when they
+// lie in different buckets they are the largest sample of the lower bucket and the smallest
+// of the upper one, otherwise the samples of that one bucket are gathered and
+// std::nth_element picks the middle among them. Same order statistics as a sort of the whole
+// channel.
 template <class E, int C>
-void Vyber(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uint64_t n,
+void Vyber(TFondVlaken& fond, TVysledekMedianu& v, const TZdroj& z, uint64_t n, const TVykaz& vykaz,
            IMedianProgress* okno) {
   const unsigned pocet = fond.Pocet();
-  std::vector<std::array<TMeze<E>, C>> meze(pocet);
-  for (auto& w : meze) w.fill(PrazdneMeze<E>());
-
+  TVynechani<E> vynechat{vykaz};
   ZpracujZpravy(okno);
-  PoDilech<C>(fond, n, okno, [&](unsigned i, uint64_t od, uint64_t do_) {
-    std::array<TMeze<E>, C> m = meze[i];
-    for (uint64_t e = od; e < do_; ++e) {
-      for (int c = 0; c < C; ++c) {
-        const E x = Nacti<E>(data, e * C + c);
-        if (x < m[c].nejmensi) m[c].nejmensi = x;
-        if (x > m[c].nejvetsi) m[c].nejvetsi = x;
-        if (JeNaN(x)) ++m[c].nan;
-      }
-    }
-    meze[i] = m;
-  });
+  const std::array<TMeze<E>, C> meze = MezeSKontrolou<E, C>(fond, z, n, vynechat, okno);
 
   Priprav(okno, C);
   auto prihradky = std::make_unique_for_overwrite<uint64_t[]>(PocetPrihradek * pocet);
   for (int c = 0; c < C; ++c) {
-    TMeze<E> m = PrazdneMeze<E>();
-    for (const auto& w : meze) {
-      m.nejmensi = std::min(m.nejmensi, w[c].nejmensi);
-      m.nejvetsi = std::max(m.nejvetsi, w[c].nejvetsi);
-      m.nan += w[c].nan;
-    }
-    const uint64_t cisel = n - m.nan;  // NaN samples are left out
-    const uint64_t k = cisel / 2;      // 0-based rank of position k + 1 among the numbers; k - 1 below it
-    if (cisel == 0) {
+    const TMeze<E>& m = meze[c];
+    TPoradi<E> p;
+    p.cisel = n - m.vynechano;
+    p.nejmensi = m.nejmensi;
+    p.nejvetsi = m.nejvetsi;
+    const uint64_t k = p.cisel / 2;  // 0-based rank of the upper middle; k - 1 below it
+    if (p.cisel == 0) {
       // No number: the channel is not valid.
     } else if (k == 0) {
-      v.Median[c] = Polovina(E(0), m.nejmensi) + 0.0;
-      v.Platny[c] = true;
+      p.horni = m.nejmensi;
     } else {
       const uint64_t klicOd = Klic(m.nejmensi);
       const uint64_t rozpeti = Klic(m.nejvetsi) - klicOd;
@@ -314,18 +392,18 @@ void Vyber(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uint64_t
         uint64_t* const h = prihradky.get() + i * PocetPrihradek;
         std::fill(h, h + PocetPrihradek, uint64_t{0});
       });
-      PoDilech<C>(fond, n, okno, [&](unsigned i, uint64_t prvni, uint64_t konecPixelu) {
+      PoDilech<C>(fond, n, okno, [&](unsigned i, uint64_t prvni, uint64_t konec) {
         // Locals, so that the counter stores cannot be taken to change them.
         uint64_t* const h = prihradky.get() + i * PocetPrihradek;
-        const uint8_t* const d = data;
+        const TZdroj zdroj = z;
+        const TVynechani<E> vyn = vynechat;
         const uint64_t od = klicOd;
-        const int p = posun;
-        const uint64_t konec = konecPixelu * C;
-        for (uint64_t j = prvni * C + c; j < konec; j += C) {
-          const E x = Nacti<E>(d, j);
-          if (JeNaN(x)) continue;
+        const int s = posun;
+        for (uint64_t e = prvni; e < konec; ++e) {
+          const E x = zdroj.Vzorek<E>(e, c);
+          if (vyn(x)) continue;
           // Every number lies between the extremes, so its bucket is one of the counted ones.
-          const uint64_t b = (Klic(x) - od) >> p;
+          const uint64_t b = (Klic(x) - od) >> s;
           if (b < PocetPrihradek) ++h[b];
         }
       });
@@ -369,17 +447,17 @@ void Vyber(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uint64_t
       std::vector<E*> cile(pocet, nullptr);
       if (sber)
         for (unsigned w = 0; w < pocet; ++w) cile[w] = a + odkud[w];
-      PoDilech<C>(fond, n, okno, [&](unsigned i, uint64_t prvni, uint64_t konecPixelu) {
+      PoDilech<C>(fond, n, okno, [&](unsigned i, uint64_t prvni, uint64_t konec) {
         auto [nejvetsiDolni, nejmensiHorni] = krajni[i];
         E* cil = cile[i];
-        const uint8_t* const d = data;
+        const TZdroj zdroj = z;
+        const TVynechani<E> vyn = vynechat;
         const uint64_t od = klicOd, bDolni = dolniPrihradka, bHorni = horniPrihradka;
-        const int p = posun;
-        const uint64_t konec = konecPixelu * C;
-        for (uint64_t j = prvni * C + c; j < konec; j += C) {
-          const E x = Nacti<E>(d, j);
-          if (JeNaN(x)) continue;
-          const uint64_t b = (Klic(x) - od) >> p;
+        const int s = posun;
+        for (uint64_t e = prvni; e < konec; ++e) {
+          const E x = zdroj.Vzorek<E>(e, c);
+          if (vyn(x)) continue;
+          const uint64_t b = (Klic(x) - od) >> s;
           if (b == bDolni && x > nejvetsiDolni) nejvetsiDolni = x;
           if (b == bHorni) {
             if (x < nejmensiHorni) nejmensiHorni = x;
@@ -389,34 +467,59 @@ void Vyber(TFondVlaken& fond, TVysledekMedianu& v, const uint8_t* data, uint64_t
         krajni[i] = {nejvetsiDolni, nejmensiHorni};
         cile[i] = cil;
       });
-      E dolni = PrazdneMeze<E>().nejvetsi, horni = PrazdneMeze<E>().nejmensi;
+      p.dolni = PrazdneMeze<E>().nejvetsi;
+      p.horni = PrazdneMeze<E>().nejmensi;
       for (const auto& [d, h] : krajni) {
-        dolni = std::max(dolni, d);
-        horni = std::min(horni, h);
+        p.dolni = std::max(p.dolni, d);
+        p.horni = std::min(p.horni, h);
       }
       if (sber) {
         const uint64_t poradi = k - predHorni;  // >= 1: rank k - 1 is in this bucket too
         const uint64_t kolik = odkud[pocet];
         std::nth_element(a, a + poradi, a + kolik);
-        horni = a[poradi];
-        dolni = *std::max_element(a, a + poradi);
+        p.horni = a[poradi];
+        p.dolni = *std::max_element(a, a + poradi);
       }
-      v.Median[c] = Polovina(dolni, horni) + 0.0;
-      v.Platny[c] = true;
     }
-    if (v.Platny[c]) {
-      v.Minimum[c] = JakoCislo(m.nejmensi);
-      v.Maximum[c] = JakoCislo(m.nejvetsi);
-    }
+    Zapis(v, c, p, vykaz);
     Krok(okno);
   }
 }
 
-}  // namespace
+// The statistics of n pixels of C channels of element type `prvek` (the mono kind whose
+// samples they are) at `z`.
+template <int C>
+void Zjisti(TFondVlaken& fond, TVysledekMedianu& v, TReprezentaceDat prvek, const TZdroj& z, uint64_t n,
+            const TVykaz& vykaz, IMedianProgress* okno) {
+  switch (prvek) {
+    case rdU8: return Spocitej<uint8_t, C>(fond, v, z, n, vykaz, okno);
+    case rdU16: return Spocitej<uint16_t, C>(fond, v, z, n, vykaz, okno);
+    case rdU32: return Vyber<uint32_t, C>(fond, v, z, n, vykaz, okno);
+    case rdF32: return Vyber<float, C>(fond, v, z, n, vykaz, okno);
+    case rdS64: return Vyber<int64_t, C>(fond, v, z, n, vykaz, okno);
+    case rdF64: return Vyber<double, C>(fond, v, z, n, vykaz, okno);
+    case rdF80: return VyberZPoli<long double, C>(fond, v, z, n, vykaz, okno);
+    default: return;
+  }
+}
 
-void ZjistiMedian(TFondVlaken& fond, TVysledekMedianu& Vysledek, TReprezentaceDat Typ,
-                  uint64_t Pocet, uint32_t Sirka, uint32_t Vyska, const void* Data,
-                  IMedianProgress* Okno) {
+// The mono kind of one sample of a buffer kind: how its samples are ordered.
+TReprezentaceDat PrvekTypu(TReprezentaceDat k) {
+  switch (k) {
+    case rdU8: case rdS8: case rdRGB8: case rdRawRGB8: return rdU8;
+    case rdU16: case rdS16: case rdRGB16: case rdRGBS16: case rdRawRGB16: return rdU16;
+    case rdU32: case rdS32: case rdRGB32: return rdU32;
+    case rdF32: case rdRGBF32: return rdF32;
+    case rdS64: return rdS64;
+    case rdF64: return rdF64;
+    case rdF80: return rdF80;
+    case rdU64: break;
+  }
+  return rdU64;
+}
+
+void ZjistiZBufferu(TFondVlaken& fond, TVysledekMedianu& Vysledek, TReprezentaceDat Typ, uint64_t Pocet,
+                    uint32_t Sirka, uint32_t Vyska, const void* Data, const TVykaz& vykaz, IMedianProgress* Okno) {
   Vysledek = TVysledekMedianu{};
   if (!PlatnyTyp(Typ) || Typ == rdU64) return;
   Vysledek.Barevny = InfoTypu(Typ).Barevny;
@@ -424,25 +527,36 @@ void ZjistiMedian(TFondVlaken& fond, TVysledekMedianu& Vysledek, TReprezentaceDa
   const uint64_t n = std::min(pixeluPodlePoctu, static_cast<uint64_t>(Sirka) * Vyska);
   if (n == 0 || Data == nullptr) return;
   const auto* d = static_cast<const uint8_t*>(Data);
-  TVysledekMedianu& v = Vysledek;
-  switch (Typ) {
-    case rdU8:
-    case rdS8: return Spocitej<uint8_t, 1>(fond, v, d, n, Okno);
-    case rdRGB8:
-    case rdRawRGB8: return Spocitej<uint8_t, 3>(fond, v, d, n, Okno);
-    case rdU16:
-    case rdS16: return Spocitej<uint16_t, 1>(fond, v, d, n, Okno);
-    case rdRGB16:
-    case rdRGBS16:
-    case rdRawRGB16: return Spocitej<uint16_t, 3>(fond, v, d, n, Okno);
-    case rdU32:
-    case rdS32: return Vyber<uint32_t, 1>(fond, v, d, n, Okno);
-    case rdRGB32: return Vyber<uint32_t, 3>(fond, v, d, n, Okno);
-    case rdF32: return Vyber<float, 1>(fond, v, d, n, Okno);
-    case rdRGBF32: return Vyber<float, 3>(fond, v, d, n, Okno);
-    case rdS64: return Vyber<int64_t, 1>(fond, v, d, n, Okno);
-    case rdF64: return Vyber<double, 1>(fond, v, d, n, Okno);
-    case rdF80: return VyberZPoli<long double, 1>(fond, v, d, n, Okno, NactiExtended);
-    case rdU64: return;
-  }
+  if (Vysledek.Barevny)
+    Zjisti<3>(fond, Vysledek, PrvekTypu(Typ), TZdroj{d, 3, 1}, n, vykaz, Okno);
+  else
+    Zjisti<1>(fond, Vysledek, PrvekTypu(Typ), TZdroj{d, 1, 0}, n, vykaz, Okno);
+}
+
+}  // namespace
+
+void ZjistiMedian(TFondVlaken& fond, TVysledekMedianu& Vysledek, TReprezentaceDat Typ,
+                  uint64_t Pocet, uint32_t Sirka, uint32_t Vyska, const void* Data,
+                  IMedianProgress* Okno) {
+  ZjistiZBufferu(fond, Vysledek, Typ, Pocet, Sirka, Vyska, Data, TVykaz{}, Okno);
+}
+
+void ZjistiFyzikalniMedian(TFondVlaken& fond, TVysledekMedianu& Vysledek, TReprezentaceDat Typ, uint64_t Pocet,
+                           uint32_t Sirka, uint32_t Vyska, const void* Data, const TPrevodHodnot& Prevod,
+                           IMedianProgress* Okno) {
+  ZjistiZBufferu(fond, Vysledek, Typ, Pocet, Sirka, Vyska, Data, TVykaz{true, Prevod}, Okno);
+}
+
+void ZjistiMedianRovin(TFondVlaken& fond, TVysledekMedianu& Vysledek, TReprezentaceDat Prvek, uint32_t Rovin,
+                       uint64_t Pixelu, const void* Data, const TPrevodHodnot& Prevod, IMedianProgress* Okno) {
+  Vysledek = TVysledekMedianu{};
+  if (PrvekTypu(Prvek) != Prvek || Prvek == rdU64 || (Rovin != 1 && Rovin != 3)) return;
+  Vysledek.Barevny = Rovin == 3;
+  if (Pixelu == 0 || Data == nullptr) return;
+  const TZdroj z{static_cast<const uint8_t*>(Data), 1, Pixelu};
+  const TVykaz vykaz{true, Prevod};
+  if (Rovin == 3)
+    Zjisti<3>(fond, Vysledek, Prvek, z, Pixelu, vykaz, Okno);
+  else
+    Zjisti<1>(fond, Vysledek, Prvek, z, Pixelu, vykaz, Okno);
 }

@@ -1,14 +1,19 @@
 // Per-channel minimum, median and maximum of a loaded sample buffer.
 //
-// The samples are ordered as the buffer stores them: kinds 2, 5, 6 and 8 by their bit patterns
-// read as unsigned numbers (kinds 5, 6 and 8 hold the sample with its top bit inverted, so the
-// order is that of the physical values and the figures are the stored ones), kind 12 as signed
-// 64-bit, the float kinds by value, -0.0 and +0.0 as one value (reported as 0). NaN samples are
-// left out: n counts the numbers of a channel, and a channel without a number is not valid.
-// Kind 13 has no statistics.
+// ZjistiMedian orders and reports the samples as the buffer stores them: kinds 2, 5, 6 and 8
+// by their bit patterns read as unsigned numbers (kinds 5, 6 and 8 hold the sample with its
+// top bit inverted, so the order is that of the physical values and the figures are the
+// stored ones), kind 12 as signed 64-bit, the float kinds by value, -0.0 and +0.0 as one value
+// (reported as 0). NaN and infinite samples are left out: n counts the finite numbers of a
+// channel, and a channel without one is not valid. Kind 13 has no statistics. The median of
+// n sorted samples s[1..n] is (s[n / 2] + s[n / 2 + 1]) / 2 with s[0] = 0, in the precision of
+// the kind, for an odd n as well: 10, 20, 30 give 15, a single sample v gives v / 2.
 //
-// The median of n sorted samples s[1..n] is (s[n / 2] + s[n / 2 + 1]) / 2 with s[0] = 0, for an
-// odd n as well: 10, 20, 30 give 15, a single sample v gives v / 2.
+// ZjistiFyzikalniMedian and ZjistiMedianRovin report the file's values instead: every sample s
+// stands for v = Nula + Meritko x (s - Posun) of a TPrevodHodnot, computed in double (an
+// extended float in extended precision); the minimum and maximum are those values, the median
+// is the mean in double of the values at the same two positions, and a single value is its own
+// median. Samples whose value is not finite are left out too.
 #pragma once
 
 #include <array>
@@ -54,3 +59,15 @@ class IMedianProgress {
 void ZjistiMedian(TFondVlaken& fond, TVysledekMedianu& Vysledek, TReprezentaceDat Typ,
                   uint64_t Pocet, uint32_t Sirka, uint32_t Vyska, const void* Data,
                   IMedianProgress* Okno);
+
+// As ZjistiMedian, in the file's values through `Prevod` (identity for buffers that hold
+// physical values: SER frames, camera images, FITS kinds 12, 14, 15).
+void ZjistiFyzikalniMedian(TFondVlaken& fond, TVysledekMedianu& Vysledek, TReprezentaceDat Typ, uint64_t Pocet,
+                           uint32_t Sirka, uint32_t Vyska, const void* Data, const TPrevodHodnot& Prevod,
+                           IMedianProgress* Okno);
+
+// The same for `Rovin` planes (1, or 3 for a colour image) of `Pixelu` samples each, one after
+// another, of the mono kind `Prvek` (0, 3, 7, 10, 12, 14 or 15: the samples that
+// TFitsReader::ReadStoredSamples gives).
+void ZjistiMedianRovin(TFondVlaken& fond, TVysledekMedianu& Vysledek, TReprezentaceDat Prvek, uint32_t Rovin,
+                       uint64_t Pixelu, const void* Data, const TPrevodHodnot& Prevod, IMedianProgress* Okno);

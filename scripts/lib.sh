@@ -6,7 +6,7 @@ KELVORA_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
   libfmt-dev libexif-dev libswscale-dev libjpeg62-turbo-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcfitsio-dev libimage-exiftool-perl fitsverify
+  libgtest-dev libgmock-dev libbenchmark-dev libcfitsio-dev libimage-exiftool-perl fitsverify python3-astropy python3-numpy
   libraw20
   clang libclang-rt-14-dev
   xvfb xauth libxcb1-dev

@@ -69,6 +69,9 @@ bool TNacitani::NactiSoubor(const std::string& jmeno) {
   UvolniData(false);
 
   const std::string cesta = s.SoucasnyAdresar + jmeno;
+  obraz_.Cesta = cesta;
+  obraz_.Prevod = {};
+  obraz_.Otisk = {};
   if (!Existuje(cesta)) {
     NastavChybuNacteni(TStavNacteni::NelzePrecist);
     return true;
@@ -145,6 +148,8 @@ void TNacitani::Prevezmi(TNactenyObraz& vysledek, TTypOtevrenehoSouboru typ) {
   obraz_.SirkaObrazu = vysledek.Sirka;
   obraz_.VyskaObrazu = vysledek.Vyska;
   obraz_.Normalizace = vysledek.Normalizace;
+  obraz_.Prevod = vysledek.Prevod;
+  obraz_.Otisk = vysledek.Otisk;
   obraz_.TypOtevrenehoSouboru = typ;
   obraz_.MamPuvodniHistogram = false;
   const TReprezentaceDat predchozi = obraz_.TypDatObrazu;
@@ -255,8 +260,15 @@ bool TNacitani::ZjistiMedianZobrazeneho(TVysledekMedianu& vysledek, IMedianProgr
     return false;
   TStavPrace::TDrzeni pocitam = prace_.Zacni(TPrace::Median);
   try {
-    ZjistiFyzikalniMedian(VlaknaPrepoctu(), vysledek, obraz_.TypDatObrazu, obraz_.PocetPrvkuObrazu,
-                          obraz_.SirkaObrazu, obraz_.VyskaObrazu, obraz_.DataObrazu.Data(), obraz_.Normalizace, okno);
+    // Normalised floats no longer hold the file's values: those come from the file itself, as
+    // long as it is the one that was loaded.
+    if (obraz_.TypDatObrazu == rdF32 || obraz_.TypDatObrazu == rdRGBF32) {
+      if (ZjistiMedianFits(VlaknaPrepoctu(), vysledek, obraz_.Cesta, okno, &obraz_.Otisk) != TStavNacteni::Nacteno)
+        vysledek = TVysledekMedianu{};
+    } else {
+      ZjistiFyzikalniMedian(VlaknaPrepoctu(), vysledek, obraz_.TypDatObrazu, obraz_.PocetPrvkuObrazu,
+                            obraz_.SirkaObrazu, obraz_.VyskaObrazu, obraz_.DataObrazu.Data(), obraz_.Prevod, okno);
+    }
   } catch (const std::bad_alloc&) {
     vysledek = TVysledekMedianu{};  // no memory for the statistics: nothing is known
   }

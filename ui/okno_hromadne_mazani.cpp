@@ -273,20 +273,10 @@ void Tfrm_HromadneMazani::zpozdeniTimer() {
   }
   jmenoReference_ = podklady_.Soubory[g].Jmeno;
   referenceRaw_ = JeToRaw(jmenoReference_);
-  TNactenyObraz obraz;
-  const uint8_t stav = NactiProStatistiku(obraz, podklady_.Adresar + jmenoReference_, rb_nahled->isChecked(), nullptr);
-  bool platna = false;
-  if (stav == 0) {
-    lbl_vysledek->setText(Q(STR_VYPOCITAVAM_MEDIAN) + "\n" + Q(jmenoReference_));
-    try {
-      ZjistiFyzikalniMedian(VlaknaPrepoctu(), medianReference_, obraz.TypDat, obraz.PocetPrvku, obraz.Sirka,
-                            obraz.Vyska, obraz.Data.Data(), obraz.Normalizace, this);
-    } catch (const std::bad_alloc&) {
-      medianReference_ = TVysledekMedianu{};
-    }
-    obraz.Data.Uvolni();
-    platna = PlatnaStatistika(medianReference_);
-  }
+  lbl_vysledek->setText(Q(STR_VYPOCITAVAM_MEDIAN) + "\n" + Q(jmenoReference_));
+  const uint8_t stav = ZjistiStatistikuSouboru(VlaknaPrepoctu(), medianReference_, podklady_.Adresar + jmenoReference_,
+                                               rb_nahled->isChecked(), this);
+  const bool platna = stav == 0 && PlatnaStatistika(medianReference_);
   if (!platna) {
     // A reference that cannot be loaded or measured ends the window: nothing to judge by.
     ZpravaOChybe(jmenoReference_, stav == 0 ? 1 : stav);

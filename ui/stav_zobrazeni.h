@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "common/definice.h"
 #include "common/nastaveni.h"
@@ -27,6 +28,9 @@ struct TZobrazenyObraz {
   std::unique_ptr<TSERsoubor> SerSoubor;  // the open SER reader while a SER file is shown
   TStavNacteni Stav = TStavNacteni::Nacteno;  // the failure of the last load (the view paints its text)
   TNormalizace Normalizace;          // how the loader rescaled float samples (kinds 10, 11)
+  TPrevodHodnot Prevod;              // how the samples give the file's values
+  std::string Cesta;                 // the file shown, and its state when it was read (FITS):
+  TOtiskSouboru Otisk;               // the statistics of kinds 10 and 11 read it again
   bool MamPuvodniHistogram = false;  // the histogram pass ran for this image
   // Changes whenever the samples change other than by a turn or mirror (a load, a SER frame, a
   // release); the render then counts the data histograms again.

@@ -254,22 +254,19 @@ TEST(HromadneMazani, FilesGoneOrTakenDuringTheScanAreLeftAndTheOthersGoOn) {
   EXPECT_TRUE(std::filesystem::exists(d / "ref.fits"));
 }
 
-// Loading a large frame lets the window process messages during the read, not only around
+// Reading a large frame lets the window process messages during the read, not only around
 // its statistics; a stop asked there leaves the frame unjudged and ends the scan.
 TEST(HromadneMazani, MessagesRunDuringALongLoad) {
   struct TPocitadlo : THost {
     bool zastavitHned = false;
-    int zprav = 0;
+    bool cte = false;
+    int behemCteni = 0;
+    void ZacatekSouboru(std::string_view) override { cte = true; }
+    void MedianPripravPrubeh(int32_t) override { cte = false; }
     void ZpracujZpravy() override {
-      ++zprav;
+      behemCteni += cte;
       if (zastavitHned && !pozice.empty()) zastavit = true;
     }
-  };
-  struct TZpravyMedianu : IMedianProgress {
-    int zprav = 0;
-    void MedianPripravPrubeh(int32_t) override {}
-    void MedianAktualizujPrubeh() override {}
-    void ZpracujZpravy() override { ++zprav; }
   };
   TDocasnaSlozka d;
   const std::string slozka = d.Cesta() + "/";
@@ -279,19 +276,10 @@ TEST(HromadneMazani, MessagesRunDuringALongLoad) {
   TFondVlaken fond(2);
   const TMeze meze = MezeZTolerance(Mono(1000), 10);
 
-  // The statistics' own message points, counted apart.
-  TNactenyObraz obraz;
-  ASSERT_EQ(NactiProStatistiku(obraz, slozka + "big.fits", false, nullptr), 0);
-  TVysledekMedianu v;
-  TZpravyMedianu median;
-  ZjistiFyzikalniMedian(fond, v, obraz.TypDat, obraz.PocetPrvku, obraz.Sirka, obraz.Vyska, obraz.Data.Data(),
-                        obraz.Normalizace, &median);
-
   TPocitadlo host;
   EXPECT_FALSE(Skenuj(fond, slozka, soubory, UINT64_MAX, meze, false, host).Zruseno);
   EXPECT_EQ(host.radky, std::vector<std::string>{"big.fits in 1000.0"});
-  // Before the file, after its load, the statistics' own, and the read's steps.
-  EXPECT_GE(host.zprav - 2 - median.zprav, 3);
+  EXPECT_GE(host.behemCteni, 4);
 
   TPocitadlo stop;
   stop.zastavitHned = true;
@@ -332,11 +320,8 @@ TEST(HromadneMazani, SameFolderInEveryStorageCullsTheSameFiles) {
         jmena.push_back(jmeno);
       }
       TFondVlaken fond(4);
-      TNactenyObraz o;
-      ASSERT_EQ(NactiProStatistiku(o, d / jmena[0], false, nullptr), 0);
       TVysledekMedianu reference;
-      ZjistiMedian(fond, reference, o.TypDat, o.PocetPrvku, o.Sirka, o.Vyska, o.Data.Data(), nullptr);
-      PrevedNaFyzikalni(reference, o.TypDat, o.Normalizace);
+      ASSERT_EQ(ZjistiStatistikuSouboru(fond, reference, d / jmena[0], false, nullptr), 0);
       EXPECT_NEAR(reference.Median[0], noc.pozadi[0], 1e-3);
 
       const std::vector<TSouborKeSkenu> soubory = Seznam(jmena);

@@ -283,10 +283,10 @@ TEST(Median, NoStatisticsWithoutSamplesOrForKindThirteen) {
 namespace {
 
 // The statistics by a full sort, as the definition reads: s[0] = 0, s[1..n] the numbers sorted
-// (NaN left out). False when the channel holds no number.
+// (NaN and infinities left out). False when the channel holds no number.
 template <class E>
 bool ReferencniKanal(std::vector<E> a, double& min, double& max, double& median) {
-  if constexpr (std::is_floating_point_v<E>) std::erase_if(a, [](E x) { return std::isnan(x); });
+  if constexpr (std::is_floating_point_v<E>) std::erase_if(a, [](E x) { return !std::isfinite(x); });
   if (a.empty()) return false;
   std::sort(a.begin(), a.end());
   const size_t n = a.size();
