@@ -798,15 +798,18 @@ void Tfrm_hlavni::FormCloseQuery(bool& CanClose) {
   QCoreApplication::processEvents();
   QThread::msleep(50);
   QCoreApplication::processEvents();
-  std::string chyba;
-  if (!UlozNastaveni(KonfSoubor, SeberNastaveni(maximalizovano, geometrie), chyba)) {
-    const std::string text = STR_NELZE_ZAPSAT_DO_SOUBORU + " " + KonfSoubor + "\n" + chyba;
+  auto ukaz = [this](const std::string& text, const std::string& titulek) {
     NastavPresypaciHodiny(false);
     if (OknoZpravy)
-      OknoZpravy->Zobraz(text, STR_CHYBA, 0);
+      OknoZpravy->Zobraz(text, titulek, 0);
     else
       std::fprintf(stderr, "kelvora: %s\n", text.c_str());
-  }
+  };
+  std::string chyba;
+  if (KonfSoubor.empty())  // no home folder: nowhere to keep the settings
+    ukaz(STR_BEZ_DOMOVSKE_SLOZKY, STR_VAROVANI);
+  else if (!UlozNastaveni(KonfSoubor, SeberNastaveni(maximalizovano, geometrie), chyba))
+    ukaz(STR_NELZE_ZAPSAT_DO_SOUBORU + " " + KonfSoubor + "\n" + chyba, STR_CHYBA);
 
   s.NactenyExif.reset();
   ukonceno_ = true;

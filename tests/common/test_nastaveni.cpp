@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -264,11 +266,34 @@ TEST(Nastaveni, AFailedWriteKeepsTheOldFile) {
 }
 
 TEST(Nastaveni, PathAndFolder) {
-  EXPECT_EQ(CestaKonfSouboru("/home/ja"), "/home/ja/.config/kelvora/nastaveni.ini");
-  EXPECT_EQ(CestaKonfSouboru(nullptr), "/.config/kelvora/nastaveni.ini");
-  EXPECT_EQ(CestaKonfSouboru("/home/ja", "/xdg"), "/xdg/kelvora/nastaveni.ini");
-  EXPECT_EQ(CestaKonfSouboru("/home/ja", ""), "/home/ja/.config/kelvora/nastaveni.ini");
-  EXPECT_EQ(CestaKonfSouboru("/home/ja", "relative"), "/home/ja/.config/kelvora/nastaveni.ini");
+  struct Pripad {
+    const char *home, *xdg, *ucet;
+    std::string cesta;
+  };
+  const Pripad pripady[] = {
+      {"/home/ja", nullptr, nullptr, "/home/ja/.config/kelvora/nastaveni.ini"},
+      {"/home/ja", "/xdg", nullptr, "/xdg/kelvora/nastaveni.ini"},
+      {"/home/ja", "", nullptr, "/home/ja/.config/kelvora/nastaveni.ini"},
+      {"/home/ja", "relative", nullptr, "/home/ja/.config/kelvora/nastaveni.ini"},
+      {"/home/ja", nullptr, "/home/ucet", "/home/ja/.config/kelvora/nastaveni.ini"},
+      // No HOME, or an empty one: the account's home; never a folder at the root.
+      {nullptr, nullptr, "/home/ucet", "/home/ucet/.config/kelvora/nastaveni.ini"},
+      {"", nullptr, "/home/ucet", "/home/ucet/.config/kelvora/nastaveni.ini"},
+      {nullptr, "/xdg", nullptr, "/xdg/kelvora/nastaveni.ini"},
+      // No home at all: no settings file.
+      {nullptr, nullptr, nullptr, ""},
+      {"", "", "", ""},
+      {nullptr, "relative", "", ""},
+  };
+  for (const Pripad& p : pripady)
+    EXPECT_EQ(CestaKonfSouboru(p.home, p.xdg, p.ucet), p.cesta)
+        << (p.home ? p.home : "(none)") << " " << (p.xdg ? p.xdg : "(none)") << " " << (p.ucet ? p.ucet : "(none)");
+  const passwd* ucet = getpwuid(getuid());
+  ASSERT_NE(ucet, nullptr);
+  EXPECT_EQ(DomovUctu(), ucet->pw_dir);
+  std::string chyba;
+  EXPECT_FALSE(UlozNastaveni("", TNastaveni{}, chyba));  // no file: nothing is written anywhere
+  EXPECT_NE(chyba, "");
 
   TDocasnaSlozka d;
   const char* home = getenv("HOME");

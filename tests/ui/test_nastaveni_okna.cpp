@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QTimer>
 #include <cstdlib>
@@ -70,6 +73,44 @@ TEST_F(TNastaveniOkna, AFailedSaveIsShownWhenTheWindowCloses) {
   EXPECT_TRUE(text.contains(QString::fromStdString(KonfSoubor()))) << text.toStdString();
   EXPECT_EQ(titulek, QString::fromStdString(STR_CHYBA));
   std::remove((konfigurace_ + "/kelvora").c_str());
+}
+
+// No home folder gives no settings file: the close says the settings are not kept, and writes
+// nothing anywhere.
+TEST_F(TNastaveniOkna, WithoutAHomeTheCloseSaysTheSettingsAreNotKept) {
+  H().KonfSoubor.clear();
+  Tfrm_dialog& d = *okna_->frm_dialog;
+  QString text, titulek;
+  QTimer hlidac;
+  hlidac.setInterval(5);
+  QObject::connect(&hlidac, &QTimer::timeout, [&] {
+    if (!d.isVisible()) return;
+    text = d.Label1->text();
+    titulek = d.windowTitle();
+    d.tl_OK->click();
+  });
+  hlidac.start();
+  ASSERT_TRUE(Zavri());
+  EXPECT_EQ(text.toStdString(), STR_BEZ_DOMOVSKE_SLOZKY);
+  EXPECT_EQ(titulek.toStdString(), STR_VAROVANI);
+  struct stat st {};
+  EXPECT_NE(stat(KonfSoubor().c_str(), &st), 0);
+}
+
+// Settings kept in a dotfiles folder and linked in: the close writes the file the link names,
+// though it does not exist yet, and the link stays.
+TEST_F(TNastaveniOkna, ALinkedSettingsFileStaysALink) {
+  const std::string cil = Slozka() + "dotfiles/nastaveni.ini";
+  ASSERT_EQ(::mkdir((Slozka() + "dotfiles").c_str(), 0755), 0);
+  ASSERT_EQ(::symlink(cil.c_str(), KonfSoubor().c_str()), 0);
+  ASSERT_TRUE(Zavri());
+  struct stat st {};
+  ASSERT_EQ(::lstat(KonfSoubor().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  TIniSoubor ini;
+  ASSERT_TRUE(ini.Nacti(cil));
+  EXPECT_EQ(ini.CtiText("nastaveni", "jazyk", ""), "ENG");
+  std::remove(KonfSoubor().c_str());
 }
 
 // A stored file is applied at start-up, and what the window does not hold itself is written
