@@ -211,13 +211,14 @@ int32_t SirkaZPixelu(int32_t pixely, double pomerDPI) {
   return Zaokrouhli(static_cast<double>(pixely) / Pomer(pomerDPI));
 }
 
-TObdelnik UmistiNaObrazovku(const TNastaveni& n, const TObdelnik& obrazovka) {
+TObdelnik UmistiNaObrazovku(const TNastaveni& n, const TObdelnik& obrazovka, int32_t nejmeneSirka,
+                            int32_t nejmeneVyska) {
   TObdelnik r;
   const int64_t sw = std::max<int32_t>(obrazovka.Sirka, 1), sh = std::max<int32_t>(obrazovka.Vyska, 1);
-  r.Sirka = static_cast<int32_t>(std::clamp<int64_t>(n.Sirka, 1, sw));
-  r.Vyska = static_cast<int32_t>(std::clamp<int64_t>(n.Vyska, 1, sh));
+  r.Sirka = static_cast<int32_t>(std::max<int64_t>(std::clamp<int64_t>(n.Sirka, 1, sw), nejmeneSirka));
+  r.Vyska = static_cast<int32_t>(std::max<int64_t>(std::clamp<int64_t>(n.Vyska, 1, sh), nejmeneVyska));
   const int64_t x0 = obrazovka.Zleva, y0 = obrazovka.Shora;
-  r.Zleva = static_cast<int32_t>(std::clamp<int64_t>(n.Zleva, x0, x0 + sw - r.Sirka));
-  r.Shora = static_cast<int32_t>(std::clamp<int64_t>(n.Shora, y0, y0 + sh - r.Vyska));
+  r.Zleva = static_cast<int32_t>(std::clamp<int64_t>(n.Zleva, x0, std::max<int64_t>(x0, x0 + sw - r.Sirka)));
+  r.Shora = static_cast<int32_t>(std::clamp<int64_t>(n.Shora, y0, std::max<int64_t>(y0, y0 + sh - r.Vyska)));
   return r;
 }

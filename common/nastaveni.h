@@ -140,6 +140,9 @@ struct TObdelnik {
   int32_t Sirka = 0;
   int32_t Vyska = 0;
 };
-// The stored window geometry moved onto `obrazovka` (the screen's available area): at least 1
-// and at most the screen's size, and placed so that the whole window lies on the screen.
-TObdelnik UmistiNaObrazovku(const TNastaveni& n, const TObdelnik& obrazovka);
+// The stored window geometry moved onto `obrazovka` (the screen's available area). The size is
+// the stored one held to 1 up to the screen's size, then raised to the window's own minimum
+// (`nejmeneSirka` x `nejmeneVyska`), as the window will have it; that size is placed so that
+// the whole window lies on the screen, at the screen's top left where it is larger.
+TObdelnik UmistiNaObrazovku(const TNastaveni& n, const TObdelnik& obrazovka, int32_t nejmeneSirka = 1,
+                            int32_t nejmeneVyska = 1);

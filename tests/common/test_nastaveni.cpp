@@ -349,6 +349,7 @@ TEST(Nastaveni, GeometryIsPlacedOnTheScreen) {
     int32_t zleva, shora, sirka, vyska;
     TObdelnik obrazovka;
     TObdelnik vysledek;
+    int32_t nejmeneSirka = 1, nejmeneVyska = 1;  // the window's own minimum size
   };
   const TObdelnik fhd{0, 0, 1920, 1080};
   const Pripad pripady[] = {
@@ -360,6 +361,13 @@ TEST(Nastaveni, GeometryIsPlacedOnTheScreen) {
       {INT32_MIN, INT32_MAX, INT32_MAX, INT32_MAX, fhd, {0, 0, 1920, 1080}},
       {100, 100, 1000, 650, {1920, 30, 1280, 1000}, {1920, 100, 1000, 650}},  // second screen
       {100, 100, 1000, 650, {0, 0, 0, 0}, {0, 0, 1, 1}},
+      // Placed with the size the window gets from its minimum, not with the stored one.
+      {5000, 5000, 100, 100, {0, 0, 1600, 1000}, {592, 320, 1008, 680}, 1008, 680},
+      {5000, 5000, -1, 100, {0, 0, 1600, 1000}, {592, 320, 1008, 680}, 1008, 680},
+      {300, 200, 1200, 800, {0, 0, 1600, 1000}, {300, 200, 1200, 800}, 1008, 680},
+      {-300, 900, 1000, 650, {100, 50, 1600, 1000}, {100, 370, 1008, 680}, 1008, 680},
+      // A minimum larger than the screen: the top left of the screen.
+      {500, 500, 100, 100, {0, 0, 800, 600}, {0, 0, 1008, 680}, 1008, 680},
   };
   for (const Pripad& p : pripady) {
     TNastaveni n;
@@ -367,7 +375,7 @@ TEST(Nastaveni, GeometryIsPlacedOnTheScreen) {
     n.Shora = p.shora;
     n.Sirka = p.sirka;
     n.Vyska = p.vyska;
-    const TObdelnik r = UmistiNaObrazovku(n, p.obrazovka);
+    const TObdelnik r = UmistiNaObrazovku(n, p.obrazovka, p.nejmeneSirka, p.nejmeneVyska);
     EXPECT_EQ(r.Zleva, p.vysledek.Zleva) << p.zleva;
     EXPECT_EQ(r.Shora, p.vysledek.Shora) << p.shora;
     EXPECT_EQ(r.Sirka, p.vysledek.Sirka) << p.sirka;
