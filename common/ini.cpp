@@ -68,6 +68,26 @@ std::string Chyba(const std::string& cesta, const char* co, int kod) {
   return cesta + ": " + co + ": " + PopisChybySystemu(kod);
 }
 
+// Where a path ends once every symbolic link on it is followed, its last one too when that
+// points to a file that does not exist yet (realpath gives up there): 0 and the path in `cil`,
+// or the errno of the link that cannot be followed (ELOOP for a loop).
+int CilOdkazu(const std::string& cesta, std::string& cil) {
+  cil = cesta;
+  for (int skoku = 0; skoku < 40; ++skoku) {
+    struct stat st {};
+    if (::lstat(cil.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
+    std::string odkaz(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
+    const ssize_t n = ::readlink(cil.c_str(), odkaz.data(), odkaz.size());
+    if (n < 0) return errno;
+    if (static_cast<size_t>(n) >= odkaz.size()) return ENAMETOOLONG;  // changed while read
+    odkaz.resize(static_cast<size_t>(n));
+    if (odkaz.empty()) return ENOENT;
+    // A relative target is relative to the link's folder.
+    cil = odkaz.front() == '/' ? odkaz : SlozkaCesty(cil) + "/" + odkaz;
+  }
+  return ELOOP;
+}
+
 }  // namespace
 
 std::string FormatujFloat(double hodnota) {
@@ -242,15 +262,11 @@ bool TIniSoubor::Uloz(const std::string& cesta, std::string* chyba) const {
     if (chyba) *chyba = std::move(zprava);
     return false;
   };
+  if (cesta.empty()) return selhani("no file to write to");
   // Write next to the real file when the path is a symbolic link, so the link stays.
-  std::string cil = cesta;
+  std::string cil;
+  if (const int kod = CilOdkazu(cesta, cil)) return selhani(Chyba(cesta, "cannot follow the link", kod));
   struct stat st {};
-  if (::lstat(cil.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* r = ::realpath(cil.c_str(), nullptr)) {
-      cil = r;
-      std::free(r);
-    }
-  }
   mode_t prava;
   if (::stat(cil.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) return selhani(cil + ": not a regular file");

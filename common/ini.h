@@ -30,9 +30,10 @@ class TIniSoubor {
   // The content as text: byte-identical to what was read when nothing was written.
   std::string Text() const;
   // Writes the content to `cesta` atomically: a temporary file in the same folder, fsync, rename
-  // over the target (a symbolic link is followed; an existing file keeps its permissions). On any
-  // failure the old file is untouched, the temporary file removed, and false returned with the
-  // reason in `chyba`.
+  // over the target; an existing file keeps its permissions. A symbolic link stays: the file it
+  // names is written (beside that file, even when it does not exist yet). On any failure (a link
+  // loop, an empty path too) the old file is untouched, the temporary file removed, and false
+  // returned with the reason in `chyba`.
   bool Uloz(const std::string& cesta, std::string* chyba = nullptr) const;
 
   // The value of a key, or none when the section or key is missing.

@@ -1,6 +1,8 @@
 #include "common/nastaveni.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "common/pomocne_fce.h"
 #include "common/soubor_io.h"
@@ -36,9 +39,26 @@ double Pomer(double pomerDPI) { return std::isfinite(pomerDPI) && pomerDPI > 0 ?
 
 }  // namespace
 
-std::string CestaKonfSouboru(const char* home, const char* xdg) {
+std::string CestaKonfSouboru(const char* home, const char* xdg, const char* domovUctu) {
   if (xdg && xdg[0] == '/') return std::string(xdg) + "/kelvora/nastaveni.ini";
-  return std::string(home ? home : "") + "/.config/kelvora/nastaveni.ini";
+  if (!home || !home[0]) home = domovUctu;
+  if (!home || !home[0]) return {};
+  return std::string(home) + "/.config/kelvora/nastaveni.ini";
+}
+
+std::string DomovUctu() {
+  const long doporuceno = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(doporuceno > 0 ? static_cast<size_t>(doporuceno) : 16384);
+  for (;;) {
+    passwd zaznam{};
+    passwd* nalezen = nullptr;
+    const int kod = ::getpwuid_r(::getuid(), &zaznam, buffer.data(), buffer.size(), &nalezen);
+    if (kod == ERANGE && buffer.size() < (1u << 20)) {
+      buffer.resize(buffer.size() * 2);
+      continue;
+    }
+    return kod == 0 && nalezen && nalezen->pw_dir ? std::string(nalezen->pw_dir) : std::string();
+  }
 }
 
 namespace {
@@ -49,9 +69,11 @@ std::string SlozkaSouboru(const std::string& cesta) {
 }  // namespace
 
 std::string PripravKonfSoubor() {
-  const std::string cesta = CestaKonfSouboru(std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME"));
+  const char* home = std::getenv("HOME");
+  const std::string ucet = home && home[0] ? std::string() : DomovUctu();
+  const std::string cesta = CestaKonfSouboru(home, std::getenv("XDG_CONFIG_HOME"), ucet.c_str());
   std::string chyba;
-  VytvorSlozku(SlozkaSouboru(cesta), chyba);  // a failure shows as a missing file
+  if (!cesta.empty()) VytvorSlozku(SlozkaSouboru(cesta), chyba);  // a failure shows as a missing file
   return cesta;
 }
 
@@ -170,6 +192,10 @@ void ZapisNastaveni(TIniSoubor& ini, const TNastaveni& n) {
 }
 
 bool UlozNastaveni(const std::string& cesta, const TNastaveni& n, std::string& chyba) {
+  if (cesta.empty()) {
+    chyba = "no settings file";
+    return false;
+  }
   if (!VytvorSlozku(SlozkaSouboru(cesta), chyba)) return false;
   TIniSoubor ini;
   if (!ini.Nacti(cesta, &chyba)) return false;  // never replace what could not be read
@@ -185,13 +211,14 @@ int32_t SirkaZPixelu(int32_t pixely, double pomerDPI) {
   return Zaokrouhli(static_cast<double>(pixely) / Pomer(pomerDPI));
 }
 
-TObdelnik UmistiNaObrazovku(const TNastaveni& n, const TObdelnik& obrazovka) {
+TObdelnik UmistiNaObrazovku(const TNastaveni& n, const TObdelnik& obrazovka, int32_t nejmeneSirka,
+                            int32_t nejmeneVyska) {
   TObdelnik r;
   const int64_t sw = std::max<int32_t>(obrazovka.Sirka, 1), sh = std::max<int32_t>(obrazovka.Vyska, 1);
-  r.Sirka = static_cast<int32_t>(std::clamp<int64_t>(n.Sirka, 1, sw));
-  r.Vyska = static_cast<int32_t>(std::clamp<int64_t>(n.Vyska, 1, sh));
+  r.Sirka = static_cast<int32_t>(std::max<int64_t>(std::clamp<int64_t>(n.Sirka, 1, sw), nejmeneSirka));
+  r.Vyska = static_cast<int32_t>(std::max<int64_t>(std::clamp<int64_t>(n.Vyska, 1, sh), nejmeneVyska));
   const int64_t x0 = obrazovka.Zleva, y0 = obrazovka.Shora;
-  r.Zleva = static_cast<int32_t>(std::clamp<int64_t>(n.Zleva, x0, x0 + sw - r.Sirka));
-  r.Shora = static_cast<int32_t>(std::clamp<int64_t>(n.Shora, y0, y0 + sh - r.Vyska));
+  r.Zleva = static_cast<int32_t>(std::clamp<int64_t>(n.Zleva, x0, std::max<int64_t>(x0, x0 + sw - r.Sirka)));
+  r.Shora = static_cast<int32_t>(std::clamp<int64_t>(n.Shora, y0, std::max<int64_t>(y0, y0 + sh - r.Vyska)));
   return r;
 }

@@ -1,7 +1,8 @@
 // The viewer's settings file: its place, the typed settings with their defaults, reading with
 // the value rules, and writing that keeps everything else in the file.
 //
-// The file is $HOME/.config/kelvora/nastaveni.ini with the sections "okno" (main window
+// The file is $XDG_CONFIG_HOME/kelvora/nastaveni.ini or $HOME/.config/kelvora/nastaveni.ini (see
+// CestaKonfSouboru) with the sections "okno" (main window
 // geometry), "nastaveni" (the other settings of the main window) and "RAZENI" (the preferred
 // order of header keys, read and written by the sort-order window through TIniSoubor).
 // Applying the settings to the windows' controls is the main window's business.
@@ -96,11 +97,16 @@ struct TNastaveni {
 };
 
 // The settings file: XDG_CONFIG_HOME + "/kelvora/nastaveni.ini" when `xdg` is an absolute path,
-// else HOME + "/.config/kelvora/nastaveni.ini" (an unset HOME counts as empty).
-std::string CestaKonfSouboru(const char* home, const char* xdg = nullptr);
-// KonfSoubor from the environment. Its folder is created with every missing parent (a fresh
-// account has no ~/.config); a folder that cannot be made shows as a missing file now and as a
-// failed write at shut-down.
+// else HOME + "/.config/kelvora/nastaveni.ini", where an unset or empty HOME is replaced by
+// `domovUctu` (the account's home folder in the password database). Empty when neither names a
+// folder: there is then no settings file.
+std::string CestaKonfSouboru(const char* home, const char* xdg = nullptr, const char* domovUctu = nullptr);
+// The home folder of the account the process runs as, from the password database; empty when
+// the account has none or is not there.
+std::string DomovUctu();
+// KonfSoubor from the environment (empty: no settings file, nothing is created). Its folder is
+// created with every missing parent (a fresh account has no ~/.config); a folder that cannot be
+// made shows as a missing file now and as a failed write at shut-down.
 std::string PripravKonfSoubor();
 
 // The language of a first start: Czech when `lang` (the value of LANG, may be null), upper-cased,
@@ -134,6 +140,9 @@ struct TObdelnik {
   int32_t Sirka = 0;
   int32_t Vyska = 0;
 };
-// The stored window geometry moved onto `obrazovka` (the screen's available area): at least 1
-// and at most the screen's size, and placed so that the whole window lies on the screen.
-TObdelnik UmistiNaObrazovku(const TNastaveni& n, const TObdelnik& obrazovka);
+// The stored window geometry moved onto `obrazovka` (the screen's available area). The size is
+// the stored one held to 1 up to the screen's size, then raised to the window's own minimum
+// (`nejmeneSirka` x `nejmeneVyska`), as the window will have it; that size is placed so that
+// the whole window lies on the screen, at the screen's top left where it is larger.
+TObdelnik UmistiNaObrazovku(const TNastaveni& n, const TObdelnik& obrazovka, int32_t nejmeneSirka = 1,
+                            int32_t nejmeneVyska = 1);

@@ -1,6 +1,7 @@
 #include "render/definice_vlaken.h"
 
 #include <cassert>
+#include <exception>
 #include <memory>
 
 #include "render/vlakna_nahledy.h"
@@ -22,11 +23,19 @@ std::unique_ptr<TPoolyVlaken> g_pooly;
 std::string VytvorVlakna(unsigned n) {
   UvolniVlakna();
   if (n == 0) n = PocetLogickychCpu();
-  g_pooly = std::make_unique<TPoolyVlaken>(n);
-  PocetVlaken = g_pooly->Prepocet.Pocet();
-  PocetVlakenNahledu = n;
-  VytvorUlohyPrepoctu(g_pooly->Prepocet.Pocet());
-  VytvorVlaknaNahledu(n);
+  try {
+    g_pooly = std::make_unique<TPoolyVlaken>(n);
+    PocetVlaken = g_pooly->Prepocet.Pocet();
+    PocetVlakenNahledu = n;
+    VytvorUlohyPrepoctu(g_pooly->Prepocet.Pocet());
+    VytvorVlaknaNahledu(n);
+  } catch (const std::exception& e) {
+    UvolniVlakna();
+    return std::string("The worker threads could not be created: ") + e.what();
+  } catch (...) {
+    UvolniVlakna();
+    return "The worker threads could not be created";
+  }
   std::string chyba;
   for (const TFondVlaken* f : {&g_pooly->Prepocet, &g_pooly->Prumerovani, &g_pooly->Preskakovani})
     if (!f->ChybaVytvoreni().empty() && chyba.empty()) chyba = f->ChybaVytvoreni();

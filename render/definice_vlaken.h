@@ -19,7 +19,9 @@ extern int64_t PocetVlakenNahledu;
 // the job records of the recompute pool and `n` thumbnail workers with their controlling
 // thread. Pools that exist already are released first, so tests may create and release
 // repeatedly. Returns what failed when a pixel pool got fewer threads than asked for (it then
-// works with those, or on the calling thread), else an empty text.
+// works with those, or on the calling thread), else an empty text. When what has no stand-in
+// cannot be had (a thumbnail thread, memory for the pools), everything made is released again,
+// VlaknaVytvorena() is false and the text says why: the viewer cannot run then.
 std::string VytvorVlakna(unsigned n = 0);
 // Joins every worker and frees the pools and job records. Does nothing when none exist.
 void UvolniVlakna();

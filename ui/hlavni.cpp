@@ -8,12 +8,10 @@
 #include <QDropEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPixmap>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QThread>
 #include <QUrl>
@@ -315,6 +313,7 @@ void Tfrm_hlavni::VytvorOvladace() {
   Rozdeleni->setStretchFactor(2, 0);
   Splitter2 = Rozdeleni->handle(2);
   Splitter2->setObjectName("Splitter2");
+  Geometrie = new TGeometrieOkna(this, Rozdeleni);
 
   // The progress strip above the status bar, laid over the bottom of the panels: showing it for
   // a load neither resizes the view nor moves the window's contents. It is opaque, so showing it
@@ -627,22 +626,8 @@ void Tfrm_hlavni::PouzijNastaveni(const TNastaveni& n) {
   KonfJazyk = n.Jazyk;
   NastavJazykHl(KonfJazyk, Okna().Jazyk, StavJazyka());
 
-  // Geometry of the normal window, kept on the screen; then maximised when it was.
-  setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
-  if (const QScreen* obrazovka = QGuiApplication::primaryScreen()) {
-    const QRect r = obrazovka->availableGeometry();
-    const TObdelnik g = UmistiNaObrazovku(n, TObdelnik{r.x(), r.y(), r.width(), r.height()});
-    setGeometry(g.Zleva, g.Shora, g.Sirka, g.Vyska);
-  }
-  if (n.Maximalizovano) setWindowState(windowState() | Qt::WindowMaximized);
-
-  // The two side panels keep their minimum widths and leave the view its share of the window,
-  // whatever the file says.
-  const int okno = std::max(width(), minimumWidth());
-  const int nejvic = std::max(275, okno - 330 - 200);
-  const int levy = std::clamp(SirkaNaPixely(n.SirkaPanelu, s.PomerDPI), 275, nejvic);
-  const int info = std::clamp(SirkaNaPixely(n.SirkaInformaci, s.PomerDPI), 330, std::max(330, okno - levy - 200));
-  Rozdeleni->setSizes({levy, std::max(1, okno - levy - info), info});
+  // The window on the screen, maximised when it was; the side panels held to its size.
+  Geometrie->Pouzij(n, s.PomerDPI);
 
   Limity->PouzijNastaveni(n);
   Prepinace->PouzijNastaveni(n);
@@ -657,19 +642,11 @@ void Tfrm_hlavni::PouzijNastaveni(const TNastaveni& n) {
   Okna().frm_barevna_schemata->NastavBarvy({n.B1, n.B2, n.B3, n.B4});
 }
 
-TNastaveni Tfrm_hlavni::SeberNastaveni(bool maximalizovano, const QRect& geometrie) const {
+TNastaveni Tfrm_hlavni::SeberNastaveni() const {
   const TSdilenyStav& s = Sdileny();
   TNastaveni n = nastaveni_;
-  n.Maximalizovano = maximalizovano;
-  n.Shora = geometrie.y();
-  n.Zleva = geometrie.x();
-  n.Sirka = geometrie.width();
-  n.Vyska = geometrie.height();
-  const QList<int> sirky = Rozdeleni->sizes();
-  n.SirkaPanelu = SirkaZPixelu(sirky.value(0, pnl_hlavni->width()), s.PomerDPI);
+  Geometrie->Seber(n, s.PomerDPI);
   n.UkazInformace = !pnl_Informace->isHidden();
-  // A hidden pane has no width of its own in the layout: its stored width stays.
-  if (n.UkazInformace && sirky.size() > 2 && sirky[2] > 0) n.SirkaInformaci = SirkaZPixelu(sirky[2], s.PomerDPI);
   Limity->SeberNastaveni(n);
   Prepinace->SeberNastaveni(n);
   Pohled->SeberNastaveni(n);
@@ -790,23 +767,26 @@ void Tfrm_hlavni::FormCloseQuery(bool& CanClose) {
   for (TBitmapa32* b : {&Vykresleni->Vystupy().BmpHst, &Vykresleni->Vystupy().BmpHstPuvodni}) *b = TBitmapa32{};
   UvolniVlakna();
 
-  // The window's state, then its normal geometry (that of the restored window when it is
-  // maximised). Restoring lets pending messages run: everything above is already released.
-  const bool maximalizovano = isMaximized();
-  const QRect geometrie = maximalizovano ? normalGeometry() : geometry();
+  // The window's state, its normal geometry (that of the restored window when it is maximised)
+  // and the panel widths as shown, before restoring squeezes them. Restoring lets pending
+  // messages run: everything above is already released.
+  Geometrie->Zapamatuj();
   showNormal();
   QCoreApplication::processEvents();
   QThread::msleep(50);
   QCoreApplication::processEvents();
-  std::string chyba;
-  if (!UlozNastaveni(KonfSoubor, SeberNastaveni(maximalizovano, geometrie), chyba)) {
-    const std::string text = STR_NELZE_ZAPSAT_DO_SOUBORU + " " + KonfSoubor + "\n" + chyba;
+  auto ukaz = [this](const std::string& text, const std::string& titulek) {
     NastavPresypaciHodiny(false);
     if (OknoZpravy)
-      OknoZpravy->Zobraz(text, STR_CHYBA, 0);
+      OknoZpravy->Zobraz(text, titulek, 0);
     else
       std::fprintf(stderr, "kelvora: %s\n", text.c_str());
-  }
+  };
+  std::string chyba;
+  if (KonfSoubor.empty())  // no home folder: nowhere to keep the settings
+    ukaz(STR_BEZ_DOMOVSKE_SLOZKY, STR_VAROVANI);
+  else if (!UlozNastaveni(KonfSoubor, SeberNastaveni(), chyba))
+    ukaz(STR_NELZE_ZAPSAT_DO_SOUBORU + " " + KonfSoubor + "\n" + chyba, STR_CHYBA);
 
   s.NactenyExif.reset();
   ukonceno_ = true;

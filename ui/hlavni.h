@@ -31,7 +31,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
 #include <array>
@@ -41,6 +40,7 @@
 #include "common/UkazatelPrubehu.h"
 #include "common/nastaveni.h"
 #include "ui/ValueSlider.h"
+#include "ui/geometrie_okna.h"
 #include "ui/mazani_souboru.h"
 #include "ui/model_seznamu.h"
 #include "ui/mrizka_nahledu.h"
@@ -118,6 +118,7 @@ class Tfrm_hlavni : public QMainWindow,
   TMazaniSouboru* Mazani;
   TMapaKlaves* Klavesy;
   THlavickyOkna* Hlavicky;
+  TGeometrieOkna* Geometrie;  // the window on the screen, the side panels' widths
 
   // Panels.
   TStavovyRadek* StavovyRadek;
@@ -225,7 +226,7 @@ class Tfrm_hlavni : public QMainWindow,
   // The settings: the window's own keys and each panel's, in the order of reading; gathered
   // back at shut-down over what was read (keys no panel owns are written back unchanged).
   void PouzijNastaveni(const TNastaveni& n);
-  TNastaveni SeberNastaveni(bool maximalizovano, const QRect& geometrie) const;
+  TNastaveni SeberNastaveni() const;
   // A limit moved: the render and the view's cut-out.
   void ZmenaLimitu();
 
@@ -339,11 +340,10 @@ class Tfrm_hlavni : public QMainWindow,
   void PrekresliPohled() override { Pohled->pbVystup->update(); }
   IMessageBox* OknoProZpravy() override { return OknoZpravy; }
 
-  bool zavirani_ = false;  // a shut-down is being carried out
+  bool zavirani_ = false, ukonceno_ = false;  // a shut-down is being carried out; it is done
   int32_t odlozenyBeh_ = -1;  // the list position of a run held back (-1 every file)
   bool zavritPoNahledech_ = false;  // a close asked for during a thumbnail run's wait
   bool klikSeznamuOdpojen_ = false;  // the list's signals were blocked before the grid detached them
-  bool ukonceno_ = false;
   // The settings as read: what no control of this window holds yet is written back unchanged.
   TNastaveni nastaveni_;
 };

@@ -21,9 +21,14 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setStyle("Fusion");
     // Every worker exists before any window; a pool short of threads still works (on fewer).
-    if (const std::string chyba = VytvorVlakna(); !chyba.empty())
-      std::fprintf(stderr, "kelvora: %s\n", chyba.c_str());
-    {
+    const std::string chyba = VytvorVlakna();
+    if (!chyba.empty()) std::fprintf(stderr, "kelvora: %s\n", chyba.c_str());
+    if (!VlaknaVytvorena()) {
+      // Without its workers the viewer cannot run: the reason is shown, and the program ends.
+      Tfrm_dialog zprava;
+      zprava.Zobraz(chyba, "Kelvora", 0);
+      vysledek = 1;
+    } else {
       TOkna okna;
       okna.frm_hlavni->PrvotniSpusteni();
       okna.frm_hlavni->show();

@@ -6,6 +6,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/ini.h"
 #include "support/pomocne_soubory.h"
@@ -216,6 +218,57 @@ TEST(Ini, SavingReplacesTheFileAtomically) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(CtiCelySoubor(cesta), "[a]\r\nx=2\r\n");
   EXPECT_EQ(ObsahSlozky(d.Cesta()).size(), 2u);  // no temporary file left
+}
+
+// Settings kept elsewhere and linked in (dotfiles): whatever the link names is written, the
+// links stay links, even when the file they name does not exist yet.
+TEST(Ini, SavingThroughLinksWritesTheFileTheyName) {
+  TDocasnaSlozka d;
+  ASSERT_EQ(mkdir((d / "dotfiles").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((d / "config").c_str(), 0755), 0);
+  struct Pripad {
+    const char* popis;
+    std::vector<std::pair<std::string, std::string>> odkazy;  // link, what it points to
+    std::string cil;  // the file that receives the content
+  };
+  const Pripad pripady[] = {
+      {"to a missing file, relative", {{"config/a.ini", "../dotfiles/a.ini"}}, "dotfiles/a.ini"},
+      {"to a missing file, absolute", {{"config/b.ini", d / "dotfiles/b.ini"}}, "dotfiles/b.ini"},
+      {"a chain ending at a missing file",
+       {{"config/c.ini", "c2.ini"}, {"config/c2.ini", "../dotfiles/c.ini"}},
+       "dotfiles/c.ini"},
+  };
+  for (const Pripad& p : pripady) {
+    for (const auto& [odkaz, kam] : p.odkazy) ASSERT_EQ(symlink(kam.c_str(), (d / odkaz).c_str()), 0) << odkaz;
+    std::string chyba;
+    ASSERT_TRUE(Z("[a]\nx=1\n").Uloz(d / p.odkazy.front().first, &chyba)) << p.popis << ": " << chyba;
+    struct stat st {};
+    for (const auto& [odkaz, kam] : p.odkazy) {
+      ASSERT_EQ(lstat((d / odkaz).c_str(), &st), 0) << p.popis;
+      EXPECT_TRUE(S_ISLNK(st.st_mode)) << p.popis << ": " << odkaz;
+    }
+    EXPECT_EQ(CtiCelySoubor(d / p.cil), "[a]\nx=1\n") << p.popis;
+    EXPECT_EQ(CtiCelySoubor(d / p.odkazy.front().first), "[a]\nx=1\n") << p.popis;
+  }
+  EXPECT_EQ(ObsahSlozky(d / "dotfiles"), (std::vector<std::string>{"a.ini", "b.ini", "c.ini"}));
+
+  // A loop, or a link into a folder that is not there: an error, and the link stays.
+  ASSERT_EQ(symlink("smycka2.ini", (d / "config/smycka.ini").c_str()), 0);
+  ASSERT_EQ(symlink("smycka.ini", (d / "config/smycka2.ini").c_str()), 0);
+  ASSERT_EQ(symlink("../nic/x.ini", (d / "config/nikam.ini").c_str()), 0);
+  for (const char* odkaz : {"config/smycka.ini", "config/nikam.ini"}) {
+    std::string chyba;
+    EXPECT_FALSE(Z("[a]\nx=1\n").Uloz(d / odkaz, &chyba)) << odkaz;
+    EXPECT_NE(chyba, "") << odkaz;
+    struct stat st {};
+    ASSERT_EQ(lstat((d / odkaz).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << odkaz;
+  }
+  EXPECT_EQ(ObsahSlozky(d / "config").size(), 7u);  // the links alone, no temporary file
+
+  std::string chyba;
+  EXPECT_FALSE(Z("[a]\n").Uloz("", &chyba));  // no path, no file anywhere
+  EXPECT_NE(chyba, "");
 }
 
 TEST(Ini, AFailedSaveLeavesTheOldFileAndReportsIt) {

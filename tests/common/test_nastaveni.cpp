@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -264,11 +266,34 @@ TEST(Nastaveni, AFailedWriteKeepsTheOldFile) {
 }
 
 TEST(Nastaveni, PathAndFolder) {
-  EXPECT_EQ(CestaKonfSouboru("/home/ja"), "/home/ja/.config/kelvora/nastaveni.ini");
-  EXPECT_EQ(CestaKonfSouboru(nullptr), "/.config/kelvora/nastaveni.ini");
-  EXPECT_EQ(CestaKonfSouboru("/home/ja", "/xdg"), "/xdg/kelvora/nastaveni.ini");
-  EXPECT_EQ(CestaKonfSouboru("/home/ja", ""), "/home/ja/.config/kelvora/nastaveni.ini");
-  EXPECT_EQ(CestaKonfSouboru("/home/ja", "relative"), "/home/ja/.config/kelvora/nastaveni.ini");
+  struct Pripad {
+    const char *home, *xdg, *ucet;
+    std::string cesta;
+  };
+  const Pripad pripady[] = {
+      {"/home/ja", nullptr, nullptr, "/home/ja/.config/kelvora/nastaveni.ini"},
+      {"/home/ja", "/xdg", nullptr, "/xdg/kelvora/nastaveni.ini"},
+      {"/home/ja", "", nullptr, "/home/ja/.config/kelvora/nastaveni.ini"},
+      {"/home/ja", "relative", nullptr, "/home/ja/.config/kelvora/nastaveni.ini"},
+      {"/home/ja", nullptr, "/home/ucet", "/home/ja/.config/kelvora/nastaveni.ini"},
+      // No HOME, or an empty one: the account's home; never a folder at the root.
+      {nullptr, nullptr, "/home/ucet", "/home/ucet/.config/kelvora/nastaveni.ini"},
+      {"", nullptr, "/home/ucet", "/home/ucet/.config/kelvora/nastaveni.ini"},
+      {nullptr, "/xdg", nullptr, "/xdg/kelvora/nastaveni.ini"},
+      // No home at all: no settings file.
+      {nullptr, nullptr, nullptr, ""},
+      {"", "", "", ""},
+      {nullptr, "relative", "", ""},
+  };
+  for (const Pripad& p : pripady)
+    EXPECT_EQ(CestaKonfSouboru(p.home, p.xdg, p.ucet), p.cesta)
+        << (p.home ? p.home : "(none)") << " " << (p.xdg ? p.xdg : "(none)") << " " << (p.ucet ? p.ucet : "(none)");
+  const passwd* ucet = getpwuid(getuid());
+  ASSERT_NE(ucet, nullptr);
+  EXPECT_EQ(DomovUctu(), ucet->pw_dir);
+  std::string chyba;
+  EXPECT_FALSE(UlozNastaveni("", TNastaveni{}, chyba));  // no file: nothing is written anywhere
+  EXPECT_NE(chyba, "");
 
   TDocasnaSlozka d;
   const char* home = getenv("HOME");
@@ -324,6 +349,7 @@ TEST(Nastaveni, GeometryIsPlacedOnTheScreen) {
     int32_t zleva, shora, sirka, vyska;
     TObdelnik obrazovka;
     TObdelnik vysledek;
+    int32_t nejmeneSirka = 1, nejmeneVyska = 1;  // the window's own minimum size
   };
   const TObdelnik fhd{0, 0, 1920, 1080};
   const Pripad pripady[] = {
@@ -335,6 +361,13 @@ TEST(Nastaveni, GeometryIsPlacedOnTheScreen) {
       {INT32_MIN, INT32_MAX, INT32_MAX, INT32_MAX, fhd, {0, 0, 1920, 1080}},
       {100, 100, 1000, 650, {1920, 30, 1280, 1000}, {1920, 100, 1000, 650}},  // second screen
       {100, 100, 1000, 650, {0, 0, 0, 0}, {0, 0, 1, 1}},
+      // Placed with the size the window gets from its minimum, not with the stored one.
+      {5000, 5000, 100, 100, {0, 0, 1600, 1000}, {592, 320, 1008, 680}, 1008, 680},
+      {5000, 5000, -1, 100, {0, 0, 1600, 1000}, {592, 320, 1008, 680}, 1008, 680},
+      {300, 200, 1200, 800, {0, 0, 1600, 1000}, {300, 200, 1200, 800}, 1008, 680},
+      {-300, 900, 1000, 650, {100, 50, 1600, 1000}, {100, 370, 1008, 680}, 1008, 680},
+      // A minimum larger than the screen: the top left of the screen.
+      {500, 500, 100, 100, {0, 0, 800, 600}, {0, 0, 1008, 680}, 1008, 680},
   };
   for (const Pripad& p : pripady) {
     TNastaveni n;
@@ -342,7 +375,7 @@ TEST(Nastaveni, GeometryIsPlacedOnTheScreen) {
     n.Shora = p.shora;
     n.Sirka = p.sirka;
     n.Vyska = p.vyska;
-    const TObdelnik r = UmistiNaObrazovku(n, p.obrazovka);
+    const TObdelnik r = UmistiNaObrazovku(n, p.obrazovka, p.nejmeneSirka, p.nejmeneVyska);
     EXPECT_EQ(r.Zleva, p.vysledek.Zleva) << p.zleva;
     EXPECT_EQ(r.Shora, p.vysledek.Shora) << p.shora;
     EXPECT_EQ(r.Sirka, p.vysledek.Sirka) << p.sirka;

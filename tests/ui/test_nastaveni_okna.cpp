@@ -1,7 +1,12 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTimer>
 #include <cstdlib>
 #include <fstream>
+#include <utility>
 
 #include "common/ini.h"
 #include "okno_fixture.h"
@@ -72,6 +77,44 @@ TEST_F(TNastaveniOkna, AFailedSaveIsShownWhenTheWindowCloses) {
   std::remove((konfigurace_ + "/kelvora").c_str());
 }
 
+// No home folder gives no settings file: the close says the settings are not kept, and writes
+// nothing anywhere.
+TEST_F(TNastaveniOkna, WithoutAHomeTheCloseSaysTheSettingsAreNotKept) {
+  H().KonfSoubor.clear();
+  Tfrm_dialog& d = *okna_->frm_dialog;
+  QString text, titulek;
+  QTimer hlidac;
+  hlidac.setInterval(5);
+  QObject::connect(&hlidac, &QTimer::timeout, [&] {
+    if (!d.isVisible()) return;
+    text = d.Label1->text();
+    titulek = d.windowTitle();
+    d.tl_OK->click();
+  });
+  hlidac.start();
+  ASSERT_TRUE(Zavri());
+  EXPECT_EQ(text.toStdString(), STR_BEZ_DOMOVSKE_SLOZKY);
+  EXPECT_EQ(titulek.toStdString(), STR_VAROVANI);
+  struct stat st {};
+  EXPECT_NE(stat(KonfSoubor().c_str(), &st), 0);
+}
+
+// Settings kept in a dotfiles folder and linked in: the close writes the file the link names,
+// though it does not exist yet, and the link stays.
+TEST_F(TNastaveniOkna, ALinkedSettingsFileStaysALink) {
+  const std::string cil = Slozka() + "dotfiles/nastaveni.ini";
+  ASSERT_EQ(::mkdir((Slozka() + "dotfiles").c_str(), 0755), 0);
+  ASSERT_EQ(::symlink(cil.c_str(), KonfSoubor().c_str()), 0);
+  ASSERT_TRUE(Zavri());
+  struct stat st {};
+  ASSERT_EQ(::lstat(KonfSoubor().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  TIniSoubor ini;
+  ASSERT_TRUE(ini.Nacti(cil));
+  EXPECT_EQ(ini.CtiText("nastaveni", "jazyk", ""), "ENG");
+  std::remove(KonfSoubor().c_str());
+}
+
 // A stored file is applied at start-up, and what the window does not hold itself is written
 // back unchanged (the sort-order section and keys of windows that keep them).
 class TUlozeneNastaveni : public TOknoTest {
@@ -134,3 +177,71 @@ TEST_F(TSirokePanely, AreHeldToTheWindow) {
 }
 
 }  // namespace
+
+// Stored widths wider than the window shows at its normal size, and the window maximised.
+class TMaximalizovanePanely : public TOknoTest {
+ protected:
+  std::string PredStartem() const override {
+    return "[okno]\nmaximalizovano=1\n[nastaveni]\nsirkapanelu=600\nsirkainformaci=500\nukazinformace=1\n";
+  }
+  int Px(int32_t ulozena) const { return SirkaNaPixely(ulozena, Sdileny().PomerDPI); }
+  std::pair<int64_t, int64_t> UlozeneSirky() {
+    TIniSoubor ini;
+    EXPECT_TRUE(ini.Nacti(KonfSoubor()));
+    return {ini.CtiInteger("nastaveni", "sirkapanelu", 0), ini.CtiInteger("nastaveni", "sirkainformaci", 0)};
+  }
+  // Drags the handle left of the view by `o` pixels, as the user does with the mouse.
+  void Tahni(int o) {
+    QWidget* h = H().Rozdeleni->handle(1);
+    auto posli = [h](QEvent::Type typ, QPoint kde, Qt::MouseButtons tlacitka) {
+      QMouseEvent e(typ, kde, h->mapToGlobal(kde), Qt::LeftButton, tlacitka, Qt::NoModifier);
+      QCoreApplication::sendEvent(h, &e);
+    };
+    posli(QEvent::MouseButtonPress, {1, 10}, Qt::LeftButton);
+    posli(QEvent::MouseMove, {1 + o, 10}, Qt::LeftButton);
+    posli(QEvent::MouseButtonRelease, {1 + o, 10}, Qt::NoButton);
+  }
+};
+
+TEST_F(TMaximalizovanePanely, AStartAndACloseLeaveTheStoredWidths) {
+  H().show();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(H().isMaximized());
+  ASSERT_TRUE(Zavri());
+  EXPECT_EQ(UlozeneSirky(), std::make_pair(int64_t{600}, int64_t{500}));
+}
+
+// The widths are held to the size the window is shown at, also when that size comes after the
+// first show (a window manager maximises a window that is already mapped).
+TEST_F(TMaximalizovanePanely, TheWidthsFollowTheSizeTheWindowIsShownAt) {
+  H().show();
+  QCoreApplication::processEvents();
+  H().resize(1600, 1000);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(H().pnl_hlavni->width(), Px(600));
+  EXPECT_EQ(H().pnl_Informace->width(), Px(500));
+  H().resize(1100, 1000);  // too small for both: the view keeps its share
+  QCoreApplication::processEvents();
+  EXPECT_GE(H().Pohled->width(), 150);
+  H().resize(1700, 1000);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(H().pnl_hlavni->width(), Px(600));
+  EXPECT_EQ(H().pnl_Informace->width(), Px(500));
+}
+
+// Once the user drags a handle the widths are theirs: kept through resizes and written.
+TEST_F(TMaximalizovanePanely, AUsersDragIsKeptAndWritten) {
+  H().show();
+  QCoreApplication::processEvents();
+  H().resize(1600, 1000);
+  QCoreApplication::processEvents();
+  Tahni(-80);
+  QCoreApplication::processEvents();
+  const int levy = H().pnl_hlavni->width();
+  EXPECT_EQ(levy, Px(600) - 80);
+  H().resize(1700, 1000);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(H().pnl_hlavni->width(), levy);
+  ASSERT_TRUE(Zavri());
+  EXPECT_EQ(UlozeneSirky().first, SirkaZPixelu(levy, Sdileny().PomerDPI));
+}

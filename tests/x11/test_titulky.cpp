@@ -1,7 +1,6 @@
 // The window titles as the X server holds them (_NET_WM_NAME): exactly the captions the
 // windows are given, with nothing appended. Runs on a real X display (xvfb-run).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <xcb/xcb.h>
 
 #include <QApplication>
@@ -71,19 +70,3 @@ TEST(X11, WindowTitlesAreExactlyTheirCaptions) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
-  unsetenv("XDG_CONFIG_HOME");
-  char vzor[] = "/tmp/kelvora-x11-home-XXXXXX";
-  const char* domov = mkdtemp(vzor);
-  if (domov) setenv("HOME", domov, 1);
-  ::testing::InitGoogleTest(&argc, argv);
-  QApplication app(argc, argv);
-  QApplication::setStyle("Fusion");
-  VytvorSdilenyStav();
-  const int vysledek = RUN_ALL_TESTS();
-  ZrusSdilenyStav();
-  if (domov) std::system((std::string("rm -rf '") + domov + "'").c_str());
-  return vysledek;
-}
