@@ -10,7 +10,6 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QMimeData>
 #include <QPixmap>
 #include <QScreen>
@@ -698,15 +697,7 @@ bool Tfrm_hlavni::eventFilter(QObject* cil, QEvent* udalost) {
     Hlavicky->OtevriEditorHlavicky();
     return true;
   }
-  if (udalost->type() == QEvent::KeyPress) {
-    auto* w = qobject_cast<QWidget*>(cil);
-    // Once per key: a key the focused control leaves is offered to its parents again.
-    QWidget* prijemce = QApplication::focusWidget() ? QApplication::focusWidget() : this;
-    if (w && w == prijemce && w->window() == this) {
-      const auto* k = static_cast<QKeyEvent*>(udalost);
-      if (Klavesy->FormKeyDown(k->key(), k->modifiers(), k->isAutoRepeat())) return true;
-    }
-  }
+  if (Klavesy->NahledKlaves(cil, udalost)) return true;
   return QMainWindow::eventFilter(cil, udalost);
 }
 
