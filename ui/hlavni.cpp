@@ -591,7 +591,6 @@ void Tfrm_hlavni::pnl_InformaceResize() {
   const int sirka = pnl_Informace->width() - okraje.left() - okraje.right();
   int vyska = sirka;
   pbSachovnice->setFixedHeight(vyska);
-  if (RezimLupy()) pbSachovnice->PrepocitejLupu();
   vyska = std::min(vyska, height() / 2);
   // No wider than the image at the loupe's magnification (twice; four times the half-size
   // superpixel picture).
@@ -691,7 +690,9 @@ TNastaveni Tfrm_hlavni::SeberNastaveni(bool maximalizovano, const QRect& geometr
 // --- keys, drops, shut-down
 
 bool Tfrm_hlavni::eventFilter(QObject* cil, QEvent* udalost) {
-  if (cil == pnl_Informace && udalost->type() == QEvent::Resize) {
+  // The side pane is sized when the information pane is, and when it is shown again in it.
+  if ((cil == pnl_Informace && udalost->type() == QEvent::Resize) ||
+      (cil == pbSachovnice && udalost->type() == QEvent::ShowToParent)) {
     pnl_InformaceResize();
   } else if (cil == vlParametry->viewport() && udalost->type() == QEvent::MouseButtonDblClick) {
     Hlavicky->OtevriEditorHlavicky();
