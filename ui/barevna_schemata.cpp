@@ -146,7 +146,13 @@ void NastavVlastniBarvy(TSdilenyStav& s, TBarva vstupniPole, TBarva pismo) {
 void ObarviKomponentu(QObject* komponenta, const QColor& pozadi, const QColor& tlacitka, const QColor& vstupy,
                       const QColor& pismo) {
   for (const char* j : kVynechane)
-    if (komponenta->objectName() == QLatin1String(j)) return;
+    if (komponenta->objectName() == QLatin1String(j)) {
+      // A scroll bar placed on such a panel is a control of the window (the thumbnail grid's):
+      // it is recoloured as the window's other scroll bars are.
+      for (QScrollBar* s : komponenta->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+        Obarvi(s, pozadi, tlacitka, vstupy, pismo);
+      return;
+    }
   if (auto* w = qobject_cast<QWidget*>(komponenta)) Obarvi(w, pozadi, tlacitka, vstupy, pismo);
   for (QObject* d : komponenta->children()) {
     // Another window (a dialog the window owns) is recoloured as a window of its own.
