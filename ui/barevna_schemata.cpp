@@ -23,6 +23,7 @@
 namespace {
 
 constexpr const char* kVynechane[] = {"HlavniScrollBox", "PanelNahledu", "pnl_ukazatel", "pnl_histogram"};
+constexpr const char* kVlastniBarvy = "vlastniBarvy";  // the property PonechBarvy sets
 
 // Sets a colour role for the active and inactive states; background roles for the disabled
 // state too, so that disabled text keeps its own greyed colour.
@@ -143,8 +144,11 @@ void NastavVlastniBarvy(TSdilenyStav& s, TBarva vstupniPole, TBarva pismo) {
   s.DefinovanaBarvaVychoziSipky = pismo;
 }
 
+void PonechBarvy(QWidget* w) { w->setProperty(kVlastniBarvy, true); }
+
 void ObarviKomponentu(QObject* komponenta, const QColor& pozadi, const QColor& tlacitka, const QColor& vstupy,
                       const QColor& pismo) {
+  if (komponenta->property(kVlastniBarvy).toBool()) return;
   for (const char* j : kVynechane)
     if (komponenta->objectName() == QLatin1String(j)) {
       // A scroll bar placed on such a panel is a control of the window (the thumbnail grid's):

@@ -80,7 +80,7 @@ QHBoxLayout* Radek(QWidget* w, int mezera = 4) {
 
 QImage Zdroj(const char* jmeno) { return QImage(QStringLiteral(":/glyfy/%1.png").arg(QLatin1String(jmeno))); }
 
-// Which controls of this window receive which glyph at start-up.
+// Which controls receive which glyph at start-up: of this window, or "window.control".
 struct TGlyf {
   const char* Zdroj;
   std::initializer_list<const char*> Prvky;
@@ -97,6 +97,7 @@ const TGlyf Glyfy[] = {
     {"ROT180", {"mi_otoc_180"}},
     {"PREVRAT_VERTIKALNE", {"mi_vertikalne"}},
     {"PRO_VSECHNY", {"mi_aplikuj_na_vsechny"}},
+    {"OBNOVIT", {"frm_HromadneMazani.tl_vychozi"}},
     {"B_RGGB", {"mi_b_rggb"}},
     {"B_GRBG", {"mi_b_grbg"}},
     {"B_GBRG", {"mi_b_gbrg"}},
@@ -563,7 +564,12 @@ void Tfrm_hlavni::NactiGlyfy() {
     if (g.PruhlednaPurpurova) obraz.setMask(obraz.createMaskFromColor(QColor(255, 0, 255)));
     const QIcon ikona(obraz);
     for (const char* jmeno : g.Prvky) {
-      QObject* o = NajdiPrvek(this, jmeno);
+      const std::string_view j(jmeno);
+      const size_t tecka = j.find('.');
+      QObject* o =
+          tecka == std::string_view::npos
+              ? NajdiPrvek(this, j)
+              : NajdiPrvek(findChild<QWidget*>(QString::fromLatin1(j.substr(0, tecka))), j.substr(tecka + 1));
       if (auto* b = qobject_cast<QAbstractButton*>(o))
         b->setIcon(ikona);
       else if (auto* a = qobject_cast<QAction*>(o))

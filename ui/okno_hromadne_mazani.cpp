@@ -15,6 +15,7 @@
 #include "common/pomocne_fce.h"
 #include "render/definice_vlaken.h"
 #include "render/fyzikalni_median.h"
+#include "ui/barevna_schemata.h"
 #include "ui/straz.h"
 
 namespace {
@@ -70,12 +71,15 @@ Tfrm_HromadneMazani::Tfrm_HromadneMazani(QWidget* rodic)
   setWindowTitle(Q(Preklad(149)));
   resize(632, 576);
 
+  // The yellow RAW band, black on yellow under every colour scheme.
   Panel3 = Prvek<QWidget>(this, "Panel3");
   Panel3->setAutoFillBackground(true);
   QPalette zluta = Panel3->palette();
   zluta.setColor(QPalette::Window, QColor(255, 255, 0));
-  zluta.setColor(QPalette::WindowText, Qt::black);
+  for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    zluta.setColor(r, Qt::black);
   Panel3->setPalette(zluta);
+  PonechBarvy(Panel3);
   auto* Label5 = Prvek<QLabel>(Panel3, "Label5");
   Label5->setText("RAW:");
   rb_raw = Prvek<QRadioButton>(Panel3, "rb_raw");

@@ -1,11 +1,9 @@
-#include "ui/okno_hromadne_mazani.h"
-
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
-#include <cmath>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,10 +11,13 @@
 #include <map>
 
 #include "common/jazyk.h"
+#include "okno_fixture.h"
 #include "render/definice_vlaken.h"
 #include "support/docasna_slozka.h"
 #include "support/snimky_noci.h"
 #include "ui/jazyk_qt.h"
+#include "ui/okno_hromadne_mazani.h"
+#include "ui/prvky.h"
 
 namespace {
 
@@ -233,4 +234,34 @@ TEST_F(HromadneMazaniTest, TakesItsTextsFromTheLanguageSwitch) {
   EXPECT_EQ(okno.tl_vychozi->text(), "Obnovit");
   KonfJazyk = jzAnglictina;
   NastavJazykHl(jzAnglictina, jazyk_);
+}
+
+namespace {
+
+class TOknoHromadnehoMazani : public TOknoTest {};
+
+QImage ObrazIkony(const QIcon& ikona) { return ikona.pixmap(ikona.availableSizes().value(0)).toImage(); }
+
+}  // namespace
+
+// The window as start-up leaves it: the glyph "OBNOVIT" on "Obnovit", the RAW band yellow with
+// black texts under either colour scheme (as painted), and Panel1 in its parent's colour.
+TEST_F(TOknoHromadnehoMazani, GlyphAndColoursOfTheWindow) {
+  Tfrm_HromadneMazani& o = *okna_->frm_HromadneMazani;
+  ASSERT_FALSE(o.tl_vychozi->icon().isNull());
+  EXPECT_EQ(ObrazIkony(o.tl_vychozi->icon()), ObrazIkony(Glyf("OBNOVIT")));
+  const QColor zluta(255, 255, 0);
+  for (QAction* schema : {H().mi_VlastniBarevneSchema, H().mi_VychoziBarevneSchema}) {
+    SCOPED_TRACE(schema->objectName().toStdString());
+    schema->trigger();
+    if (schema == H().mi_VlastniBarevneSchema) {
+      ASSERT_EQ(o.palette().color(QPalette::Window), QColor(30, 0, 0));
+    }
+    EXPECT_EQ(o.Panel3->palette().color(QPalette::Window), zluta);
+    EXPECT_EQ(o.Panel3->grab().toImage().pixelColor(2, 2), zluta);
+    for (QWidget* w : {static_cast<QWidget*>(o.findChild<QLabel*>("Label5")), static_cast<QWidget*>(o.rb_raw),
+                       static_cast<QWidget*>(o.rb_nahled)})
+      EXPECT_EQ(w->palette().color(w->foregroundRole()), QColor(Qt::black)) << w->objectName().toStdString();
+    EXPECT_EQ(o.Panel1->palette().color(QPalette::Window), o.palette().color(QPalette::Window));
+  }
 }
