@@ -23,6 +23,7 @@
 namespace {
 
 constexpr const char* kVynechane[] = {"HlavniScrollBox", "PanelNahledu", "pnl_ukazatel", "pnl_histogram"};
+constexpr const char* kVlastniBarvy = "vlastniBarvy";  // the property PonechBarvy sets
 
 // Sets a colour role for the active and inactive states; background roles for the disabled
 // state too, so that disabled text keeps its own greyed colour.
@@ -143,10 +144,19 @@ void NastavVlastniBarvy(TSdilenyStav& s, TBarva vstupniPole, TBarva pismo) {
   s.DefinovanaBarvaVychoziSipky = pismo;
 }
 
+void PonechBarvy(QWidget* w) { w->setProperty(kVlastniBarvy, true); }
+
 void ObarviKomponentu(QObject* komponenta, const QColor& pozadi, const QColor& tlacitka, const QColor& vstupy,
                       const QColor& pismo) {
+  if (komponenta->property(kVlastniBarvy).toBool()) return;
   for (const char* j : kVynechane)
-    if (komponenta->objectName() == QLatin1String(j)) return;
+    if (komponenta->objectName() == QLatin1String(j)) {
+      // A scroll bar placed on such a panel is a control of the window (the thumbnail grid's):
+      // it is recoloured as the window's other scroll bars are.
+      for (QScrollBar* s : komponenta->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+        Obarvi(s, pozadi, tlacitka, vstupy, pismo);
+      return;
+    }
   if (auto* w = qobject_cast<QWidget*>(komponenta)) Obarvi(w, pozadi, tlacitka, vstupy, pismo);
   for (QObject* d : komponenta->children()) {
     // Another window (a dialog the window owns) is recoloured as a window of its own.

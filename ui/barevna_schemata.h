@@ -11,6 +11,7 @@
 #include "common/definice.h"
 
 class QObject;
+class QWidget;
 
 // A colour $BBGGRR, or a system colour code read from `paleta` (clWindow the base colour,
 // clWindowText the text, clBtnFace the button face, clBtnText the button text, clHighlight the
@@ -29,9 +30,14 @@ void NastavVlastniBarvy(TSdilenyStav& stav, TBarva vstupniPole, TBarva pismo);
 // and status bars the buttons colour; labels the font (except "lbl_Souradnice";
 // "lbl_ser_cislo_snimku" gets the input colour as background). Controls named
 // "HlavniScrollBox", "PanelNahledu", "pnl_ukazatel" and "pnl_histogram" are left alone with
-// everything inside them; paint boxes and other own widgets are not touched.
+// everything inside them but the scroll bars placed on them, and so are the controls marked
+// by PonechBarvy; paint boxes and other own widgets are not touched.
 void ObarviKomponentu(QObject* komponenta, const QColor& pozadi, const QColor& tlacitka, const QColor& vstupy,
                       const QColor& pismo);
+
+// Marks `w` as keeping its own colours under every scheme: the recolouring leaves it and
+// everything inside it alone.
+void PonechBarvy(QWidget* w);
 
 // The four custom colours: background, buttons, input fields, font.
 using TVlastniBarvy = std::array<TBarva, 4>;

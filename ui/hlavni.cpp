@@ -9,7 +9,6 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QMimeData>
 #include <QPixmap>
 #include <QSignalBlocker>
@@ -79,7 +78,7 @@ QHBoxLayout* Radek(QWidget* w, int mezera = 4) {
 
 QImage Zdroj(const char* jmeno) { return QImage(QStringLiteral(":/glyfy/%1.png").arg(QLatin1String(jmeno))); }
 
-// Which controls of this window receive which glyph at start-up.
+// Which controls receive which glyph at start-up: of this window, or "window.control".
 struct TGlyf {
   const char* Zdroj;
   std::initializer_list<const char*> Prvky;
@@ -96,6 +95,7 @@ const TGlyf Glyfy[] = {
     {"ROT180", {"mi_otoc_180"}},
     {"PREVRAT_VERTIKALNE", {"mi_vertikalne"}},
     {"PRO_VSECHNY", {"mi_aplikuj_na_vsechny"}},
+    {"OBNOVIT", {"frm_HromadneMazani.tl_vychozi"}},
     {"B_RGGB", {"mi_b_rggb"}},
     {"B_GRBG", {"mi_b_grbg"}},
     {"B_GBRG", {"mi_b_gbrg"}},
@@ -563,7 +563,12 @@ void Tfrm_hlavni::NactiGlyfy() {
     if (g.PruhlednaPurpurova) obraz.setMask(obraz.createMaskFromColor(QColor(255, 0, 255)));
     const QIcon ikona(obraz);
     for (const char* jmeno : g.Prvky) {
-      QObject* o = NajdiPrvek(this, jmeno);
+      const std::string_view j(jmeno);
+      const size_t tecka = j.find('.');
+      QObject* o =
+          tecka == std::string_view::npos
+              ? NajdiPrvek(this, j)
+              : NajdiPrvek(findChild<QWidget*>(QString::fromLatin1(j.substr(0, tecka))), j.substr(tecka + 1));
       if (auto* b = qobject_cast<QAbstractButton*>(o))
         b->setIcon(ikona);
       else if (auto* a = qobject_cast<QAction*>(o))
@@ -591,7 +596,6 @@ void Tfrm_hlavni::pnl_InformaceResize() {
   const int sirka = pnl_Informace->width() - okraje.left() - okraje.right();
   int vyska = sirka;
   pbSachovnice->setFixedHeight(vyska);
-  if (RezimLupy()) pbSachovnice->PrepocitejLupu();
   vyska = std::min(vyska, height() / 2);
   // No wider than the image at the loupe's magnification (twice; four times the half-size
   // superpixel picture).
@@ -669,21 +673,15 @@ TNastaveni Tfrm_hlavni::SeberNastaveni() const {
 // --- keys, drops, shut-down
 
 bool Tfrm_hlavni::eventFilter(QObject* cil, QEvent* udalost) {
-  if (cil == pnl_Informace && udalost->type() == QEvent::Resize) {
+  // The side pane is sized when the information pane is, and when it is shown again in it.
+  if ((cil == pnl_Informace && udalost->type() == QEvent::Resize) ||
+      (cil == pbSachovnice && udalost->type() == QEvent::ShowToParent)) {
     pnl_InformaceResize();
   } else if (cil == vlParametry->viewport() && udalost->type() == QEvent::MouseButtonDblClick) {
     Hlavicky->OtevriEditorHlavicky();
     return true;
   }
-  if (udalost->type() == QEvent::KeyPress) {
-    auto* w = qobject_cast<QWidget*>(cil);
-    // Once per key: a key the focused control leaves is offered to its parents again.
-    QWidget* prijemce = QApplication::focusWidget() ? QApplication::focusWidget() : this;
-    if (w && w == prijemce && w->window() == this) {
-      const auto* k = static_cast<QKeyEvent*>(udalost);
-      if (Klavesy->FormKeyDown(k->key(), k->modifiers(), k->isAutoRepeat())) return true;
-    }
-  }
+  if (Klavesy->NahledKlaves(cil, udalost)) return true;
   return QMainWindow::eventFilter(cil, udalost);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/mapa_klaves.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <algorithm>
 
@@ -25,6 +26,29 @@ bool TMapaKlaves::MuzeNavigovat() const {
 // The thumbnails in a row of the grid as the grid lays them out, so that Up and Down keep the
 // column also when the scroll bar takes its width.
 int TMapaKlaves::NahleduNaRadek() const { return std::max(1, int(o.PanelNahledu->SpocitejRozlozeni().Sloupcu)); }
+
+bool TMapaKlaves::NahledKlaves(QObject* cil, QEvent* udalost) {
+  if (udalost->type() == QEvent::KeyRelease || udalost->type() == QEvent::ShortcutOverride) {
+    doruceni_ = {};  // the key pressed before has been delivered
+    return false;
+  }
+  if (udalost->type() != QEvent::KeyPress) return false;
+  auto* w = qobject_cast<QWidget*>(cil);
+  if (!w || w->window() != &o) return false;
+  const auto* k = static_cast<QKeyEvent*>(udalost);
+  if (udalost == doruceni_.udalost && k->key() == doruceni_.klavesa && k->timestamp() == doruceni_.cas &&
+      doruceni_.prijemce && w->isAncestorOf(doruceni_.prijemce))
+    return false;  // offered to a parent of the control that left it
+  QWidget* prijemce = QApplication::focusWidget() ? QApplication::focusWidget() : &o;
+  if (w != prijemce) return false;  // handed on by a control to a part of it
+  const QPointer<QWidget> puvodni(w);
+  const int klavesa = k->key();
+  const quint64 cas = k->timestamp();
+  const bool spotrebovano = FormKeyDown(klavesa, k->modifiers(), k->isAutoRepeat());
+  // Set after the handling, which may have delivered keys of its own (a modal window's).
+  doruceni_ = {udalost, puvodni, klavesa, cas};
+  return spotrebovano;
+}
 
 bool TMapaKlaves::FormKeyDown(int klavesa, Qt::KeyboardModifiers shift, bool opakovani) {
   const TSdilenyStav& s = Sdileny();
@@ -104,7 +128,7 @@ bool TMapaKlaves::FormKeyDown(int klavesa, Qt::KeyboardModifiers shift, bool opa
       return true;
     }
     case Qt::Key_F1:
-      Okna().frm_oprogramu->exec();
+      if (!opakovani) Okna().frm_oprogramu->exec();  // one box per press, not per repeat
       return false;
     case Qt::Key_F5:
       if (!s.PrehravaniPrehravamSer) o.Soubory->tl_znovu_nacti->click();

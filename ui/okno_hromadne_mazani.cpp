@@ -5,16 +5,21 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QVBoxLayout>
+#include <array>
 #include <cfloat>
+#include <charconv>
 #include <chrono>
 #include <new>
 #include <thread>
+#include <utility>
 
 #include "common/jazyk.h"
 #include "common/pomocne_fce.h"
 #include "render/definice_vlaken.h"
 #include "render/fyzikalni_median.h"
+#include "ui/barevna_schemata.h"
 #include "ui/straz.h"
 
 namespace {
@@ -45,15 +50,42 @@ T* Prvek(QWidget* rodic, const char* jmeno) {
   return w;
 }
 
+// A range edit: keeps the value it is given to the last bit (a reference median is not
+// rounded) and shows it with one decimal, or with as many as it needs to read back unchanged.
+class TEditMeze : public QDoubleSpinBox {
+ public:
+  explicit TEditMeze(QWidget* rodic) : QDoubleSpinBox(rodic) {
+    setDecimals(DBL_MAX_10_EXP + DBL_DIG);  // the most there is: no value is rounded
+    // Connected first, so the window's handlers of the change find it set.
+    connect(this, &QDoubleSpinBox::valueChanged, this, [this] { rozepsano_ = lineEdit()->isModified(); });
+  }
+  QString textFromValue(double hodnota) const override {
+    const QString jedno = QString::number(hodnota, 'f', 1);
+    if (jedno.toDouble() == hodnota) return jedno;
+    std::array<char, 400> text;  // the longest fixed form of a double is under 330 characters
+    const std::to_chars_result r =
+        std::to_chars(text.data(), text.data() + text.size(), hodnota, std::chars_format::fixed);
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(r.ptr - text.data()));
+  }
+  // The last change was typed, and the typing has not ended yet (Enter, or the focus gone).
+  bool Rozepsano() const { return rozepsano_; }
+  // Ends the typing; true when there was any.
+  bool Dopis() { return std::exchange(rozepsano_, false); }
+
+ private:
+  bool rozepsano_ = false;
+};
+
 QDoubleSpinBox* Edit(QWidget* rodic, const char* jmeno) {
-  auto* e = Prvek<QDoubleSpinBox>(rodic, jmeno);
+  auto* e = new TEditMeze(rodic);
+  e->setObjectName(jmeno);
   e->setLocale(QLocale::c());
-  e->setDecimals(1);
   e->setRange(-DBL_MAX, DBL_MAX);
   e->setFixedWidth(120);  // the size hint of an unlimited range would be hundreds of digits
-  e->setKeyboardTracking(false);
   return e;
 }
+
+bool Rozepsano(QDoubleSpinBox* e) { return static_cast<TEditMeze*>(e)->Rozepsano(); }
 
 // The busy arrow over the whole application for the lifetime of a scan.
 class TKurzorPrace {
@@ -70,12 +102,15 @@ Tfrm_HromadneMazani::Tfrm_HromadneMazani(QWidget* rodic)
   setWindowTitle(Q(Preklad(149)));
   resize(632, 576);
 
+  // The yellow RAW band, black on yellow under every colour scheme.
   Panel3 = Prvek<QWidget>(this, "Panel3");
   Panel3->setAutoFillBackground(true);
   QPalette zluta = Panel3->palette();
   zluta.setColor(QPalette::Window, QColor(255, 255, 0));
-  zluta.setColor(QPalette::WindowText, Qt::black);
+  for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    zluta.setColor(r, Qt::black);
   Panel3->setPalette(zluta);
+  PonechBarvy(Panel3);
   auto* Label5 = Prvek<QLabel>(Panel3, "Label5");
   Label5->setText("RAW:");
   rb_raw = Prvek<QRadioButton>(Panel3, "rb_raw");
@@ -109,7 +144,6 @@ Tfrm_HromadneMazani::Tfrm_HromadneMazani(QWidget* rodic)
   FloatSpinEditEx1->setDecimals(1);
   FloatSpinEditEx1->setRange(0.1, 99.9);
   FloatSpinEditEx1->setValue(5);
-  FloatSpinEditEx1->setKeyboardTracking(false);
   auto* procento = new QLabel("%", rezim);
 
   lbl_med_min = Prvek<QLabel>(this, "lbl_med_min");
@@ -209,6 +243,10 @@ Tfrm_HromadneMazani::Tfrm_HromadneMazani(QWidget* rodic)
   connect(SE_med_max_R, &QDoubleSpinBox::valueChanged, this, &Tfrm_HromadneMazani::SE_med_max_RChange);
   connect(SE_med_max_G, &QDoubleSpinBox::valueChanged, this, &Tfrm_HromadneMazani::SE_med_max_GChange);
   connect(SE_med_max_B, &QDoubleSpinBox::valueChanged, this, &Tfrm_HromadneMazani::SE_med_max_BChange);
+  for (int c = 0; c < 3; ++c)
+    for (bool maximum : {false, true})
+      connect(Edit(c, maximum), &QDoubleSpinBox::editingFinished, this,
+              [this, c, maximum] { DopsanaMez(c, maximum); });
   connect(tl_vychozi, &QPushButton::clicked, this, &Tfrm_HromadneMazani::tl_vychoziClick);
   connect(BitBtn1, &QPushButton::clicked, this, &Tfrm_HromadneMazani::BitBtn1Click);
   connect(BitBtn2, &QPushButton::clicked, this, &Tfrm_HromadneMazani::BitBtn2Click);
@@ -357,13 +395,24 @@ void Tfrm_HromadneMazani::ZobrazMeze() {
 void Tfrm_HromadneMazani::FloatSpinEditEx1Change() { VypocitejProcenta(); }
 
 void Tfrm_HromadneMazani::ZmenaMeze(int kanal, bool maximum) {
-  if (!nastavujiHodnoty_) {
-    QDoubleSpinBox* const dolni = Edit(kanal, false);
-    QDoubleSpinBox* const horni = Edit(kanal, true);
-    // Setting the other bound raises its change again, which then finds the order kept.
-    if (maximum && horni->value() <= dolni->value()) horni->setValue(dolni->value());
-    if (!maximum && dolni->value() >= horni->value()) dolni->setValue(horni->value());
-  }
+  // Every change counts at once; a number still being typed keeps its text, and its order is
+  // put right when the typing ends.
+  if (!nastavujiHodnoty_ && !Rozepsano(Edit(kanal, maximum))) SeradMeze(kanal, maximum);
+  NastavHodnoty();
+}
+
+void Tfrm_HromadneMazani::SeradMeze(int kanal, bool maximum) {
+  QDoubleSpinBox* const dolni = Edit(kanal, false);
+  QDoubleSpinBox* const horni = Edit(kanal, true);
+  // Setting the bound raises its change again, which then finds the order kept.
+  if (maximum && horni->value() <= dolni->value()) horni->setValue(dolni->value());
+  if (!maximum && dolni->value() >= horni->value()) dolni->setValue(horni->value());
+}
+
+void Tfrm_HromadneMazani::DopsanaMez(int kanal, bool maximum) {
+  if (!static_cast<TEditMeze*>(Edit(kanal, maximum))->Dopis()) return;
+  if (nastavujiHodnoty_ || !rb_hodnoty->isChecked()) return;
+  SeradMeze(kanal, maximum);
   NastavHodnoty();
 }
 
@@ -465,6 +514,7 @@ bool Tfrm_HromadneMazani::eventFilter(QObject* objekt, QEvent* udalost) {
       for (QWidget* w = focusWidget(); w; w = w->parentWidget())
         if (auto* edit = qobject_cast<QAbstractSpinBox*>(w)) {
           edit->interpretText();
+          emit edit->editingFinished();  // as the edit itself does on Enter
           break;
         }
       if (BitBtn1->isEnabled()) BitBtn1Click();

@@ -114,6 +114,10 @@ class Tfrm_HromadneMazani : public QDialog, public IPrubehSkenu {
  private:
   // A changed range edit: the order of minimum and maximum kept, the ranges recomputed.
   void ZmenaMeze(int kanal, bool maximum);
+  // The changed bound raised to its minimum or lowered to its maximum when past it.
+  void SeradMeze(int kanal, bool maximum);
+  // The typing in a range edit has ended: its order is put right.
+  void DopsanaMez(int kanal, bool maximum);
   QDoubleSpinBox* Edit(int kanal, bool maximum) const;
   // Sets an edit from code without its change handler.
   void NastavEdit(QDoubleSpinBox* edit, double hodnota);

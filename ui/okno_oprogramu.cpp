@@ -1,5 +1,6 @@
 #include "ui/okno_oprogramu.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QSysInfo>
@@ -8,6 +9,7 @@
 #include "common/jazyk.h"
 #include "formats/libraw.h"
 #include "ui/datum_sestaveni.h"
+#include "ui/filtr_udalosti.h"
 #include "ui/prvky.h"
 
 namespace {
@@ -54,11 +56,14 @@ Tfrm_oprogramu::Tfrm_oprogramu(QWidget* rodic) : QDialog(rodic) {
   Button1->setDefault(true);
   connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
 
+  drzeni_ = new TFiltrUdalosti(this, [this](QObject*, QEvent* e) { return DrzenaKlavesa(e); });
+
   installEventFilter(this);
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
 Tfrm_oprogramu::~Tfrm_oprogramu() {
+  qApp->removeEventFilter(drzeni_);
   removeEventFilter(this);
   for (QWidget* w : findChildren<QWidget*>()) w->removeEventFilter(this);
 }
@@ -89,19 +94,48 @@ void Tfrm_oprogramu::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
 }
 
+bool Tfrm_oprogramu::Opakovani(const QKeyEvent* k) const {
+  return k->isAutoRepeat() ||
+         (k->timestamp() != 0 && k->key() == uvolneni_.klavesa && k->timestamp() == uvolneni_.cas);
+}
+
 bool Tfrm_oprogramu::eventFilter(QObject* objekt, QEvent* udalost) {
-  if (udalost->type() == QEvent::KeyPress) {
-    switch (static_cast<QKeyEvent*>(udalost)->key()) {
+  if (udalost->type() == QEvent::KeyRelease) {
+    const auto* k = static_cast<QKeyEvent*>(udalost);
+    uvolneni_ = {k->key(), k->timestamp()};
+  } else if (udalost->type() == QEvent::KeyPress) {
+    const auto* k = static_cast<QKeyEvent*>(udalost);
+    switch (k->key()) {
       case Qt::Key_Return:
       case Qt::Key_Enter:
       case Qt::Key_Escape:
       case Qt::Key_Space:
       case Qt::Key_F1:
+        if (Opakovani(k)) return true;  // held since before, or the key that opened the window
         reject();
+        // The filter installed last sees the events first: ahead of the main window's key map.
+        drzenaKlavesa_ = k->key();
+        qApp->removeEventFilter(drzeni_);
+        qApp->installEventFilter(drzeni_);
         return true;
       default:
         break;
     }
   }
   return QDialog::eventFilter(objekt, udalost);
+}
+
+bool Tfrm_oprogramu::DrzenaKlavesa(QEvent* udalost) {
+  if (udalost->type() != QEvent::KeyPress && udalost->type() != QEvent::KeyRelease) return false;
+  const auto* k = static_cast<QKeyEvent*>(udalost);
+  if (k->key() != drzenaKlavesa_) return false;
+  if (udalost->type() == QEvent::KeyRelease) {
+    uvolneni_ = {k->key(), k->timestamp()};
+    return true;
+  }
+  if (Opakovani(k)) return true;
+  // Pressed anew: the user's again.
+  qApp->removeEventFilter(drzeni_);
+  drzenaKlavesa_ = 0;
+  return false;
 }

@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+class QKeyEvent;
+class TFiltrUdalosti;
+
 class Tfrm_oprogramu : public QDialog {
   Q_OBJECT
  public:
@@ -26,6 +29,22 @@ class Tfrm_oprogramu : public QDialog {
  protected:
   // FormShow: composes Label5.
   void showEvent(QShowEvent* e) override;
-  // FormKeyDown: Enter, Esc, Space and F1 close the window, whichever control has the focus.
+  // FormKeyDown: a press of Enter, Esc, Space or F1 closes the window, whichever control has
+  // the focus; a held key's repeats do nothing.
   bool eventFilter(QObject* objekt, QEvent* udalost) override;
+
+ private:
+  // A repeat of a held key. X servers give the repeats as a release and a press of one time
+  // stamp, which the toolkit does not always mark as a repeat.
+  bool Opakovani(const QKeyEvent* k) const;
+  // The key that closed the window stays held back from the application until it is pressed
+  // anew: its repeats and its release reach nothing behind the window.
+  bool DrzenaKlavesa(QEvent* udalost);
+
+  TFiltrUdalosti* drzeni_;
+  int drzenaKlavesa_ = 0;
+  struct {
+    int klavesa = 0;
+    quint64 cas = 0;
+  } uvolneni_;  // the last key released
 };

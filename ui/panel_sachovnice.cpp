@@ -46,6 +46,7 @@ void TPanelSachovnice::ZobrazRezim(int32_t rezim) {
     show();
   else
     update();
+  if (rezim == 2) PrepocitejLupu();  // in the shape of the pane
   if (hostitel_) hostitel_->PrekresliPohled();
 }
 
@@ -57,6 +58,11 @@ void TPanelSachovnice::mi_SkryjClick() {
   hide();
   RezimZobrazeni = 0;
   if (hostitel_) hostitel_->PrekresliPohled();
+}
+
+void TPanelSachovnice::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (RezimZobrazeni == 2) PrepocitejLupu();
 }
 
 void TPanelSachovnice::tl_SachovniceClick(QWidget* tlacitko) {

@@ -102,6 +102,8 @@ class TPanelSachovnice : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  // The loupe follows the size the pane is given.
+  void resizeEvent(QResizeEvent*) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;

@@ -92,7 +92,9 @@ TPanelSouboru::TPanelSouboru(TModelSeznamu& model, TStavPrace& prace, IHostitelS
   connect(SeznamSouboru, &QListWidget::itemSelectionChanged, this, &TPanelSouboru::SeznamSouboruClick);
   // The list box never sees the letters that the window's keys use.
   SeznamSouboru->installEventFilter(new TFiltrUdalosti(SeznamSouboru, [](QObject*, QEvent* e) {
-    return e->type() == QEvent::KeyPress && SeznamSouboruKeyDown(static_cast<QKeyEvent*>(e)->key());
+    if (e->type() != QEvent::KeyPress) return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    return SeznamSouboruKeyDown(k->key(), k->modifiers());
   }));
 }
 
@@ -231,8 +233,21 @@ void TPanelSouboru::tl_OtevriClick() {
                QFile::encodeName(info.fileName()).toStdString());
 }
 
-bool TPanelSouboru::SeznamSouboruKeyDown(int klavesa) {
-  return klavesa == Qt::Key_F || klavesa == Qt::Key_I || klavesa == Qt::Key_Q || klavesa == Qt::Key_S;
+bool TPanelSouboru::SeznamSouboruKeyDown(int klavesa, Qt::KeyboardModifiers shift) {
+  switch (klavesa) {
+    case Qt::Key_F:
+    case Qt::Key_I:
+    case Qt::Key_Q:
+    case Qt::Key_S:
+    case Qt::Key_F2:
+    case Qt::Key_F4:
+      return true;
+    case Qt::Key_6:
+    case Qt::Key_9:
+      return (shift & Qt::KeypadModifier) != 0;  // the numpad's, not the main row's
+    default:
+      return false;
+  }
 }
 
 void TPanelSouboru::VratVyber() {

@@ -86,8 +86,9 @@ class TPanelSouboru : public QWidget {
   // the file selected; a folder handed over is selected in its own parent folder.
   void DropFiles(const QStringList& soubory);
   void SeznamSouboruClick();
-  // True for the keys the list box must not see: the letters F, I, Q and S (either case).
-  static bool SeznamSouboruKeyDown(int klavesa);
+  // True for the keys the list box must not see: the letters F, I, Q and S (either case), and
+  // the keys whose codes are kept with them: numpad 6 and 9, F2 and F4.
+  static bool SeznamSouboruKeyDown(int klavesa, Qt::KeyboardModifiers shift);
   void tl_OtevriClick();
   void tl_obnovitClick();
   void tl_RazeniClick();

@@ -223,13 +223,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(THlavicky, SettingsMenuSwitchesTheSchemesAndTheColoursAreSavedAtClose) {
   Tfrm_barevna_schemata& barvy = *okna_->frm_barevna_schemata;
   EXPECT_EQ(barvy.Barvy(), (TVlastniBarvy{30, 90, 90, 41160}));
+  QScrollBar* mrizka = H().PanelNahledu->ScrollBar1;
   H().mi_VlastniBarevneSchema->trigger();
   EXPECT_EQ(Sdileny().BarevneSchema, 1);
   EXPECT_EQ(H().palette().color(QPalette::Window), QColor(30, 0, 0));
   EXPECT_EQ(H().Limity->Arrow1->palette().color(QPalette::ButtonText), QColor(0xC8, 0xA0, 0));
+  // The thumbnail grid's scroll bar takes the buttons colour; the grid stays black.
+  for (QPalette::ColorRole r : {QPalette::Button, QPalette::Window})
+    EXPECT_EQ(mrizka->palette().color(r), QColor(90, 0, 0));
+  EXPECT_EQ(H().PanelNahledu->palette().color(QPalette::Window), QColor(Qt::black));
   H().mi_VychoziBarevneSchema->trigger();
   EXPECT_EQ(Sdileny().BarevneSchema, 0);
   EXPECT_EQ(H().palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
+  for (QPalette::ColorRole r : {QPalette::Button, QPalette::Window})
+    EXPECT_EQ(mrizka->palette().color(r), QApplication::palette().color(QPalette::Button));
 
   PriOtevreni(&barvy, [&] {
     barvy.ColorButton1->NastavBarvu(0x00FFFF);

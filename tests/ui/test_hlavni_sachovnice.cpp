@@ -41,9 +41,10 @@ class TSachovniceOkna : public TOknoTest {
     return s.str();
   }
   void Lupa() {
+    H().show();
     H().pnl_Informace->show();
     H().pbSachovnice->mi_ZobrazLupu->trigger();
-    H().pbSachovnice->resize(200, 200);
+    Dokonci();
   }
 };
 
@@ -66,7 +67,10 @@ TEST_F(TSachovniceOkna, LoupeFollowsTheViewAndReadsAndSavesTheShownFile) {
   EXPECT_EQ(l.StredLupy.x, 22);
   EXPECT_EQ(l.StredLupy.y, 16);
   EXPECT_EQ(l.ObdelnikLupy, (TRect{0, 0, int32_t(40 * c), int32_t(30 * c)}));
-  EXPECT_EQ(l.ZdrojLupy, (TRect{1, 1, 100, 100}));
+  // The source spans half the (square) pane less one pixel.
+  const int32_t strana = H().pbSachovnice->width();
+  ASSERT_EQ(H().pbSachovnice->height(), strana);
+  EXPECT_EQ(l.ZdrojLupy, (TRect{1, 1, strana / 2, strana / 2}));
 
   // Pane point (10, 6) shows image point (5.5, 3.5); beyond the image's right edge nothing is
   // read.
@@ -102,6 +106,36 @@ TEST_F(TSachovniceOkna, LoupeFollowsTheViewAndReadsAndSavesTheShownFile) {
   EXPECT_NE(Obsah(KonfSoubor()).find("zobrazeni=2"), std::string::npos);
 }
 
+// With a fresh settings file the pane starts hidden; shown, in either mode, it is square and
+// even-sized at once, and the loupe's source spans half the pane it is drawn into.
+TEST_F(TSachovniceOkna, PaneIsSquareFromItsFirstShow) {
+  ASSERT_TRUE(
+      TFitsPisar::Obraz(8, 2000, 1500).Data(std::vector<uint8_t>(2000 * 1500, 7)).Zapis(Slozka() + "a.fits"));
+  Otevri("a.fits");
+  Dokonci();
+  H().show();
+  H().tl_Informace->click();
+  Dokonci();
+  TPanelSachovnice& p = *H().pbSachovnice;
+  ASSERT_TRUE(p.isHidden());
+  QAction* kroky[] = {p.mi_ZobrazLupu, p.mi_ZobrazSachovnici, p.mi_Skryj, p.mi_ZobrazSachovnici,
+                      p.mi_ZobrazLupu};
+  for (QAction* a : kroky) {
+    SCOPED_TRACE(a->objectName().toStdString());
+    a->trigger();
+    Dokonci();
+    if (a == p.mi_Skryj) continue;
+    EXPECT_EQ(p.width(), p.height());
+    EXPECT_EQ(p.width() % 2, 0);
+    EXPECT_GE(p.width(), H().pnl_Informace->minimumWidth());
+    if (a == p.mi_ZobrazLupu) {
+      const TRect& z = p.Lupa.ZdrojLupy;
+      EXPECT_EQ(z.Sirka(), p.width() / 2 - 1);
+      EXPECT_EQ(z.Vyska(), p.height() / 2 - 1);
+    }
+  }
+}
+
 class TUlozenyRezim : public TSachovniceOkna {
  protected:
   std::string PredStartem() const override { return "[nastaveni]\nzobrazeni=1\nukazinformace=1\n"; }
@@ -110,6 +144,10 @@ class TUlozenyRezim : public TSachovniceOkna {
 TEST_F(TUlozenyRezim, FiveTileModeIsRestoredAtStart) {
   EXPECT_EQ(H().pbSachovnice->RezimZobrazeni, 1);
   EXPECT_FALSE(H().pbSachovnice->isHidden());
+  H().show();
+  Dokonci();
+  EXPECT_EQ(H().pbSachovnice->width(), H().pbSachovnice->height());
+  EXPECT_EQ(H().pbSachovnice->width() % 2, 0);
 }
 
 }  // namespace

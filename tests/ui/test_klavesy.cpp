@@ -3,13 +3,15 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include "okno_fixture.h"
+#include "render/geometrie_mrizky.h"
 #include "support/fits_writer.h"
 #include "support/ser_raw_pomoc.h"
 #include "support/ser_writer.h"
-#include "render/geometrie_mrizky.h"
+#include "ui/filtr_udalosti.h"
 #include "ui/mrizka_nahledu.h"
 
 namespace {
@@ -225,6 +227,54 @@ TEST_F(TKlavesy, LettersAndFunctionKeys) {
   // Ctrl+Q closes the window through its close query.
   EXPECT_FALSE(Stisk(Qt::Key_Q, Qt::ControlModifier));
   EXPECT_TRUE(H().Ukonceno());
+}
+
+// The file list gives up the keys the window uses and the codes kept with them (here numpad 6
+// and 9, F2 and F4): it neither searches by them nor passes them on. Other keys reach it.
+TEST_F(TKlavesy, TheFileListGivesUpTheWindowsKeys) {
+  for (const char* j : {"0.fits", "6.fits", "9.fits", "f.fits"})
+    ASSERT_TRUE(TFitsPisar::Obraz(8, 4, 4).Data(std::vector<uint8_t>(16, 1)).Zapis(Slozka() + j));
+  Otevri("0.fits");
+  Dokonci();
+  H().show();
+  QListWidget* l = H().Soubory->SeznamSouboru;
+  // What the list box leaves goes on to its parent.
+  int dal = 0;
+  TFiltrUdalosti rodic(nullptr, [&dal](QObject*, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) ++dal;
+    return false;
+  });
+  l->parentWidget()->installEventFilter(&rodic);
+  const int odstup = QApplication::keyboardInputInterval();
+  QApplication::setKeyboardInputInterval(0);  // each key searches alone
+  struct TPripad {
+    Qt::Key klavesa;
+    Qt::KeyboardModifiers shift;
+    const char* text;
+    int radek;  // the line the list is on afterwards
+    int dal;    // presses its parent got
+  };
+  const TPripad pripady[] = {
+      {Qt::Key_6, Qt::KeypadModifier, "6", 0, 0}, {Qt::Key_9, Qt::KeypadModifier, "9", 0, 0},
+      {Qt::Key_F2, Qt::NoModifier, "", 0, 0},     {Qt::Key_F4, Qt::NoModifier, "", 0, 0},
+      {Qt::Key_F, Qt::NoModifier, "f", 0, 0},     {Qt::Key_6, Qt::NoModifier, "6", 1, 0},
+      {Qt::Key_F3, Qt::NoModifier, "", 0, 1},
+  };
+  for (const TPripad& p : pripady) {
+    SCOPED_TRACE(testing::Message() << "key " << p.klavesa << " modifiers " << p.shift);
+    Vyber(0);
+    Fokus(l);
+    dal = 0;
+    const bool informace = H().pnl_Informace->isHidden();
+    QTest::keyClick(l, p.klavesa, p.shift);
+    Dokonci();
+    if (p.klavesa == Qt::Key_F) H().tl_Informace->click();  // the window's key acted
+    EXPECT_EQ(H().pnl_Informace->isHidden(), informace);
+    EXPECT_EQ(Radek(), p.radek);
+    EXPECT_EQ(dal, p.dal);
+  }
+  l->parentWidget()->removeEventFilter(&rodic);
+  QApplication::setKeyboardInputInterval(odstup);
 }
 
 // Holding Right while files load: a repeat that arrives during a load waits for it, so the

@@ -1,11 +1,9 @@
-#include "ui/okno_hromadne_mazani.h"
-
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
-#include <cmath>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,10 +11,14 @@
 #include <map>
 
 #include "common/jazyk.h"
+#include "okno_fixture.h"
 #include "render/definice_vlaken.h"
 #include "support/docasna_slozka.h"
+#include "support/fits_writer.h"
 #include "support/snimky_noci.h"
 #include "ui/jazyk_qt.h"
+#include "ui/okno_hromadne_mazani.h"
+#include "ui/prvky.h"
 
 namespace {
 
@@ -233,4 +235,124 @@ TEST_F(HromadneMazaniTest, TakesItsTextsFromTheLanguageSwitch) {
   EXPECT_EQ(okno.tl_vychozi->text(), "Obnovit");
   KonfJazyk = jzAnglictina;
   NastavJazykHl(jzAnglictina, jazyk_);
+}
+
+// A range built from the reference keeps the reference's median to the last bit until the user
+// types: after the reference is computed and after "Obnovit". The edits show it unrounded, and
+// a file with the reference's median is in range.
+TEST_F(HromadneMazaniTest, ValuesModeKeepsTheReferenceMedianWhole) {
+  struct TPripad {
+    int bitpix;
+    double hodnota;
+  };
+  const TPripad pripady[] = {{-64, 300.55}, {-32, 998.8125}, {-32, 1e-5}, {-64, -2.75e-7}};
+  for (const TPripad& p : pripady) {
+    SCOPED_TRACE(testing::Message() << "BITPIX " << p.bitpix << " value " << p.hodnota);
+    for (const char* j : {"ref.fits", "same.fits"}) {
+      TFitsPisar f = TFitsPisar::Obraz(p.bitpix, 4, 3);
+      for (int i = 0; i < 12; ++i) {
+        if (p.bitpix == -64)
+          f.Vzorek(p.hodnota);
+        else
+          f.Vzorek(static_cast<float>(p.hodnota));
+      }
+      ASSERT_TRUE(f.Zapis(slozka / j));
+    }
+    okno.rb_hodnoty->setChecked(true);
+    Spust(Podklady({"ref.fits", "same.fits"}, 0), [&](Tfrm_HromadneMazani& o) {
+      const double median = o.MedianReference().Median[0];
+      auto presne = [&] {
+        EXPECT_EQ(o.Meze().Minimum[0], median);
+        EXPECT_EQ(o.Meze().Maximum[0], median);
+        for (QDoubleSpinBox* e : {o.SE_med_min_R, o.SE_med_max_R}) {
+          EXPECT_EQ(e->value(), median);
+          EXPECT_EQ(e->cleanText().toDouble(), median) << e->cleanText().toStdString();
+        }
+      };
+      presne();
+      o.SE_med_min_R->setValue(-5);
+      o.SE_med_max_R->setValue(5);
+      o.tl_vychoziClick();
+      presne();
+      o.BitBtn1Click();
+      ASSERT_EQ(Radky().size(), 1u);
+      EXPECT_NE(Radky()[0].find("in range"), std::string::npos) << Radky()[0];
+      EXPECT_EQ(o.PocetMimoRozsah(), 0u);
+    });
+    okno.rb_tolerance->setChecked(true);
+  }
+}
+
+// The tolerance and the range edits count at every key typed: the range texts follow at once.
+// A bound typed past the other keeps its text while it is typed and is put in order when the
+// typing ends (the focus gone, or Enter, which also starts the scan).
+TEST_F(HromadneMazaniTest, TypedValuesCountAtOnceAndAreOrderedWhenTheTypingEnds) {
+  Snimek("ref.fits", 1000);
+  Snimek("same.fits", 1000);
+  Spust(Podklady({"ref.fits", "same.fits"}, 0), [&](Tfrm_HromadneMazani& o) {
+    QApplication::setActiveWindow(&o);
+    auto pis = [&](QDoubleSpinBox* e, const char* text) {
+      e->setFocus();
+      QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(e, text);
+    };
+    pis(o.FloatSpinEditEx1, "1");
+    EXPECT_EQ(o.lbl_vyp_minimum->text(), "Minimal = 990.0");
+    QTest::keyClicks(o.FloatSpinEditEx1, "0");
+    EXPECT_EQ(o.lbl_vyp_minimum->text(), "Minimal = 900.0");
+    EXPECT_EQ(o.lbl_vyp_maximum->text(), "Maximal = 1100.0");
+
+    o.rb_hodnoty->setChecked(true);
+    pis(o.SE_med_max_R, "1");
+    EXPECT_EQ(o.lbl_vyp_maximum->text(), "Maximal = 1.0");
+    EXPECT_EQ(o.SE_med_max_R->cleanText(), "1");  // not put in order while it is typed
+    QTest::keyClicks(o.SE_med_max_R, "200");
+    EXPECT_EQ(o.lbl_vyp_maximum->text(), "Maximal = 1200.0");
+    pis(o.SE_med_min_R, "1100");  // the maximum's typing ended: 1200 stands
+    EXPECT_EQ(o.Meze().Maximum[0], 1200);
+    EXPECT_EQ(o.Meze().Minimum[0], 1100);
+    pis(o.SE_med_max_R, "5");  // below the minimum, then the focus goes
+    EXPECT_EQ(o.Meze().Maximum[0], 5);
+    o.SE_med_min_R->setFocus();
+    EXPECT_EQ(o.SE_med_max_R->value(), 1100);
+    EXPECT_EQ(o.lbl_vyp_maximum->text(), "Maximal = 1100.0");
+    // Enter while a maximum below the minimum is typed: put in order, then the scan runs with it.
+    o.tl_vychoziClick();
+    pis(o.SE_med_max_R, "2");
+    EXPECT_EQ(o.Meze().Maximum[0], 2);
+    QTest::keyClick(o.SE_med_max_R, Qt::Key_Return);
+    EXPECT_EQ(o.SE_med_max_R->value(), 1000);
+    EXPECT_EQ(o.Meze().Maximum[0], 1000);
+    EXPECT_EQ(Radky(), std::vector<std::string>{"same.fits:    1000.0       in range"});
+  });
+}
+
+namespace {
+
+class TOknoHromadnehoMazani : public TOknoTest {};
+
+QImage ObrazIkony(const QIcon& ikona) { return ikona.pixmap(ikona.availableSizes().value(0)).toImage(); }
+
+}  // namespace
+
+// The window as start-up leaves it: the glyph "OBNOVIT" on "Obnovit", the RAW band yellow with
+// black texts under either colour scheme (as painted), and Panel1 in its parent's colour.
+TEST_F(TOknoHromadnehoMazani, GlyphAndColoursOfTheWindow) {
+  Tfrm_HromadneMazani& o = *okna_->frm_HromadneMazani;
+  ASSERT_FALSE(o.tl_vychozi->icon().isNull());
+  EXPECT_EQ(ObrazIkony(o.tl_vychozi->icon()), ObrazIkony(Glyf("OBNOVIT")));
+  const QColor zluta(255, 255, 0);
+  for (QAction* schema : {H().mi_VlastniBarevneSchema, H().mi_VychoziBarevneSchema}) {
+    SCOPED_TRACE(schema->objectName().toStdString());
+    schema->trigger();
+    if (schema == H().mi_VlastniBarevneSchema) {
+      ASSERT_EQ(o.palette().color(QPalette::Window), QColor(30, 0, 0));
+    }
+    EXPECT_EQ(o.Panel3->palette().color(QPalette::Window), zluta);
+    EXPECT_EQ(o.Panel3->grab().toImage().pixelColor(2, 2), zluta);
+    for (QWidget* w : {static_cast<QWidget*>(o.findChild<QLabel*>("Label5")), static_cast<QWidget*>(o.rb_raw),
+                       static_cast<QWidget*>(o.rb_nahled)})
+      EXPECT_EQ(w->palette().color(w->foregroundRole()), QColor(Qt::black)) << w->objectName().toStdString();
+    EXPECT_EQ(o.Panel1->palette().color(QPalette::Window), o.palette().color(QPalette::Window));
+  }
 }

@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
 
 #include "formats/libraw.h"
 #include "okno_fixture.h"
 #include "support/fits_writer.h"
 #include "support/libraw_fake.h"
+#include "ui/filtr_udalosti.h"
 
 namespace {
 
@@ -76,6 +79,94 @@ TEST_F(TOProgramu, KeysThatClose) {
   QCoreApplication::sendEvent(&o, &jina);
   EXPECT_TRUE(o.isVisible());
   o.hide();
+}
+
+// F1 in the main window, as the user's keys arrive: one press shows one box, whichever way it
+// is closed, and the key that closes it (its repeats and its release) reaches nothing behind it.
+TEST_F(TOProgramu, OnePressOneBoxAndTheClosingKeyStaysInIt) {
+  for (const char* j : {"a.fits", "b.fits", "c.fits"})
+    ASSERT_TRUE(TFitsPisar::Obraz(8, 4, 4).Data(std::vector<uint8_t>(16, 9)).Zapis(Slozka() + j));
+  Otevri("a.fits");
+  Dokonci();
+  H().show();
+  QApplication::setActiveWindow(&H());
+  Tfrm_oprogramu& o = *Okna().frm_oprogramu;
+  int zobrazeni = 0;
+  TFiltrUdalosti pocitadlo(nullptr, [&zobrazeni](QObject*, QEvent* e) {
+    if (e->type() == QEvent::Show) ++zobrazeni;
+    return false;
+  });
+  o.installEventFilter(&pocitadlo);
+  // What reaches the main window's controls while the test watches.
+  int klavesyZa = 0;
+  TFiltrUdalosti za(nullptr, [this, &klavesyZa](QObject* cil, QEvent* e) {
+    auto* w = qobject_cast<QWidget*>(cil);
+    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && w && w->window() == &H())
+      ++klavesyZa;
+    return false;
+  });
+  const int zavreni[] = {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter,
+                         Qt::Key_Space,  Qt::Key_F1,     0};  // 0: OK
+  for (QWidget* fokus :
+       {static_cast<QWidget*>(H().Soubory->SeznamSouboru), static_cast<QWidget*>(H().tl_Nahledy)}) {
+    for (const int k : zavreni) {
+      SCOPED_TRACE(testing::Message() << fokus->objectName().toStdString() << " closed by " << k);
+      H().Soubory->SeznamSouboru->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+      Dokonci();
+      QApplication::setActiveWindow(&H());
+      fokus->setFocus();
+      ASSERT_EQ(QApplication::focusWidget(), fokus);
+      zobrazeni = 0;
+      // Closes every box that shows (a second one would fail the count, not hang the test).
+      QTimer zavri;
+      QObject::connect(&zavri, &QTimer::timeout, [&] {
+        if (!o.isVisible()) return;
+        // To the focused control of the box while it shows, else of the main window.
+        auto posli = [this, &o](QEvent::Type druh, int klavesa, bool oznaceno, quint64 cas) {
+          QWidget* f = QApplication::focusWidget();
+          QWidget* cil = o.isVisible() ? (f && f->window() == &o ? f : o.Button1) : (f ? f : &H());
+          QKeyEvent e(druh, klavesa, Qt::NoModifier, QString(), oznaceno);
+          e.setTimestamp(cas);
+          QCoreApplication::sendEvent(cil, &e);
+        };
+        // A held key's repeats: marked as such, or as an X server gives them (a release and a
+        // press of one time stamp).
+        auto drz = [&posli](int klavesa, quint64 od) {
+          for (quint64 r = 0; r < 4; ++r) {
+            posli(QEvent::KeyRelease, klavesa, r % 2 == 0, od + r);
+            posli(QEvent::KeyPress, klavesa, r % 2 == 0, od + r);
+          }
+        };
+        drz(Qt::Key_F1, 100);  // the F1 that opened the box, held
+        EXPECT_TRUE(o.isVisible());
+        if (k == 0) {
+          QTest::mouseClick(o.Button1, Qt::LeftButton);
+          return;
+        }
+        qApp->installEventFilter(&za);
+        posli(QEvent::KeyPress, k, false, 200);
+        drz(k, 201);
+        posli(QEvent::KeyRelease, k, false, 300);
+        qApp->removeEventFilter(&za);
+      });
+      zavri.start(0);
+      klavesyZa = 0;
+      QTest::keyClick(fokus, Qt::Key_F1);
+      zavri.stop();
+      Dokonci();
+      if (o.isVisible()) o.reject();
+      EXPECT_EQ(zobrazeni, 1);
+      EXPECT_EQ(klavesyZa, 0);
+      EXPECT_EQ(H().Soubory->SeznamSouboru->currentRow(), 0);
+    }
+  }
+  // A fresh press after the release is the user's again: Space steps to the next file.
+  QApplication::setActiveWindow(&H());
+  H().tl_Nahledy->setFocus();
+  QTest::keyClick(H().tl_Nahledy, Qt::Key_Space);
+  Dokonci();
+  EXPECT_EQ(H().Soubory->SeznamSouboru->currentRow(), 1);
+  o.removeEventFilter(&pocitadlo);
 }
 
 // The language items: the switch, then panel 2 as the resolution (with panels 3 and 5 in the

@@ -246,8 +246,10 @@ TEST_F(SidePane, ModesAndTheStoredMode) {
   // A zoom of 0 leaves the loupe where it was.
   host_.Obraz(100, 100);
   host_.geometrie.PriblizeniProcenta = 0;
+  const TLupa pred = panel_.Lupa;
   panel_.SpocitejObdelnikLupy(50, 50);
-  EXPECT_EQ(panel_.Lupa.ZdrojLupy, TLupa::Vychozi);
+  EXPECT_EQ(panel_.Lupa.ObdelnikLupy, pred.ObdelnikLupy);
+  EXPECT_EQ(panel_.Lupa.ZdrojLupy, pred.ZdrojLupy);
 }
 
 }  // namespace
