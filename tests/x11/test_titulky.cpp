@@ -41,6 +41,9 @@ std::string NazevOkna(QWidget* okno) {
 
 TEST(X11, WindowTitlesAreExactlyTheirCaptions) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  // A viewer of its own, with no folder read (the title names the folder).
+  ZrusSdilenyStav();
+  VytvorSdilenyStav();
   VytvorVlakna(2);
   {
     TOkna okna;
