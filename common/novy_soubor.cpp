@@ -31,6 +31,13 @@ std::string Jmeno(const std::string& cesta) {
 constexpr size_t CislicPid = 8;
 constexpr size_t CislicDocasneho = 25;
 
+// The target's name as its temporary names hold it: cut so that they stay within the longest
+// name a folder entry may have.
+std::string JmenoVDocasnem(const std::string& cil) {
+  constexpr size_t NejdelsiJmeno = 255;
+  return Jmeno(cil).substr(0, NejdelsiJmeno - 2 - CislicDocasneho);
+}
+
 // A hidden name beside the target that no other process is likely to pick: ".<name>.<unique>".
 std::string DocasneJmeno(const std::string& slozka, const std::string& cil) {
   static std::atomic<unsigned> citac{0};
@@ -38,7 +45,7 @@ std::string DocasneJmeno(const std::string& slozka, const std::string& cil) {
   char pripona[64];
   std::snprintf(pripona, sizeof pripona, ".%08x%09llx%08x", static_cast<unsigned>(::getpid()),
                 static_cast<unsigned long long>(t) & 0xFFFFFFFFFull, citac.fetch_add(1));
-  return slozka + "/." + Jmeno(cil) + pripona;
+  return slozka + "/." + JmenoVDocasnem(cil) + pripona;
 }
 
 // A name that DocasneJmeno makes for the target named `cil`, and the process that made it.
@@ -64,7 +71,7 @@ bool JeDocasneJmeno(std::string_view jmeno, std::string_view cil, pid_t& pid) {
 void OdstranOpusteneDocasne(const std::string& slozka, const std::string& cil) {
   DIR* d = ::opendir(slozka.c_str());
   if (!d) return;
-  const std::string jmeno = Jmeno(cil);
+  const std::string jmeno = JmenoVDocasnem(cil);
   const int dfd = ::dirfd(d);
   while (const dirent* e = ::readdir(d)) {
     pid_t pid = 0;

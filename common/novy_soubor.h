@@ -7,10 +7,11 @@
 // temporary name, which is then renamed over the target). Until then the target is untouched;
 // a write that fails, or an object destroyed before Dokonci, removes everything it wrote.
 // A process killed meanwhile leaves the target as it was, but it can leave a hidden temporary
-// file ".<target's name>.<25 hex digits>" beside it: with O_TMPFILE a complete copy when killed
-// between that link and the rename, with the fallback a partial one at any moment. The file is
-// locked while its process writes it; Vytvor removes the temporaries of its target that are
-// unlocked and whose process (named in them) has ended, and no other file.
+// file ".<name>.<25 hex digits>" beside it, <name> being the target's name cut to its first 228
+// bytes (so that the entry stays within 255): with O_TMPFILE a complete copy when killed between
+// that link and the rename, with the fallback a partial one at any moment. The file is locked
+// while its process writes it; Vytvor removes the temporaries of that exact name pattern that
+// are unlocked and whose process (named in them) has ended, and no other file.
 // Errors are texts "<path>: <what>: <reason>". One thread at a time per object.
 #pragma once
 

@@ -109,4 +109,23 @@ TEST(NovySoubor, AReplacementPassesThroughATemporaryNameOfThisProcess) {
   EXPECT_EQ(d.Soubory(), std::vector<std::string>{"a.fits"});
 }
 
+// A target whose name has the longest length a folder entry allows is replaced as any other;
+// its temporaries hold the name's first 228 bytes.
+TEST(NovySoubor, ATargetOfTheLongestNameIsReplacedAndItsStaleTemporariesGo) {
+  TDocasnaSlozka d;
+  const std::string jmeno = std::string(250, 'n') + ".fits";
+  ZapisCelySoubor(d / jmeno, "old");
+  const std::string opusteny = "." + jmeno.substr(0, 228) + "." + Hex8(static_cast<unsigned>(SkoncenyProces())) +
+                               "00000000a00000001";
+  ASSERT_EQ(opusteny.size(), 255u);
+  ZapisCelySoubor(d / opusteny, "partial");
+  TNovySoubor n;
+  std::string chyba;
+  ASSERT_TRUE(n.Vytvor(d / jmeno, 0644, chyba) && n.Zapis("new", 3, chyba) &&
+              n.Dokonci(TNovySoubor::Nahrazeni::Nahradit, chyba))
+      << chyba;
+  EXPECT_EQ(d.Soubory(), std::vector<std::string>{jmeno});
+  EXPECT_EQ(CtiCelySoubor(d / jmeno), "new");
+}
+
 }  // namespace
