@@ -10,6 +10,7 @@
 #include "okno_fixture.h"
 #include "support/fits_writer.h"
 #include "ui/barevna_schemata.h"
+#include "ui/panel_souboru.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ TEST_F(TVzhled, EveryWindowCaptionIsInTheLanguageInForce) {
       {o.frm_barevna_schemata.get(), "Upravit vlastní schéma", "Edit custom scheme"},
       {o.frm_HromadneMazani.get(), "Hromadné mazání", "Batch move"},
       {o.frm_nastaveni_ukladani->VyberAdr, "Vybrat adresář", "Select directory"},
+      {o.frm_hlavni->Soubory->dlg_vyber_soubor, "Vybrat adresář", "Select directory"},
   };
   for (TJazyk j : {jzAnglictina, jzCestina, jzAnglictina}) {
     Jazyk(j);
