@@ -568,7 +568,7 @@ std::string_view JazykTextove(TJazyk jazyk) { return jazyk == jzCestina ? STR_CZ
 
 std::span<const TPrirazeniTextu> TabulkaPrirazeniTextu() { return kPrirazeni; }
 
-std::string_view TextZpravy(TZprava zprava) {
+std::string_view TextZpravy(TZprava zprava, TJazyk jazyk) {
   struct TDvojice {
     std::string_view Cesky, Anglicky;
   };
@@ -593,11 +593,14 @@ std::string_view TextZpravy(TZprava zprava) {
       {"Neuloženo:", "Not saved:"},
       {"Ukládání se zastavilo u souboru \"{}\":", "Saving stopped at the file \"{}\":"},
       {"Nic nebylo uloženo.", "Nothing was saved."},
+      {"Nastavení pro ukládání", "Save options"},
   };
-  static_assert(std::size(kZpravy) == static_cast<size_t>(TZprava::NicNeulozeno) + 1);
+  static_assert(std::size(kZpravy) == static_cast<size_t>(TZprava::TitulekUlozeni) + 1);
   const TDvojice& d = kZpravy[static_cast<size_t>(zprava)];
-  return KonfJazyk == jzCestina ? d.Cesky : d.Anglicky;
+  return Radek(jazyk) == 0 ? d.Cesky : d.Anglicky;
 }
+
+std::string_view TextZpravy(TZprava zprava) { return TextZpravy(zprava, KonfJazyk); }
 
 std::string TextPoctuSouboru(size_t souboru) { return fmt::format("{}: {}", STR_POCET_SOUBORU, souboru); }
 
@@ -618,6 +621,8 @@ void NastavJazykHl(TJazyk L, IJazykOken& okna, const TStavJazyka& stav) {
   Pouzij(okna, radek, 0, kZacatekDruhehoBloku);
   okna.NastavText("frm_hlavni", "tl_Nahledy", TDruhTextu::Popisek, radek[stav.ZobrazNahledy ? 59 : 54]);
   Pouzij(okna, radek, kZacatekDruhehoBloku, kZacatekTretihoBloku);
+  // The save-target window's caption has no number in the table.
+  okna.NastavText("frm_nastaveni_ukladani", "", TDruhTextu::Popisek, TextZpravy(TZprava::TitulekUlozeni, L));
 
   switch (stav.TypInterpolace) {
     case 0: okna.NastavTextPanelu(4, STR_INTERPOLACE + STR_INTERP_VYPNUTO); break;

@@ -86,8 +86,9 @@ extern std::string DLG_TEXT;     // 71
 extern std::string DLG_VLASTNI;  // 72
 extern std::string DLG_ZADEJ;    // 73
 
-// Messages of the header editor and writer that the text table has no number for, in the
-// language in force. Some hold "{}" for one argument (see TextZpravy's callers).
+// Texts of the header editor, its writer and the save-target window that the text table has no
+// number for, in the language in force (or in `jazyk`). Some hold "{}" for one argument (see
+// TextZpravy's callers).
 enum class TZprava : uint8_t {
   KlicDlouhy,
   KlicZnaky,
@@ -103,12 +104,14 @@ enum class TZprava : uint8_t {
   NeulozenoCilJeZdroj,
   NeulozenoCilVSeznamu,
   NeulozenoCilExistuje,
-  Ulozeno,        // heading of the files written
-  Neulozeno,      // heading of the files skipped
-  Zastaveno,      // {}: the file the save stopped at
-  NicNeulozeno,   // no file was written
+  Ulozeno,         // heading of the files written
+  Neulozeno,       // heading of the files skipped
+  Zastaveno,       // {}: the file the save stopped at
+  NicNeulozeno,    // no file was written
+  TitulekUlozeni,  // caption of the save-target window
 };
 std::string_view TextZpravy(TZprava zprava);
+std::string_view TextZpravy(TZprava zprava, TJazyk jazyk);
 
 // The status bar's "Number of files: n" in the current language.
 std::string TextPoctuSouboru(size_t souboru);
@@ -136,7 +139,8 @@ struct TPrirazeniTextu {
 
 // The table of every fixed assignment, in the order the switch applies it. The switch adds
 // three that depend on state: the main window's caption (text 0, " - ", the current folder),
-// tl_Nahledy (text 59 while the thumbnail grid is shown, else 54), and the status-bar panels.
+// tl_Nahledy (text 59 while the thumbnail grid is shown, else 54), and the status-bar panels;
+// and the save-target window's caption, a text without a number (TZprava::TitulekUlozeni).
 std::span<const TPrirazeniTextu> TabulkaPrirazeniTextu();
 
 // What the switch needs of the windows. Texts are UTF-8.

@@ -1,7 +1,10 @@
 #include "common/novy_soubor.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +13,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <limits>
+#include <string_view>
 #include <vector>
 
 #include "common/soubor_io.h"
@@ -21,14 +26,67 @@ std::string Jmeno(const std::string& cesta) {
   return lomitko == std::string::npos ? cesta : cesta.substr(lomitko + 1);
 }
 
+// The hex digits after ".<name>." of a temporary name: the process id (8), a time (9) and a
+// counter (8), lower case.
+constexpr size_t CislicPid = 8;
+constexpr size_t CislicDocasneho = 25;
+
+// The target's name as its temporary names hold it: cut so that they stay within the longest
+// name a folder entry may have.
+std::string JmenoVDocasnem(const std::string& cil) {
+  constexpr size_t NejdelsiJmeno = 255;
+  return Jmeno(cil).substr(0, NejdelsiJmeno - 2 - CislicDocasneho);
+}
+
 // A hidden name beside the target that no other process is likely to pick: ".<name>.<unique>".
 std::string DocasneJmeno(const std::string& slozka, const std::string& cil) {
   static std::atomic<unsigned> citac{0};
   const auto t = std::chrono::steady_clock::now().time_since_epoch().count();
   char pripona[64];
-  std::snprintf(pripona, sizeof pripona, ".%x%llx%x", static_cast<unsigned>(::getpid()),
+  std::snprintf(pripona, sizeof pripona, ".%08x%09llx%08x", static_cast<unsigned>(::getpid()),
                 static_cast<unsigned long long>(t) & 0xFFFFFFFFFull, citac.fetch_add(1));
-  return slozka + "/." + Jmeno(cil) + pripona;
+  return slozka + "/." + JmenoVDocasnem(cil) + pripona;
+}
+
+// A name that DocasneJmeno makes for the target named `cil`, and the process that made it.
+bool JeDocasneJmeno(std::string_view jmeno, std::string_view cil, pid_t& pid) {
+  if (jmeno.size() != cil.size() + 2 + CislicDocasneho || jmeno[0] != '.' || jmeno.substr(1, cil.size()) != cil ||
+      jmeno[cil.size() + 1] != '.')
+    return false;
+  const std::string_view cislice = jmeno.substr(cil.size() + 2);
+  uint64_t p = 0;
+  for (size_t i = 0; i < cislice.size(); ++i) {
+    const char c = cislice[i];
+    const int h = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (h < 0) return false;
+    if (i < CislicPid) p = p << 4 | static_cast<uint64_t>(h);
+  }
+  pid = static_cast<pid_t>(p);
+  return p > 0 && p <= static_cast<uint64_t>(std::numeric_limits<pid_t>::max());
+}
+
+// Removes the temporaries of the target `cil` in `slozka` that a process which has ended left
+// behind: a process still running may be writing its own, and a locked file is being written
+// (perhaps by a process this one cannot see).
+void OdstranOpusteneDocasne(const std::string& slozka, const std::string& cil) {
+  DIR* d = ::opendir(slozka.c_str());
+  if (!d) return;
+  const std::string jmeno = JmenoVDocasnem(cil);
+  const int dfd = ::dirfd(d);
+  while (const dirent* e = ::readdir(d)) {
+    pid_t pid = 0;
+    if (!JeDocasneJmeno(e->d_name, jmeno, pid) || pid == ::getpid()) continue;
+    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    const int fd = ::openat(dfd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat otevreny {}, jmenem {};
+    if (::fstat(fd, &otevreny) == 0 && S_ISREG(otevreny.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(dfd, e->d_name, &jmenem, AT_SYMLINK_NOFOLLOW) == 0 && jmenem.st_dev == otevreny.st_dev &&
+        jmenem.st_ino == otevreny.st_ino)
+      ::unlinkat(dfd, e->d_name, 0);
+    ::close(fd);
+  }
+  ::closedir(d);
 }
 
 std::string ProcCesta(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
@@ -67,6 +125,7 @@ bool TNovySoubor::Vytvor(const std::string& cil, mode_t prava, std::string& chyb
   Zahod();
   cil_ = cil;
   slozka_ = SlozkaCesty(cil);
+  OdstranOpusteneDocasne(slozka_, cil_);
   fd_ = ::open(slozka_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, prava & 07777);
   if (fd_ >= 0 && ::access(ProcCesta(fd_).c_str(), F_OK) != 0) {
     // Without /proc the unnamed file could never be given a name.
@@ -92,6 +151,8 @@ bool TNovySoubor::Vytvor(const std::string& cil, mode_t prava, std::string& chyb
   if (::fchmod(fd_, prava & 07777) != 0) {
     // Keeping them is a courtesy; the content is what matters.
   }
+  // Held until the file is named or dropped: a temporary name of a locked file is in use.
+  ::flock(fd_, LOCK_EX | LOCK_NB);
   return true;
 }
 

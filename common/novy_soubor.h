@@ -3,9 +3,15 @@
 // The content goes into a file of the target's folder that has no name yet (O_TMPFILE), or,
 // where the file system cannot do that, a hidden temporary name. Dokonci flushes it with fsync
 // and then gives it the target's name in one step: replacing the target or never replacing an
-// existing file. Until then the target is untouched; a write that fails, or an object destroyed
-// before Dokonci, removes everything it wrote. A process killed meanwhile leaves the target as
-// it was (and, only with the fallback, a hidden temporary file).
+// existing file (an unnamed file that replaces the target is first linked under a hidden
+// temporary name, which is then renamed over the target). Until then the target is untouched;
+// a write that fails, or an object destroyed before Dokonci, removes everything it wrote.
+// A process killed meanwhile leaves the target as it was, but it can leave a hidden temporary
+// file ".<name>.<25 hex digits>" beside it, <name> being the target's name cut to its first 228
+// bytes (so that the entry stays within 255): with O_TMPFILE a complete copy when killed between
+// that link and the rename, with the fallback a partial one at any moment. The file is locked
+// while its process writes it; Vytvor removes the temporaries of that exact name pattern that
+// are unlocked and whose process (named in them) has ended, and no other file.
 // Errors are texts "<path>: <what>: <reason>". One thread at a time per object.
 #pragma once
 
@@ -25,7 +31,7 @@ class TNovySoubor {
   ~TNovySoubor() { Zahod(); }
 
   // Starts a new file for the target path `cil` (its folder must exist) with permissions
-  // `prava` (not reduced by the umask).
+  // `prava` (not reduced by the umask), after removing the stale temporaries of `cil`.
   bool Vytvor(const std::string& cil, mode_t prava, std::string& chyba);
   // Appends bytes; false (and the reason) on any failure, a full disk or a file-size limit too.
   bool Zapis(const void* data, size_t delka, std::string& chyba);

@@ -78,7 +78,8 @@ QHBoxLayout* Radek(QWidget* w, int mezera = 4) {
 
 QImage Zdroj(const char* jmeno) { return QImage(QStringLiteral(":/glyfy/%1.png").arg(QLatin1String(jmeno))); }
 
-// Which controls receive which glyph at start-up: of this window, or "window.control".
+// Which controls receive which glyph at start-up: of this window, or "window.control" of a
+// window it owns.
 struct TGlyf {
   const char* Zdroj;
   std::initializer_list<const char*> Prvky;
@@ -95,7 +96,14 @@ const TGlyf Glyfy[] = {
     {"ROT180", {"mi_otoc_180"}},
     {"PREVRAT_VERTIKALNE", {"mi_vertikalne"}},
     {"PRO_VSECHNY", {"mi_aplikuj_na_vsechny"}},
-    {"OBNOVIT", {"frm_HromadneMazani.tl_vychozi"}},
+    {"PRIDAT", {"frm_razeni.tl_pridat", "frm_editor.tl_pridat"}},
+    {"ODEBRAT", {"frm_razeni.tl_odebrat"}},
+    {"VLASTNI", {"frm_razeni.tl_vlastni"}},
+    {"ULOZIT", {"frm_razeni.tl_ulozit", "frm_editor.tl_uloz"}},
+    {"SIPKA_NAHORU", {"frm_razeni.tl_nahoru"}},
+    {"SIPKA_DOLU", {"frm_razeni.tl_dolu"}},
+    {"OBNOVIT", {"frm_editor.tl_obnovit_puvodni", "frm_HromadneMazani.tl_vychozi"}},
+    {"HROMADNA_UPRAVA", {"frm_editor.tl_uprava"}},
     {"B_RGGB", {"mi_b_rggb"}},
     {"B_GRBG", {"mi_b_grbg"}},
     {"B_GBRG", {"mi_b_gbrg"}},
@@ -563,12 +571,11 @@ void Tfrm_hlavni::NactiGlyfy() {
     if (g.PruhlednaPurpurova) obraz.setMask(obraz.createMaskFromColor(QColor(255, 0, 255)));
     const QIcon ikona(obraz);
     for (const char* jmeno : g.Prvky) {
-      const std::string_view j(jmeno);
+      const std::string_view j = jmeno;
       const size_t tecka = j.find('.');
-      QObject* o =
-          tecka == std::string_view::npos
-              ? NajdiPrvek(this, j)
-              : NajdiPrvek(findChild<QWidget*>(QString::fromLatin1(j.substr(0, tecka))), j.substr(tecka + 1));
+      QObject* o = tecka == std::string_view::npos
+                       ? NajdiPrvek(this, j)
+                       : NajdiPrvek(qobject_cast<QWidget*>(NajdiPrvek(this, j.substr(0, tecka))), j.substr(tecka + 1));
       if (auto* b = qobject_cast<QAbstractButton*>(o))
         b->setIcon(ikona);
       else if (auto* a = qobject_cast<QAction*>(o))

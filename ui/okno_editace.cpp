@@ -2,12 +2,17 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 
 #include "common/jazyk.h"
 #include "formats/karty_fits.h"
 
 namespace {
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// The most characters that can be typed into the keyword and the value edit.
+constexpr int ZnakuKlice = 8;
+constexpr int ZnakuHodnoty = 70;
 }  // namespace
 
 Tfrm_editace::Tfrm_editace(QWidget* rodic) : QDialog(rodic) {
@@ -18,10 +23,10 @@ Tfrm_editace::Tfrm_editace(QWidget* rodic) : QDialog(rodic) {
   Label2->setObjectName("Label2");
   e_vlastnost = new QLineEdit(this);
   e_vlastnost->setObjectName("e_vlastnost");
-  e_vlastnost->setMaxLength(8);
   e_hodnota = new QLineEdit(this);
   e_hodnota->setObjectName("e_hodnota");
-  e_hodnota->setMaxLength(70);
+  e_vlastnost->installEventFilter(this);
+  e_hodnota->installEventFilter(this);
   e_hodnota->setMinimumWidth(420);
   tl_potvrzeni = new QPushButton(this);
   tl_potvrzeni->setObjectName("tl_potvrzeni");
@@ -58,4 +63,19 @@ void Tfrm_editace::tl_potvrzeniClick() {
     return;
   }
   done(1);
+}
+
+bool Tfrm_editace::eventFilter(QObject* objekt, QEvent* udalost) {
+  // A length limit on the edits themselves would cut a pasted text without a word; only typing
+  // stops at the limit, what is pasted is checked with the card when the form is confirmed.
+  if (udalost->type() == QEvent::KeyPress && (objekt == e_vlastnost || objekt == e_hodnota)) {
+    const auto* k = static_cast<QKeyEvent*>(udalost);
+    const auto* e = static_cast<QLineEdit*>(objekt);
+    const QString text = k->text();
+    bool tisknutelny = !text.isEmpty() && !k->matches(QKeySequence::Paste);
+    for (const QChar c : text) tisknutelny = tisknutelny && c.isPrint();
+    const int limit = objekt == e_vlastnost ? ZnakuKlice : ZnakuHodnoty;
+    if (tisknutelny && e->text().size() - e->selectedText().size() + text.size() > limit) return true;
+  }
+  return QDialog::eventFilter(objekt, udalost);
 }

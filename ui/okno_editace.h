@@ -1,8 +1,9 @@
 // The entry form of the header editor: window `frm_editace`, one keyword and one value.
 //
-// The keyword edit takes at most 8 characters, the value edit at most 70. Confirming a card
-// that would not be a valid FITS card (see formats/karty_fits.h) shows why and keeps the form
-// open; a blank keyword or value is let through (the editor ignores it). User-interface thread.
+// At most 8 keyword and 70 value characters can be typed; pasted or preset text is taken whole,
+// never cut. Confirming a card that would not be a valid FITS card (see formats/karty_fits.h),
+// a keyword or value that is too long among them, shows why and keeps the form open; a blank
+// keyword or value is let through (the editor ignores it). User-interface thread.
 #pragma once
 
 #include <QDialog>
@@ -30,4 +31,8 @@ class Tfrm_editace : public QDialog {
   void tl_potvrzeniClick();
   // Escape, the close box and tl_zrusit: modal result Cancel (2).
   void reject() override { done(2); }
+
+ protected:
+  // Typed characters beyond an edit's limit are refused.
+  bool eventFilter(QObject* objekt, QEvent* udalost) override;
 };

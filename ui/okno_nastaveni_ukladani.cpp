@@ -25,7 +25,7 @@ QLineEdit* OznacenyEdit(QFormLayout* f, QWidget* rodic, const char* jmeno, int t
 
 Tfrm_nastaveni_ukladani::Tfrm_nastaveni_ukladani(QWidget* rodic) : QDialog(rodic) {
   setObjectName("frm_nastaveni_ukladani");
-  setWindowTitle(QString::fromUtf8("Nastavení pro ukládání"));
+  setWindowTitle(Q(TextZpravy(TZprava::TitulekUlozeni)));
   setMinimumSize(537, 231);
   rb_UlozDoStavajicich = new QRadioButton(Q(Preklad(110)), this);
   rb_UlozDoStavajicich->setObjectName("rb_UlozDoStavajicich");

@@ -260,7 +260,10 @@ TEST_F(Jazyk, SwitchLeavesNoTextOfTheOtherLanguage) {
     }
     for (const auto& [klic, text] : z.Texty)
       EXPECT_EQ(jen[1 - j].count(text), 0u) << std::get<1>(klic) << ": " << text;
-    EXPECT_EQ(z.Texty.size(), std::size(kOcekavane) + 2);  // + the main caption and tl_Nahledy
+    // + the main caption, tl_Nahledy and the save-target window's caption
+    EXPECT_EQ(z.Texty.size(), std::size(kOcekavane) + 3);
+    EXPECT_EQ(z.Texty.at({"frm_nastaveni_ukladani", "", P}),
+              j == jzCestina ? "Nastavení pro ukládání" : "Save options");
     for (const TPromennaTestu& v : kPromenne) EXPECT_EQ(*v.var, radek[static_cast<size_t>(v.text)]) << v.text;
     EXPECT_EQ(z.TitulekAplikace, "Kelvora");
     EXPECT_EQ(z.Texty.at({"frm_hlavni", "", P}), "Kelvora - /data/m31/");

@@ -535,6 +535,14 @@ TEST(ZapisHlavicky, AProcessKilledWhileSavingLeavesNoHalfFile) {
     EXPECT_TRUE(ted == stavA || ted == stavB) << "a half file after kill " << pokus;
     for (const std::string& j : d.Soubory()) EXPECT_TRUE(j == "a.fits" || j[0] == '.') << j;
   }
+  // The next save removes what the killed saves left beside the file.
+  TEditovanySoubor s;
+  ASSERT_TRUE(NactiHlavicku(d / "a.fits", s));
+  s.Zaznamy[5].Hodnota = "C";
+  TCilUkladani cil;
+  cil.Adresar = d.Cesta();
+  ASSERT_TRUE(UlozZmenySouboru(d.Cesta() + "/", {{"a.fits", &s}}, cil).Uplne());
+  EXPECT_EQ(d.Soubory(), std::vector<std::string>{"a.fits"});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QLineEdit>
@@ -294,8 +295,10 @@ TEST_F(Editor, RefusesCardsThatWouldNotBeValid) {
     EXPECT_EQ(zpravy.Texty.size(), 3u);
     EXPECT_FALSE(editor.NejakySouborZmenen());
     // The entry form: at most 8 and 70 characters typed, an invalid card keeps it open.
-    EXPECT_EQ(editace.e_vlastnost->maxLength(), 8);
-    EXPECT_EQ(editace.e_hodnota->maxLength(), 70);
+    QTest::keyClicks(editace.e_vlastnost, "ABCDEFGHIJ");
+    EXPECT_EQ(editace.e_vlastnost->text(), "ABCDEFGH");
+    QTest::keyClicks(editace.e_hodnota, QString(75, 'v'));
+    EXPECT_EQ(editace.e_hodnota->text(), QString(70, 'v'));
     Formular("exptime", "1");
     editor.mi_pridat_Click(0);
     Formular("OBSERVER", std::string(69, 'x').c_str());  // 71 with its quotes
@@ -311,6 +314,45 @@ TEST_F(Editor, RefusesCardsThatWouldNotBeValid) {
               TChybaKarty::Zadna);
     EXPECT_EQ(std::string(k.data(), 20), "OBSERVER= 'O''Neil '");
   });
+}
+
+// Text pasted into the entry form is taken whole: too long a keyword or value is refused with
+// the grid's message and nothing is added, cut or not.
+TEST_F(Editor, TooLongAPastedKeywordOrValueIsRefusedNotCut) {
+  Otevri([&] {
+    const QString klic9 = "OBSERVERS", hodnota75(75, 'x');
+    Uprav(5, 0, klic9);
+    Uprav(5, 1, hodnota75);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(zpravy.Texty.size(), 2u);
+    const std::vector<std::string> mrizka = zpravy.Texty;
+    zpravy.Texty.clear();
+    struct Pripad {
+      QString klic, hodnota;
+      std::string zprava;
+    };
+    for (const Pripad& p : {Pripad{klic9, "1", mrizka[0]}, Pripad{"OBJECT", hodnota75, mrizka[1]}}) {
+      bool otevreny = false;
+      Potom(&editace, [&] {
+        for (auto [pole, text] : {std::pair{editace.e_vlastnost, p.klic}, std::pair{editace.e_hodnota, p.hodnota}}) {
+          pole->clear();
+          QApplication::clipboard()->setText(text);
+          pole->paste();
+          EXPECT_EQ(pole->text(), text);
+        }
+        editace.tl_potvrzeniClick();
+        otevreny = editace.isVisible();
+        editace.done(2);
+      });
+      editor.mi_pridat_Click(0);
+      EXPECT_TRUE(otevreny) << p.klic.toStdString();
+      EXPECT_EQ(zpravy.Texty, std::vector<std::string>{p.zprava});
+      zpravy.Texty.clear();
+    }
+    EXPECT_EQ(editor.vlParametryEditor->rowCount(), 7);
+    EXPECT_FALSE(editor.NejakySouborZmenen());
+  });
+  EXPECT_EQ(CtiCelySoubor(slozka / "b.fits"), puvodni["b.fits"]);
 }
 
 TEST_F(Editor, BatchEditOfThreeFilesAndAddingToTwoThenCopiesIntoANewFolder) {
