@@ -603,7 +603,8 @@ struct TPrubehClena {
 };
 
 // Progress of one conversion: reported on the calling thread at most every 200 ms, and every
-// fine step of the conversion as a reading step (for every member).
+// fine step of the conversion as a reading step (for every member), never inside a job of the
+// recompute pool.
 class TPrubeh {
  public:
   TPrubeh(IProgress* p, const TPrubehClena& c, uint64_t pixelu)
@@ -631,16 +632,22 @@ class TPrubeh {
 };
 
 // Elements of one piece of a conversion: read, converted and counted while they are in the
-// near caches, and on the calling thread a reading step after each (well under a millisecond).
+// near caches (well under a millisecond).
 constexpr uint64_t PrvkuNaKus = uint64_t{1} << 18;
 static_assert(PrvkuNaKus % Blok == 0);
+// The pieces go to the pool's runs in batches of about this long: between two batches the
+// calling thread, outside any job of the pool, reports the progress and offers a reading step.
+// The first batch, of a few million elements per run, measures the pace.
+constexpr std::chrono::milliseconds CasDavky{20};
+constexpr uint64_t KusuNaBehPrvniDavky = 8;
 
 // Runs cti(od, do_) and then prace(od, do_, mm, run) over [0, n) cut into pieces of PrvkuNaKus
 // elements, which the runs (the calling thread and helper threads) take in order as each gets
-// free, so a thread the machine holds up, or the calling thread letting messages run, leaves
-// its share to the others. The calling thread reports the progress: after its first read, and
-// a quarter as the pieces done pass it, with a reading step after each of its pieces. Each run
-// then calls konec(run) unless a read failed. False when a read failed.
+// free, so a thread the machine holds up leaves its share to the others. The pieces go out in
+// batches of about CasDavky; after each batch, while no run is going on, the calling thread
+// reports the progress (after the first read, and a quarter as the pieces done pass it) and
+// offers a reading step. Without the pool a batch is one piece. Each run then calls
+// konec(run) unless a read failed. False when a read failed.
 struct TBezKonce {
   void operator()(unsigned) const {}
 };
@@ -651,33 +658,42 @@ bool Proved(uint64_t n, unsigned vlaken, TPrubeh& prubeh, TMinMax& mm, const C& 
   std::atomic<bool> chyba{false};
   const uint64_t kusu = std::max<uint64_t>(1, (n + PrvkuNaKus - 1) / PrvkuNaKus);
   std::atomic<uint64_t> dalsi{0}, hotovo{0};
-  int ctvrtin = 0;  // reported by the calling thread
+  int ctvrtin = 0;
   const auto ohlas = [&](uint64_t hotovych) {
     for (; ctvrtin < 4 && hotovych * 4 >= kusu * uint64_t(ctvrtin + 1); ++ctvrtin) prubeh.Ctvrtina(ctvrtin + 1);
   };
-  const unsigned behu = ProvedVBezich(n, vlaken, Blok, [&](uint64_t, uint64_t, unsigned beh) {
-    bool prvni = true;
-    for (uint64_t i; !chyba && (i = dalsi.fetch_add(1, std::memory_order_relaxed)) < kusu;) {
-      const uint64_t od = i * PrvkuNaKus, do_ = std::min(n, od + PrvkuNaKus);
-      if (!cti(od, do_)) {
-        chyba = true;
-        return;
+  const unsigned behu = PocetBehu(n, vlaken, Blok);
+  // Runs that take turns on the calling thread are no job of the pool: one piece at a time.
+  const bool naFondu = behu > 1 && VlaknaVytvorena();
+  uint64_t naDavku = naFondu ? behu * KusuNaBehPrvniDavky : 1;
+  for (uint64_t zacatek = 0, hranice; zacatek < kusu; zacatek = hranice) {
+    hranice = std::min(kusu, zacatek + naDavku);
+    const auto start = std::chrono::steady_clock::now();
+    const bool posledni = hranice == kusu;
+    dalsi.store(zacatek, std::memory_order_relaxed);
+    ProvedVBezich(n, vlaken, Blok, [&](uint64_t, uint64_t, unsigned beh) {
+      for (uint64_t i; !chyba && (i = dalsi.fetch_add(1, std::memory_order_relaxed)) < hranice;) {
+        const uint64_t od = i * PrvkuNaKus, do_ = std::min(n, od + PrvkuNaKus);
+        if (!cti(od, do_)) {
+          chyba = true;
+          return;
+        }
+        prace(od, do_, dilci[beh], beh);
+        hotovo.fetch_add(1, std::memory_order_relaxed);
       }
-      if (beh == 0 && std::exchange(prvni, false)) {
-        prubeh.PoCteni();
-        prubeh.Krok();
-      }
-      prace(od, do_, dilci[beh], beh);
-      const uint64_t h = hotovo.fetch_add(1, std::memory_order_acq_rel) + 1;
-      if (beh == 0) {
-        ohlas(h);
-        prubeh.Krok();
-      }
+      if (posledni && !chyba) konec(beh);
+    });
+    if (chyba) return false;
+    if (naFondu) {
+      const auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+      const double kusuZaCas = double(hranice - zacatek) * double(std::chrono::microseconds(CasDavky).count()) /
+                               double(std::max<int64_t>(1, us.count()));
+      naDavku = uint64_t(std::clamp(kusuZaCas, double(behu), double(kusu)));
     }
-    if (!chyba) konec(beh);
-  });
-  if (chyba) return false;
-  ohlas(kusu);
+    if (zacatek == 0) prubeh.PoCteni();
+    ohlas(hotovo.load(std::memory_order_relaxed));
+    prubeh.Krok();
+  }
   for (unsigned i = 0; i < behu; ++i) mm.Pridej(dilci[i]);
   return true;
 }

@@ -59,10 +59,11 @@ class TFitsReader {
   // usable header, a data unit shorter than the header says, no converter for BITPIX and Kind,
   // a buffer that is too small, no memory for the temporary block or a read error.
   // `progress` (may be null) is moved at the quarter points of the conversion, at most every
-  // 200 ms, on the calling thread; its KrokCteni is called there after the first read and
-  // after every piece of about a quarter million elements that thread converts. `vlaken` > 1
-  // lets large conversions run on that many threads (the calling thread included), which take
-  // the pieces as each gets free; thumbnail workers pass 1.
+  // 200 ms, on the calling thread; its KrokCteni is called there every few milliseconds (after
+  // every piece of about a quarter million elements with one thread, after every batch of
+  // pieces with several), always outside any job of the recompute pool, so that it may let
+  // messages run. `vlaken` > 1 lets large conversions run on that many threads (the calling
+  // thread included), which take the pieces as each gets free; thumbnail workers pass 1.
   // `histogram` (may be null) receives the data histogram of the converted samples, counted
   // while they are converted, for the mono 8-, 16- and 32-bit integer kinds (0, 2, 3, 5, 7, 8)
   // of at most 2^32 - 1 pixels: 65,536 bins, a sample's bin being an 8-bit value x 256, a
