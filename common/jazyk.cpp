@@ -15,7 +15,7 @@ std::string STR_NAZEV, STR_CHYBA_SOUBORU, STR_CHYBI_LIBRAW, STR_DATUM_SESTAVENI,
     STR_NACTENI, STR_PREKRESLENI, STR_CHYBA, STR_NELZE_VYTVORIT_SOUBOR, STR_NELZE_OTEVRIT_SOUBOR,
     STR_NELZE_ZAPSAT_DO_SOUBORU, STR_POCET_SOUBORU, STR_DIALOG_OTAZKA, STR_DIALOG_TITULEK,
     STR_NENI_VYBRANO_VICE_SOUBORU, STR_PRIDAT, STR_UPRAVIT, STR_UPRAVENY, STR_PUVODNI, STR_PRESUNUTO,
-    STR_PROSEL, STR_NEPROSEL, STR_VYPOCITAVAM_MEDIAN, STR_PRIPRAVENO;
+    STR_PROSEL, STR_NEPROSEL, STR_VYPOCITAVAM_MEDIAN, STR_PRIPRAVENO, STR_PRILIS_VELKY_OBRAZ;
 std::string DLG_OTAZKA, DLG_TEXT, DLG_VLASTNI, DLG_ZADEJ;
 
 namespace {
@@ -179,6 +179,7 @@ constexpr std::array<std::string_view, PocetTextu> kCeskeTexty{{
     "mimo rozsah",  // 155
     "Vypočítávám medián",  // 156
     "Připraveno",  // 157
+    "Obrázek je příliš velký pro dostupnou paměť!",  // 158
 }};
 
 constexpr std::array<std::string_view, PocetTextu> kAnglickeTexty{{
@@ -340,6 +341,7 @@ constexpr std::array<std::string_view, PocetTextu> kAnglickeTexty{{
     "out of range",  // 155
     "Calculating median",  // 156
     "Ready",  // 157
+    "Image is too large for the available memory!",  // 158
 }};
 
 void NaplnCeskeTexty() { Preklady[jzCestina] = kCeskeTexty; }
@@ -395,6 +397,7 @@ const TPromenna kPromenne[] = {
     {155, &STR_NEPROSEL},
     {156, &STR_VYPOCITAVAM_MEDIAN},
     {157, &STR_PRIPRAVENO},
+    {158, &STR_PRILIS_VELKY_OBRAZ},
 };
 
 constexpr auto P = TDruhTextu::Popisek;

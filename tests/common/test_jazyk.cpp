@@ -159,7 +159,7 @@ const TPromennaTestu kPromenne[] = {
     {80, &STR_POCET_SOUBORU}, {93, &STR_DIALOG_OTAZKA}, {94, &STR_DIALOG_TITULEK},
     {95, &STR_NENI_VYBRANO_VICE_SOUBORU}, {96, &STR_PRIDAT}, {97, &STR_UPRAVIT}, {136, &STR_UPRAVENY},
     {137, &STR_PUVODNI}, {153, &STR_PRESUNUTO}, {154, &STR_PROSEL}, {155, &STR_NEPROSEL},
-    {156, &STR_VYPOCITAVAM_MEDIAN}, {157, &STR_PRIPRAVENO},
+    {156, &STR_VYPOCITAVAM_MEDIAN}, {157, &STR_PRIPRAVENO}, {158, &STR_PRILIS_VELKY_OBRAZ},
 };
 
 }  // namespace
@@ -198,6 +198,7 @@ TEST_F(Jazyk, TextsAreExactTyposIncluded) {
       {135, "Počáteční čas snímání", "Time"},
       {152, "Hodnota mediánu", "Median value for "},
       {157, "Připraveno", "Ready"},
+      {158, "Obrázek je příliš velký pro dostupnou paměť!", "Image is too large for the available memory!"},
   };
   Prepni(jzCestina);
   Prepni(jzAnglictina);
