@@ -128,6 +128,7 @@ enum class TStavNacteni : uint8_t {
   ChybiLibRaw = 2,    // a camera file while LibRaw is not available
   NelzePrecist = 3,   // the file no longer exists
   RozsirenaData = 4,  // the FITS primary header is unusable and has an EXTEND card
+  PrilisVelky = 5,    // the image and its display bitmap need more memory than the machine gives
 };
 constexpr uint8_t KodChyby(TStavNacteni s) { return static_cast<uint8_t>(s); }
 

@@ -15,7 +15,8 @@ std::string STR_NAZEV, STR_CHYBA_SOUBORU, STR_CHYBI_LIBRAW, STR_DATUM_SESTAVENI,
     STR_NACTENI, STR_PREKRESLENI, STR_CHYBA, STR_NELZE_VYTVORIT_SOUBOR, STR_NELZE_OTEVRIT_SOUBOR,
     STR_NELZE_ZAPSAT_DO_SOUBORU, STR_POCET_SOUBORU, STR_DIALOG_OTAZKA, STR_DIALOG_TITULEK,
     STR_NENI_VYBRANO_VICE_SOUBORU, STR_PRIDAT, STR_UPRAVIT, STR_UPRAVENY, STR_PUVODNI, STR_PRESUNUTO,
-    STR_PROSEL, STR_NEPROSEL, STR_VYPOCITAVAM_MEDIAN, STR_PRIPRAVENO, STR_BEZ_DOMOVSKE_SLOZKY;
+    STR_PROSEL, STR_NEPROSEL, STR_VYPOCITAVAM_MEDIAN, STR_PRIPRAVENO, STR_BEZ_DOMOVSKE_SLOZKY,
+    STR_PRILIS_VELKY_OBRAZ;
 std::string DLG_OTAZKA, DLG_TEXT, DLG_VLASTNI, DLG_ZADEJ;
 
 namespace {
@@ -180,6 +181,7 @@ constexpr std::array<std::string_view, PocetTextu> kCeskeTexty{{
     "Vypočítávám medián",  // 156
     "Připraveno",  // 157
     "Nastavení nelze uložit: uživatel nemá domovskou složku.",  // 158
+    "Obrázek je příliš velký pro dostupnou paměť!",  // 159
 }};
 
 constexpr std::array<std::string_view, PocetTextu> kAnglickeTexty{{
@@ -342,6 +344,7 @@ constexpr std::array<std::string_view, PocetTextu> kAnglickeTexty{{
     "Calculating median",  // 156
     "Ready",  // 157
     "The settings cannot be saved: the user has no home folder.",  // 158
+    "Image is too large for the available memory!",  // 159
 }};
 
 void NaplnCeskeTexty() { Preklady[jzCestina] = kCeskeTexty; }
@@ -398,6 +401,7 @@ const TPromenna kPromenne[] = {
     {156, &STR_VYPOCITAVAM_MEDIAN},
     {157, &STR_PRIPRAVENO},
     {158, &STR_BEZ_DOMOVSKE_SLOZKY},
+    {159, &STR_PRILIS_VELKY_OBRAZ},
 };
 
 constexpr auto P = TDruhTextu::Popisek;

@@ -1,8 +1,12 @@
 #include "common/pamet.h"
 
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
@@ -97,6 +101,63 @@ void UvolniRezervuPameti() {
   r.data = nullptr;
   r.kapacita = 0;
 }
+
+namespace {
+std::atomic<uint64_t> g_mezObrazu{0};
+
+// Bytes of the address space the process maps now (0 when unknown).
+uint64_t MapovanoNyni() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  unsigned long long stranek = 0;
+  const bool ok = std::fscanf(f, "%llu", &stranek) == 1;
+  std::fclose(f);
+  const long stranka = sysconf(_SC_PAGESIZE);
+  return ok && stranka > 0 ? stranek * static_cast<uint64_t>(stranka) : 0;
+}
+
+// The capacity of the kept block when a block of `bajtu` would take it over, else 0.
+uint64_t PrevzataRezerva(uint64_t bajtu) {
+  if (bajtu < VelkyBlok || bajtu > SIZE_MAX - Zarovnani) return 0;
+  const size_t kapacita = (bajtu + Zarovnani - 1) & ~(Zarovnani - 1);
+  TRezerva& r = Rezerva();
+  std::lock_guard<std::mutex> l(r.m);
+  return r.data && r.kapacita >= kapacita && r.kapacita / 2 <= kapacita ? r.kapacita : 0;
+}
+}  // namespace
+
+uint64_t PametZeSoucasti(uint64_t fyzicka, uint64_t limitAdres, uint64_t mapovano, uint64_t prevzato) {
+  uint64_t adres = UINT64_MAX;
+  if (limitAdres != UINT64_MAX) {
+    const uint64_t obsazeno = mapovano - std::min(mapovano, prevzato);
+    adres = limitAdres > obsazeno ? limitAdres - obsazeno : 0;
+  }
+  return std::min(fyzicka, adres);
+}
+
+uint64_t PametProObraz(uint64_t bajtuDat) {
+  if (const uint64_t mez = g_mezObrazu.load(std::memory_order_relaxed)) return mez;
+  const long stranek = sysconf(_SC_PHYS_PAGES), stranka = sysconf(_SC_PAGESIZE);
+  const uint64_t fyzicka =
+      stranek > 0 && stranka > 0 ? static_cast<uint64_t>(stranek) * static_cast<uint64_t>(stranka) : UINT64_MAX;
+  uint64_t limit = UINT64_MAX;
+  struct rlimit rl {};
+  if (getrlimit(RLIMIT_AS, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY) limit = static_cast<uint64_t>(rl.rlim_cur);
+  return PametZeSoucasti(fyzicka, limit, limit == UINT64_MAX ? 0 : MapovanoNyni(), PrevzataRezerva(bajtuDat));
+}
+
+uint64_t BajtuVystupniBitmapy(uint64_t sirka, uint64_t vyska) {
+  if (sirka > (UINT64_MAX >> 3) || vyska == 0) return vyska == 0 ? 0 : UINT64_MAX;
+  const uint64_t radek = ((sirka + 3) & ~uint64_t{3}) * 4;
+  return radek != 0 && vyska > UINT64_MAX / radek ? UINT64_MAX : radek * vyska;
+}
+
+bool ObrazSeVejdeDoPameti(uint64_t bajtuDat, uint64_t sirka, uint64_t vyska) {
+  const uint64_t bitmapa = BajtuVystupniBitmapy(sirka, vyska);
+  return bitmapa <= UINT64_MAX - bajtuDat && bajtuDat + bitmapa <= PametProObraz(bajtuDat);
+}
+
+void NastavMezPametiObrazu(uint64_t bajtu) { g_mezObrazu.store(bajtu, std::memory_order_relaxed); }
 
 size_t NejvetsiPozadavekAlokace() { return g_nejvetsiPozadavek.load(std::memory_order_relaxed); }
 void NulujNejvetsiPozadavekAlokace() { g_nejvetsiPozadavek.store(0, std::memory_order_relaxed); }

@@ -54,3 +54,19 @@ void UvolniRezervuPameti();
 // headers allocate nothing beyond what the file holds).
 size_t NejvetsiPozadavekAlokace();
 void NulujNejvetsiPozadavekAlokace();
+
+// Memory for a new image. A load asks before it allocates whether the sample buffer and the
+// display bitmap (4 bytes a pixel, rows padded to a multiple of 4 pixels) fit into what the
+// machine can give: its physical memory, and no more than the address space that RLIMIT_AS
+// leaves beside what the process maps already (the kept big block counted as free when the
+// buffer would take it over). A bound set by NastavMezPametiObrazu stands in for all of that.
+uint64_t PametProObraz(uint64_t bajtuDat);
+bool ObrazSeVejdeDoPameti(uint64_t bajtuDat, uint64_t sirka, uint64_t vyska);
+// The bytes of the display bitmap of an image (UINT64_MAX when that overflows).
+uint64_t BajtuVystupniBitmapy(uint64_t sirka, uint64_t vyska);
+// The bound in place of the machine's (0: the machine's again); tests set a small one.
+void NastavMezPametiObrazu(uint64_t bajtu);
+// What PametProObraz makes of the machine's figures: the physical memory, the address-space
+// limit (UINT64_MAX for none), the bytes mapped now and the bytes of the kept block that the
+// new buffer would take over.
+uint64_t PametZeSoucasti(uint64_t fyzicka, uint64_t limitAdres, uint64_t mapovano, uint64_t prevzato);

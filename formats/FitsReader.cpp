@@ -610,54 +610,95 @@ void PrevedUsekRGB(const uint8_t* src, uint64_t n, uint8_t* dst, uint64_t od, ui
   pruhy.Do(mm);
 }
 
-// The progress a member of the converter family reports. Percentages at the quarter
-// checkpoints run from Od to Do; PoCteni is reported once right after the read (-1: never).
-// Members without progress report nothing.
+// One pass of the progress a member of the converter family reports, over Nasobek x N items
+// (N the pixels): whenever the count of items reaches the checkpoint interval
+// (IntervalN x N - IntervalOdecet) div 4 it restarts, and the item i just converted gives the
+// percentage Zaklad + (i div Delitel) x 100 div (JmenovatelN x N - JmenovatelOdecet). An
+// interval of 0 reports nothing.
+struct TPruchodPrubehu {
+  uint8_t Nasobek, IntervalN, IntervalOdecet, Zaklad, Delitel, JmenovatelN, JmenovatelOdecet;
+};
+// A member's progress: PoCteni once right after the read (-1: never), then its passes. The
+// conversion itself is one pass over the N pixels (or samples); a member of two passes has the
+// first pass's checkpoints in its first half and the second's in its second half.
 struct TPrubehClena {
-  bool Prubeh;
   int8_t PoCteni;
-  uint8_t Od, Do;
+  uint8_t Pruchodu;
+  TPruchodPrubehu Pruchod[2];
 };
 
-// Progress of one conversion: reported on the calling thread at most every 200 ms, and every
-// fine step of the conversion as a reading step (for every member).
+// Progress of one conversion: the member's checkpoints, each reported on the calling thread
+// when the elements done pass it, at most every 200 ms (by `hodiny`, the steady clock when
+// null); and every fine step of the conversion as a reading step (for every member). Never
+// inside a job of the recompute pool.
 class TPrubeh {
  public:
-  TPrubeh(IProgress* p, const TPrubehClena& c, uint64_t pixelu)
-      : p_(c.Prubeh && pixelu >= 4 ? p : nullptr), kroky_(p), c_(c), posledni_(std::chrono::steady_clock::now()) {}
-  void PoCteni() {
-    if (c_.PoCteni >= 0) Bod(c_.PoCteni);
+  using THodiny = TFitsReader::THodiny;
+  TPrubeh(IProgress* p, const TPrubehClena& c, uint64_t pixelu, THodiny hodiny)
+      : p_(c.Pruchodu > 0 || c.PoCteni >= 0 ? p : nullptr), kroky_(p), hodiny_(hodiny) {
+    if (!p_) return;
+    posledni_ = Ted();
+    if (c.PoCteni >= 0) body_.push_back({0, c.PoCteni});
+    for (uint8_t q = 0; q < c.Pruchodu; ++q) {
+      const TPruchodPrubehu& r = c.Pruchod[q];
+      const uint64_t polozek = r.Nasobek * pixelu;
+      const uint64_t nInterval = r.IntervalN * pixelu, nJmenovatel = r.JmenovatelN * pixelu;
+      const uint64_t interval = nInterval > r.IntervalOdecet ? (nInterval - r.IntervalOdecet) / 4 : 0;
+      if (interval == 0 || nJmenovatel <= r.JmenovatelOdecet) continue;
+      const uint64_t jmenovatel = nJmenovatel - r.JmenovatelOdecet;
+      for (uint64_t i = interval - 1; i < polozek; i += interval) {
+        // Where item i of this pass lies in the one pass over the pixels, rounded up.
+        const unsigned __int128 citatel = (unsigned __int128)(q * polozek + i + 1) * pixelu;
+        const unsigned __int128 delitel = (unsigned __int128)c.Pruchodu * polozek;
+        const uint64_t prah = uint64_t((citatel + delitel - 1) / delitel);
+        body_.push_back({prah, int32_t(r.Zaklad + (i / r.Delitel) * 100 / jmenovatel)});
+      }
+    }
   }
-  void Ctvrtina(int q) { Bod(c_.Od + (c_.Do - c_.Od) * q / 4); }
+  // `hotovo` elements of the pass are converted: the checkpoints up to there.
+  void Hotovo(uint64_t hotovo) {
+    for (; dalsi_ < body_.size() && body_[dalsi_].prah <= hotovo; ++dalsi_) Bod(body_[dalsi_].procento);
+  }
   void Krok() {
     if (kroky_) kroky_->KrokCteni();
   }
 
  private:
-  void Bod(int procento) {
-    if (!p_) return;
-    const auto ted = std::chrono::steady_clock::now();
+  struct TBod {
+    uint64_t prah;  // elements done
+    int32_t procento;
+  };
+  std::chrono::steady_clock::time_point Ted() const { return hodiny_ ? hodiny_() : std::chrono::steady_clock::now(); }
+  void Bod(int32_t procento) {
+    const auto ted = Ted();
     if (ted - posledni_ < std::chrono::milliseconds(200)) return;
     posledni_ = ted;
     p_->FAktualizujPozici(procento);
   }
   IProgress* p_;
   IProgress* kroky_;
-  const TPrubehClena& c_;
-  std::chrono::steady_clock::time_point posledni_;
+  THodiny hodiny_;
+  std::chrono::steady_clock::time_point posledni_{};
+  std::vector<TBod> body_;
+  size_t dalsi_ = 0;
 };
 
 // Elements of one piece of a conversion: read, converted and counted while they are in the
-// near caches, and on the calling thread a reading step after each (well under a millisecond).
+// near caches (well under a millisecond).
 constexpr uint64_t PrvkuNaKus = uint64_t{1} << 18;
 static_assert(PrvkuNaKus % Blok == 0);
+// The pieces go to the pool's runs in batches of about this long: between two batches the
+// calling thread, outside any job of the pool, reports the progress and offers a reading step.
+// The first batch, of a few million elements per run, measures the pace.
+constexpr std::chrono::milliseconds CasDavky{20};
+constexpr uint64_t KusuNaBehPrvniDavky = 8;
 
 // Runs cti(od, do_) and then prace(od, do_, mm, run) over [0, n) cut into pieces of PrvkuNaKus
 // elements, which the runs (the calling thread and helper threads) take in order as each gets
-// free, so a thread the machine holds up, or the calling thread letting messages run, leaves
-// its share to the others. The calling thread reports the progress: after its first read, and
-// a quarter as the pieces done pass it, with a reading step after each of its pieces. Each run
-// then calls konec(run) unless a read failed. False when a read failed.
+// free, so a thread the machine holds up leaves its share to the others. The pieces go out in
+// batches of about CasDavky; after each batch, while no run is going on, the calling thread
+// reports the checkpoints that the elements done have passed and offers a reading step. Without the pool a batch is one piece. Each run then calls
+// konec(run) unless a read failed. False when a read failed.
 struct TBezKonce {
   void operator()(unsigned) const {}
 };
@@ -667,34 +708,38 @@ bool Proved(uint64_t n, unsigned vlaken, TPrubeh& prubeh, TMinMax& mm, const C& 
   TMinMax dilci[MaxBehu];
   std::atomic<bool> chyba{false};
   const uint64_t kusu = std::max<uint64_t>(1, (n + PrvkuNaKus - 1) / PrvkuNaKus);
-  std::atomic<uint64_t> dalsi{0}, hotovo{0};
-  int ctvrtin = 0;  // reported by the calling thread
-  const auto ohlas = [&](uint64_t hotovych) {
-    for (; ctvrtin < 4 && hotovych * 4 >= kusu * uint64_t(ctvrtin + 1); ++ctvrtin) prubeh.Ctvrtina(ctvrtin + 1);
-  };
-  const unsigned behu = ProvedVBezich(n, vlaken, Blok, [&](uint64_t, uint64_t, unsigned beh) {
-    bool prvni = true;
-    for (uint64_t i; !chyba && (i = dalsi.fetch_add(1, std::memory_order_relaxed)) < kusu;) {
-      const uint64_t od = i * PrvkuNaKus, do_ = std::min(n, od + PrvkuNaKus);
-      if (!cti(od, do_)) {
-        chyba = true;
-        return;
+  std::atomic<uint64_t> dalsi{0}, hotovo{0};  // pieces handed out, elements converted
+  const unsigned behu = PocetBehu(n, vlaken, Blok);
+  // Runs that take turns on the calling thread are no job of the pool: one piece at a time.
+  const bool naFondu = behu > 1 && VlaknaVytvorena();
+  uint64_t naDavku = naFondu ? behu * KusuNaBehPrvniDavky : 1;
+  for (uint64_t zacatek = 0, hranice; zacatek < kusu; zacatek = hranice) {
+    hranice = std::min(kusu, zacatek + naDavku);
+    const auto start = std::chrono::steady_clock::now();
+    const bool posledni = hranice == kusu;
+    dalsi.store(zacatek, std::memory_order_relaxed);
+    ProvedVBezich(n, vlaken, Blok, [&](uint64_t, uint64_t, unsigned beh) {
+      for (uint64_t i; !chyba && (i = dalsi.fetch_add(1, std::memory_order_relaxed)) < hranice;) {
+        const uint64_t od = i * PrvkuNaKus, do_ = std::min(n, od + PrvkuNaKus);
+        if (!cti(od, do_)) {
+          chyba = true;
+          return;
+        }
+        prace(od, do_, dilci[beh], beh);
+        hotovo.fetch_add(do_ - od, std::memory_order_relaxed);
       }
-      if (beh == 0 && std::exchange(prvni, false)) {
-        prubeh.PoCteni();
-        prubeh.Krok();
-      }
-      prace(od, do_, dilci[beh], beh);
-      const uint64_t h = hotovo.fetch_add(1, std::memory_order_acq_rel) + 1;
-      if (beh == 0) {
-        ohlas(h);
-        prubeh.Krok();
-      }
+      if (posledni && !chyba) konec(beh);
+    });
+    if (chyba) return false;
+    if (naFondu) {
+      const auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+      const double kusuZaCas = double(hranice - zacatek) * double(std::chrono::microseconds(CasDavky).count()) /
+                               double(std::max<int64_t>(1, us.count()));
+      naDavku = uint64_t(std::clamp(kusuZaCas, double(behu), double(kusu)));
     }
-    if (!chyba) konec(beh);
-  });
-  if (chyba) return false;
-  ohlas(kusu);
+    prubeh.Hotovo(hotovo.load(std::memory_order_relaxed));
+    prubeh.Krok();
+  }
   for (unsigned i = 0; i < behu; ++i) mm.Pridej(dilci[i]);
   return true;
 }
@@ -907,7 +952,15 @@ struct TClen {
 };
 using F32 = OpMeritko<float, double>;
 using F64 = OpMeritko<double, double>;
-constexpr TPrubehClena Bez{false, -1, 0, 0}, Cele{true, -1, 0, 100};
+// The progress of the members (i x 100 div N at the quarters; the two-pass members as their
+// two passes); kind 11 from integers reports as the mono member of its width.
+constexpr TPrubehClena Bez{-1, 0, {}};
+constexpr TPrubehClena Cele{-1, 1, {{1, 1, 0, 0, 1, 1, 0}}};
+constexpr TPrubehClena PoCteniPolovina{50, 1, {{1, 1, 0, 0, 1, 1, 0}}};
+constexpr TPrubehClena SingleToSingle{-1, 1, {{1, 1, 0, 10, 2, 1, 0}}};
+constexpr TPrubehClena WordToRGB{-1, 2, {{1, 1, 0, 0, 2, 1, 0}, {1, 1, 0, 50, 2, 1, 0}}};
+constexpr TPrubehClena DWordToRGB{-1, 2, {{1, 1, 1, 10, 3, 1, 1}, {1, 1, 1, 43, 3, 1, 1}}};
+constexpr TPrubehClena SingleToSingleRGB{-1, 2, {{3, 3, 1, 0, 4, 3, 1}, {1, 3, 1, 25, 4, 1, 1}}};
 constexpr TClen Cleny[] = {
     {8, rdU8, Preved<VstupU8, Vystup<uint8_t>, OpKopie>, Bez},                    // ReadByteToByte
     {8, rdRGB8, Preved<VstupU8, Vystup<uint8_t>, OpKopie>, Bez},                  // ReadByteToByteRGB
@@ -918,21 +971,21 @@ constexpr TClen Cleny[] = {
     {8, rdF64, Preved<VstupU8, Vystup<double>, F64>, Bez},                        // ReadByteToDouble
     {16, rdU16, Preved<VstupU16, Vystup<uint16_t>, OpPreklop>, Bez},              // ReadWordToWord
     {16, rdS16, Preved<VstupU16, Vystup<uint16_t>, OpPreklop>, Bez},              // ReadWordToSmallInt
-    {16, rdRGB16, Preved<VstupU16, Vystup<uint16_t>, OpPreklop>, Cele},           // ReadWordToRGB
-    {16, rdRGBS16, Preved<VstupU16, Vystup<uint16_t>, OpPreklop>, Cele},          // ReadWordToSmallIntRGB
+    {16, rdRGB16, Preved<VstupU16, Vystup<uint16_t>, OpPreklop>, WordToRGB},      // ReadWordToRGB
+    {16, rdRGBS16, Preved<VstupU16, Vystup<uint16_t>, OpPreklop>, WordToRGB},     // ReadWordToSmallIntRGB
     {16, rdF32, Preved<VstupI16, Vystup<float>, F32>, Cele},                      // ReadWordToSingle
     {16, rdRGBF32, Preved<VstupI16, Vystup<float>, F32>, Cele},                   // ReadWordToSingleRGB
     {16, rdS64, PrevedCele64<VstupI16>, Bez},                                     // ReadWordToInt64
     {16, rdF64, Preved<VstupI16, Vystup<double>, F64>, Bez},                      // ReadWordToDouble
     {32, rdU32, Preved<VstupU32, Vystup<uint32_t>, OpPreklop>, Cele},             // ReadDWordToDWord
     {32, rdS32, Preved<VstupU32, Vystup<uint32_t>, OpPreklop>, Cele},             // ReadDWordToInteger
-    {32, rdRGB32, Preved<VstupU32, Vystup<uint32_t>, OpPreklop>, {true, -1, 10, 76}},  // ReadDWordToRGB
-    {32, rdF32, Preved<VstupI32, Vystup<float>, F32>, {true, 50, 0, 100}},        // ReadDWordToSingle
-    {32, rdRGBF32, Preved<VstupI32, Vystup<float>, F32>, {true, 50, 0, 100}},     // ReadDWordToSingleRGB
+    {32, rdRGB32, Preved<VstupU32, Vystup<uint32_t>, OpPreklop>, DWordToRGB},     // ReadDWordToRGB
+    {32, rdF32, Preved<VstupI32, Vystup<float>, F32>, PoCteniPolovina},           // ReadDWordToSingle
+    {32, rdRGBF32, Preved<VstupI32, Vystup<float>, F32>, PoCteniPolovina},        // ReadDWordToSingleRGB
     {32, rdS64, PrevedCele64<VstupI32>, Bez},                                     // ReadDWordToInt64
     {32, rdF64, Preved<VstupI32, Vystup<double>, F64>, Bez},                      // ReadDWordToDouble
-    {-32, rdF32, PrevedFloat<VstupF32, Vystup<float>, double>, {true, -1, 10, 60}},   // ReadSingleToSingle
-    {-32, rdRGBF32, PrevedFloat<VstupF32, Vystup<float>, double>, {true, -1, 0, 50}}, // ReadSingleToSingleRGB
+    {-32, rdF32, PrevedFloat<VstupF32, Vystup<float>, double>, SingleToSingle},   // ReadSingleToSingle
+    {-32, rdRGBF32, PrevedFloat<VstupF32, Vystup<float>, double>, SingleToSingleRGB},  // ReadSingleToSingleRGB
     {64, rdS64, PrevedCele64<VstupI64>, Bez},                                     // ReadQWordToInt64
     {64, rdU64, Preved<VstupU64, Vystup<uint64_t>, OpPreklop>, Cele},             // ReadQWordToQWord
     {64, rdF64, Preved<VstupI64, Vystup<double>, F64>, Bez},                      // ReadQWordToDouble
@@ -985,7 +1038,7 @@ uint64_t TFitsReader::Preved(uint64_t prvni, uint64_t radku, void* buffer, uint6
   const uint64_t vystup = pixelu * rovin * BytesPerSample;
   if (pixelu == 0 || vystup > kapacita || vstup > SIZE_MAX || vystup > SIZE_MAX) return 0;
 
-  TPrubeh prubeh(progress, clen->Prubeh, pixelu);
+  TPrubeh prubeh(progress, clen->Prubeh, pixelu, Hodiny);
   // Every run counts fewer than 2^32 samples into its 32-bit counters.
   const bool pocitat = histogram && PocitaHistogramPriCteni(Kind) && pixelu <= UINT32_MAX;
   uint32_t* pocty[MaxBehu] = {};
@@ -1045,7 +1098,7 @@ uint64_t TFitsReader::ReadStoredSamples(uint64_t prvni, uint64_t pocet, void* bu
   uint64_t konec = 0;
   if (celkem == 0 || !SectiBezpecne(DataOffset, celkem, konec) || konec > soubor_.Velikost()) return 0;
   if (prvni >= vzorku || pocet > vzorku - prvni || pocet * w > kapacita || pocet * w > SIZE_MAX) return 0;
-  TPrubeh prubeh(nullptr, Bez, pocet);
+  TPrubeh prubeh(nullptr, Bez, pocet, nullptr);
   TUloha u{soubor_, DataOffset + prvni * w, pocet, 0, false, static_cast<uint8_t*>(buffer), vlaken, prubeh, 1, 0, {}, nullptr, nullptr};
   switch (BitPix) {
     case 8: return Spust<VstupU8, Vystup<uint8_t>>(u, OpKopie{});

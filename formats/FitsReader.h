@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -58,11 +59,13 @@ class TFitsReader {
   // size) in the layout of Kind. Returns the bytes written, 0 when nothing was converted: no
   // usable header, a data unit shorter than the header says, no converter for BITPIX and Kind,
   // a buffer that is too small, no memory for the temporary block or a read error.
-  // `progress` (may be null) is moved at the quarter points of the conversion, at most every
-  // 200 ms, on the calling thread; its KrokCteni is called there after the first read and
-  // after every piece of about a quarter million elements that thread converts. `vlaken` > 1
-  // lets large conversions run on that many threads (the calling thread included), which take
-  // the pieces as each gets free; thumbnail workers pass 1.
+  // `progress` (may be null) is moved at the checkpoints of the converter family's table of
+  // progress (at the quarters of each pass of a member that reports any), at most every
+  // 200 ms, on the calling thread; its KrokCteni is called there every few milliseconds (after
+  // every piece of about a quarter million elements with one thread, after every batch of
+  // pieces with several), always outside any job of the recompute pool, so that it may let
+  // messages run. `vlaken` > 1 lets large conversions run on that many threads (the calling
+  // thread included), which take the pieces as each gets free; thumbnail workers pass 1.
   // `histogram` (may be null) receives the data histogram of the converted samples, counted
   // while they are converted, for the mono 8-, 16- and 32-bit integer kinds (0, 2, 3, 5, 7, 8)
   // of at most 2^32 - 1 pixels: 65,536 bins, a sample's bin being an 8-bit value x 256, a
@@ -120,6 +123,9 @@ class TFitsReader {
   double MinValue = 0;
   double MaxValue = 0;
   IProgress* Progress = nullptr;
+  // The clock that spaces the progress reports 200 ms apart; the steady clock when null.
+  using THodiny = std::chrono::steady_clock::time_point (*)();
+  THodiny Hodiny = nullptr;
 
  private:
   void InterpretujKartu(std::string_view klic, std::string_view hodnota);

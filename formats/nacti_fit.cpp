@@ -100,6 +100,11 @@ void NactiFitSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* p
       obraz.Selhalo(TStavNacteni::NelzePouzit, "no data, or the data unit is shorter than the header says");
       return;
     }
+    // The buffer and the display bitmap it is shown in must fit into the machine's memory.
+    if (!ObrazSeVejdeDoPameti(vystup, ctenar.Naxis1, ctenar.Naxis2)) {
+      obraz.Selhalo(TStavNacteni::PrilisVelky, "the image and its display bitmap need more memory than there is");
+      return;
+    }
     TDataBlok data = TDataBlok::Alokuj(static_cast<size_t>(vystup));
     if (!data) {
       obraz.Selhalo(TStavNacteni::NelzePouzit, "not enough memory for the image");

@@ -11,7 +11,9 @@
 // three times that for the colour kinds) and the table (when given) holds exactly the header
 // cards. NelzePouzit: the file cannot be opened, is no regular file, its header is unusable, its
 // data unit is shorter than the header says, no memory, or no converter. RozsirenaData: the
-// header is unusable and has an EXTEND card (the data lie in extensions). On failure only Stav
+// header is unusable and has an EXTEND card (the data lie in extensions). PrilisVelky: the
+// buffer and the display bitmap of the image would not fit into the memory the machine can
+// give (ObrazSeVejdeDoPameti); nothing is allocated. On failure only Stav
 // and Duvod are set: the rest of the record and the table are left as they were. The file is
 // closed on return.
 // `prubeh` and `tabulka` may be null. With `histogram` the data histogram is counted into

@@ -10,23 +10,26 @@ inline constexpr unsigned MaxBehu = 8;
 // Below this many elements a pass stays on the calling thread.
 inline constexpr uint64_t PrahParalelne = uint64_t{1} << 20;
 
+// The number of runs ProvedVBezich makes of n elements with these arguments.
+inline unsigned PocetBehu(uint64_t n, unsigned vlaken, uint64_t zarovnani, uint64_t prah = PrahParalelne) {
+  unsigned t = n >= prah ? std::clamp(vlaken, 1u, MaxBehu) : 1u;
+  if (t > 1 && VlaknaVytvorena()) t = std::min(t, VlaknaPrepoctu().Pocet() + 1);
+  return t > 1 && n / t / zarovnani * zarovnani == 0 ? 1u : t;
+}
+
 // Runs prace(od, do_, beh) over [0, n) split into at most `vlaken` (<= MaxBehu) runs whose
-// boundaries are multiples of `zarovnani`. Run 0 is done on the calling thread (it may report
-// progress); the others on the recompute pool's workers while it exists, else one after another
-// on the calling thread. Only the user-interface thread may ask for more than one run. The runs
-// must not depend on each other. Below `prah` elements everything is one run. Returns the
-// number of runs.
+// boundaries are multiples of `zarovnani`. Run 0 is done on the calling thread; the others on
+// the recompute pool's workers while it exists, else one after another on the calling thread.
+// While the runs go on, the recompute pool is inside a job: no run may let messages be
+// processed (a message handler may post a job of its own) or post to that pool. Only the
+// user-interface thread may ask for more than one run. The runs must not depend on each
+// other. Below `prah` elements everything is one run. Returns the number of runs.
 template <class F>
 unsigned ProvedVBezich(uint64_t n, unsigned vlaken, uint64_t zarovnani, const F& prace,
                        uint64_t prah = PrahParalelne) {
-  unsigned t = n >= prah ? std::clamp(vlaken, 1u, MaxBehu) : 1u;
+  const unsigned t = PocetBehu(n, vlaken, zarovnani, prah);
   TFondVlaken* fond = t > 1 && VlaknaVytvorena() ? &VlaknaPrepoctu() : nullptr;
-  if (fond) t = std::min(t, fond->Pocet() + 1);
-  uint64_t kus = t > 1 ? n / t / zarovnani * zarovnani : n;
-  if (kus == 0) {
-    t = 1;
-    kus = n;
-  }
+  const uint64_t kus = t > 1 ? n / t / zarovnani * zarovnani : n;
   auto beh = [&](unsigned i) {
     const uint64_t od = i * kus, do_ = i + 1 == t ? n : (i + 1) * kus;
     prace(od, do_, i);

@@ -52,6 +52,7 @@ void TFondVlaken::Pockej(std::exception_ptr chyba) {
     std::lock_guard<std::mutex> l(chybaM_);
     prace = std::exchange(chybaPrace_, nullptr);
   }
+  bezi_.store(false, std::memory_order_release);
   if (chyba) std::rethrow_exception(chyba);
   if (prace) std::rethrow_exception(prace);
 }

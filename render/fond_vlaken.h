@@ -8,6 +8,10 @@
 // (a futex on Linux): a new job wakes every worker at once, without handing a lock from one
 // to the next.
 //
+// A pool runs one job at a time. A job posted while one runs (from inside a part of it, or from
+// another thread) is a fault of the caller: it trips an assertion, and where assertions are off
+// it is run part after part on the posting thread, so the running job's protocol stays intact.
+//
 // Failures come back to the dispatching thread: an exception thrown by a worker's part of a
 // job (or by the caller's own part) is caught, every worker is waited for, and then the first
 // exception is rethrown from Spust / SpustSVolajicim. The pool stays usable. A thread that
@@ -16,6 +20,7 @@
 #pragma once
 
 #include <atomic>
+#include <cassert>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -43,7 +48,7 @@ class TFondVlaken {
   const std::string& ChybaVytvoreni() const { return chybaVytvoreni_; }
 
   // Runs uloha(i) on worker i for every i in [0, Pocet()) and returns when all have returned.
-  // Called from one dispatching thread at a time.
+  // Called from one dispatching thread at a time, never while a job of this pool runs.
   template <class F>
   void Spust(F&& uloha) {
     SpustSVolajicim(std::forward<F>(uloha), [] {});
@@ -53,7 +58,14 @@ class TFondVlaken {
   template <class F, class G>
   void SpustSVolajicim(F&& uloha, G&& vlastni) {
     using Fn = std::remove_reference_t<F>;
+    if (bezi_.exchange(true, std::memory_order_acquire)) {
+      assert(!"a job was posted to a pool while one of its jobs runs");
+      vlastni();
+      for (unsigned i = 0; i < Pocet(); ++i) uloha(i);
+      return;
+    }
     if (vlakna_.empty()) {
+      const TKonecUlohy konec{bezi_};
       vlastni();
       uloha(0u);
       return;
@@ -68,10 +80,19 @@ class TFondVlaken {
     Pockej(chyba);
   }
 
+  // A job of this pool is running (any thread may ask).
+  bool Bezi() const { return bezi_.load(std::memory_order_acquire); }
+
  private:
   using TVolani = void (*)(void*, unsigned);
+  // Ends the job of a pool without threads, also when it throws.
+  struct TKonecUlohy {
+    std::atomic<bool>& bezi;
+    ~TKonecUlohy() { bezi.store(false, std::memory_order_release); }
+  };
   void Zacni(TVolani volani, void* kontext);
-  // Waits for every worker, then rethrows `chyba` or else the first worker's exception.
+  // Waits for every worker and ends the job, then rethrows `chyba` or else the first worker's
+  // exception.
   void Pockej(std::exception_ptr chyba);
   void Telo(unsigned index);
   void Ukonci();
@@ -84,6 +105,7 @@ class TFondVlaken {
   bool konec_ = false;
   std::atomic<uint32_t> generace_{0};
   std::atomic<uint32_t> zbyva_{0};  // workers still running this generation
+  std::atomic<bool> bezi_{false};   // a job was accepted and has not ended
   std::mutex chybaM_;
   std::exception_ptr chybaPrace_;  // the first exception of a worker in this job
 };

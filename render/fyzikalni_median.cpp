@@ -42,6 +42,7 @@ TStavNacteni ZjistiMedianFits(TFondVlaken& fond, TVysledekMedianu& Vysledek, con
     return TStavNacteni::NelzePouzit;
   if (r.Kind == rdU64) return TStavNacteni::Nacteno;  // no statistics of this kind
 
+  if (bajtu > PametProObraz(bajtu)) return TStavNacteni::PrilisVelky;
   TDataBlok data = TDataBlok::Alokuj(static_cast<size_t>(bajtu));
   if (!data) return TStavNacteni::NelzePouzit;
   const uint64_t w = r.SirkaVstupu();

@@ -19,7 +19,8 @@
 // Returns the outcome as the FITS loader gives it: Nacteno (the statistics written; kind 13
 // has none, so no channel is valid), NelzePouzit (cannot open, no regular file, unusable
 // header, data unit shorter than the header says, no memory), RozsirenaData (the data lie in
-// extensions), NelzePrecist (no such file). With `otisk`, a file that is no longer in that
+// extensions), PrilisVelky (the samples need more memory than there is), NelzePrecist (no
+// such file). With `otisk`, a file that is no longer in that
 // state (replaced or changed since) is NelzePouzit and nothing is read. The data unit is read
 // in slices with `okno`'s messages processed between them; the thread rules of ZjistiMedian
 // hold.

@@ -384,8 +384,9 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
     if (chyba.empty()) {
       uint64_t maximum = 0;
       for (const auto& k : sumy) maximum = std::max(maximum, *std::max_element(k.begin(), k.end()));
+      // A demosaiced picture is in colour: its superpixel averages each channel.
       if (ov.Superpixel)
-        VytvorSuperpixel(v, barevny);
+        VytvorSuperpixel(v, barevny || !jakoPruchod);
       else
         v.BitmapaSuperpixelu.Nastav(0, 0);
       NakresliHistogram(v.BmpHst, sumy, maximum, barevny);

@@ -137,7 +137,8 @@ class IRenderHost {
 
 // Render dispatcher: maps the whole image into Vystupy().VystupniBitmapa, sums the data
 // histograms into HistogramyDat, draws BmpHst from the display levels, builds the superpixel
-// bitmap when the superpixel view is on, reduces the display bitmap and stretches the view's
+// bitmap when the superpixel view is on (per channel for colour kinds and demosaiced
+// pictures, from the grey level otherwise), reduces the display bitmap and stretches the view's
 // cut-out from the reduction as ZmenseniPohledu asks (outside the superpixel view, for every
 // kind that is mapped), then calls the host's refresh operations. Returns false, touching
 // nothing, after a failed load, for an empty image, while a render already runs, for an

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "common/jazyk.h"
+#include "common/pamet.h"
 #include "common/pomocne_fce.h"
 #include "formats/nacti_fit.h"
 #include "formats/nacti_raw.h"
@@ -170,6 +171,7 @@ TStavNacteni TNacitani::NactiSerSoubor(const std::string& cesta) {
   if (obraz_.PocetSnimkuSer == 0) return TStavNacteni::NelzePouzit;
   TRozmerSnimkuSer rozmer;
   if (!ser.RozmerSnimku(rozmer)) return TStavNacteni::NelzePouzit;
+  if (!ObrazSeVejdeDoPameti(rozmer.Bajtu, sirka, vyska)) return TStavNacteni::PrilisVelky;
   const TReprezentaceDat novy = ser.TypDat();
 
   obraz_.PocetPrvkuObrazu = rozmer.Pixelu;

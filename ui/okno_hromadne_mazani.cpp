@@ -27,13 +27,14 @@ namespace {
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 QString Cislo(double x) { return QString::number(x, 'f', 1); }
 
-// The text of a load status 1..4 (empty for any other code).
+// The text of a load status 1..5 (empty for any other code).
 QString TextStavu(uint8_t stav) {
   switch (stav) {
     case 1: return Q(STR_CHYBA_SOUBORU);
     case 2: return Q(STR_CHYBI_LIBRAW);
     case 3: return Q(STR_NELZE_PRECIST);
     case 4: return Q(STR_SOUBOR_OBSAHUJE_ROZSIRENA_DATA);
+    case 5: return Q(STR_PRILIS_VELKY_OBRAZ);
     default: return {};
   }
 }

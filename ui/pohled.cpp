@@ -82,7 +82,7 @@ class TPlochaPohledu : public QWidget {
 };
 
 TPohled::TPohled(TRizeniVykresleni& vykresleni, TVolbyZobrazeni& volby, const TZobrazenyObraz& obraz,
-                 const TStavPrace& prace, IHostitelPohledu& hostitel, QWidget* rodic)
+                 TStavPrace& prace, IHostitelPohledu& hostitel, QWidget* rodic)
     : QScrollArea(rodic),
       vykresleni_(vykresleni),
       vystupy_(vykresleni.Vystupy()),
@@ -340,12 +340,21 @@ TPravouhelnik TPohled::Viditelne() const {
 }
 
 void TPohled::pbVystupPaint(QPainter& p) {
+  // While the shown image is being loaded, rendered, turned or measured its bitmaps may be
+  // half made and the pools busy: nothing is painted then (the previous picture stays), and
+  // the view is painted again once the work is over.
+  if (prace_.ObrazSePouziva()) {
+    prace_.Odloz(TPozadavek::Malovani, [this] {
+      if (!odpojeno_) pbVystup->update();
+    });
+    return;
+  }
+  if (meniVelikost_ || vykresluji_) return;
   const TBitmapa32& vystup = vystupy_.VystupniBitmapa;
   if (vystup.Sirka <= 0 || vystup.Vyska <= 0) {
     MalujPrazdny(p, hostitel_.TextChyby());
     return;
   }
-  if (prace_.Bezi(TPrace::Vykreslovani) || meniVelikost_ || vykresluji_) return;
   TStraz vykresluji(vykresluji_);
   const TCasovaZnacka start = TedVr();
   const TBitmapa32& zdroj = vykresleni_.ZdrojPohledu();

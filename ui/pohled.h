@@ -55,7 +55,7 @@ class TPohled : public QScrollArea, public IGeometriePohledu {
   Q_OBJECT
  public:
   TPohled(TRizeniVykresleni& vykresleni, TVolbyZobrazeni& volby, const TZobrazenyObraz& obraz,
-          const TStavPrace& prace, IHostitelPohledu& hostitel, QWidget* rodic = nullptr);
+          TStavPrace& prace, IHostitelPohledu& hostitel, QWidget* rodic = nullptr);
 
   // The settings this view holds: skalovat, interpolace.
   void PouzijNastaveni(const TNastaveni& n);
@@ -159,7 +159,7 @@ class TPohled : public QScrollArea, public IGeometriePohledu {
   TVystupyVykresleni& vystupy_;
   TVolbyZobrazeni& volby_;
   const TZobrazenyObraz& obraz_;
-  const TStavPrace& prace_;
+  TStavPrace& prace_;
   IHostitelPohledu& hostitel_;
   TBitmapa32 docasna_;  // the skipping pool's reduced picture, reused between rebuilds
   bool tazeniObrazu_ = false;

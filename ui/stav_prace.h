@@ -49,6 +49,7 @@ enum class TPozadavek : uint8_t {
   Zavreni,      // closing the window
   PrepnutiNahledu,  // the switch between the single image and the thumbnail grid
   BehNahledu,       // every thumbnail made anew (the grid's stretch radios)
+  Malovani,         // the view painted again after work that held its paint back
 };
 
 class TStavPrace {

@@ -121,6 +121,8 @@ QString TStavovyRadek::TextChybyNacteni(TStavNacteni stav) {
       return Q(STR_NELZE_PRECIST);
     case TStavNacteni::RozsirenaData:
       return Q(STR_SOUBOR_OBSAHUJE_ROZSIRENA_DATA);
+    case TStavNacteni::PrilisVelky:
+      return Q(STR_PRILIS_VELKY_OBRAZ);
   }
   return QString();
 }

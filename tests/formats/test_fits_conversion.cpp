@@ -2,6 +2,7 @@
 
 #include "render/definice_vlaken.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -346,6 +347,96 @@ TEST(FitsConversion, NoProgressForTinyImages) {
   ASSERT_EQ(r.ReadImage(&b, 4, &prubeh), 4u);
   EXPECT_TRUE(prubeh.pozice.empty());  // one pixel: no checkpoints
   EXPECT_EQ(r.Progress, &prubeh);
+}
+
+// A clock that moves on by Krok milliseconds each time it is read.
+struct TKrokoveHodiny {
+  static inline int64_t ms = 0;
+  static inline int64_t krok = 250;
+  static std::chrono::steady_clock::time_point Ted() {
+    ms += krok;
+    return std::chrono::steady_clock::time_point(std::chrono::milliseconds(ms));
+  }
+};
+
+struct TPripadPrubehu {
+  const char* popis;
+  int bitpix;
+  uint64_t rovin;
+  std::vector<std::pair<std::string, std::string>> karty;
+  uint64_t w, h;
+  std::vector<int32_t> pozice;  // what the bar is told, in order
+};
+
+// Converts a w x h image of the case (zero samples) with a clock that lets every report
+// through, and returns the positions reported.
+std::vector<int32_t> PoziceKonverze(const TPripadPrubehu& c, unsigned vlaken, int64_t krokHodin = 250) {
+  TFitsPisar p = TFitsPisar::Obraz(c.bitpix, c.w, c.h, c.rovin);
+  for (const auto& [k, hodnota] : c.karty) p.Karta(k, hodnota);
+  p.Bajty(std::vector<uint8_t>(c.w * c.h * (c.rovin ? c.rovin : 1) * uint64_t(std::abs(c.bitpix) / 8), 0));
+  TFitsReader r(ZapisFits(p));
+  EXPECT_TRUE(r.ReadHeader());
+  TKrokoveHodiny::ms = 0;
+  TKrokoveHodiny::krok = krokHodin;
+  r.Hodiny = &TKrokoveHodiny::Ted;
+  std::vector<uint8_t> b(r.VelikostVystupu());
+  TZaznamPrubehu prubeh;
+  EXPECT_EQ(r.ReadImage(b.data(), b.size(), &prubeh, vlaken), b.size());
+  return prubeh.pozice;
+}
+
+// Each converter family reports the percentages of its progress table: the item i just
+// converted at each checkpoint (every N div 4 items of a pass, or what the family counts),
+// i x 100 div N or the family's own formula, and the two passes of the colour members one
+// after the other.
+TEST(FitsConversion, ProgressFollowsEachFamilysTable) {
+  const std::vector<std::pair<std::string, std::string>> bez;
+  const TPripadPrubehu pripady[] = {
+      // N = 10: the interval is 2 items, so five checkpoints.
+      {"8-bit to float", 8, 0, {{"BSCALE", "0.5"}}, 5, 2, {10, 30, 50, 70, 90}},
+      {"8-bit to float, N = 5", 8, 0, {{"BSCALE", "0.5"}}, 5, 1, {0, 20, 40, 60, 80}},
+      {"16-bit to float", 16, 0, {{"BSCALE", "0.5"}}, 4, 2, {12, 37, 62, 87}},
+      {"32-bit unsigned", 32, 0, {{"BZERO", "2147483648"}}, 4, 2, {12, 37, 62, 87}},
+      {"32-bit signed", 32, 0, bez, 4, 2, {12, 37, 62, 87}},
+      {"64-bit unsigned", 64, 0, {{"BZERO", "9223372036854775808"}}, 4, 2, {12, 37, 62, 87}},
+      {"32-bit to float: 50 after the read", 32, 0, {{"BSCALE", "0.5"}}, 4, 2, {50, 12, 37, 62, 87}},
+      {"32-bit float", -32, 0, bez, 4, 2, {10, 22, 35, 47}},
+      {"16-bit colour", 16, 3, {{"BZERO", "32768"}}, 4, 2, {0, 12, 25, 37, 50, 62, 75, 87}},
+      {"16-bit signed colour", 16, 3, bez, 4, 2, {0, 12, 25, 37, 50, 62, 75, 87}},
+      // N = 9: the interval is (N - 1) div 4 = 2 pixels, the divisor N - 1.
+      {"32-bit colour", 32, 3, {{"BZERO", "2147483648"}}, 3, 3, {10, 22, 22, 35, 43, 55, 55, 68}},
+      // N = 4: the first pass counts 3N samples by (3N - 1) div 4 = 2, the second N pixels.
+      {"32-bit float colour", -32, 3, bez, 2, 2, {0, 0, 9, 9, 18, 18, 25, 25}},
+      {"8-bit colour to float, as its mono member", 8, 3, {{"BSCALE", "0.5"}}, 4, 2, {12, 37, 62, 87}},
+      {"32-bit colour to float, as its mono member", 32, 3, {{"BSCALE", "0.5"}}, 4, 2, {50, 12, 37, 62, 87}},
+      {"8-bit: no progress", 8, 0, bez, 4, 2, {}},
+      {"8-bit colour: no progress", 8, 3, bez, 4, 2, {}},
+      {"16-bit unsigned: no progress", 16, 0, {{"BZERO", "32768"}}, 4, 2, {}},
+      {"64-bit float: no progress", -64, 0, bez, 4, 2, {}},
+      {"32-bit colour of 4 pixels: interval 0", 32, 3, {{"BZERO", "2147483648"}}, 2, 2, {}},
+      {"32-bit float of 3 pixels: interval 0", -32, 0, bez, 3, 1, {}},
+  };
+  for (const TPripadPrubehu& c : pripady) EXPECT_EQ(PoziceKonverze(c, 1), c.pozice) << c.popis;
+
+  // A large image read on several threads reports the same checkpoints.
+  VytvorVlakna(3);
+  const TPripadPrubehu velke[] = {
+      {"32-bit unsigned", 32, 0, {{"BZERO", "2147483648"}}, 2049, 2049, {24, 49, 74, 99}},
+      {"16-bit colour", 16, 3, {{"BZERO", "32768"}}, 2049, 2049, {12, 24, 37, 49, 62, 74, 87, 99}},
+  };
+  for (const TPripadPrubehu& c : velke)
+    for (unsigned vlaken : {1u, 4u}) EXPECT_EQ(PoziceKonverze(c, vlaken), c.pozice) << c.popis << ", " << vlaken;
+  UvolniVlakna();
+}
+
+// Reports are at least 200 ms apart: a checkpoint reached sooner after the start or after the
+// last report is left out.
+TEST(FitsConversion, ProgressIsReportedAtMostEvery200Ms) {
+  const TPripadPrubehu c{"32-bit unsigned", 32, 0, {{"BZERO", "2147483648"}}, 4, 2, {}};
+  EXPECT_EQ(PoziceKonverze(c, 1, 150), (std::vector<int32_t>{37, 87}));
+  EXPECT_EQ(PoziceKonverze(c, 1, 100), (std::vector<int32_t>{37, 87}));
+  EXPECT_EQ(PoziceKonverze(c, 1, 60), (std::vector<int32_t>{87}));
+  EXPECT_TRUE(PoziceKonverze(c, 1, 0).empty());
 }
 
 // A long conversion offers its caller a reading step after each piece it converts, also for

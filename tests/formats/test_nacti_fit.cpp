@@ -276,4 +276,67 @@ TEST(NactiFit, BadInput) {
   zkontroluj("a missing file", SlozkaTestu().Cesta("missing.fits"), TStavNacteni::NelzePouzit, 0);
 }
 
+// An image whose buffer and display bitmap do not fit into the memory the machine can give is
+// refused at once with its own status, before anything is allocated; up to that bound it opens
+// as any other. Sparse files stand for the large ones.
+TEST(NactiFit, ImagesTooLargeForMemoryAreRefusedAtOnce) {
+  struct Pripad {
+    const char* popis;
+    int bitpix;
+    uint64_t w, h, rovin;
+    const char* bzero;
+    uint64_t potreba;  // buffer + display bitmap (rows of a multiple of 4 pixels, 4 bytes each)
+  };
+  const Pripad pripady[] = {
+      {"8-bit", 8, 4000, 3000, 0, "0", 4000 * 3000 + 4000 * 3000 * 4},
+      {"16-bit colour", 16, 1000, 1000, 3, "32768", 6 * 1000 * 1000 + 1000 * 1000 * 4},
+      {"float, odd width", -32, 1001, 999, 0, "0", 4 * 1001 * 999 + 1004 * 999 * 4},
+  };
+  const auto Ridky = [](const Pripad& c) {
+    const std::string cesta = ZapisFits(TFitsPisar::Obraz(c.bitpix, c.w, c.h, c.rovin).Karta("BZERO", c.bzero));
+    struct stat st {};
+    EXPECT_EQ(::stat(cesta.c_str(), &st), 0);
+    const uint64_t dat = c.w * c.h * (c.rovin ? c.rovin : 1) * uint64_t(std::abs(c.bitpix) / 8);
+    EXPECT_EQ(::truncate(cesta.c_str(), off_t(uint64_t(st.st_size) + dat)), 0);
+    return cesta;
+  };
+  for (const Pripad& c : pripady) {
+    SCOPED_TRACE(c.popis);
+    EXPECT_EQ(BajtuVystupniBitmapy(c.w, c.h) + c.w * c.h * (c.rovin ? c.rovin : 1) * uint64_t(std::abs(c.bitpix) / 8),
+              c.potreba);
+    const std::string cesta = Ridky(c);
+    NastavMezPametiObrazu(c.potreba - 1);
+    TNactenyObraz o;
+    o.Sirka = 7;
+    TTestovaTabulka t;
+    t.PridejRadek("kept", "row");
+    NulujNejvetsiPozadavekAlokace();
+    NactiFitSoubor(o, cesta, nullptr, &t);
+    EXPECT_EQ(o.Stav, TStavNacteni::PrilisVelky);
+    EXPECT_EQ(KodChyby(o.Stav), 5);
+    EXPECT_EQ(NejvetsiPozadavekAlokace(), 0u);
+    EXPECT_TRUE(o.Data.Prazdny());
+    EXPECT_EQ(o.Sirka, 7u);
+    EXPECT_EQ(t.PocetRadku(), 1);
+
+    NastavMezPametiObrazu(c.potreba);
+    TNactenyObraz v;
+    NactiFitSoubor(v, cesta, nullptr, &t);
+    EXPECT_EQ(v.Stav, TStavNacteni::Nacteno);
+    EXPECT_EQ(v.Sirka, c.w);
+  }
+  NastavMezPametiObrazu(0);
+
+  // The machine's own bound: an 8-bit image of 2^20 x 2^20 pixels (a 1 TiB buffer and a 4 TiB
+  // bitmap) is more than any machine's physical memory.
+  const Pripad obri{"huge", 8, uint64_t(1) << 20, uint64_t(1) << 20, 0, "0", 0};
+  const std::string cesta = Ridky(obri);
+  NulujNejvetsiPozadavekAlokace();
+  TNactenyObraz o;
+  NactiFitSoubor(o, cesta, nullptr, nullptr);
+  EXPECT_EQ(o.Stav, TStavNacteni::PrilisVelky);
+  EXPECT_EQ(NejvetsiPozadavekAlokace(), 0u);
+  ::unlink(cesta.c_str());
+}
+
 }  // namespace

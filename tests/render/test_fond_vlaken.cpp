@@ -116,3 +116,55 @@ TEST(WorkerPool, SplitGivesTheRestToTheLastPart) {
   EXPECT_EQ(sude.Od(1), 4u);
   EXPECT_GE(PocetLogickychCpu(), 1u);
 }
+
+// A job runs from its start to the return of Spust, also when it throws, and also on a pool
+// without threads.
+TEST(WorkerPool, ARunningJobIsSeenUntilItReturns) {
+  for (unsigned n : {1u, 4u}) {
+    TFondVlaken fond(n);
+    EXPECT_FALSE(fond.Bezi());
+    std::atomic<unsigned> videli{0};
+    fond.SpustSVolajicim([&](unsigned) { videli += fond.Bezi(); }, [&] { videli += fond.Bezi(); });
+    EXPECT_EQ(videli.load(), n + 1);
+    EXPECT_FALSE(fond.Bezi());
+    EXPECT_THROW(fond.Spust([](unsigned) { throw std::bad_alloc(); }), std::bad_alloc);
+    EXPECT_FALSE(fond.Bezi());
+  }
+  auto zadneVlakno = [](unsigned, std::function<void()>) -> std::thread { throw std::bad_alloc(); };
+  TFondVlaken zadny(2, zadneVlakno);
+  bool videl = false;
+  zadny.Spust([&](unsigned) { videl = zadny.Bezi(); });
+  EXPECT_TRUE(videl);
+  EXPECT_FALSE(zadny.Bezi());
+}
+
+// A job posted to a pool while one of its jobs runs, from the caller's own part or from a
+// worker's part, is never handed to the workers: it trips the assertion, and without
+// assertions it runs on the posting thread while the running job completes on every worker.
+TEST(WorkerPool, AJobPostedWhileOneRunsIsNotTakenByThePool) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto Vnoreny = [](bool zPraceVlakna) {
+    TFondVlaken fond(3);
+    std::vector<int> vnejsi(3, 0), vnitrni(3, 0);
+    const auto vnitrniUloha = [&] { fond.Spust([&](unsigned j) { ++vnitrni[j]; }); };
+    fond.SpustSVolajicim(
+        [&](unsigned i) {
+          ++vnejsi[i];
+          if (zPraceVlakna && i == 1) vnitrniUloha();
+        },
+        [&] {
+          if (!zPraceVlakna) vnitrniUloha();
+        });
+    std::vector<int> potom(3, 0);
+    fond.Spust([&](unsigned i) { ++potom[i]; });
+    return vnejsi == std::vector<int>(3, 1) && vnitrni == std::vector<int>(3, 1) && potom == vnejsi;
+  };
+  for (bool zPraceVlakna : {false, true}) {
+    SCOPED_TRACE(zPraceVlakna ? "from a worker" : "from the caller");
+#ifdef NDEBUG
+    EXPECT_TRUE(Vnoreny(zPraceVlakna));
+#else
+    EXPECT_DEATH(Vnoreny(zPraceVlakna), "while one of its jobs runs");
+#endif
+  }
+}

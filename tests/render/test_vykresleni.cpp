@@ -678,6 +678,46 @@ TEST(RenderDispatcher, SuperpixelAveragesPairsOfRows) {
     ASSERT_TRUE(VykresliDataDoBitmapy(host));
     EXPECT_EQ(host.vystupy.BitmapaSuperpixelu.Sirka, 0);
   }
+  // A mono frame shown through a Bayer pattern is a colour picture: its superpixel averages
+  // each channel. An RGGB frame of a red disc on black: red cells bright inside the disc, the
+  // rest dark, so the half-size picture shows the disc red (not white, nor grey).
+  {
+    const uint32_t w = 64, h = 48;
+    std::vector<uint8_t> data(w * h, 0);
+    for (uint32_t y = 0; y < h; ++y)
+      for (uint32_t x = 0; x < w; ++x) {
+        const int dx = int(x) - 32, dy = int(y) - 24;
+        if (dx * dx + dy * dy < 15 * 15 && x % 2 == 0 && y % 2 == 0) data[y * w + x] = 250;
+      }
+    for (uint32_t vzor : {uint32_t(kbZadny), uint32_t(kbRGGB)}) {
+      SCOPED_TRACE(vzor);
+      TTestovaciHostitel host;
+      host.Nastav(data, rdU8, w, h);
+      host.ovladani.HorniHranice = 255;
+      host.ovladani.VybranyVzor = vzor;
+      host.ovladani.Superpixel = true;
+      ASSERT_TRUE(VykresliDataDoBitmapy(host));
+      const TBitmapa32& z = host.vystupy.VystupniBitmapa;
+      const TBitmapa32& s = host.vystupy.BitmapaSuperpixelu;
+      ASSERT_EQ(s.Sirka, 32);
+      ASSERT_EQ(s.Vyska, 24);
+      for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 32; ++x)
+          for (int c = 0; c < 3; ++c) {
+            int soucet = 0;  // channel c, or the grey level without a pattern
+            for (int dy = 0; dy < 2; ++dy)
+              for (int dx = 0; dx < 2; ++dx)
+                soucet += (z.Radek(2 * y + dy)[2 * x + dx] >> (vzor == kbZadny ? 16 : 16 - 8 * c)) & 255;
+            ASSERT_EQ((s.Radek(y)[x] >> (16 - 8 * c)) & 255, uint32_t(soucet >> 2)) << x << "," << y << " " << c;
+          }
+      const uint32_t stred = s.Radek(12)[16];
+      if (vzor == kbRGGB) {
+        EXPECT_GT((stred >> 16) & 255, 200u);  // red
+        EXPECT_LT((stred >> 8) & 255, 20u);    // no green
+        EXPECT_LT(stred & 255, 20u);           // no blue
+      }
+    }
+  }
   // One row high: nothing to average.
   TTestovaciHostitel tenky;
   tenky.Nastav(std::vector<uint8_t>(9, 1), rdU8, 9, 1);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "common/pamet.h"
 #include "formats/libraw.h"
 #include "okno_fixture.h"
 #include "support/fits_writer.h"
@@ -166,6 +167,19 @@ TEST_F(THlavni, FailedLoadsShowTheirTextAndClearTheHeader) {
                   .Karta("NAXIS", "0")
                   .Karta("EXTEND", "T")
                   .Zapis(Slozka() + "e.fits"));
+  // Images larger than the memory the machine gives (a bound of 50 MB here): sparse files of a
+  // FITS image of 100 MB and a SER video whose frame is 25 MB (with a 100 MB display bitmap).
+  ASSERT_TRUE(TFitsPisar::Obraz(8, 10000, 10000).Zapis(Slozka() + "f.fits"));
+  ASSERT_EQ(::truncate((Slozka() + "f.fits").c_str(), 2880 + 10000 * 10000), 0);
+  SerHlavicka ser;
+  ser.sirka = ser.vyska = 5000;
+  const std::vector<uint8_t> hlavicka = SerHlavickaBajty(ser);
+  Zapis("g.ser", std::string(hlavicka.begin(), hlavicka.end()));
+  ASSERT_EQ(::truncate((Slozka() + "g.ser").c_str(), 178 + 5000 * 5000), 0);
+  NastavMezPametiObrazu(50000000);
+  struct TBezMeze {
+    ~TBezMeze() { NastavMezPametiObrazu(0); }
+  } bezMeze;
   struct TPripad {
     const char* jmeno;
     bool smazat;
@@ -180,6 +194,8 @@ TEST_F(THlavni, FailedLoadsShowTheirTextAndClearTheHeader) {
        "File is corrupted or has an unsupported format!"},
       {"e.fits", false, 4, "Soubor obsahuje rozšířená data", "File contains extended data"},
       {"a.nef", false, 2, "Nenalezena knihovna LibRAW", "Library LibRAW not found"},
+      {"f.fits", false, 5, "Obrázek je příliš velký pro dostupnou paměť!", "Image is too large for the available memory!"},
+      {"g.ser", false, 5, "Obrázek je příliš velký pro dostupnou paměť!", "Image is too large for the available memory!"},
       {"b.fits", true, 3, "Soubor nelze načíst", "Cannot read file"},
   };
   ASSERT_FALSE(PodporaRaw);  // the tests bind no RAW library

@@ -10,7 +10,10 @@
 #include <iterator>
 #include <map>
 
+#include <unistd.h>
+
 #include "common/jazyk.h"
+#include "common/pamet.h"
 #include "okno_fixture.h"
 #include "render/definice_vlaken.h"
 #include "support/docasna_slozka.h"
@@ -138,6 +141,25 @@ TEST_F(HromadneMazaniTest, ScansJudgesAndMovesTheFilesOutOfRange) {
   po["_smazano_/bright.fits"] = pred.at("bright.fits");
   po["_smazano_/bright.xml"] = pred.at("bright.xml");
   EXPECT_EQ(Strom(), po);
+}
+
+// A frame too large for the memory the machine gives (a bound of 50 MB here; a sparse file
+// of 100 MB) is listed with its own text, and the scan goes on.
+TEST_F(HromadneMazaniTest, AFrameTooLargeForMemoryIsListedWithItsText) {
+  Snimek("ref.fits", 1000);
+  Snimek("in.fits", 1020);
+  ASSERT_TRUE(TFitsPisar::Obraz(8, 10000, 10000).Zapis(slozka / "huge.fits"));
+  ASSERT_EQ(::truncate((slozka / "huge.fits").c_str(), 2880 + 10000 * 10000), 0);
+  NastavMezPametiObrazu(50000000);
+  struct TBezMeze {
+    ~TBezMeze() { NastavMezPametiObrazu(0); }
+  } bezMeze;
+  Spust(Podklady({"huge.fits", "in.fits", "ref.fits"}, 2),
+        [&](Tfrm_HromadneMazani& o) { QTest::keyClick(o.ListBox1, Qt::Key_Return); });
+  EXPECT_EQ(Radky(), (std::vector<std::string>{
+                         "\"huge.fits\": Image is too large for the available memory!",
+                         "in.fits:    1020.0       in range",
+                     }));
 }
 
 TEST_F(HromadneMazaniTest, AReferenceThatCannotBeJudgedClosesTheWindow) {

@@ -190,6 +190,37 @@ TEST_F(TPohledTest, ZoomMenuWheelAndTheScaledCutOut) {
   EXPECT_EQ(H().Pohled->BitmapaVyrezu.Vyska, 101);  // trunc(40 x 127 / 50)
 }
 
+// While the shown image is being loaded, rendered, turned, stretched or measured the view paints
+// nothing, so a paint that arrives then starts no rebuild of its picture on the pools; once
+// the work is over the next paint does what was asked.
+TEST_F(TPohledTest, NothingIsPaintedWhileTheShownImageIsInUse) {
+  Obraz8("a.fits", 640, 480);
+  Otevri("a.fits");
+  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+  H().Pohled->NastavPriblizeni(25);
+  H().Prepinace->Metody[2]->setChecked(true);
+  Namaluj();
+  ASSERT_EQ(H().Pohled->PosledniCestaVyrezu, TCestaVyrezu::Prumerovani);
+  H().Pohled->CasovacInterpolaceTimer();  // the next paint resamples smoothly; the view is invalid
+  ASSERT_TRUE(H().Pohled->InterpolovatNyni);
+  int namalovano = 0;
+  QObject::connect(H().Pohled, &TPohled::Namalovano, [&] { ++namalovano; });
+  for (TPrace prace : {TPrace::Nacitani, TPrace::Vykreslovani, TPrace::Otaceni, TPrace::Roztazeni, TPrace::Median}) {
+    SCOPED_TRACE(static_cast<int>(prace));
+    const TStavPrace::TDrzeni drzeni = H().Prace.Zacni(prace);
+    Namaluj();                            // an expose
+    QCoreApplication::processEvents();    // and the paint the view asked for
+    EXPECT_EQ(namalovano, 0);
+    EXPECT_TRUE(H().Pohled->InterpolovatNyni);
+    EXPECT_EQ(H().Pohled->PosledniCestaVyrezu, TCestaVyrezu::Prumerovani);
+  }
+  // The paints held back are made up for once the work is over.
+  Dokonci();
+  EXPECT_EQ(namalovano, 1);
+  EXPECT_EQ(H().Pohled->PosledniCestaVyrezu, TCestaVyrezu::Lanczos);
+  EXPECT_FALSE(H().Pohled->InterpolovatNyni);
+}
+
 // What the view paints, for mono, colour and Bayer images, turned or not, fitted by each redraw
 // method and at 1:1: the shown bitmap reduced and stretched by the toolkit on one thread, on
 // black, as the view painted it before its stretch ran on the pools.
