@@ -300,6 +300,9 @@ void Tfrm_hlavni::VytvorOvladace() {
 
   vlParametry = Prvek<TTabulkaParametru>(pnl_Informace, "vlParametry");
   vlParametry->NastavTitulky(QString::fromUtf8("Vlastnost"), QString::fromUtf8("Hodnota"));
+  // The table takes what the navigation view, the median panel and the side pane leave, down
+  // to nothing, so that the side pane is always whole in the window.
+  vlParametry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
   info->addWidget(vlParametry, 1);
 
   pnl_Sachovnice = Prvek<QWidget>(pnl_Informace, "pnl_Sachovnice");

@@ -136,6 +136,23 @@ TEST_F(TSachovniceOkna, PaneIsSquareFromItsFirstShow) {
   }
 }
 
+// At the window's first-start size the header table gives way, so that the whole pane, square,
+// lies inside the information pane below the navigation view.
+TEST_F(TSachovniceOkna, PaneFitsTheFirstStartWindowWhole) {
+  ASSERT_TRUE(TFitsPisar::Obraz(8, 1200, 800).Data(std::vector<uint8_t>(1200 * 800, 7)).Zapis(Slozka() + "a.fits"));
+  Otevri("a.fits");
+  Dokonci();
+  H().show();
+  H().tl_Informace->click();
+  Dokonci();
+  H().pbSachovnice->mi_ZobrazSachovnici->trigger();
+  Dokonci();
+  const QRect pane = H().pbSachovnice->geometry();
+  EXPECT_EQ(pane.width(), pane.height());
+  EXPECT_LE(pane.bottom(), H().pnl_Informace->height() - 1);
+  EXPECT_GE(H().vlParametry->geometry().top(), H().pnl_median->geometry().bottom());
+}
+
 class TUlozenyRezim : public TSachovniceOkna {
  protected:
   std::string PredStartem() const override { return "[nastaveni]\nzobrazeni=1\nukazinformace=1\n"; }
