@@ -12,30 +12,23 @@
 
 #include "common/pamet.h"
 #include "formats/FitsReader.h"
+#include "support/fits_writer.h"
 #include "formats/nacti_fit.h"
 
 namespace {
-std::string Karta(const std::string& klic, const std::string& hodnota) {
-  std::string k = klic;
-  k.resize(8, ' ');
-  k += "= " + hodnota;
-  k.resize(80, ' ');
-  return k;
-}
-
 std::vector<uint8_t> Recept(const uint8_t* d, size_t n) {
   static const char* const bitpix[] = {"8", "16", "32", "64", "-32", "-64", "80", "12"};
   static const char* const bzero[] = {"", "0", "-128", "32768", "2147483648", "9223372036854775808", "0.5", "1E19"};
   static const char* const bscale[] = {"", "1", "2", "0.5", "0", "-1", "3", "1D0"};
-  std::string h = Karta("SIMPLE", "T") + Karta("BITPIX", bitpix[d[1] % 8]);
+  std::string h = FitsKarta("SIMPLE", "T") + FitsKarta("BITPIX", bitpix[d[1] % 8]);
   const bool tri = d[2] & 1;
-  h += Karta("NAXIS", tri ? "3" : "2");
-  h += Karta("NAXIS1", std::to_string(1 + d[3] % 64)) + Karta("NAXIS2", std::to_string(1 + d[4] % 64));
-  if (tri) h += Karta("NAXIS3", std::to_string(d[2] >> 1 & 3));
-  if (*bzero[d[5] % 8]) h += Karta("BZERO", bzero[d[5] % 8]);
-  if (*bscale[d[6] % 8]) h += Karta("BSCALE", bscale[d[6] % 8]);
-  if (d[2] & 8) h += Karta("EXTEND", "T");
-  if (!(d[2] & 16)) h += Karta("END", "").substr(0, 3) + std::string(77, ' ');
+  h += FitsKarta("NAXIS", tri ? "3" : "2");
+  h += FitsKarta("NAXIS1", std::to_string(1 + d[3] % 64)) + FitsKarta("NAXIS2", std::to_string(1 + d[4] % 64));
+  if (tri) h += FitsKarta("NAXIS3", std::to_string(d[2] >> 1 & 3));
+  if (*bzero[d[5] % 8]) h += FitsKarta("BZERO", bzero[d[5] % 8]);
+  if (*bscale[d[6] % 8]) h += FitsKarta("BSCALE", bscale[d[6] % 8]);
+  if (d[2] & 8) h += FitsKarta("EXTEND", "T");
+  if (!(d[2] & 16)) h += FitsKarta("END", "").substr(0, 3) + std::string(77, ' ');
   h.resize((h.size() + 2879) / 2880 * 2880, ' ');
   std::vector<uint8_t> f(h.begin(), h.end());
   f.insert(f.end(), d + 7, d + n);

@@ -18,6 +18,7 @@
 
 #include "common/definice.h"
 #include "formats/SER_format.h"
+#include "support/fits_writer.h"
 #include "formats/jpeg.h"
 #include "formats/libraw.h"
 #include "formats/nacti_raw.h"
@@ -96,14 +97,6 @@ TLibRawFunkce FunkceLibRaw() {
 
 // --- recipes
 
-std::string Karta(const std::string& klic, const std::string& hodnota) {
-  std::string k = klic;
-  k.resize(8, ' ');
-  k += "= " + hodnota;
-  k.resize(80, ' ');
-  return k;
-}
-
 // `f` filled up to `velikost` bytes (at most a megabyte) with the input repeated.
 void Dopln(std::vector<uint8_t>& f, uint64_t velikost, const uint8_t* d, size_t n) {
   const size_t od = f.size();
@@ -123,11 +116,11 @@ std::vector<uint8_t> ReceptFits(const uint8_t* d, size_t n) {
   const bool tri = d[1] & 1;
   const uint32_t w = d[1] & 2 ? sirky[d[2] % 14] : 1 + d[2] % 32;
   const uint32_t h = d[1] & 4 ? sirky[d[3] % 14] : 1 + d[3] % 32;
-  std::string t = Karta("SIMPLE", "T") + Karta("BITPIX", std::to_string(bp));
-  t += Karta("NAXIS", tri ? "3" : "2") + Karta("NAXIS1", std::to_string(w)) + Karta("NAXIS2", std::to_string(h));
-  if (tri) t += Karta("NAXIS3", std::to_string(d[1] >> 4 & 3));
-  if (*bzero[d[4] % 8]) t += Karta("BZERO", bzero[d[4] % 8]);
-  if (*bscale[d[5] % 8]) t += Karta("BSCALE", bscale[d[5] % 8]);
+  std::string t = FitsKarta("SIMPLE", "T") + FitsKarta("BITPIX", std::to_string(bp));
+  t += FitsKarta("NAXIS", tri ? "3" : "2") + FitsKarta("NAXIS1", std::to_string(w)) + FitsKarta("NAXIS2", std::to_string(h));
+  if (tri) t += FitsKarta("NAXIS3", std::to_string(d[1] >> 4 & 3));
+  if (*bzero[d[4] % 8]) t += FitsKarta("BZERO", bzero[d[4] % 8]);
+  if (*bscale[d[5] % 8]) t += FitsKarta("BSCALE", bscale[d[5] % 8]);
   t += "END";
   t.resize((t.size() + 2879) / 2880 * 2880, ' ');
   std::vector<uint8_t> f(t.begin(), t.end());

@@ -13,7 +13,25 @@
 
 namespace {
 
-using TNastaveniOkna = TOknoTest;
+class TNastaveniOkna : public TOknoTest {
+ protected:
+  // Closes the window as the user does, answering the message box it shows meanwhile; the
+  // box's text and title, empty when none came.
+  std::pair<QString, QString> ZavriSeZpravou() {
+    Tfrm_dialog& d = *okna_->frm_dialog;
+    std::pair<QString, QString> zprava;
+    QTimer hlidac;
+    hlidac.setInterval(5);
+    QObject::connect(&hlidac, &QTimer::timeout, [&] {
+      if (!d.isVisible()) return;
+      zprava = {d.Label1->text(), d.windowTitle()};
+      d.tl_OK->click();
+    });
+    hlidac.start();
+    EXPECT_TRUE(Zavri());
+    return zprava;
+  }
+};
 
 TEST_F(TNastaveniOkna, MaximisedWindowStoresItsNormalGeometry) {
   H().show();
@@ -60,18 +78,7 @@ TEST_F(TNastaveniOkna, NormalWindowStoresItsGeometryAndTheControls) {
 TEST_F(TNastaveniOkna, AFailedSaveIsShownWhenTheWindowCloses) {
   std::system(("rm -rf '" + konfigurace_ + "/kelvora'").c_str());
   std::ofstream(konfigurace_ + "/kelvora") << "a file where the folder should be";
-  Tfrm_dialog& d = *okna_->frm_dialog;
-  QString text, titulek;
-  QTimer hlidac;
-  hlidac.setInterval(5);
-  QObject::connect(&hlidac, &QTimer::timeout, [&] {
-    if (!d.isVisible()) return;
-    text = d.Label1->text();
-    titulek = d.windowTitle();
-    d.tl_OK->click();
-  });
-  hlidac.start();
-  ASSERT_TRUE(Zavri());
+  const auto [text, titulek] = ZavriSeZpravou();
   EXPECT_TRUE(text.contains(QString::fromStdString(KonfSoubor()))) << text.toStdString();
   EXPECT_EQ(titulek, QString::fromStdString(STR_CHYBA));
   std::remove((konfigurace_ + "/kelvora").c_str());
@@ -81,18 +88,7 @@ TEST_F(TNastaveniOkna, AFailedSaveIsShownWhenTheWindowCloses) {
 // nothing anywhere.
 TEST_F(TNastaveniOkna, WithoutAHomeTheCloseSaysTheSettingsAreNotKept) {
   H().KonfSoubor.clear();
-  Tfrm_dialog& d = *okna_->frm_dialog;
-  QString text, titulek;
-  QTimer hlidac;
-  hlidac.setInterval(5);
-  QObject::connect(&hlidac, &QTimer::timeout, [&] {
-    if (!d.isVisible()) return;
-    text = d.Label1->text();
-    titulek = d.windowTitle();
-    d.tl_OK->click();
-  });
-  hlidac.start();
-  ASSERT_TRUE(Zavri());
+  const auto [text, titulek] = ZavriSeZpravou();
   EXPECT_EQ(text.toStdString(), STR_BEZ_DOMOVSKE_SLOZKY);
   EXPECT_EQ(titulek.toStdString(), STR_VAROVANI);
   struct stat st {};
