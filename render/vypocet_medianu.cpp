@@ -140,52 +140,56 @@ void Zapis(TVysledekMedianu& v, int c, const TPoradi<E>& p, const TVykaz& vykaz)
 
 // ---- 8- and 16-bit kinds: counting ---------------------------------------------------------
 
-// Each worker counts its pixels into its own histograms, the workers then add them up bin by
-// bin, and the order statistics are read off the counts. Reported as the file's values, a
-// bin whose value is not finite (an absurd BSCALE) is left out.
-template <class T, int C>
-void Spocitej(TFondVlaken& fond, TVysledekMedianu& v, const TZdroj& z, uint64_t n, const TVykaz& vykaz,
-              IMedianProgress* okno) {
-  constexpr size_t Binu = size_t{1} << (8 * sizeof(T));
-  constexpr size_t NaVlakno = C * Binu;
-  const unsigned pocet = fond.Pocet();
-  auto histogramy = std::make_unique_for_overwrite<uint64_t[]>(NaVlakno * pocet);
+// Each worker counts its pixels into its own histograms (kanalu channels of Binu bins each),
+// the workers then add them up bin by bin, and the order statistics are read off the counts.
+template <class T>
+constexpr size_t Binu = size_t{1} << (8 * sizeof(T));
 
-  ZpracujZpravy(okno);
-  fond.Spust([&](unsigned i) {
-    uint64_t* h = histogramy.get() + i * NaVlakno;
-    std::fill(h, h + NaVlakno, uint64_t{0});
-  });
+// Counts channels prvni .. prvni + C - 1 of the histograms (kanalu channels per worker) from the
+// n pixels of C samples at z.
+template <class T, int C>
+void Pocitej(TFondVlaken& fond, uint64_t* histogramy, int kanalu, int prvni, const TZdroj& z, uint64_t n,
+             IMedianProgress* okno) {
+  const size_t naVlakno = static_cast<size_t>(kanalu) * Binu<T>;
   PoDilech<C>(fond, n, okno, [&](unsigned i, uint64_t od, uint64_t do_) {
-    uint64_t* h = histogramy.get() + i * NaVlakno;
+    uint64_t* h = histogramy + i * naVlakno + static_cast<size_t>(prvni) * Binu<T>;
     for (uint64_t e = od; e < do_; ++e)
-      for (int c = 0; c < C; ++c) ++h[c * Binu + z.Vzorek<T>(e, c)];
+      for (int c = 0; c < C; ++c) ++h[c * Binu<T> + z.Vzorek<T>(e, c)];
   });
-  const TRozdeleni biny{NaVlakno, pocet};
+}
+
+// Adds every worker's counts into the first worker's, reads each channel's order statistics
+// off them and writes them. Reported as the file's values, a bin whose value is not finite (an
+// absurd BSCALE) is left out.
+template <class T>
+void VyhodnotPocty(TFondVlaken& fond, uint64_t* histogramy, int kanalu, TVysledekMedianu& v, const TVykaz& vykaz,
+                   IMedianProgress* okno) {
+  const size_t naVlakno = static_cast<size_t>(kanalu) * Binu<T>;
+  const unsigned pocet = fond.Pocet();
+  const TRozdeleni biny{naVlakno, pocet};
   fond.Spust([&](unsigned i) {
-    uint64_t* soucet = histogramy.get();
     const uint64_t od = biny.Od(i), po = biny.Od(i + 1);
     for (unsigned w = 1; w < pocet; ++w) {
-      const uint64_t* h = histogramy.get() + w * NaVlakno;
-      for (uint64_t b = od; b < po; ++b) soucet[b] += h[b];
+      const uint64_t* h = histogramy + w * naVlakno;
+      for (uint64_t b = od; b < po; ++b) histogramy[b] += h[b];
     }
   });
 
   // The values are monotonic in the bins: finite at both ends means finite throughout.
   const bool kontrola = vykaz.Fyzikalni && !(std::isfinite(vykaz.Hodnota(T(0))) &&
-                                             std::isfinite(vykaz.Hodnota(static_cast<T>(Binu - 1))));
-  Priprav(okno, C);
-  for (int c = 0; c < C; ++c) {
-    uint64_t* h = histogramy.get() + c * Binu;
+                                             std::isfinite(vykaz.Hodnota(static_cast<T>(Binu<T> - 1))));
+  Priprav(okno, kanalu);
+  for (int c = 0; c < kanalu; ++c) {
+    uint64_t* h = histogramy + c * Binu<T>;
     if (kontrola)
-      for (size_t b = 0; b < Binu; ++b)
+      for (size_t b = 0; b < Binu<T>; ++b)
         if (!std::isfinite(vykaz.Hodnota(static_cast<T>(b)))) h[b] = 0;
     TPoradi<T> p;
-    for (size_t b = 0; b < Binu; ++b) p.cisel += h[b];
+    for (size_t b = 0; b < Binu<T>; ++b) p.cisel += h[b];
     const uint64_t k = p.cisel / 2;  // 0-based ranks k - 1 and k
     uint64_t kumulativne = 0;
     bool prvni = true, dolniZnam = k == 0;
-    for (size_t b = 0; b < Binu && p.cisel > 0; ++b) {
+    for (size_t b = 0; b < Binu<T> && p.cisel > 0; ++b) {
       if (h[b] == 0) continue;
       if (prvni) p.nejmensi = static_cast<T>(b), prvni = false;
       p.nejvetsi = static_cast<T>(b);
@@ -196,6 +200,24 @@ void Spocitej(TFondVlaken& fond, TVysledekMedianu& v, const TZdroj& z, uint64_t 
     Zapis(v, c, p, vykaz);
     Krok(okno);
   }
+}
+
+// Zeroed histograms of `kanalu` channels for every worker of the pool.
+template <class T>
+std::unique_ptr<uint64_t[]> Histogramy(TFondVlaken& fond, int kanalu) {
+  const size_t naVlakno = static_cast<size_t>(kanalu) * Binu<T>;
+  auto h = std::make_unique_for_overwrite<uint64_t[]>(naVlakno * fond.Pocet());
+  fond.Spust([&](unsigned i) { std::fill(h.get() + i * naVlakno, h.get() + (i + 1) * naVlakno, uint64_t{0}); });
+  return h;
+}
+
+template <class T, int C>
+void Spocitej(TFondVlaken& fond, TVysledekMedianu& v, const TZdroj& z, uint64_t n, const TVykaz& vykaz,
+              IMedianProgress* okno) {
+  ZpracujZpravy(okno);
+  const std::unique_ptr<uint64_t[]> h = Histogramy<T>(fond, C);
+  Pocitej<T, C>(fond, h.get(), C, 0, z, n, okno);
+  VyhodnotPocty<T>(fond, h.get(), C, v, vykaz, okno);
 }
 
 // ---- the other kinds -------------------------------------------------------------------------
@@ -534,6 +556,32 @@ void ZjistiZBufferu(TFondVlaken& fond, TVysledekMedianu& Vysledek, TReprezentace
 }
 
 }  // namespace
+
+TPoctyVzorku::TPoctyVzorku(TFondVlaken& fond, TReprezentaceDat prvek, int kanalu)
+    : fond_(fond), sestnactibitove_(prvek == rdU16), kanalu_(kanalu) {
+  pocty_ = sestnactibitove_ ? Histogramy<uint16_t>(fond_, kanalu_) : Histogramy<uint8_t>(fond_, kanalu_);
+}
+
+TPoctyVzorku::~TPoctyVzorku() = default;
+
+void TPoctyVzorku::Pridej(int kanal, const void* data, uint64_t pocet) {
+  if (kanal < 0 || kanal >= kanalu_ || !data || pocet == 0) return;
+  const TZdroj z{static_cast<const uint8_t*>(data), 1, 0};
+  if (sestnactibitove_)
+    Pocitej<uint16_t, 1>(fond_, pocty_.get(), kanalu_, kanal, z, pocet, nullptr);
+  else
+    Pocitej<uint8_t, 1>(fond_, pocty_.get(), kanalu_, kanal, z, pocet, nullptr);
+}
+
+void TPoctyVzorku::Zapis(TVysledekMedianu& Vysledek, const TPrevodHodnot& Prevod, IMedianProgress* Okno) {
+  Vysledek = TVysledekMedianu{};
+  Vysledek.Barevny = kanalu_ == 3;
+  const TVykaz vykaz{true, Prevod};
+  if (sestnactibitove_)
+    VyhodnotPocty<uint16_t>(fond_, pocty_.get(), kanalu_, Vysledek, vykaz, Okno);
+  else
+    VyhodnotPocty<uint8_t>(fond_, pocty_.get(), kanalu_, Vysledek, vykaz, Okno);
+}
 
 void ZjistiMedian(TFondVlaken& fond, TVysledekMedianu& Vysledek, TReprezentaceDat Typ,
                   uint64_t Pocet, uint32_t Sirka, uint32_t Vyska, const void* Data,

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "common/definice.h"
 #include "render/fond_vlaken.h"
@@ -71,3 +72,27 @@ void ZjistiFyzikalniMedian(TFondVlaken& fond, TVysledekMedianu& Vysledek, TRepre
 // TFitsReader::ReadStoredSamples gives).
 void ZjistiMedianRovin(TFondVlaken& fond, TVysledekMedianu& Vysledek, TReprezentaceDat Prvek, uint32_t Rovin,
                        uint64_t Pixelu, const void* Data, const TPrevodHodnot& Prevod, IMedianProgress* Okno);
+
+// Counts of 8- or 16-bit samples (`prvek` 0 or 3) of `kanalu` channels (1 or 3), gathered on the
+// pool a run of samples at a time, for the statistics of samples that are never all in memory
+// at once (a FITS data unit read slice by slice). The result is that of ZjistiMedianRovin on
+// all the samples counted. Throws std::bad_alloc without memory for the counts. One thread.
+class TPoctyVzorku {
+ public:
+  TPoctyVzorku(TFondVlaken& fond, TReprezentaceDat prvek, int kanalu);
+  ~TPoctyVzorku();
+  TPoctyVzorku(const TPoctyVzorku&) = delete;
+  TPoctyVzorku& operator=(const TPoctyVzorku&) = delete;
+
+  // Counts `pocet` consecutive samples of channel `kanal` (0 .. kanalu - 1) at `data`.
+  void Pridej(int kanal, const void* data, uint64_t pocet);
+  // The statistics of everything counted, as the file's values through `Prevod`; the channels
+  // are reported to `Okno` as ZjistiMedian reports them.
+  void Zapis(TVysledekMedianu& Vysledek, const TPrevodHodnot& Prevod, IMedianProgress* Okno);
+
+ private:
+  TFondVlaken& fond_;
+  bool sestnactibitove_;
+  int kanalu_;
+  std::unique_ptr<uint64_t[]> pocty_;
+};

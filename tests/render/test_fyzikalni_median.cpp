@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/FitsReader.h"
 #include "formats/nacti_fit.h"
 #include "render/hromadne_mazani.h"
 #include "support/docasna_slozka.h"
@@ -197,6 +198,53 @@ TEST(FyzikalniMedian, ValuesThatOverflowAreLeftOut) {
   const std::vector<uint8_t> plovouci = Bajty(std::vector<float>{1, 2, 3e38f, -3e38f, 4, 5});
   ZjistiFyzikalniMedian(fond, v, rdF32, 6, 6, 1, plovouci.data(), {0, 0, f}, nullptr);
   EXPECT_EQ(Trojice(v), (TTrojice{{f, 3 * f, 5 * f}}));
+}
+
+// Frames of several read slices per plane, counted slice by slice or measured whole, give the
+// figures of their loaded buffers.
+TEST(FyzikalniMedian, FramesOfManySlicesGiveTheirBuffersFigures) {
+  TDocasnaSlozka d;
+  TFondVlaken fond(3);
+  const uint64_t w = 1100, h = 1000;
+  uint32_t x = 12345;
+  const auto dalsi = [&x] { return x = x * 1664525u + 1013904223u; };
+  for (int bitpix : {8, 16, 32, -32}) {
+    for (uint64_t rovin : {uint64_t{0}, uint64_t{3}}) {
+      SCOPED_TRACE(std::to_string(bitpix) + (rovin ? " colour" : " mono"));
+      TFitsPisar p = TFitsPisar::Obraz(bitpix, w, h, rovin);
+      if (bitpix == 16) p.Karta("BZERO", "32768");
+      for (uint64_t i = 0; i < w * h * (rovin ? 3 : 1); ++i) {
+        const uint32_t r = dalsi() >> 8;
+        const uint32_t hodnota = 1000 + (i / (w * h)) * 500 + r % 300 + (r % 1000 == 0 ? 20000 : 0);
+        if (bitpix == 8) p.Vzorek(static_cast<uint8_t>(hodnota % 256));
+        if (bitpix == 16) p.Vzorek(static_cast<int16_t>(hodnota - 32768));
+        if (bitpix == 32) p.Vzorek(static_cast<int32_t>(hodnota) - 5000);
+        if (bitpix == -32) p.Vzorek(static_cast<float>(hodnota) * 0.25f);
+      }
+      ASSERT_TRUE(p.Zapis(d / "a.fits"));
+      TVysledekMedianu v;
+      ASSERT_EQ(ZjistiMedianFits(fond, v, d / "a.fits", nullptr), TStavNacteni::Nacteno);
+      TNactenyObraz obraz;
+      NactiFitSoubor(obraz, d / "a.fits", nullptr, nullptr);
+      ASSERT_TRUE(obraz.Nacteno());
+      if (obraz.TypDat == rdF32 || obraz.TypDat == rdRGBF32) {
+        // Normalised: the file's floats are what the stored samples give.
+        obraz.Prevod = {};
+        TFitsReader r(d / "a.fits");
+        ASSERT_TRUE(r.ReadHeader());
+        ASSERT_EQ(r.ReadStoredSamples(0, r.PocetVzorku(), obraz.Data.Data(), obraz.Data.Velikost()), obraz.Data.Velikost());
+        TVysledekMedianu b;
+        ZjistiMedianRovin(fond, b, rdF32, rovin ? 3 : 1, w * h, obraz.Data.Data(), {}, nullptr);
+        EXPECT_EQ(Trojice(v), Trojice(b));
+        continue;
+      }
+      TVysledekMedianu b;
+      ZjistiFyzikalniMedian(fond, b, obraz.TypDat, obraz.PocetPrvku, obraz.Sirka, obraz.Vyska, obraz.Data.Data(),
+                            obraz.Prevod, nullptr);
+      EXPECT_EQ(Trojice(v), Trojice(b));
+      EXPECT_EQ(v.Barevny, obraz.Barevny());  // BITPIX 32 of three planes is read as its first plane
+    }
+  }
 }
 
 // What cannot be measured says why, as the loader does; a file that changed since it was

@@ -270,7 +270,7 @@ TEST(HromadneMazani, MessagesRunDuringALongLoad) {
   };
   TDocasnaSlozka d;
   const std::string slozka = d.Cesta() + "/";
-  const uint32_t w = 2049, h = 2049;  // some million pixels: several reading steps
+  const uint32_t w = 3001, h = 3001;  // some million pixels: several reading steps
   ASSERT_TRUE(FitsSnimek(TUlozeni::U16, w, h, HvezdnePole(1000, w, h)).Zapis(d / "big.fits"));
   const std::vector<TSouborKeSkenu> soubory = Seznam({"big.fits"});
   TFondVlaken fond(2);
@@ -279,7 +279,7 @@ TEST(HromadneMazani, MessagesRunDuringALongLoad) {
   TPocitadlo host;
   EXPECT_FALSE(Skenuj(fond, slozka, soubory, UINT64_MAX, meze, false, host).Zruseno);
   EXPECT_EQ(host.radky, std::vector<std::string>{"big.fits in 1000.0"});
-  EXPECT_GE(host.behemCteni, 4);
+  EXPECT_GE(host.behemCteni, 3);
 
   TPocitadlo stop;
   stop.zastavitHned = true;

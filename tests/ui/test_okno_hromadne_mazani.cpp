@@ -148,8 +148,9 @@ TEST_F(HromadneMazaniTest, ScansJudgesAndMovesTheFilesOutOfRange) {
 TEST_F(HromadneMazaniTest, AFrameTooLargeForMemoryIsListedWithItsText) {
   Snimek("ref.fits", 1000);
   Snimek("in.fits", 1020);
-  ASSERT_TRUE(TFitsPisar::Obraz(8, 10000, 10000).Zapis(slozka / "huge.fits"));
-  ASSERT_EQ(::truncate((slozka / "huge.fits").c_str(), 2880 + 10000 * 10000), 0);
+  // Float samples are measured whole (8- and 16-bit ones are counted slice by slice).
+  ASSERT_TRUE(TFitsPisar::Obraz(-32, 10000, 5000).Zapis(slozka / "huge.fits"));
+  ASSERT_EQ(::truncate((slozka / "huge.fits").c_str(), 2880 + 4 * 10000 * 5000), 0);
   NastavMezPametiObrazu(50000000);
   struct TBezMeze {
     ~TBezMeze() { NastavMezPametiObrazu(0); }
