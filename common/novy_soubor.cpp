@@ -50,8 +50,8 @@ std::string DocasneJmeno(const std::string& slozka, const std::string& cil) {
 
 // A name that DocasneJmeno makes for the target named `cil`, and the process that made it.
 bool JeDocasneJmeno(std::string_view jmeno, std::string_view cil, pid_t& pid) {
-  if (jmeno.size() != cil.size() + 2 + CislicDocasneho || jmeno[0] != '.' || jmeno.substr(1, cil.size()) != cil ||
-      jmeno[cil.size() + 1] != '.')
+  if (jmeno.size() != cil.size() + 2 + CislicDocasneho || jmeno[0] != '.' ||
+      jmeno.substr(1, cil.size()) != cil || jmeno[cil.size() + 1] != '.')
     return false;
   const std::string_view cislice = jmeno.substr(cil.size() + 2);
   uint64_t p = 0;

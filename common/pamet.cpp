@@ -138,11 +138,13 @@ uint64_t PametZeSoucasti(uint64_t fyzicka, uint64_t limitAdres, uint64_t mapovan
 uint64_t PametProObraz(uint64_t bajtuDat) {
   if (const uint64_t mez = g_mezObrazu.load(std::memory_order_relaxed)) return mez;
   const long stranek = sysconf(_SC_PHYS_PAGES), stranka = sysconf(_SC_PAGESIZE);
-  const uint64_t fyzicka =
-      stranek > 0 && stranka > 0 ? static_cast<uint64_t>(stranek) * static_cast<uint64_t>(stranka) : UINT64_MAX;
+  const uint64_t fyzicka = stranek > 0 && stranka > 0
+                               ? static_cast<uint64_t>(stranek) * static_cast<uint64_t>(stranka)
+                               : UINT64_MAX;
   uint64_t limit = UINT64_MAX;
   struct rlimit rl {};
-  if (getrlimit(RLIMIT_AS, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY) limit = static_cast<uint64_t>(rl.rlim_cur);
+  if (getrlimit(RLIMIT_AS, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY)
+    limit = static_cast<uint64_t>(rl.rlim_cur);
   return PametZeSoucasti(fyzicka, limit, limit == UINT64_MAX ? 0 : MapovanoNyni(), PrevzataRezerva(bajtuDat));
 }
 

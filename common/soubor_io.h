@@ -17,7 +17,9 @@ struct TOtiskSouboru {
   int64_t ZmenaS = 0;
   int64_t ZmenaNs = 0;
   bool operator==(const TOtiskSouboru&) const = default;
-  bool StejnySoubor(const TOtiskSouboru& o) const { return Velikost >= 0 && Zarizeni == o.Zarizeni && Uzel == o.Uzel; }
+  bool StejnySoubor(const TOtiskSouboru& o) const {
+    return Velikost >= 0 && Zarizeni == o.Zarizeni && Uzel == o.Uzel;
+  }
 };
 TOtiskSouboru OtiskStat(const struct stat& st);
 // The state of an open file; false when fstat fails.

@@ -289,6 +289,18 @@ TReprezentaceDat TFitsReader::DruhUlozenych() const {
   }
 }
 
+TPrevodHodnot TFitsReader::PrevodUlozenych() const {
+  const TReprezentaceDat prvek = DruhUlozenych();
+  const int64_t posun = prvek == rdU16 ? 32768 : prvek == rdU32 ? 2147483648LL : 0;
+  return {posun, BZero, BScale};
+}
+
+bool TFitsReader::DataVSouboru() const {
+  const uint64_t celkem = VelikostVstupu();
+  uint64_t konec = 0;
+  return PocetPixelu() != 0 && celkem != 0 && SectiBezpecne(DataOffset, celkem, konec) && konec <= soubor_.Velikost();
+}
+
 uint64_t TFitsReader::VelikostVystupu() const {
   uint64_t a = 0, b = 0;
   if (!NasobBezpecne(PocetPixelu(), PocetRovin(), a) || !NasobBezpecne(a, BytesPerSample, b)) return 0;
@@ -668,7 +680,9 @@ class TPrubeh {
     uint64_t prah;  // elements done
     int32_t procento;
   };
-  std::chrono::steady_clock::time_point Ted() const { return hodiny_ ? hodiny_() : std::chrono::steady_clock::now(); }
+  std::chrono::steady_clock::time_point Ted() const {
+    return hodiny_ ? hodiny_() : std::chrono::steady_clock::now();
+  }
   void Bod(int32_t procento) {
     const auto ted = Ted();
     if (ted - posledni_ < std::chrono::milliseconds(200)) return;
@@ -697,8 +711,9 @@ constexpr uint64_t KusuNaBehPrvniDavky = 8;
 // elements, which the runs (the calling thread and helper threads) take in order as each gets
 // free, so a thread the machine holds up leaves its share to the others. The pieces go out in
 // batches of about CasDavky; after each batch, while no run is going on, the calling thread
-// reports the checkpoints that the elements done have passed and offers a reading step. Without the pool a batch is one piece. Each run then calls
-// konec(run) unless a read failed. False when a read failed.
+// reports the checkpoints that the elements done have passed and offers a reading step. Without
+// the pool a batch is one piece. Each run then calls konec(run) unless a read failed. False when
+// a read failed.
 struct TBezKonce {
   void operator()(unsigned) const {}
 };
@@ -732,8 +747,10 @@ bool Proved(uint64_t n, unsigned vlaken, TPrubeh& prubeh, TMinMax& mm, const C& 
     });
     if (chyba) return false;
     if (naFondu) {
-      const auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-      const double kusuZaCas = double(hranice - zacatek) * double(std::chrono::microseconds(CasDavky).count()) /
+      const auto us =
+          std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+      const double kusuZaCas = double(hranice - zacatek) *
+                               double(std::chrono::microseconds(CasDavky).count()) /
                                double(std::max<int64_t>(1, us.count()));
       naDavku = uint64_t(std::clamp(kusuZaCas, double(behu), double(kusu)));
     }
@@ -962,35 +979,36 @@ constexpr TPrubehClena WordToRGB{-1, 2, {{1, 1, 0, 0, 2, 1, 0}, {1, 1, 0, 50, 2,
 constexpr TPrubehClena DWordToRGB{-1, 2, {{1, 1, 1, 10, 3, 1, 1}, {1, 1, 1, 43, 3, 1, 1}}};
 constexpr TPrubehClena SingleToSingleRGB{-1, 2, {{3, 3, 1, 0, 4, 3, 1}, {1, 3, 1, 25, 4, 1, 1}}};
 constexpr TClen Cleny[] = {
-    {8, rdU8, Preved<VstupU8, Vystup<uint8_t>, OpKopie>, Bez},                    // ReadByteToByte
-    {8, rdRGB8, Preved<VstupU8, Vystup<uint8_t>, OpKopie>, Bez},                  // ReadByteToByteRGB
-    {8, rdS8, Preved<VstupU8, Vystup<uint8_t>, OpKopie>, Bez},                    // ReadByteToShortInt
-    {8, rdF32, Preved<VstupU8, Vystup<float>, F32>, Cele},                        // ReadByteToSingle
-    {8, rdRGBF32, Preved<VstupU8, Vystup<float>, F32>, Cele},                     // ReadByteToSingleRGB
-    {8, rdS64, PrevedCele64<VstupU8>, Bez},                                       // ReadByteToInt64
-    {8, rdF64, Preved<VstupU8, Vystup<double>, F64>, Bez},                        // ReadByteToDouble
-    {16, rdU16, Preved<VstupU16, Vystup<uint16_t>, OpPreklop>, Bez},              // ReadWordToWord
-    {16, rdS16, Preved<VstupU16, Vystup<uint16_t>, OpPreklop>, Bez},              // ReadWordToSmallInt
-    {16, rdRGB16, Preved<VstupU16, Vystup<uint16_t>, OpPreklop>, WordToRGB},      // ReadWordToRGB
-    {16, rdRGBS16, Preved<VstupU16, Vystup<uint16_t>, OpPreklop>, WordToRGB},     // ReadWordToSmallIntRGB
-    {16, rdF32, Preved<VstupI16, Vystup<float>, F32>, Cele},                      // ReadWordToSingle
-    {16, rdRGBF32, Preved<VstupI16, Vystup<float>, F32>, Cele},                   // ReadWordToSingleRGB
-    {16, rdS64, PrevedCele64<VstupI16>, Bez},                                     // ReadWordToInt64
-    {16, rdF64, Preved<VstupI16, Vystup<double>, F64>, Bez},                      // ReadWordToDouble
-    {32, rdU32, Preved<VstupU32, Vystup<uint32_t>, OpPreklop>, Cele},             // ReadDWordToDWord
-    {32, rdS32, Preved<VstupU32, Vystup<uint32_t>, OpPreklop>, Cele},             // ReadDWordToInteger
-    {32, rdRGB32, Preved<VstupU32, Vystup<uint32_t>, OpPreklop>, DWordToRGB},     // ReadDWordToRGB
-    {32, rdF32, Preved<VstupI32, Vystup<float>, F32>, PoCteniPolovina},           // ReadDWordToSingle
-    {32, rdRGBF32, Preved<VstupI32, Vystup<float>, F32>, PoCteniPolovina},        // ReadDWordToSingleRGB
-    {32, rdS64, PrevedCele64<VstupI32>, Bez},                                     // ReadDWordToInt64
-    {32, rdF64, Preved<VstupI32, Vystup<double>, F64>, Bez},                      // ReadDWordToDouble
-    {-32, rdF32, PrevedFloat<VstupF32, Vystup<float>, double>, SingleToSingle},   // ReadSingleToSingle
-    {-32, rdRGBF32, PrevedFloat<VstupF32, Vystup<float>, double>, SingleToSingleRGB},  // ReadSingleToSingleRGB
-    {64, rdS64, PrevedCele64<VstupI64>, Bez},                                     // ReadQWordToInt64
-    {64, rdU64, Preved<VstupU64, Vystup<uint64_t>, OpPreklop>, Cele},             // ReadQWordToQWord
-    {64, rdF64, Preved<VstupI64, Vystup<double>, F64>, Bez},                      // ReadQWordToDouble
-    {-64, rdF64, PrevedFloat<VstupF64, Vystup<double>, double>, Bez},             // ReadDoubleToDouble
-    {80, rdF80, PrevedFloat<VstupF80, VystupF80, long double>, Bez},              // ReadExtendedToExtended
+    {8, rdU8, Preved<VstupU8, Vystup<uint8_t>, OpKopie>, Bez},                   // ReadByteToByte
+    {8, rdRGB8, Preved<VstupU8, Vystup<uint8_t>, OpKopie>, Bez},                 // ReadByteToByteRGB
+    {8, rdS8, Preved<VstupU8, Vystup<uint8_t>, OpKopie>, Bez},                   // ReadByteToShortInt
+    {8, rdF32, Preved<VstupU8, Vystup<float>, F32>, Cele},                       // ReadByteToSingle
+    {8, rdRGBF32, Preved<VstupU8, Vystup<float>, F32>, Cele},                    // ReadByteToSingleRGB
+    {8, rdS64, PrevedCele64<VstupU8>, Bez},                                      // ReadByteToInt64
+    {8, rdF64, Preved<VstupU8, Vystup<double>, F64>, Bez},                       // ReadByteToDouble
+    {16, rdU16, Preved<VstupU16, Vystup<uint16_t>, OpPreklop>, Bez},             // ReadWordToWord
+    {16, rdS16, Preved<VstupU16, Vystup<uint16_t>, OpPreklop>, Bez},             // ReadWordToSmallInt
+    {16, rdRGB16, Preved<VstupU16, Vystup<uint16_t>, OpPreklop>, WordToRGB},     // ReadWordToRGB
+    {16, rdRGBS16, Preved<VstupU16, Vystup<uint16_t>, OpPreklop>, WordToRGB},    // ReadWordToSmallIntRGB
+    {16, rdF32, Preved<VstupI16, Vystup<float>, F32>, Cele},                     // ReadWordToSingle
+    {16, rdRGBF32, Preved<VstupI16, Vystup<float>, F32>, Cele},                  // ReadWordToSingleRGB
+    {16, rdS64, PrevedCele64<VstupI16>, Bez},                                    // ReadWordToInt64
+    {16, rdF64, Preved<VstupI16, Vystup<double>, F64>, Bez},                     // ReadWordToDouble
+    {32, rdU32, Preved<VstupU32, Vystup<uint32_t>, OpPreklop>, Cele},            // ReadDWordToDWord
+    {32, rdS32, Preved<VstupU32, Vystup<uint32_t>, OpPreklop>, Cele},            // ReadDWordToInteger
+    {32, rdRGB32, Preved<VstupU32, Vystup<uint32_t>, OpPreklop>, DWordToRGB},    // ReadDWordToRGB
+    {32, rdF32, Preved<VstupI32, Vystup<float>, F32>, PoCteniPolovina},          // ReadDWordToSingle
+    {32, rdRGBF32, Preved<VstupI32, Vystup<float>, F32>, PoCteniPolovina},       // ReadDWordToSingleRGB
+    {32, rdS64, PrevedCele64<VstupI32>, Bez},                                    // ReadDWordToInt64
+    {32, rdF64, Preved<VstupI32, Vystup<double>, F64>, Bez},                     // ReadDWordToDouble
+    {-32, rdF32, PrevedFloat<VstupF32, Vystup<float>, double>, SingleToSingle},  // ReadSingleToSingle
+    {-32, rdRGBF32, PrevedFloat<VstupF32, Vystup<float>, double>,
+     SingleToSingleRGB},                                               // ReadSingleToSingleRGB
+    {64, rdS64, PrevedCele64<VstupI64>, Bez},                          // ReadQWordToInt64
+    {64, rdU64, Preved<VstupU64, Vystup<uint64_t>, OpPreklop>, Cele},  // ReadQWordToQWord
+    {64, rdF64, Preved<VstupI64, Vystup<double>, F64>, Bez},           // ReadQWordToDouble
+    {-64, rdF64, PrevedFloat<VstupF64, Vystup<double>, double>, Bez},  // ReadDoubleToDouble
+    {80, rdF80, PrevedFloat<VstupF80, VystupF80, long double>, Bez},   // ReadExtendedToExtended
 };
 
 const TClen* NajdiClena(int8_t bitpix, TReprezentaceDat kind) {
@@ -1027,10 +1045,8 @@ uint64_t TFitsReader::Preved(uint64_t prvni, uint64_t radku, void* buffer, uint6
   const TClen* clen = NajdiClena(BitPix, Kind);
   if (!clen) return 0;
   // The whole data unit must lie in the file, whichever rows are converted.
+  if (!DataVSouboru()) return 0;
   const uint64_t celkem = VelikostVstupu();
-  uint64_t konec = 0;
-  if (PocetPixelu() == 0 || celkem == 0 || !SectiBezpecne(DataOffset, celkem, konec) || konec > soubor_.Velikost())
-    return 0;
   // Rows lie within the data unit, so these products cannot overflow.
   const uint64_t pixelu = Naxis1 * radku;
   const uint64_t rovin = PocetRovin();
@@ -1094,12 +1110,17 @@ uint64_t TFitsReader::ReadStoredSamples(uint64_t prvni, uint64_t pocet, void* bu
                                         unsigned vlaken) {
   MinValue = MaxValue = 0;
   if (!pouzitelna_ || !MaSoubor() || !buffer || pocet == 0 || !PlatnyTyp(Kind)) return 0;
-  const uint64_t celkem = VelikostVstupu(), vzorku = PocetVzorku(), w = SirkaVstupu();
-  uint64_t konec = 0;
-  if (celkem == 0 || !SectiBezpecne(DataOffset, celkem, konec) || konec > soubor_.Velikost()) return 0;
+  if (!DataVSouboru()) return 0;
+  const uint64_t vzorku = PocetVzorku(), w = SirkaVstupu();
   if (prvni >= vzorku || pocet > vzorku - prvni || pocet * w > kapacita || pocet * w > SIZE_MAX) return 0;
   TPrubeh prubeh(nullptr, Bez, pocet, nullptr);
-  TUloha u{soubor_, DataOffset + prvni * w, pocet, 0, false, static_cast<uint8_t*>(buffer), vlaken, prubeh, 1, 0, {}, nullptr, nullptr};
+  TUloha u{soubor_, DataOffset + prvni * w,
+           pocet,   0,
+           false,   static_cast<uint8_t*>(buffer),
+           vlaken,  prubeh,
+           1,       0,
+           {},      nullptr,
+           nullptr};
   switch (BitPix) {
     case 8: return Spust<VstupU8, Vystup<uint8_t>>(u, OpKopie{});
     case 16: return Spust<VstupU16, Vystup<uint16_t>>(u, OpPreklop{});

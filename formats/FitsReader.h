@@ -89,9 +89,13 @@ class TFitsReader {
   // `kapacita` is its size. `vlaken` > 1 lets large reads run on that many threads; nothing is
   // reported. Returns the bytes written, 0 with no usable header, a data unit shorter than
   // the header says, a range outside it, a buffer that is too small or a read error.
-  uint64_t ReadStoredSamples(uint64_t prvni, uint64_t pocet, void* buffer, uint64_t kapacita, unsigned vlaken = 1);
+  uint64_t ReadStoredSamples(uint64_t prvni, uint64_t pocet, void* buffer, uint64_t kapacita,
+                             unsigned vlaken = 1);
   // The kind whose samples ReadStoredSamples gives (one channel): 0, 3, 7, 12, 10, 14 or 15.
   TReprezentaceDat DruhUlozenych() const;
+  // How a sample of ReadStoredSamples gives the file's value: BZERO + BSCALE x (s - the offset
+  // its top bit's inversion added).
+  TPrevodHodnot PrevodUlozenych() const;
   uint64_t PocetVzorku() const;  // PocetPixelu() x PocetRovin()
 
   // Closes the file and empties HeaderLines; the fields keep their values.
@@ -103,6 +107,9 @@ class TFitsReader {
   uint64_t SirkaVstupu() const;       // bytes of one stored sample: |BITPIX| / 8
   uint64_t VelikostVstupu() const;    // bytes of the data unit the conversion reads
   uint64_t VelikostVystupu() const;   // bytes ReadImage writes
+  // The header promises at least one pixel, and its whole data unit lies in the file (checked
+  // before anything is sized by the header).
+  bool DataVSouboru() const;
 
   std::vector<TFitHeaderLine> HeaderLines;  // in file order; END is not stored
   uint64_t HeaderLineCount = 0;

@@ -92,17 +92,15 @@ void NactiFitSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* p
     }
     // Everything the header promises must lie in the file before anything is allocated.
     const uint64_t pixelu = ctenar.PocetPixelu();
-    const uint64_t vstup = ctenar.VelikostVstupu();
     const uint64_t vystup = ctenar.VelikostVystupu();
-    uint64_t konec = 0;
-    if (pixelu == 0 || vstup == 0 || vystup == 0 || !SectiBezpecne(ctenar.DataOffset, vstup, konec) ||
-        konec > ctenar.VelikostSouboru() || ctenar.Naxis1 > UINT32_MAX || ctenar.Naxis2 > UINT32_MAX) {
+    if (!ctenar.DataVSouboru() || vystup == 0 || ctenar.Naxis1 > UINT32_MAX || ctenar.Naxis2 > UINT32_MAX) {
       obraz.Selhalo(TStavNacteni::NelzePouzit, "no data, or the data unit is shorter than the header says");
       return;
     }
     // The buffer and the display bitmap it is shown in must fit into the machine's memory.
     if (!ObrazSeVejdeDoPameti(vystup, ctenar.Naxis1, ctenar.Naxis2)) {
-      obraz.Selhalo(TStavNacteni::PrilisVelky, "the image and its display bitmap need more memory than there is");
+      obraz.Selhalo(TStavNacteni::PrilisVelky,
+                    "the image and its display bitmap need more memory than there is");
       return;
     }
     TDataBlok data = TDataBlok::Alokuj(static_cast<size_t>(vystup));

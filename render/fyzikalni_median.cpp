@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/pamet.h"
-#include "common/pomocne_fce.h"
 #include "formats/FitsReader.h"
 #include "formats/nacti_fit.h"
 
@@ -11,13 +10,6 @@ namespace {
 
 // Bytes read between two message points (a few milliseconds).
 constexpr uint64_t BajtuNaCteni = uint64_t{1} << 24;
-
-// How a stored sample of ReadStoredSamples gives the file's value.
-TPrevodHodnot PrevodUlozenych(const TFitsReader& r) {
-  const TReprezentaceDat prvek = r.DruhUlozenych();
-  const int64_t posun = prvek == rdU16 ? 32768 : prvek == rdU32 ? 2147483648LL : 0;
-  return {posun, r.BZero, r.BScale};
-}
 
 }  // namespace
 
@@ -35,11 +27,8 @@ TStavNacteni ZjistiMedianFits(TFondVlaken& fond, TVysledekMedianu& Vysledek, con
     if (!OtiskFd(r.Fd(), ted) || !(ted == *otisk)) return TStavNacteni::NelzePouzit;
   }
   if (!r.ReadHeader()) return r.Extend ? TStavNacteni::RozsirenaData : TStavNacteni::NelzePouzit;
+  if (!r.DataVSouboru()) return TStavNacteni::NelzePouzit;
   const uint64_t vzorku = r.PocetVzorku(), bajtu = r.VelikostVstupu();
-  uint64_t konec = 0;
-  if (vzorku == 0 || bajtu == 0 || !SectiBezpecne(r.DataOffset, bajtu, konec) || konec > r.VelikostSouboru() ||
-      bajtu > SIZE_MAX || r.Naxis1 > UINT32_MAX || r.Naxis2 > UINT32_MAX)
-    return TStavNacteni::NelzePouzit;
   if (r.Kind == rdU64) return TStavNacteni::Nacteno;  // no statistics of this kind
 
   const uint64_t w = r.SirkaVstupu(), pixelu = r.PocetPixelu();
@@ -63,7 +52,7 @@ TStavNacteni ZjistiMedianFits(TFondVlaken& fond, TVysledekMedianu& Vysledek, con
         pocty.Pridej(static_cast<int>(c), kus.Data(), m);
         if (okno) okno->ZpracujZpravy();
       }
-    pocty.Zapis(Vysledek, PrevodUlozenych(r), okno);
+    pocty.Zapis(Vysledek, r.PrevodUlozenych(), okno);
     return TStavNacteni::Nacteno;
   }
 
@@ -76,6 +65,6 @@ TStavNacteni ZjistiMedianFits(TFondVlaken& fond, TVysledekMedianu& Vysledek, con
       return TStavNacteni::NelzePouzit;
     if (okno) okno->ZpracujZpravy();
   }
-  ZjistiMedianRovin(fond, Vysledek, prvek, rovin, pixelu, data.Data(), PrevodUlozenych(r), okno);
+  ZjistiMedianRovin(fond, Vysledek, prvek, rovin, pixelu, data.Data(), r.PrevodUlozenych(), okno);
   return TStavNacteni::Nacteno;
 }

@@ -79,8 +79,8 @@ uint8_t ZjistiStatistikuSouboru(TFondVlaken& fond, TVysledekMedianu& v, const st
     NactiRawSoubor(obraz, cesta, &zpravy, nullptr, nahled);  // the scan lists the status text alone
     if (!obraz.Nacteno()) return KodChyby(obraz.Stav);
     if (okno) okno->ZpracujZpravy();
-    ZjistiFyzikalniMedian(fond, v, obraz.TypDat, obraz.PocetPrvku, obraz.Sirka, obraz.Vyska, obraz.Data.Data(),
-                          obraz.Prevod, okno);
+    ZjistiFyzikalniMedian(fond, v, obraz.TypDat, obraz.PocetPrvku, obraz.Sirka, obraz.Vyska,
+                          obraz.Data.Data(), obraz.Prevod, okno);
     return KodChyby(TStavNacteni::Nacteno);
   } catch (const std::bad_alloc&) {
     v = TVysledekMedianu{};  // no memory for the statistics: as a file that cannot be loaded

@@ -162,8 +162,8 @@ void Pocitej(TFondVlaken& fond, uint64_t* histogramy, int kanalu, int prvni, con
 // off them and writes them. Reported as the file's values, a bin whose value is not finite (an
 // absurd BSCALE) is left out.
 template <class T>
-void VyhodnotPocty(TFondVlaken& fond, uint64_t* histogramy, int kanalu, TVysledekMedianu& v, const TVykaz& vykaz,
-                   IMedianProgress* okno) {
+void VyhodnotPocty(TFondVlaken& fond, uint64_t* histogramy, int kanalu, TVysledekMedianu& v,
+                   const TVykaz& vykaz, IMedianProgress* okno) {
   const size_t naVlakno = static_cast<size_t>(kanalu) * Binu<T>;
   const unsigned pocet = fond.Pocet();
   const TRozdeleni biny{naVlakno, pocet};
@@ -207,7 +207,8 @@ template <class T>
 std::unique_ptr<uint64_t[]> Histogramy(TFondVlaken& fond, int kanalu) {
   const size_t naVlakno = static_cast<size_t>(kanalu) * Binu<T>;
   auto h = std::make_unique_for_overwrite<uint64_t[]>(naVlakno * fond.Pocet());
-  fond.Spust([&](unsigned i) { std::fill(h.get() + i * naVlakno, h.get() + (i + 1) * naVlakno, uint64_t{0}); });
+  fond.Spust(
+      [&](unsigned i) { std::fill(h.get() + i * naVlakno, h.get() + (i + 1) * naVlakno, uint64_t{0}); });
   return h;
 }
 
@@ -290,8 +291,8 @@ std::array<TMeze<E>, C> Meze(TFondVlaken& fond, const TZdroj& z, uint64_t n, con
 // As the file's values, extremes whose value is not finite mean some samples must be left
 // out for it: the extremes are taken again with that check.
 template <class E, int C>
-std::array<TMeze<E>, C> MezeSKontrolou(TFondVlaken& fond, const TZdroj& z, uint64_t n, TVynechani<E>& vynechat,
-                                       IMedianProgress* okno) {
+std::array<TMeze<E>, C> MezeSKontrolou(TFondVlaken& fond, const TZdroj& z, uint64_t n,
+                                       TVynechani<E>& vynechat, IMedianProgress* okno) {
   std::array<TMeze<E>, C> m = Meze<E, C>(fond, z, n, vynechat, okno);
   if (!vynechat.vykaz.Fyzikalni) return m;
   for (int c = 0; c < C; ++c)
@@ -541,7 +542,8 @@ TReprezentaceDat PrvekTypu(TReprezentaceDat k) {
 }
 
 void ZjistiZBufferu(TFondVlaken& fond, TVysledekMedianu& Vysledek, TReprezentaceDat Typ, uint64_t Pocet,
-                    uint32_t Sirka, uint32_t Vyska, const void* Data, const TVykaz& vykaz, IMedianProgress* Okno) {
+                    uint32_t Sirka, uint32_t Vyska, const void* Data, const TVykaz& vykaz,
+                    IMedianProgress* Okno) {
   Vysledek = TVysledekMedianu{};
   if (!PlatnyTyp(Typ) || Typ == rdU64) return;
   Vysledek.Barevny = InfoTypu(Typ).Barevny;
@@ -589,14 +591,15 @@ void ZjistiMedian(TFondVlaken& fond, TVysledekMedianu& Vysledek, TReprezentaceDa
   ZjistiZBufferu(fond, Vysledek, Typ, Pocet, Sirka, Vyska, Data, TVykaz{}, Okno);
 }
 
-void ZjistiFyzikalniMedian(TFondVlaken& fond, TVysledekMedianu& Vysledek, TReprezentaceDat Typ, uint64_t Pocet,
-                           uint32_t Sirka, uint32_t Vyska, const void* Data, const TPrevodHodnot& Prevod,
-                           IMedianProgress* Okno) {
+void ZjistiFyzikalniMedian(TFondVlaken& fond, TVysledekMedianu& Vysledek, TReprezentaceDat Typ,
+                           uint64_t Pocet, uint32_t Sirka, uint32_t Vyska, const void* Data,
+                           const TPrevodHodnot& Prevod, IMedianProgress* Okno) {
   ZjistiZBufferu(fond, Vysledek, Typ, Pocet, Sirka, Vyska, Data, TVykaz{true, Prevod}, Okno);
 }
 
 void ZjistiMedianRovin(TFondVlaken& fond, TVysledekMedianu& Vysledek, TReprezentaceDat Prvek, uint32_t Rovin,
-                       uint64_t Pixelu, const void* Data, const TPrevodHodnot& Prevod, IMedianProgress* Okno) {
+                       uint64_t Pixelu, const void* Data, const TPrevodHodnot& Prevod,
+                       IMedianProgress* Okno) {
   Vysledek = TVysledekMedianu{};
   if (PrvekTypu(Prvek) != Prvek || Prvek == rdU64 || (Rovin != 1 && Rovin != 3)) return;
   Vysledek.Barevny = Rovin == 3;

@@ -63,9 +63,9 @@ void ZjistiMedian(TFondVlaken& fond, TVysledekMedianu& Vysledek, TReprezentaceDa
 
 // As ZjistiMedian, in the file's values through `Prevod` (identity for buffers that hold
 // physical values: SER frames, camera images, FITS kinds 12, 14, 15).
-void ZjistiFyzikalniMedian(TFondVlaken& fond, TVysledekMedianu& Vysledek, TReprezentaceDat Typ, uint64_t Pocet,
-                           uint32_t Sirka, uint32_t Vyska, const void* Data, const TPrevodHodnot& Prevod,
-                           IMedianProgress* Okno);
+void ZjistiFyzikalniMedian(TFondVlaken& fond, TVysledekMedianu& Vysledek, TReprezentaceDat Typ,
+                           uint64_t Pocet, uint32_t Sirka, uint32_t Vyska, const void* Data,
+                           const TPrevodHodnot& Prevod, IMedianProgress* Okno);
 
 // The same for `Rovin` planes (1, or 3 for a colour image) of `Pixelu` samples each, one after
 // another, of the mono kind `Prvek` (0, 3, 7, 10, 12, 14 or 15: the samples that

@@ -212,9 +212,7 @@ void CtiFits(const std::string& cesta, TStrukturaSouboru& zaznam, TPracovniPamet
   }
   if (r.Naxis1 > UINT32_MAX || r.Naxis2 > UINT32_MAX) return;
   // The header's data unit must lie in the file before any buffer is sized by it.
-  uint64_t konec = 0;
-  const uint64_t vstup = r.VelikostVstupu();
-  if (vstup == 0 || !SectiBezpecne(r.DataOffset, vstup, konec) || konec > r.VelikostSouboru()) return;
+  if (!r.DataVSouboru()) return;
   const TRozmerZmenseni z = RozmerZmenseni(r.Naxis1, r.Naxis2);
   if (z.Sirka == 0 || z.Vyska == 0) return;
 

@@ -21,12 +21,13 @@ TGeometrieOkna::TGeometrieOkna(QWidget* okno, QSplitter* rozdeleni)
 void TGeometrieOkna::Pouzij(const TNastaveni& n, double pomerDPI) {
   // The normal geometry first, kept on the screen with the size the window will have; then
   // maximised when it was.
-  okno_->setWindowState(okno_->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+  okno_->setWindowState(okno_->windowState() &
+                        ~(Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
   if (const QScreen* obrazovka = QGuiApplication::primaryScreen()) {
     const QRect r = obrazovka->availableGeometry();
     const QSize nejmene = okno_->minimumSize();
-    const TObdelnik g =
-        UmistiNaObrazovku(n, TObdelnik{r.x(), r.y(), r.width(), r.height()}, nejmene.width(), nejmene.height());
+    const TObdelnik g = UmistiNaObrazovku(n, TObdelnik{r.x(), r.y(), r.width(), r.height()}, nejmene.width(),
+                                          nejmene.height());
     okno_->setGeometry(g.Zleva, g.Shora, g.Sirka, g.Vyska);
   }
   if (n.Maximalizovano) okno_->setWindowState(okno_->windowState() | Qt::WindowMaximized);
@@ -47,7 +48,8 @@ void TGeometrieOkna::Rozloz(int sirka) {
     if (!rozdeleni_->handle(i)->isHidden()) prostor -= rozdeleni_->handleWidth();
   const int minPanel = rozdeleni_->widget(0)->minimumWidth();
   const int minInformaci = rozdeleni_->widget(2)->minimumWidth();
-  const int levy = std::clamp(chtenyPanel_, minPanel, std::max(minPanel, prostor - minInformaci - kPodilPohledu));
+  const int levy =
+      std::clamp(chtenyPanel_, minPanel, std::max(minPanel, prostor - minInformaci - kPodilPohledu));
   const int informace =
       std::clamp(chteneInformace_, minInformaci, std::max(minInformaci, prostor - levy - kPodilPohledu));
   rozdeleni_->setSizes({levy, std::max(1, prostor - levy - informace), informace});
@@ -69,7 +71,8 @@ TGeometrieOkna::TStav TGeometrieOkna::Stav() const {
   s.Geometrie = s.Maximalizovano ? okno_->normalGeometry() : okno_->geometry();
   s.Sirky = rozdeleni_->sizes();
   for (int i = 0; i < 3; ++i)
-    s.Drzeno[static_cast<size_t>(i)] = drzet_ && i < s.Sirky.size() && i < rozlozeno_.size() && s.Sirky[i] == rozlozeno_[i];
+    s.Drzeno[static_cast<size_t>(i)] =
+        drzet_ && i < s.Sirky.size() && i < rozlozeno_.size() && s.Sirky[i] == rozlozeno_[i];
   return s;
 }
 
@@ -82,7 +85,8 @@ void TGeometrieOkna::Seber(TNastaveni& n, double pomerDPI) const {
   n.Zleva = s.Geometrie.x();
   n.Sirka = s.Geometrie.width();
   n.Vyska = s.Geometrie.height();
-  n.SirkaPanelu = s.Drzeno[0] ? ulozenyPanel_ : SirkaZPixelu(s.Sirky.value(0, rozdeleni_->widget(0)->width()), pomerDPI);
+  n.SirkaPanelu =
+      s.Drzeno[0] ? ulozenyPanel_ : SirkaZPixelu(s.Sirky.value(0, rozdeleni_->widget(0)->width()), pomerDPI);
   // A hidden pane has no width of its own in the layout: its stored width stays.
   const bool informace = !rozdeleni_->widget(2)->isHidden() && s.Sirky.value(2, 0) > 0;
   n.SirkaInformaci = informace && !s.Drzeno[2] ? SirkaZPixelu(s.Sirky[2], pomerDPI) : ulozeneInformace_;

@@ -576,9 +576,10 @@ void Tfrm_hlavni::NactiGlyfy() {
     for (const char* jmeno : g.Prvky) {
       const std::string_view j = jmeno;
       const size_t tecka = j.find('.');
-      QObject* o = tecka == std::string_view::npos
-                       ? NajdiPrvek(this, j)
-                       : NajdiPrvek(qobject_cast<QWidget*>(NajdiPrvek(this, j.substr(0, tecka))), j.substr(tecka + 1));
+      QObject* o =
+          tecka == std::string_view::npos
+              ? NajdiPrvek(this, j)
+              : NajdiPrvek(qobject_cast<QWidget*>(NajdiPrvek(this, j.substr(0, tecka))), j.substr(tecka + 1));
       if (auto* b = qobject_cast<QAbstractButton*>(o))
         b->setIcon(ikona);
       else if (auto* a = qobject_cast<QAction*>(o))

@@ -265,11 +265,13 @@ bool TNacitani::ZjistiMedianZobrazeneho(TVysledekMedianu& vysledek, IMedianProgr
     // Normalised floats no longer hold the file's values: those come from the file itself, as
     // long as it is the one that was loaded.
     if (obraz_.TypDatObrazu == rdF32 || obraz_.TypDatObrazu == rdRGBF32) {
-      if (ZjistiMedianFits(VlaknaPrepoctu(), vysledek, obraz_.Cesta, okno, &obraz_.Otisk) != TStavNacteni::Nacteno)
+      if (ZjistiMedianFits(VlaknaPrepoctu(), vysledek, obraz_.Cesta, okno, &obraz_.Otisk) !=
+          TStavNacteni::Nacteno)
         vysledek = TVysledekMedianu{};
     } else {
       ZjistiFyzikalniMedian(VlaknaPrepoctu(), vysledek, obraz_.TypDatObrazu, obraz_.PocetPrvkuObrazu,
-                            obraz_.SirkaObrazu, obraz_.VyskaObrazu, obraz_.DataObrazu.Data(), obraz_.Prevod, okno);
+                            obraz_.SirkaObrazu, obraz_.VyskaObrazu, obraz_.DataObrazu.Data(), obraz_.Prevod,
+                            okno);
     }
   } catch (const std::bad_alloc&) {
     vysledek = TVysledekMedianu{};  // no memory for the statistics: nothing is known

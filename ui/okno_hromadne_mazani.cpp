@@ -313,8 +313,8 @@ void Tfrm_HromadneMazani::zpozdeniTimer() {
   jmenoReference_ = podklady_.Soubory[g].Jmeno;
   referenceRaw_ = JeToRaw(jmenoReference_);
   lbl_vysledek->setText(Q(STR_VYPOCITAVAM_MEDIAN) + "\n" + Q(jmenoReference_));
-  const uint8_t stav = ZjistiStatistikuSouboru(VlaknaPrepoctu(), medianReference_, podklady_.Adresar + jmenoReference_,
-                                               rb_nahled->isChecked(), this);
+  const uint8_t stav = ZjistiStatistikuSouboru(
+      VlaknaPrepoctu(), medianReference_, podklady_.Adresar + jmenoReference_, rb_nahled->isChecked(), this);
   const bool platna = stav == 0 && PlatnaStatistika(medianReference_);
   if (!platna) {
     // A reference that cannot be loaded or measured ends the window: nothing to judge by.

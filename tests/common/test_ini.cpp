@@ -239,7 +239,8 @@ TEST(Ini, SavingThroughLinksWritesTheFileTheyName) {
        "dotfiles/c.ini"},
   };
   for (const Pripad& p : pripady) {
-    for (const auto& [odkaz, kam] : p.odkazy) ASSERT_EQ(symlink(kam.c_str(), (d / odkaz).c_str()), 0) << odkaz;
+    for (const auto& [odkaz, kam] : p.odkazy)
+      ASSERT_EQ(symlink(kam.c_str(), (d / odkaz).c_str()), 0) << odkaz;
     std::string chyba;
     ASSERT_TRUE(Z("[a]\nx=1\n").Uloz(d / p.odkazy.front().first, &chyba)) << p.popis << ": " << chyba;
     struct stat st {};

@@ -287,7 +287,8 @@ TEST(Nastaveni, PathAndFolder) {
   };
   for (const Pripad& p : pripady)
     EXPECT_EQ(CestaKonfSouboru(p.home, p.xdg, p.ucet), p.cesta)
-        << (p.home ? p.home : "(none)") << " " << (p.xdg ? p.xdg : "(none)") << " " << (p.ucet ? p.ucet : "(none)");
+        << (p.home ? p.home : "(none)") << " " << (p.xdg ? p.xdg : "(none)") << " "
+        << (p.ucet ? p.ucet : "(none)");
   const passwd* ucet = getpwuid(getuid());
   ASSERT_NE(ucet, nullptr);
   EXPECT_EQ(DomovUctu(), ucet->pw_dir);

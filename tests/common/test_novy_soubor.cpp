@@ -104,7 +104,8 @@ TEST(NovySoubor, AReplacementPassesThroughATemporaryNameOfThisProcess) {
   for (const std::string& j : jmena) {
     EXPECT_EQ(j.size(), zacatek.size() + 17) << j;
     EXPECT_EQ(j.rfind(zacatek, 0), 0u) << j;
-    EXPECT_EQ(j.find_first_not_of("0123456789abcdef", std::string(".a.fits.").size()), std::string::npos) << j;
+    EXPECT_EQ(j.find_first_not_of("0123456789abcdef", std::string(".a.fits.").size()), std::string::npos)
+        << j;
   }
   EXPECT_EQ(d.Soubory(), std::vector<std::string>{"a.fits"});
 }
@@ -115,8 +116,8 @@ TEST(NovySoubor, ATargetOfTheLongestNameIsReplacedAndItsStaleTemporariesGo) {
   TDocasnaSlozka d;
   const std::string jmeno = std::string(250, 'n') + ".fits";
   ZapisCelySoubor(d / jmeno, "old");
-  const std::string opusteny = "." + jmeno.substr(0, 228) + "." + Hex8(static_cast<unsigned>(SkoncenyProces())) +
-                               "00000000a00000001";
+  const std::string opusteny =
+      "." + jmeno.substr(0, 228) + "." + Hex8(static_cast<unsigned>(SkoncenyProces())) + "00000000a00000001";
   ASSERT_EQ(opusteny.size(), 255u);
   ZapisCelySoubor(d / opusteny, "partial");
   TNovySoubor n;

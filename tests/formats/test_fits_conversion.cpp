@@ -425,7 +425,8 @@ TEST(FitsConversion, ProgressFollowsEachFamilysTable) {
       {"16-bit colour", 16, 3, {{"BZERO", "32768"}}, 2049, 2049, {12, 24, 37, 49, 62, 74, 87, 99}},
   };
   for (const TPripadPrubehu& c : velke)
-    for (unsigned vlaken : {1u, 4u}) EXPECT_EQ(PoziceKonverze(c, vlaken), c.pozice) << c.popis << ", " << vlaken;
+    for (unsigned vlaken : {1u, 4u})
+      EXPECT_EQ(PoziceKonverze(c, vlaken), c.pozice) << c.popis << ", " << vlaken;
   UvolniVlakna();
 }
 

@@ -293,7 +293,8 @@ TEST(NactiFit, ImagesTooLargeForMemoryAreRefusedAtOnce) {
       {"float, odd width", -32, 1001, 999, 0, "0", 4 * 1001 * 999 + 1004 * 999 * 4},
   };
   const auto Ridky = [](const Pripad& c) {
-    const std::string cesta = ZapisFits(TFitsPisar::Obraz(c.bitpix, c.w, c.h, c.rovin).Karta("BZERO", c.bzero));
+    const std::string cesta =
+        ZapisFits(TFitsPisar::Obraz(c.bitpix, c.w, c.h, c.rovin).Karta("BZERO", c.bzero));
     struct stat st {};
     EXPECT_EQ(::stat(cesta.c_str(), &st), 0);
     const uint64_t dat = c.w * c.h * (c.rovin ? c.rovin : 1) * uint64_t(std::abs(c.bitpix) / 8);
@@ -302,7 +303,8 @@ TEST(NactiFit, ImagesTooLargeForMemoryAreRefusedAtOnce) {
   };
   for (const Pripad& c : pripady) {
     SCOPED_TRACE(c.popis);
-    EXPECT_EQ(BajtuVystupniBitmapy(c.w, c.h) + c.w * c.h * (c.rovin ? c.rovin : 1) * uint64_t(std::abs(c.bitpix) / 8),
+    EXPECT_EQ(BajtuVystupniBitmapy(c.w, c.h) +
+                  c.w * c.h * (c.rovin ? c.rovin : 1) * uint64_t(std::abs(c.bitpix) / 8),
               c.potreba);
     const std::string cesta = Ridky(c);
     NastavMezPametiObrazu(c.potreba - 1);

@@ -23,7 +23,8 @@ std::vector<uint8_t> Recept(const uint8_t* d, size_t n) {
   std::string h = FitsKarta("SIMPLE", "T") + FitsKarta("BITPIX", bitpix[d[1] % 8]);
   const bool tri = d[2] & 1;
   h += FitsKarta("NAXIS", tri ? "3" : "2");
-  h += FitsKarta("NAXIS1", std::to_string(1 + d[3] % 64)) + FitsKarta("NAXIS2", std::to_string(1 + d[4] % 64));
+  h +=
+      FitsKarta("NAXIS1", std::to_string(1 + d[3] % 64)) + FitsKarta("NAXIS2", std::to_string(1 + d[4] % 64));
   if (tri) h += FitsKarta("NAXIS3", std::to_string(d[2] >> 1 & 3));
   if (*bzero[d[5] % 8]) h += FitsKarta("BZERO", bzero[d[5] % 8]);
   if (*bscale[d[6] % 8]) h += FitsKarta("BSCALE", bscale[d[6] % 8]);

@@ -147,15 +147,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* vstup, size_t n) {
   if (n < 4) return 0;
   const uint8_t v0 = vstup[0], v1 = vstup[1], v2 = vstup[2], v3 = vstup[3];
-  const std::vector<TZaznam> zaznamy = Zaznamy(std::string_view(reinterpret_cast<const char*>(vstup) + 4, n - 4));
+  const std::vector<TZaznam> zaznamy =
+      Zaznamy(std::string_view(reinterpret_cast<const char*>(vstup) + 4, n - 4));
   Smaz(g_slozka);
 
   // The source file.
   const uint32_t w = 1 + v1 % 16, h = 1 + v1 / 16;
   std::string zdroj;
   if (!(v0 & 1))
-    zdroj = Pevna("SIMPLE", "T") + Pevna("BITPIX", "8") + Pevna("NAXIS", "2") + Pevna("NAXIS1", std::to_string(w)) +
-            Pevna("NAXIS2", std::to_string(h));
+    zdroj = Pevna("SIMPLE", "T") + Pevna("BITPIX", "8") + Pevna("NAXIS", "2") +
+            Pevna("NAXIS1", std::to_string(w)) + Pevna("NAXIS2", std::to_string(h));
   for (const TZaznam& z : zaznamy)
     if (z.Znacka == 0) zdroj += Karta(z.Data);
   if (!(v0 & 2)) zdroj += Karta("END");
@@ -176,7 +177,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* vstup, size_t n) {
     const std::string_view text = z.Data.substr(1);
     const size_t svisla = text.find('|');
     const std::string_view klic = text.substr(0, svisla);
-    const std::string_view hodnota = svisla == std::string_view::npos ? std::string_view{} : text.substr(svisla + 1);
+    const std::string_view hodnota =
+        svisla == std::string_view::npos ? std::string_view{} : text.substr(svisla + 1);
     OverKartu(klic, hodnota);
     switch (z.Znacka) {
       case 1: s.Zaznamy[kde].Klic.assign(text); break;
@@ -233,7 +235,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* vstup, size_t n) {
     Over(Jmena(g_slozka) == predtim);
     if (cil.Kopie && (v0 & 32) && !cilExistuje) Over(Jmena(cil.Adresar).empty());
     // A refused card is the reason exactly when one of the cards is not valid.
-    const bool neplatna = !v.Preskocene.empty() && v.Preskocene[0].second.Duvod == TDuvodUkladani::NeplatnaKarta;
+    const bool neplatna =
+        !v.Preskocene.empty() && v.Preskocene[0].second.Duvod == TDuvodUkladani::NeplatnaKarta;
     if (neplatna) Over(hlavicka.empty());
     Over(!PopisUkladani(v).empty());
     return 0;

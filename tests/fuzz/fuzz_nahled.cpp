@@ -56,7 +56,8 @@ int g_handle;
 libraw_processed_image_t* VydejNahled(libraw_data_t*, int* chyba) {
   *chyba = g_raw.Chyba;
   if (!g_raw.Existuje) return nullptr;
-  auto* o = static_cast<libraw_processed_image_t*>(std::calloc(1, sizeof(libraw_processed_image_t) + g_raw.Data.size()));
+  auto* o = static_cast<libraw_processed_image_t*>(
+      std::calloc(1, sizeof(libraw_processed_image_t) + g_raw.Data.size()));
   if (!o) return nullptr;
   o->type = g_raw.Typ;
   o->width = 7;
@@ -117,7 +118,8 @@ std::vector<uint8_t> ReceptFits(const uint8_t* d, size_t n) {
   const uint32_t w = d[1] & 2 ? sirky[d[2] % 14] : 1 + d[2] % 32;
   const uint32_t h = d[1] & 4 ? sirky[d[3] % 14] : 1 + d[3] % 32;
   std::string t = FitsKarta("SIMPLE", "T") + FitsKarta("BITPIX", std::to_string(bp));
-  t += FitsKarta("NAXIS", tri ? "3" : "2") + FitsKarta("NAXIS1", std::to_string(w)) + FitsKarta("NAXIS2", std::to_string(h));
+  t += FitsKarta("NAXIS", tri ? "3" : "2") + FitsKarta("NAXIS1", std::to_string(w)) +
+       FitsKarta("NAXIS2", std::to_string(h));
   if (tri) t += FitsKarta("NAXIS3", std::to_string(d[1] >> 4 & 3));
   if (*bzero[d[4] % 8]) t += FitsKarta("BZERO", bzero[d[4] % 8]);
   if (*bscale[d[5] % 8]) t += FitsKarta("BSCALE", bscale[d[5] % 8]);

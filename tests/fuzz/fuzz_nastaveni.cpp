@@ -30,9 +30,9 @@ bool Stejne(const TNastaveni& a, const TNastaveni& b) {
          a.Skalovat == b.Skalovat && a.Inverzne == b.Inverzne && a.UkazInformace == b.UkazInformace &&
          a.SirkaInformaci == b.SirkaInformaci && a.Razeni == b.Razeni && a.Vzestupne == b.Vzestupne &&
          a.KvalitaKom == b.KvalitaKom && a.Interpolace == b.Interpolace &&
-         a.MetodaPrekresleni == b.MetodaPrekresleni && a.Zobrazeni == b.Zobrazeni && a.ExifRotace == b.ExifRotace &&
-         a.BarevneSchema == b.BarevneSchema && a.B1 == b.B1 && a.B2 == b.B2 && a.B3 == b.B3 && a.B4 == b.B4 &&
-         a.Bayer == b.Bayer;
+         a.MetodaPrekresleni == b.MetodaPrekresleni && a.Zobrazeni == b.Zobrazeni &&
+         a.ExifRotace == b.ExifRotace && a.BarevneSchema == b.BarevneSchema && a.B1 == b.B1 && a.B2 == b.B2 &&
+         a.B3 == b.B3 && a.B4 == b.B4 && a.Bayer == b.Bayer;
 }
 
 void OverRozsahy(const TNastaveni& s) {
@@ -124,12 +124,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // The window on a screen of any size and place.
   TObdelnik obrazovka{s.Limit2Pozice > 0 ? static_cast<int32_t>(s.Limit2Pozice % 5000) : 0, 0,
-                      static_cast<int32_t>(1 + s.Limit1Pozice % 8000), static_cast<int32_t>(1 + s.SirkaPanelu % 5000)};
+                      static_cast<int32_t>(1 + s.Limit1Pozice % 8000),
+                      static_cast<int32_t>(1 + s.SirkaPanelu % 5000)};
   if (obrazovka.Sirka < 1) obrazovka.Sirka = 1;
   if (obrazovka.Vyska < 1) obrazovka.Vyska = 1;
   const TObdelnik o = UmistiNaObrazovku(s, obrazovka);
   Over(o.Sirka >= 1 && o.Vyska >= 1 && o.Sirka <= obrazovka.Sirka && o.Vyska <= obrazovka.Vyska);
-  Over(o.Zleva >= obrazovka.Zleva && int64_t{o.Zleva} + o.Sirka <= int64_t{obrazovka.Zleva} + obrazovka.Sirka);
-  Over(o.Shora >= obrazovka.Shora && int64_t{o.Shora} + o.Vyska <= int64_t{obrazovka.Shora} + obrazovka.Vyska);
+  Over(o.Zleva >= obrazovka.Zleva &&
+       int64_t{o.Zleva} + o.Sirka <= int64_t{obrazovka.Zleva} + obrazovka.Sirka);
+  Over(o.Shora >= obrazovka.Shora &&
+       int64_t{o.Shora} + o.Vyska <= int64_t{obrazovka.Shora} + obrazovka.Vyska);
   return 0;
 }

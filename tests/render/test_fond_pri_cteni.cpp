@@ -22,7 +22,8 @@ class TPrubehSPrekreslenim : public IProgress {
     zdroj_.Nastav(1024, 1024);
     for (int32_t y = 0; y < zdroj_.Vyska; ++y)
       for (int32_t x = 0; x < zdroj_.Sirka; ++x)
-        zdroj_.Radek(y)[x] = 0xFF000000u | uint32_t(x & 255) << 16 | uint32_t(y & 255) << 8 | uint32_t((x ^ y) & 255);
+        zdroj_.Radek(y)[x] =
+            0xFF000000u | uint32_t(x & 255) << 16 | uint32_t(y & 255) << 8 | uint32_t((x ^ y) & 255);
     ocekavany_.Nastav(301, 233);
     EXPECT_TRUE(PrevzorkujLanczos(zdroj_, ocekavany_));
   }

@@ -90,8 +90,8 @@ TEST_F(TAstropy, EveryStorageGivesNumpysFiguresExactly) {
       ASSERT_TRUE(obraz.Nacteno());
       if (obraz.TypDat == rdF32 || obraz.TypDat == rdRGBF32) continue;
       TVysledekMedianu b;
-      ZjistiFyzikalniMedian(fond, b, obraz.TypDat, obraz.PocetPrvku, obraz.Sirka, obraz.Vyska, obraz.Data.Data(),
-                            obraz.Prevod, nullptr);
+      ZjistiFyzikalniMedian(fond, b, obraz.TypDat, obraz.PocetPrvku, obraz.Sirka, obraz.Vyska,
+                            obraz.Data.Data(), obraz.Prevod, nullptr);
       EXPECT_EQ(Trojice(b), Numpy(o)) << "from the buffer of kind " << obraz.TypDat;
     }
   }
@@ -131,7 +131,8 @@ TEST_F(TAstropy, EveryStorageGetsTheSameVerdictsAtTheBoundary) {
   for (const char* ulozeni : {"u16", "s16", "s16z100", "h16", "s32", "f32", "f64"}) {
     SCOPED_TRACE(ulozeni);
     std::vector<TSouborKeSkenu> soubory(8);
-    for (int i = 0; i < 8; ++i) soubory[i].Jmeno = std::string("noc_") + ulozeni + "_" + std::to_string(i) + ".fits";
+    for (int i = 0; i < 8; ++i)
+      soubory[i].Jmeno = std::string("noc_") + ulozeni + "_" + std::to_string(i) + ".fits";
     TVysledekMedianu reference;
     ASSERT_EQ(ZjistiStatistikuSouboru(fond, reference, Cesta(soubory[0].Jmeno), false, nullptr), 0);
     EXPECT_EQ(reference.Median[0], 1000.0);
@@ -157,29 +158,47 @@ TEST(FyzikalniMedian, BuffersGiveTheFilesValues) {
     std::vector<uint8_t> data;
     TTrojice ocekavane;
   };
-  const std::vector<uint16_t> slova{0x8000 - 900, 0x8000 + 999, 0x8000 + 9, 0x8000 + 10};  // stored -900, 999, 9, 10
+  const std::vector<uint16_t> slova{0x8000 - 900, 0x8000 + 999, 0x8000 + 9,
+                                    0x8000 + 10};  // stored -900, 999, 9, 10
   const TPripad pripady[] = {
       {"BITPIX 16, BZERO 100", rdU16, 100, 1, Bajty(slova), {{-800, 109.5, 1099}}},
       {"BITPIX 16, BZERO 32768", rdU16, 32768, 1, Bajty(slova), {{31868, 32777.5, 33767}}},
       {"BITPIX 16", rdS16, 0, 1, Bajty(slova), {{-900, 9.5, 999}}},
       {"BITPIX 8, BZERO -128", rdS8, -128, 1, std::vector<uint8_t>{0, 255, 128, 130}, {{-128, 1, 127}}},
-      {"BITPIX 32", rdS32, 0, 1, Bajty(std::vector<uint32_t>{0, 0xFFFFFFFF, 0x80000000, 0x80000001}),
+      {"BITPIX 32",
+       rdS32,
+       0,
+       1,
+       Bajty(std::vector<uint32_t>{0, 0xFFFFFFFF, 0x80000000, 0x80000001}),
        {{-2147483648.0, 0.5, 2147483647.0}}},
-      {"BITPIX 32, BZERO 2^31", rdU32, 2147483648.0, 1, Bajty(std::vector<uint32_t>{0, 0xFFFFFFFF, 7, 9}),
+      {"BITPIX 32, BZERO 2^31",
+       rdU32,
+       2147483648.0,
+       1,
+       Bajty(std::vector<uint32_t>{0, 0xFFFFFFFF, 7, 9}),
        {{0, 8, 4294967295.0}}},
       {"one sample", rdS16, 0, 1, Bajty(std::vector<uint16_t>{0x8000 - 8}), {{-8, -8, -8}}},
       {"zeros", rdS16, 0, 1, Bajty(std::vector<uint16_t>{0x8000, 0x8000}), {{0, 0, 0}}},
       {"physical 64-bit", rdS64, 0, 1, Bajty(std::vector<int64_t>{-5, 7, 1, 2}), {{-5, 1.5, 7}}},
-      {"doubles with sentinels", rdF64, 0, 1, Bajty(std::vector<double>{Inf, -Inf, NaN, 3, -1e30, 5, -0.0, 2, 4}),
+      {"doubles with sentinels",
+       rdF64,
+       0,
+       1,
+       Bajty(std::vector<double>{Inf, -Inf, NaN, 3, -1e30, 5, -0.0, 2, 4}),
        {{-1e30, 2.5, 5}}},
-      {"colour", rdRGBS16, 0, 1, Bajty(std::vector<uint16_t>{0x8000, 0x8001, 0x8002, 0x7FFF, 0x8003, 0x8004}),
+      {"colour",
+       rdRGBS16,
+       0,
+       1,
+       Bajty(std::vector<uint16_t>{0x8000, 0x8001, 0x8002, 0x7FFF, 0x8003, 0x8004}),
        {{-1, -0.5, 0}, {1, 2, 3}, {2, 3, 4}}},
   };
   for (const TPripad& p : pripady) {
     SCOPED_TRACE(p.popis);
     const uint32_t pixelu = static_cast<uint32_t>(p.data.size() / VelikostPixelu(p.k));
     TVysledekMedianu v;
-    ZjistiFyzikalniMedian(fond, v, p.k, pixelu, pixelu, 1, p.data.data(), PrevodFits(p.k, p.bzero, p.bscale), nullptr);
+    ZjistiFyzikalniMedian(fond, v, p.k, pixelu, pixelu, 1, p.data.data(), PrevodFits(p.k, p.bzero, p.bscale),
+                          nullptr);
     EXPECT_EQ(Trojice(v), p.ocekavane);
     for (double x : {v.Minimum[0], v.Median[0], v.Maximum[0]}) EXPECT_FALSE(x == 0 && std::signbit(x));
   }
@@ -191,7 +210,8 @@ TEST(FyzikalniMedian, ValuesThatOverflowAreLeftOut) {
   TFondVlaken fond(2);
   TVysledekMedianu v;
   const double m = std::ldexp(1.0, 1020);
-  const std::vector<uint8_t> slova = Bajty(std::vector<uint16_t>{0x8000 + 1, 0x8000 + 2, 0x8000 + 30000, 0x8000 - 30000});
+  const std::vector<uint8_t> slova =
+      Bajty(std::vector<uint16_t>{0x8000 + 1, 0x8000 + 2, 0x8000 + 30000, 0x8000 - 30000});
   ZjistiFyzikalniMedian(fond, v, rdS16, 4, 4, 1, slova.data(), {32768, 0, m}, nullptr);
   EXPECT_EQ(Trojice(v), (TTrojice{{m, 1.5 * m, 2 * m}}));
   const double f = std::ldexp(1.0, 997);
@@ -232,15 +252,16 @@ TEST(FyzikalniMedian, FramesOfManySlicesGiveTheirBuffersFigures) {
         obraz.Prevod = {};
         TFitsReader r(d / "a.fits");
         ASSERT_TRUE(r.ReadHeader());
-        ASSERT_EQ(r.ReadStoredSamples(0, r.PocetVzorku(), obraz.Data.Data(), obraz.Data.Velikost()), obraz.Data.Velikost());
+        ASSERT_EQ(r.ReadStoredSamples(0, r.PocetVzorku(), obraz.Data.Data(), obraz.Data.Velikost()),
+                  obraz.Data.Velikost());
         TVysledekMedianu b;
         ZjistiMedianRovin(fond, b, rdF32, rovin ? 3 : 1, w * h, obraz.Data.Data(), {}, nullptr);
         EXPECT_EQ(Trojice(v), Trojice(b));
         continue;
       }
       TVysledekMedianu b;
-      ZjistiFyzikalniMedian(fond, b, obraz.TypDat, obraz.PocetPrvku, obraz.Sirka, obraz.Vyska, obraz.Data.Data(),
-                            obraz.Prevod, nullptr);
+      ZjistiFyzikalniMedian(fond, b, obraz.TypDat, obraz.PocetPrvku, obraz.Sirka, obraz.Vyska,
+                            obraz.Data.Data(), obraz.Prevod, nullptr);
       EXPECT_EQ(Trojice(v), Trojice(b));
       EXPECT_EQ(v.Barevny, obraz.Barevny());  // BITPIX 32 of three planes is read as its first plane
     }
@@ -254,7 +275,8 @@ TEST(FyzikalniMedian, FilesThatCannotBeMeasured) {
   TFondVlaken fond(2);
   const std::vector<int16_t> vzorky(16, 5);
   ASSERT_TRUE(TFitsPisar::Obraz(16, 4, 4).Data(vzorky).Zapis(d / "dobry.fits"));
-  ASSERT_TRUE(TFitsPisar::Obraz(16, 4, 4).Data(std::vector<int16_t>(15, 5)).BezVyplneDat().Zapis(d / "kratky.fits"));
+  ASSERT_TRUE(
+      TFitsPisar::Obraz(16, 4, 4).Data(std::vector<int16_t>(15, 5)).BezVyplneDat().Zapis(d / "kratky.fits"));
   TFitsPisar rozsireni;
   rozsireni.Karta("SIMPLE", "T").Karta("BITPIX", "16").Karta("NAXIS", "0").Karta("EXTEND", "T");
   ASSERT_TRUE(rozsireni.Zapis(d / "rozsireni.fits"));

@@ -708,7 +708,8 @@ TEST(RenderDispatcher, SuperpixelAveragesPairsOfRows) {
             for (int dy = 0; dy < 2; ++dy)
               for (int dx = 0; dx < 2; ++dx)
                 soucet += (z.Radek(2 * y + dy)[2 * x + dx] >> (vzor == kbZadny ? 16 : 16 - 8 * c)) & 255;
-            ASSERT_EQ((s.Radek(y)[x] >> (16 - 8 * c)) & 255, uint32_t(soucet >> 2)) << x << "," << y << " " << c;
+            ASSERT_EQ((s.Radek(y)[x] >> (16 - 8 * c)) & 255, uint32_t(soucet >> 2))
+                << x << "," << y << " " << c;
           }
       const uint32_t stred = s.Radek(12)[16];
       if (vzor == kbRGGB) {

@@ -8,7 +8,8 @@
 #define KELVORA_PYTHON "/usr/bin/python3"
 #endif
 
-bool NapisNocAstropy(const std::string& slozka, std::vector<TOcekavanaStatistika>& ocekavane, std::string& chyba) {
+bool NapisNocAstropy(const std::string& slozka, std::vector<TOcekavanaStatistika>& ocekavane,
+                     std::string& chyba) {
   const std::string prikaz = std::string("'") + KELVORA_PYTHON + "' '" + KELVORA_TESTY_ZDROJ +
                              "/support/noc_astropy.py' '" + slozka + "' 2>&1";
   if (std::system(prikaz.c_str()) != 0) {

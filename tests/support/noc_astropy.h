@@ -15,4 +15,5 @@ struct TOcekavanaStatistika {
 
 // Writes the frames into `slozka` and reads their expected statistics; false with the reason
 // in `chyba` when python3 with astropy and numpy is missing or the script fails.
-bool NapisNocAstropy(const std::string& slozka, std::vector<TOcekavanaStatistika>& ocekavane, std::string& chyba);
+bool NapisNocAstropy(const std::string& slozka, std::vector<TOcekavanaStatistika>& ocekavane,
+                     std::string& chyba);

@@ -194,8 +194,10 @@ TEST_F(THlavni, FailedLoadsShowTheirTextAndClearTheHeader) {
        "File is corrupted or has an unsupported format!"},
       {"e.fits", false, 4, "Soubor obsahuje rozšířená data", "File contains extended data"},
       {"a.nef", false, 2, "Nenalezena knihovna LibRAW", "Library LibRAW not found"},
-      {"f.fits", false, 5, "Obrázek je příliš velký pro dostupnou paměť!", "Image is too large for the available memory!"},
-      {"g.ser", false, 5, "Obrázek je příliš velký pro dostupnou paměť!", "Image is too large for the available memory!"},
+      {"f.fits", false, 5, "Obrázek je příliš velký pro dostupnou paměť!",
+       "Image is too large for the available memory!"},
+      {"g.ser", false, 5, "Obrázek je příliš velký pro dostupnou paměť!",
+       "Image is too large for the available memory!"},
       {"b.fits", true, 3, "Soubor nelze načíst", "Cannot read file"},
   };
   ASSERT_FALSE(PodporaRaw);  // the tests bind no RAW library

@@ -139,7 +139,8 @@ TEST_F(TSachovniceOkna, PaneIsSquareFromItsFirstShow) {
 // At the window's first-start size the header table gives way, so that the whole pane, square,
 // lies inside the information pane below the navigation view.
 TEST_F(TSachovniceOkna, PaneFitsTheFirstStartWindowWhole) {
-  ASSERT_TRUE(TFitsPisar::Obraz(8, 1200, 800).Data(std::vector<uint8_t>(1200 * 800, 7)).Zapis(Slozka() + "a.fits"));
+  ASSERT_TRUE(
+      TFitsPisar::Obraz(8, 1200, 800).Data(std::vector<uint8_t>(1200 * 800, 7)).Zapis(Slozka() + "a.fits"));
   Otevri("a.fits");
   Dokonci();
   H().show();

@@ -334,7 +334,8 @@ TEST_F(Editor, TooLongAPastedKeywordOrValueIsRefusedNotCut) {
     for (const Pripad& p : {Pripad{klic9, "1", mrizka[0]}, Pripad{"OBJECT", hodnota75, mrizka[1]}}) {
       bool otevreny = false;
       Potom(&editace, [&] {
-        for (auto [pole, text] : {std::pair{editace.e_vlastnost, p.klic}, std::pair{editace.e_hodnota, p.hodnota}}) {
+        for (auto [pole, text] :
+             {std::pair{editace.e_vlastnost, p.klic}, std::pair{editace.e_hodnota, p.hodnota}}) {
           pole->clear();
           QApplication::clipboard()->setText(text);
           pole->paste();

@@ -205,7 +205,8 @@ TEST_F(TPohledTest, NothingIsPaintedWhileTheShownImageIsInUse) {
   ASSERT_TRUE(H().Pohled->InterpolovatNyni);
   int namalovano = 0;
   QObject::connect(H().Pohled, &TPohled::Namalovano, [&] { ++namalovano; });
-  for (TPrace prace : {TPrace::Nacitani, TPrace::Vykreslovani, TPrace::Otaceni, TPrace::Roztazeni, TPrace::Median}) {
+  for (TPrace prace :
+       {TPrace::Nacitani, TPrace::Vykreslovani, TPrace::Otaceni, TPrace::Roztazeni, TPrace::Median}) {
     SCOPED_TRACE(static_cast<int>(prace));
     const TStavPrace::TDrzeni drzeni = H().Prace.Zacni(prace);
     Namaluj();                            // an expose

@@ -35,10 +35,10 @@ class TStatistikaPanelu : public TOknoTest {
 }  // namespace
 
 TEST_F(TStatistikaPanelu, ShowsNumpysFiguresForEveryStorage) {
-  for (const char* jmeno : {"noc_u16_3.fits", "noc_s16z100_0.fits", "noc_h16_5.fits", "noc_s32_2.fits",
-                            "noc_f32_3.fits", "noc_f64_4.fits", "jemny_f32.fits", "hlidky_prazdne.fits",
-                            "hlidky_nan.fits", "hlidky_inf.fits", "hlidky_velke.fits", "rgb_h16.fits", "rgb_f32.fits",
-                            "nuly_f32.fits"}) {
+  for (const char* jmeno :
+       {"noc_u16_3.fits", "noc_s16z100_0.fits", "noc_h16_5.fits", "noc_s32_2.fits", "noc_f32_3.fits",
+        "noc_f64_4.fits", "jemny_f32.fits", "hlidky_prazdne.fits", "hlidky_nan.fits", "hlidky_inf.fits",
+        "hlidky_velke.fits", "rgb_h16.fits", "rgb_f32.fits", "nuly_f32.fits"}) {
     SCOPED_TRACE(jmeno);
     const TOcekavanaStatistika& o = ocekavane_.at(jmeno);
     const TStrukturaSouboru& z = Spocitej(jmeno);

@@ -45,7 +45,8 @@ TEST_F(TVzhled, EveryWindowCaptionIsInTheLanguageInForce) {
 
 // The glyph on a button is the picture of its resource.
 void OverGlyf(const QAbstractButton* tlacitko, const char* zdroj) {
-  const QImage obraz = QImage(QStringLiteral(":/glyfy/%1.png").arg(QLatin1String(zdroj))).convertToFormat(QImage::Format_ARGB32);
+  const QImage obraz = QImage(QStringLiteral(":/glyfy/%1.png").arg(QLatin1String(zdroj)))
+                           .convertToFormat(QImage::Format_ARGB32);
   ASSERT_FALSE(obraz.isNull()) << zdroj;
   const QImage ikona = tlacitko->icon().pixmap(obraz.size()).toImage().convertToFormat(QImage::Format_ARGB32);
   EXPECT_EQ(ikona, obraz) << tlacitko->objectName().toStdString() << " " << zdroj;
@@ -72,7 +73,9 @@ TEST_F(TVzhled, StartUpPutsTheGlyphsOnTheSortOrderWindowAndTheEditor) {
 TEST_F(TVzhled, TheCustomSchemeColoursTheSortOrderWindowAndTheEditorWithItsRows) {
   const QColor pozadi(0, 0, 255), tlacitka(0, 255, 0), vstupy(255, 0, 0), pismo(0x56, 0x34, 0x12);
   NastavVlastniBarevneSchema({0xFF0000, 0x00FF00, 0x0000FF, 0x123456});
-  auto barva = [](const QWidget* w, QPalette::ColorRole r) { return w->palette().color(QPalette::Active, r); };
+  auto barva = [](const QWidget* w, QPalette::ColorRole r) {
+    return w->palette().color(QPalette::Active, r);
+  };
 
   const Tfrm_razeni& r = *okna_->frm_razeni;
   EXPECT_EQ(barva(&r, QPalette::Window), pozadi);
@@ -81,7 +84,8 @@ TEST_F(TVzhled, TheCustomSchemeColoursTheSortOrderWindowAndTheEditorWithItsRows)
     EXPECT_EQ(barva(l, QPalette::Base), vstupy);
     EXPECT_EQ(barva(l, QPalette::Text), pismo);
   }
-  for (const QPushButton* t : {r.tl_pridat, r.tl_vlastni, r.tl_odebrat, r.tl_nahoru, r.tl_dolu, r.tl_ulozit, r.tl_zavrit}) {
+  for (const QPushButton* t :
+       {r.tl_pridat, r.tl_vlastni, r.tl_odebrat, r.tl_nahoru, r.tl_dolu, r.tl_ulozit, r.tl_zavrit}) {
     EXPECT_EQ(barva(t, QPalette::Button), tlacitka) << t->objectName().toStdString();
     EXPECT_EQ(barva(t, QPalette::ButtonText), pismo);
   }

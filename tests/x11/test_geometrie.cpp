@@ -29,7 +29,8 @@ QRect NaObrazovce(QWidget* okno) {
       xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr), &std::free);
   if (!g) return {};
   std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> p(
-      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, g->root, 0, 0), nullptr), &std::free);
+      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, g->root, 0, 0), nullptr),
+      &std::free);
   if (!p) return {};
   return QRect(p->dst_x, p->dst_y, g->width, g->height);
 }
@@ -96,7 +97,8 @@ TEST(X11, AStoredGeometryOffTheScreenBringsTheWholeWindowOnIt) {
 // user's change keep the file's widths.
 TEST(X11, AMaximisedWindowKeepsItsStoredPanelWidths) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-  TOknoNaDispleji v("[okno]\nmaximalizovano=1\n[nastaveni]\nsirkapanelu=600\nsirkainformaci=500\nukazinformace=1\n");
+  TOknoNaDispleji v(
+      "[okno]\nmaximalizovano=1\n[nastaveni]\nsirkapanelu=600\nsirkainformaci=500\nukazinformace=1\n");
   ASSERT_TRUE(v.Exponovano());
   EXPECT_TRUE(v.H().isMaximized());
   ASSERT_TRUE(v.Zavri());
