@@ -649,6 +649,24 @@ TEST(RenderDispatcher, CameraRawIsNeverDemosaiced) {
   EXPECT_EQ(KodBayerVykresleni(o, kbZadny), 0u);
 }
 
+namespace {
+
+// Each pixel of the superpixel bitmap `s` averages the 2 x 2 block of `z` under it: every
+// channel its own, or with `sedy` the grey (red) channel of the block in all three.
+void OcekavejPrumeryBloku(const TBitmapa32& z, const TBitmapa32& s, bool sedy) {
+  for (int y = 0; y < s.Vyska; ++y)
+    for (int x = 0; x < s.Sirka; ++x)
+      for (int c = 0; c < 3; ++c) {
+        const int kanal = sedy ? 0 : c;
+        int soucet = 0;
+        for (int dy = 0; dy < 2; ++dy)
+          for (int dx = 0; dx < 2; ++dx) soucet += (z.Radek(2 * y + dy)[2 * x + dx] >> (16 - 8 * kanal)) & 255;
+        ASSERT_EQ((s.Radek(y)[x] >> (16 - 8 * c)) & 255, uint32_t(soucet >> 2)) << x << "," << y << " " << c;
+      }
+}
+
+}  // namespace
+
 TEST(RenderDispatcher, SuperpixelAveragesPairsOfRows) {
   VytvorVlakna(3);
   for (bool barevny : {false, true}) {
@@ -663,17 +681,8 @@ TEST(RenderDispatcher, SuperpixelAveragesPairsOfRows) {
     const TBitmapa32& s = host.vystupy.BitmapaSuperpixelu;
     ASSERT_EQ(s.Sirka, 2);
     ASSERT_EQ(s.Vyska, 2);
-    for (int y = 0; y < 2; ++y)
-      for (int x = 0; x < 2; ++x)
-        for (int c = 0; c < 3; ++c) {
-          // Colour data average each channel; mono data the grey (red) channel.
-          const int kanal = barevny ? c : 0;
-          int soucet = 0;
-          for (int dy = 0; dy < 2; ++dy)
-            for (int dx = 0; dx < 2; ++dx)
-              soucet += (z.Radek(2 * y + dy)[2 * x + dx] >> (16 - 8 * kanal)) & 255;
-          EXPECT_EQ((s.Radek(y)[x] >> (16 - 8 * c)) & 255, uint32_t(soucet >> 2));
-        }
+    // Colour data average each channel; mono data the grey (red) channel.
+    OcekavejPrumeryBloku(z, s, !barevny);
     host.ovladani.Superpixel = false;
     ASSERT_TRUE(VykresliDataDoBitmapy(host));
     EXPECT_EQ(host.vystupy.BitmapaSuperpixelu.Sirka, 0);
@@ -701,16 +710,7 @@ TEST(RenderDispatcher, SuperpixelAveragesPairsOfRows) {
       const TBitmapa32& s = host.vystupy.BitmapaSuperpixelu;
       ASSERT_EQ(s.Sirka, 32);
       ASSERT_EQ(s.Vyska, 24);
-      for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < 32; ++x)
-          for (int c = 0; c < 3; ++c) {
-            int soucet = 0;  // channel c, or the grey level without a pattern
-            for (int dy = 0; dy < 2; ++dy)
-              for (int dx = 0; dx < 2; ++dx)
-                soucet += (z.Radek(2 * y + dy)[2 * x + dx] >> (vzor == kbZadny ? 16 : 16 - 8 * c)) & 255;
-            ASSERT_EQ((s.Radek(y)[x] >> (16 - 8 * c)) & 255, uint32_t(soucet >> 2))
-                << x << "," << y << " " << c;
-          }
+      OcekavejPrumeryBloku(z, s, vzor == kbZadny);  // each channel, or the grey level without a pattern
       const uint32_t stred = s.Radek(12)[16];
       if (vzor == kbRGGB) {
         EXPECT_GT((stred >> 16) & 255, 200u);  // red

@@ -47,25 +47,19 @@ def hvezdne_pole(median, sirka=W, vyska=H, seed=1):
     return hodnoty.reshape(vyska, sirka)
 
 
+# Storages astropy writes from the array's own type, and those it scales into BITPIX 16
+# (BSCALE, BZERO).
+TYPY = {"u16": np.uint16, "s16": np.int16, "s32": np.int32, "f32": np.float32, "f64": np.float64}
+SKALOVANE = {"s16z100": (1.0, 100.0), "h16": (0.5, 0.0)}
+
+
 def zapis(cesta, fyzikalni, ulozeni):
-    if ulozeni == "u16":
-        hdu = fits.PrimaryHDU(fyzikalni.astype(np.uint16))
-    elif ulozeni == "s16":
-        hdu = fits.PrimaryHDU(fyzikalni.astype(np.int16))
-    elif ulozeni == "s16z100":
+    if ulozeni in SKALOVANE:
+        bscale, bzero = SKALOVANE[ulozeni]
         hdu = fits.PrimaryHDU(fyzikalni.astype(np.float64))
-        hdu.scale("int16", bscale=1.0, bzero=100.0)
-    elif ulozeni == "h16":
-        hdu = fits.PrimaryHDU(fyzikalni.astype(np.float64))
-        hdu.scale("int16", bscale=0.5, bzero=0.0)
-    elif ulozeni == "s32":
-        hdu = fits.PrimaryHDU(fyzikalni.astype(np.int32))
-    elif ulozeni == "f32":
-        hdu = fits.PrimaryHDU(fyzikalni.astype(np.float32))
-    elif ulozeni == "f64":
-        hdu = fits.PrimaryHDU(fyzikalni.astype(np.float64))
+        hdu.scale("int16", bscale=bscale, bzero=bzero)
     else:
-        raise ValueError(ulozeni)
+        hdu = fits.PrimaryHDU(fyzikalni.astype(TYPY[ulozeni]))
     hdu.writeto(cesta, overwrite=True)
 
 
