@@ -27,20 +27,15 @@ class TOkno : public IOknoMrizky {
   std::vector<TStrukturaSouboru> zaznamy = std::vector<TStrukturaSouboru>(1000);
   size_t PocetSouboru() const override { return zaznamy.size(); }
   TStrukturaSouboru* Zaznam(size_t p) override { return &zaznamy[p]; }
-  std::string CestaSouboru(size_t) const override { return {}; }
   QString JmenoSouboru(size_t) const override { return {}; }
   int AktualniPolozka() const override { return -1; }
   void NastavAktualniPolozku(int) override {}
+  bool JeVybrana(int) const override { return false; }
   void VyberPolozku(int, bool) override {}
   void ZrusVyberPolozek() override {}
-  void OdpojKlikSeznamu(bool) override {}
   int IndexAktualnihoSouboru() const override { return -1; }
   void NactiSoubor(int) override {}
-  void tl_NahledyClick() override {}
-  TVstupBehuNahledu VstupBehu() const override { return {}; }
-  void NastavPrubeh(int32_t, int32_t) override {}
-  void PosunPrubeh(int32_t) override {}
-  void ZobrazPanelPrubehu(bool) override {}
+  void PrepniNahledy() override {}
 };
 
 }  // namespace

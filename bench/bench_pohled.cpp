@@ -200,13 +200,14 @@ int main(int argc, char** argv) {
   {
     auto okna = std::make_unique<TOkna>();
     Tfrm_hlavni& hl = *okna->frm_hlavni;
+    TProhlizec& P = *okna->prohlizec;
     hl.PrvotniSpusteni();
     hl.resize(1600, 1000);
     hl.show();
     QCoreApplication::processEvents();
     hl.Pohled->cbSkalovani->setChecked(true);
     hl.Limity->rbAutomaticky->setChecked(true);
-    hl.Soubory->NactiAdresar(adresar, "s0.fits");
+    P.NactiAdresar(adresar, "s0.fits");
     QCoreApplication::processEvents();
     // Pictures rebuilt for the new image and paints of the view, counted per step.
     int prestaveno = 0, namalovano = 0;
@@ -215,7 +216,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i <= Kroku; ++i) {
       prestaveno = namalovano = 0;
       const double t0 = Ted();
-      hl.Soubory->SeznamSouboru->setCurrentRow(i % Souboru);
+      P.Seznam().NastavAktualni(i % Souboru, QItemSelectionModel::ClearAndSelect);
       const double t1 = Ted();
       // What the event loop does next: the messages left, among them any paint still pending.
       QCoreApplication::processEvents();
@@ -228,15 +229,15 @@ int main(int argc, char** argv) {
         break;
       }
       vyber.push_back(t1 - t0);
-      nacteni.push_back(hl.Zobrazeny.CasNacteni);
-      prepocet.push_back(hl.Vykresleni->Vystupy().CasPrepoctu);
-      prekresleni.push_back(hl.Pohled->CasPrekresleni);
-      if (hl.Seznam->IndexAktualnihoSouboru != i % Souboru || hl.Zobrazeny.SouborNelzeNacist() != 0) return 1;
+      nacteni.push_back(P.Obraz().CasNacteni);
+      prepocet.push_back(P.Vykresleni().Vystupy().CasPrepoctu);
+      prekresleni.push_back(P.Pohled().CasPrekresleni);
+      if (P.Seznam().IndexAktualnihoSouboru != i % Souboru || P.Obraz().SouborNelzeNacist() != 0) return 1;
     }
     cestaVyrezu = static_cast<int>(hl.Pohled->PosledniCestaVyrezu);
     std::printf("view %d x %d, zoom %d %%, cut-out %d x %d (path %d, factor %d)\n", hl.Pohled->pbVystup->width(),
-                hl.Pohled->pbVystup->height(), hl.Pohled->PriblizeniProcenta, hl.Pohled->BitmapaVyrezu.Sirka,
-                hl.Pohled->BitmapaVyrezu.Vyska,
+                hl.Pohled->pbVystup->height(), P.Pohled().PriblizeniProcenta, P.Pohled().BitmapaVyrezu.Sirka,
+                P.Pohled().BitmapaVyrezu.Vyska,
                 static_cast<int>(cestaVyrezu), hl.Pohled->PosledniFaktorVyrezu);
     std::printf(
         "in the window (medians): selection change to rendered %.1f ms, of which load %.1f ms and render"
@@ -246,13 +247,13 @@ int main(int argc, char** argv) {
     // the toolkit's stretch on the calling thread (as the view did), against the stretch that
     // averages the rows it takes on the pool.
     {
-      const TBitmapa32& zdroj = hl.Vykresleni->ZdrojPohledu();
+      const TBitmapa32& zdroj = P.Vykresleni().ZdrojPohledu();
       const uint8_t f = hl.Pohled->PosledniFaktorVyrezu;
       TBitmapa32 mensi, vyrez;
       mensi.Nastav(zdroj.Sirka / f, zdroj.Vyska / f);
-      vyrez.Nastav(hl.Pohled->BitmapaVyrezu.Sirka, hl.Pohled->BitmapaVyrezu.Vyska);
+      vyrez.Nastav(P.Pohled().BitmapaVyrezu.Sirka, P.Pohled().BitmapaVyrezu.Vyska);
       const QRectF cela(0, 0, mensi.Sirka, mensi.Vyska);
-      const TBitmapa32* zmenseny = ZmensenyVystup(hl.Vykresleni->Vystupy(), f);
+      const TBitmapa32* zmenseny = ZmensenyVystup(P.Vykresleni().Vystupy(), f);
       if (!zmenseny) return 1;  // the render made the view's reduction
       std::vector<double> predtim, prumer, ted;
       for (int i = 0; i < Kroku; ++i) {

@@ -36,7 +36,7 @@ class TOknoBench : public ISerPrehravac {
   std::vector<Hodiny::time_point> kroky;    // when each step began (the timer fired)
   std::vector<Hodiny::time_point> ukazano;  // when its frame was read and rendered
   bool Zaneprazdneno() const override { return false; }
-  void PoZaneprazdneni(const void*, std::function<void()>) override {}
+  void PoZaneprazdneni(TPozadavek, std::function<void()>) override {}
   void ZamerPohled() override {}
   void PrehravaniSerBezi(bool bezi) override {
     if (!bezi) QCoreApplication::quit();
@@ -143,22 +143,23 @@ double BezOkna(TOknoBench& okno, int snimku, int pocet) {
 double VOkne(const std::string& slozka, const std::string& jmeno, int snimku, int pocet) {
   TOkna okna;
   Tfrm_hlavni& hl = *okna.frm_hlavni;
+  TProhlizec& P = *okna.prohlizec;
   hl.PrvotniSpusteni();
   hl.resize(1600, 1000);
   hl.show();
   QCoreApplication::processEvents();
   hl.Pohled->cbSkalovani->setChecked(true);
-  hl.Soubory->NactiAdresar(slozka, jmeno);
+  P.NactiAdresar(slozka, jmeno);
   QCoreApplication::processEvents();
-  if (hl.Zobrazeny.SouborNelzeNacist() != 0 || hl.pnl_ser_prehravani->PocetSnimku() != uint64_t(pocet)) return 0;
+  if (P.Obraz().SouborNelzeNacist() != 0 || hl.pnl_ser_prehravani->PocetSnimku() != uint64_t(pocet)) return 0;
   TPanelSerPrehravani& ser = *hl.pnl_ser_prehravani;
   std::vector<double> vykresleni, malovani;
   const Hodiny::time_point t0 = Hodiny::now();
   for (int i = 1; i <= snimku; ++i) {
     ser.tb_ser_ukazatel->NastavPozici(i % pocet + 1);
     QCoreApplication::processEvents();  // the view's paint the frame asked for
-    vykresleni.push_back(hl.Vykresleni->Vystupy().CasPrepoctu);
-    malovani.push_back(hl.Pohled->CasPrekresleni);
+    vykresleni.push_back(P.Vykresleni().Vystupy().CasPrepoctu);
+    malovani.push_back(P.Pohled().CasPrekresleni);
   }
   const double fps = snimku / Sekund(t0);
   std::sort(vykresleni.begin(), vykresleni.end());

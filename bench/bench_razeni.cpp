@@ -4,7 +4,6 @@
 #include <stdlib.h>
 
 #include <QApplication>
-#include <QListWidget>
 #include <QRadioButton>
 #include <algorithm>
 #include <chrono>
@@ -16,6 +15,7 @@
 
 #include "common/seznam_souboru.h"
 #include "ui/panel_souboru.h"
+#include "ui/rizeni_seznamu.h"
 #include "mereni.h"
 
 namespace {
@@ -58,8 +58,8 @@ struct THostitel : IHostitelSeznamu {
   void NactiSoubor(const std::string&) override {}
 };
 
-// The list panel on a folder of the scan's names (empty files): each run reads the folder
-// again (not timed), then sorts the list and fills the list box.
+// The file list on a folder of the scan's names (empty files), shown by the list box: each run
+// reads the folder again (not timed), then sorts the list and fills the list box.
 void SerazenoAVypsano(const std::vector<TSoubor>& sken, int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   char slozka[] = "/tmp/kelvora-bench-sort-XXXXXX";
@@ -71,18 +71,26 @@ void SerazenoAVypsano(const std::vector<TSoubor>& sken, int argc, char** argv) {
     VytvorSdilenyStav();
     TModelSeznamu model;
     TStavPrace prace;
+    TVolbyZobrazeni volby;
     THostitel hostitel;
-    TPanelSouboru panel(model, prace, hostitel);
+    TRizeniSeznamu rizeni(model, volby, prace, hostitel);
+    TSeznamSouboruBox seznam;
+    seznam.setUniformItemSizes(true);
+    seznam.setModel(&model);
+    seznam.resize(300, 800);
+    seznam.show();
     for (const bool podleCasu : {false, true}) {
-      panel.rbCas->setChecked(podleCasu);
+      volby.Razeni = podleCasu ? TRazeni::PodleCasu : TRazeni::PodleNazvu;
       const double t = Median([&] {
         model.NactiAdresar(adresar);
+        QCoreApplication::processEvents();
         const double t0 = Ted();
-        panel.SeradANapln("");
+        rizeni.ZmenitRazeni();
+        QCoreApplication::processEvents();
         return Ted() - t0;
       });
-      std::printf("list panel, %zu files %-8s sorted and listed %7.1f ms  (goal <= 300 ms)\n",
-                  static_cast<size_t>(panel.SeznamSouboru->count()), podleCasu ? "by time" : "by name", t);
+      std::printf("file list, %d files %-8s sorted and listed %7.1f ms  (goal <= 300 ms)\n",
+                  seznam.model()->rowCount(), podleCasu ? "by time" : "by name", t);
     }
     ZrusSdilenyStav();
   }

@@ -217,7 +217,6 @@ struct TStrukturaSouboru {
   uint32_t HorniKopie = 0;
   TBitmapa32 Bitmapa;          // the thumbnail image
   std::vector<uint16_t> Data;  // reduced thumbnail samples (three per pixel for colour)
-  bool Vybran = false;
   bool Barevny = false;
   uint16_t Sirka = 0;
   uint16_t Vyska = 0;

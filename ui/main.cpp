@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
       soubory.removeFirst();
       if (!soubory.isEmpty())
         QTimer::singleShot(0, okna.frm_hlavni.get(),
-                           [&okna, soubory] { okna.frm_hlavni->Soubory->DropFiles(soubory); });
+                           [&okna, soubory] { okna.prohlizec->OtevriSoubory(soubory); });
       vysledek = QApplication::exec();
     }
     UvolniVlakna();  // already done by the window's shut-down unless it never ran

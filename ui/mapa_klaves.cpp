@@ -2,14 +2,49 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <algorithm>
 
-#include "ui/hlavni.h"
 #include "ui/okna.h"
+#include "ui/prohlizec.h"
+
+namespace {
+
+// The letter and function keys: what each runs, and whether the focused control then no longer
+// sees the key (the letters reach it as well).
+struct TPrikaz {
+  int Klavesa;
+  bool (*Proved)(TProhlizec& p, Qt::KeyboardModifiers shift, bool opakovani, const std::function<void()>& zavri);
+};
+
+const TPrikaz Prikazy[] = {
+    {Qt::Key_A, [](TProhlizec& p, auto, bool, auto&) { return p.NastavPolitiku(TPolitikaLimitu::Automaticky), false; }},
+    {Qt::Key_N, [](TProhlizec& p, auto, bool, auto&) { return p.NastavPolitiku(TPolitikaLimitu::Nepamatovat), false; }},
+    {Qt::Key_P, [](TProhlizec& p, auto, bool, auto&) { return p.NastavPolitiku(TPolitikaLimitu::Pamatovat), false; }},
+    {Qt::Key_F, [](TProhlizec& p, auto, bool, auto&) { return p.PrepniInformace(), false; }},
+    {Qt::Key_I, [](TProhlizec& p, auto, bool, auto&) { return p.PrepniInverzi(), false; }},
+    {Qt::Key_S, [](TProhlizec& p, auto, bool, auto&) { return p.PrepniSkalovani(), false; }},
+    {Qt::Key_Q,
+     [](TProhlizec& p, Qt::KeyboardModifiers shift, bool, const std::function<void()>& zavri) {
+       if (!(shift & Qt::ControlModifier)) return p.PrepniSuperpixel(), false;
+       if (zavri) zavri();
+       return true;
+     }},
+    {Qt::Key_F1,
+     [](TProhlizec&, auto, bool opakovani, auto&) {
+       if (!opakovani) Okna().frm_oprogramu->exec();  // one box per press, not per repeat
+       return false;
+     }},
+    {Qt::Key_F5,
+     [](TProhlizec& p, auto, bool, auto&) {
+       if (!Sdileny().PrehravaniPrehravamSer) p.ZnovuNactiAdresar();
+       return false;
+     }},
+};
+
+}  // namespace
 
 bool TMapaKlaves::FokusV(const QStringList& jmena) const {
-  for (const QWidget* w = QApplication::focusWidget(); w && w != &o; w = w->parentWidget())
+  for (const QWidget* w = QApplication::focusWidget(); w && w != &okno_; w = w->parentWidget())
     if (jmena.contains(w->objectName())) return true;
   return false;
 }
@@ -23,10 +58,6 @@ bool TMapaKlaves::MuzeNavigovat() const {
   return !FokusV(Vstupy);
 }
 
-// The thumbnails in a row of the grid as the grid lays them out, so that Up and Down keep the
-// column also when the scroll bar takes its width.
-int TMapaKlaves::NahleduNaRadek() const { return std::max(1, int(o.PanelNahledu->SpocitejRozlozeni().Sloupcu)); }
-
 bool TMapaKlaves::NahledKlaves(QObject* cil, QEvent* udalost) {
   if (udalost->type() == QEvent::KeyRelease || udalost->type() == QEvent::ShortcutOverride) {
     doruceni_ = {};  // the key pressed before has been delivered
@@ -34,12 +65,12 @@ bool TMapaKlaves::NahledKlaves(QObject* cil, QEvent* udalost) {
   }
   if (udalost->type() != QEvent::KeyPress) return false;
   auto* w = qobject_cast<QWidget*>(cil);
-  if (!w || w->window() != &o) return false;
+  if (!w || w->window() != &okno_) return false;
   const auto* k = static_cast<QKeyEvent*>(udalost);
   if (udalost == doruceni_.udalost && k->key() == doruceni_.klavesa && k->timestamp() == doruceni_.cas &&
       doruceni_.prijemce && w->isAncestorOf(doruceni_.prijemce))
     return false;  // offered to a parent of the control that left it
-  QWidget* prijemce = QApplication::focusWidget() ? QApplication::focusWidget() : &o;
+  QWidget* prijemce = QApplication::focusWidget() ? QApplication::focusWidget() : &okno_;
   if (w != prijemce) return false;  // handed on by a control to a part of it
   const QPointer<QWidget> puvodni(w);
   const int klavesa = k->key();
@@ -50,100 +81,56 @@ bool TMapaKlaves::NahledKlaves(QObject* cil, QEvent* udalost) {
   return spotrebovano;
 }
 
-bool TMapaKlaves::FormKeyDown(int klavesa, Qt::KeyboardModifiers shift, bool opakovani) {
-  const TSdilenyStav& s = Sdileny();
-  QListWidget* seznam = o.Soubory->SeznamSouboru;
-  const int i = seznam->currentRow();
-  const int c = seznam->count();
-  const bool navigace = c > 0 && !s.PrehravaniPrehravamSer && MuzeNavigovat();
-  int cil = -1;  // the entry a navigation key moves to
+int TMapaKlaves::CilNavigace(int klavesa, int i, int c) const {
+  // The thumbnails in a row of the grid as the grid lays them out, so that Up and Down keep
+  // the column also when the scroll bar takes its width.
+  const int radek = std::max(1, p_.SloupcuMrizky());
+  const bool mrizka = Sdileny().ZobrazNahledy;
+  const bool zpet = i > 0, vpred = i < c - 1;
   switch (klavesa) {
     case Qt::Key_Backspace:
     case Qt::Key_Left:
-      if (navigace && i > 0) cil = i - 1;
-      break;
+      return zpet ? i - 1 : -1;
     case Qt::Key_Space:
-      if (!o.pnl_ovl_prehravani->isHidden()) {
-        o.pnl_ovl_prehravani->tl_pre_spust_zastav->click();  // the slideshow starts or stops
-        return true;
-      }
-      if (!o.pnl_ser_prehravani->isHidden()) {
-        o.pnl_ser_prehravani->tl_ser_prehravani->click();  // the SER player plays or pauses
-        return true;
-      }
-      [[fallthrough]];
     case Qt::Key_Right:
-      if (navigace && i < c - 1) cil = i + 1;
-      break;
+      return vpred ? i + 1 : -1;
     case Qt::Key_PageUp:
-      if (navigace && i > 0) cil = std::max(0, i - 10);
-      break;
+      return zpet ? std::max(0, i - 10) : -1;
     case Qt::Key_PageDown:
-      if (navigace && i < c - 1) cil = std::min(c - 1, i + 10);
-      break;
+      return vpred ? std::min(c - 1, i + 10) : -1;
     case Qt::Key_End:
-      if (navigace && i < c - 1) cil = c - 1;
-      break;
+      return vpred ? c - 1 : -1;
     case Qt::Key_Home:
-      if (navigace && i > 0) cil = 0;
-      break;
+      return zpet ? 0 : -1;
     case Qt::Key_Up:
-      if (s.ZobrazNahledy && navigace && i > 0) cil = std::max(0, i - NahleduNaRadek());
-      break;
+      return mrizka && zpet ? std::max(0, i - radek) : -1;
     case Qt::Key_Down:
-      if (s.ZobrazNahledy && navigace && i < c - 1) cil = std::min(c - 1, i + NahleduNaRadek());
-      break;
-    // The letter and function keys reach the focused control as well.
-    case Qt::Key_A:
-      o.Limity->rbAutomaticky->setChecked(true);
-      return false;
-    case Qt::Key_F:
-      o.tl_Informace->click();
-      return false;
-    case Qt::Key_I:
-      o.Prepinace->cbInverze->toggle();
-      return false;
-    case Qt::Key_N:
-      o.Limity->rbNepamatovat->setChecked(true);
-      return false;
-    case Qt::Key_P:
-      o.Limity->rbPamatovat->setChecked(true);
-      return false;
-    case Qt::Key_Q:
-      if (shift & Qt::ControlModifier) {
-        o.close();
-        return true;
-      }
-      o.Prepinace->cbSuperpixel->toggle();
-      return false;
-    case Qt::Key_S:
-      o.Pohled->cbSkalovani->toggle();
-      if (!o.Pohled->cbSkalovani->isChecked()) o.Pohled->NastavPriblizeni(100);  // MenuItem1
-      return false;
-    case Qt::Key_Delete: {
-      // Once per press, not while a value is typed; PresunSoubor refuses while work runs.
-      const bool vPoli = FokusV({"proMinimum", "proMaximum", "fseGamma"});
-      if (opakovani || c == 0 || s.PrehravaniPrehravamSer || vPoli || i >= c) return false;
-      o.Mazani->PresunSoubor();
-      return true;
-    }
-    case Qt::Key_F1:
-      if (!opakovani) Okna().frm_oprogramu->exec();  // one box per press, not per repeat
-      return false;
-    case Qt::Key_F5:
-      if (!s.PrehravaniPrehravamSer) o.Soubory->tl_znovu_nacti->click();
-      return false;
+      return mrizka && vpred ? std::min(c - 1, i + radek) : -1;
     default:
-      return false;
+      return -1;
   }
-  if (cil < 0) return false;  // the focused control has the key
-  if (opakovani && o.Prace.Zaneprazdneno()) {
-    // A held key steps as fast as files load: the repeat waits for the load (the latest one
-    // wins) and then steps from the entry the list is on.
-    o.Prace.Odloz(TPozadavek::Klavesa, [this, klavesa, shift] { FormKeyDown(klavesa, shift, true); });
-    return true;
-  }
-  seznam->setCurrentRow(cil, QItemSelectionModel::ClearAndSelect);  // its click loads the entry
-  return true;
 }
 
+bool TMapaKlaves::FormKeyDown(int klavesa, Qt::KeyboardModifiers shift, bool opakovani) {
+  const TSdilenyStav& s = Sdileny();
+  const TModelSeznamu& seznam = p_.Seznam();
+  const int i = seznam.AktualniRadek();
+  const int c = static_cast<int>(std::min<size_t>(seznam.SouboryVSeznamu(), INT32_MAX));
+  // Space plays or pauses the slideshow or the SER player that is shown, else it steps.
+  if (klavesa == Qt::Key_Space && p_.PrehrajNeboZastav()) return true;
+  if (klavesa == Qt::Key_Delete) {
+    // Once per press, not while a value is typed; moving refuses while work runs.
+    const bool vPoli = FokusV({"proMinimum", "proMaximum", "fseGamma"});
+    if (opakovani || c == 0 || s.PrehravaniPrehravamSer || vPoli || i >= c) return false;
+    p_.PresunVybrane();
+    return true;
+  }
+  for (const TPrikaz& prikaz : Prikazy)
+    if (prikaz.Klavesa == klavesa) return prikaz.Proved(p_, shift, opakovani, zavri_);
+
+  const bool navigace = c > 0 && !s.PrehravaniPrehravamSer && MuzeNavigovat();
+  const int cil = navigace ? CilNavigace(klavesa, i, c) : -1;
+  if (cil < 0) return false;  // the focused control has the key
+  p_.Krok(cil, opakovani, [this, klavesa, shift] { FormKeyDown(klavesa, shift, true); });
+  return true;
+}

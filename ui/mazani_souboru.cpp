@@ -1,7 +1,6 @@
 #include "ui/mazani_souboru.h"
 
 #include <QCoreApplication>
-#include <QSignalBlocker>
 #include <algorithm>
 #include <vector>
 
@@ -23,18 +22,17 @@ void UvolniNahled(TStrukturaSouboru& z) {
 
 }  // namespace
 
-TMazaniSouboru::TMazaniSouboru(TModelSeznamu& model, TPanelSouboru& seznam, TStavPrace& prace,
+TMazaniSouboru::TMazaniSouboru(TModelSeznamu& model, TRizeniSeznamu& seznam, TStavPrace& prace,
                                IHostitelMazani& hostitel, QObject* rodic)
     : QObject(rodic), model_(model), seznam_(seznam), prace_(prace), hostitel_(hostitel) {}
 
 void TMazaniSouboru::PresunSoubor() {
-  QListWidget* const lb = seznam_.SeznamSouboru;
-  const int pocet = std::min(lb->count(), static_cast<int>(model_.SouboryVSeznamu()));
+  const int pocet = static_cast<int>(model_.SouboryVSeznamu());
   // Never while other work runs: the files it reads, and the selection, would change under it.
   if (pocet == 0 || Sdileny().Koncime || prace_.Zaneprazdneno()) return;
   // The lines asked for, as they were when the deletion was asked.
   std::vector<bool> vybrane(static_cast<size_t>(pocet));
-  for (int c = 0; c < pocet; ++c) vybrane[static_cast<size_t>(c)] = lb->item(c)->isSelected();
+  for (int c = 0; c < pocet; ++c) vybrane[static_cast<size_t>(c)] = model_.Vybrany(c);
 
   bool behNahledu = false;
   int dalsi = 0;
@@ -44,41 +42,35 @@ void TMazaniSouboru::PresunSoubor() {
     // No thumbnail worker may read a record or a file while it is released or moved.
     behNahledu = hostitel_.ZastavNahledy();
     if (behNahledu) QCoreApplication::processEvents();
-    std::vector<bool> presunute(static_cast<size_t>(pocet));
     for (int c = pocet - 1; c >= 0; --c) {
       if (!vybrane[static_cast<size_t>(c)]) continue;
       if (presouvac.Presun(model_.Jmeno(c)).Presunut()) {
         dalsi = c;  // after the walk: the lowest line moved
         if (TStrukturaSouboru* z = model_.ZaznamNa(c)) UvolniNahled(*z);
+        const TRizeniSeznamu::TTicho ticho(seznam_);
         model_.OdeberPolozku(c);
-        presunute[static_cast<size_t>(c)] = true;
       } else {
         if (IMessageBox* zpravy = hostitel_.Zpravy()) zpravy->Zobraz(STR_NEJDE_SMAZAT, STR_VAROVANI, 0);
-        const QSignalBlocker ticho(lb);
-        if (QListWidgetItem* radek = lb->item(c)) radek->setSelected(false);
+        const TRizeniSeznamu::TTicho ticho(seznam_);
+        model_.VyberRadek(c, false);
       }
     }
-    {
-      const QSignalBlocker ticho(lb);
-      for (int c = pocet - 1; c >= 0; --c)
-        if (presunute[static_cast<size_t>(c)]) delete lb->takeItem(c);
-    }
     hostitel_.RozmistiNahledy();
-    hostitel_.PocetSouboruZmenen();
+    hostitel_.PocetSouboruZmenenPoPresunu();
     QCoreApplication::processEvents();
   }
 
-  if (lb->count() == 0 || model_.SouboryVSeznamu() == 0) {
+  if (model_.SouboryVSeznamu() == 0) {
     hostitel_.NeniCoZobrazit();
     return;
   }
   // The file that followed the first one moved (or the new last one, or the first file when
   // nothing moved) is loaded; -1 first, so that the list's click loads whatever is selected.
   model_.IndexAktualnihoSouboru = -1;
-  dalsi = std::min(dalsi, lb->count() - 1);
+  dalsi = std::min(dalsi, static_cast<int>(model_.SouboryVSeznamu()) - 1);
   {
-    const QSignalBlocker ticho(lb);
-    lb->setCurrentRow(dalsi, QItemSelectionModel::ClearAndSelect);
+    const TRizeniSeznamu::TTicho ticho(seznam_);
+    model_.NastavAktualni(dalsi, QItemSelectionModel::ClearAndSelect);
   }
   seznam_.SeznamSouboruClick();
   if (behNahledu) hostitel_.VytvorNahledy();
@@ -111,7 +103,7 @@ void TMazaniSouboru::mi_HromadneMazaniClick() {
     mimoRozsah = hostitel_.ZobrazHromadneMazani(std::move(podklady));
   }
   if (mimoRozsah > 0)
-    seznam_.tl_obnovitClick();  // the folder read again; the shown file stays selected
+    seznam_.ZnovuNacti();  // the folder read again; the shown file stays selected
   else if (behNahledu)
     hostitel_.VytvorNahledy();
 }

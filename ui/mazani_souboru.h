@@ -11,10 +11,10 @@
 #include "common/rozhrani.h"
 #include "ui/model_seznamu.h"
 #include "ui/okno_hromadne_mazani.h"
-#include "ui/panel_souboru.h"
+#include "ui/rizeni_seznamu.h"
 #include "ui/stav_prace.h"
 
-// What moving files needs of the window.
+// What moving files needs of the viewer.
 class IHostitelMazani {
  public:
   virtual ~IHostitelMazani() = default;
@@ -27,7 +27,7 @@ class IHostitelMazani {
   // The list became empty: the window's empty state.
   virtual void NeniCoZobrazit() = 0;
   // Entries left the list: the status bar shows the new number of files.
-  virtual void PocetSouboruZmenen() = 0;
+  virtual void PocetSouboruZmenenPoPresunu() = 0;
   // The bulk-deletion window, shown modally; the number of files it found out of range.
   virtual uint64_t ZobrazHromadneMazani(TPodkladyHromadnehoMazani podklady) = 0;
 };
@@ -35,7 +35,7 @@ class IHostitelMazani {
 class TMazaniSouboru : public QObject {
   Q_OBJECT
  public:
-  TMazaniSouboru(TModelSeznamu& model, TPanelSouboru& seznam, TStavPrace& prace, IHostitelMazani& hostitel,
+  TMazaniSouboru(TModelSeznamu& model, TRizeniSeznamu& seznam, TStavPrace& prace, IHostitelMazani& hostitel,
                  QObject* rodic = nullptr);
 
   // Moves every file selected in the list aside, last line first. A file that cannot be moved
@@ -51,7 +51,7 @@ class TMazaniSouboru : public QObject {
 
  private:
   TModelSeznamu& model_;
-  TPanelSouboru& seznam_;
+  TRizeniSeznamu& seznam_;
   TStavPrace& prace_;
   IHostitelMazani& hostitel_;
 };

@@ -1,11 +1,14 @@
 // The file list of the current folder: one entry per listed file in list order, and one
 // per-file record per file in scan order, held in one store that stays in place until the next
-// folder read (thumbnail workers hold pointers to records while a run lasts). The list box,
-// the thumbnail grid and the bulk windows all read this one list; Naplnen tells them when it
-// changed. User-interface thread only (the workers touch only the records).
+// folder read (thumbnail workers hold pointers to records while a run lasts). It is the one
+// writer of the list: the list box, the thumbnail grid and the bulk windows read it, and the
+// list box shows it as its model. The selection and the current line are the model's selection
+// model, shared by the list box and the grid. User-interface thread only (the workers touch
+// only the records).
 #pragma once
 
-#include <QObject>
+#include <QAbstractListModel>
+#include <QItemSelectionModel>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,10 +17,10 @@
 
 #include "common/definice.h"
 
-class TModelSeznamu : public QObject {
+class TModelSeznamu : public QAbstractListModel {
   Q_OBJECT
  public:
-  explicit TModelSeznamu(QObject* rodic = nullptr) : QObject(rodic) {}
+  explicit TModelSeznamu(QObject* rodic = nullptr);
 
   // Reads `adresar` (ending with '/'): its listable files in the order the folder gives them,
   // each with a zeroed record. The previous records are released first: a running thumbnail
@@ -25,7 +28,8 @@ class TModelSeznamu : public QObject {
   void NactiAdresar(const std::string& adresar);
   // No entries and no records.
   void Vyprazdni();
-  // Sorts the entries by name or by time; the records stay where they are. Announces Naplnen.
+  // Sorts the entries by name or by time; the records stay where they are. The selection is
+  // cleared. Announces Naplnen.
   void Serad(bool podleCasu, bool vzestupne);
   // Removes the entry at `pozice` (a file moved aside); the later entries move up one place,
   // the record stays in the store. The position of the file shown is not adjusted.
@@ -45,8 +49,23 @@ class TModelSeznamu : public QObject {
   TStrukturaSouboru& Zaznam(uint32_t index) { return zaznamy_[index]; }
   TStrukturaSouboru* ZaznamNa(int pozice);
 
+  // The selection: the current line (-1 none) and the selected lines.
+  QItemSelectionModel* Vyber() const { return vyber_; }
+  int AktualniRadek() const;
+  bool Vybrany(int pozice) const;
+  // The current line becomes `pozice`, with the selection changed as `jak` says.
+  void NastavAktualni(int pozice, QItemSelectionModel::SelectionFlags jak);
+  void VyberRadek(int pozice, bool vybrany);
+  void ZrusVyber();
+  // The current line when it is selected, else -1.
+  int VybranyAktualni() const;
+
   // The list position of the file shown, -1 when none: a click on it loads nothing.
   int32_t IndexAktualnihoSouboru = -1;
+
+  // QAbstractListModel: the names as the list box shows them.
+  int rowCount(const QModelIndex& rodic = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
  signals:
   void Naplnen();
@@ -57,4 +76,5 @@ class TModelSeznamu : public QObject {
   std::vector<TSoubor> polozky_;
   std::unique_ptr<TStrukturaSouboru[]> zaznamy_;
   size_t pocetZaznamu_ = 0;
+  QItemSelectionModel* vyber_;
 };

@@ -23,11 +23,7 @@ constexpr int32_t NejmensiRozmer = 150, NejvetsiRozmer = 400, KrokRozmeru = 25;
 
 QColor Barva(TBarva c) { return QColor(int(c & 255), int(c >> 8 & 255), int(c >> 16 & 255)); }
 
-// The application-starting cursor for the length of a run.
-struct TKurzorBehu {
-  TKurzorBehu() { QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor)); }
-  ~TKurzorBehu() { QGuiApplication::restoreOverrideCursor(); }
-};
+bool Koncime() { return Sdileny().Koncime.load(); }
 
 }  // namespace
 
@@ -56,6 +52,7 @@ void TMrizkaNahledu::RozmistiNahledy() {
   if (Koncime() || Odpojeno) return;
   const size_t n = okno_.PocetSouboru();
   rozlozeni_ = SpocitejRozlozeni();
+  okno_.MrizkaRozlozena(rozlozeni_.Sloupcu);
   const bool posuvnik = height() < rozlozeni_.CelkovaVyska;
   for (size_t p = 0; p < n; ++p)
     if (TStrukturaSouboru* z = okno_.Zaznam(p)) {
@@ -127,6 +124,7 @@ void TMrizkaNahledu::paintEvent(QPaintEvent* e) {
   struct TBunka {
     QRect r;
     TStrukturaSouboru* z;
+    bool vybrana;
   };
   std::vector<TBunka> bunky;
   for (int64_t radek = std::max<int64_t>(0, (posun - rozmer - 20) / bunka);; ++radek) {
@@ -137,14 +135,14 @@ void TMrizkaNahledu::paintEvent(QPaintEvent* e) {
       const uint64_t poz = uint64_t(radek) * uint64_t(rozlozeni_.Sloupcu) + uint64_t(sloupec);
       const QRect r(sloupec * bunka + 10, int(y), rozmer, rozmer);
       if (poz < n && e->rect().intersects(r))
-        if (TStrukturaSouboru* z = okno_.Zaznam(poz)) bunky.push_back({r, z});
+        if (TStrukturaSouboru* z = okno_.Zaznam(poz)) bunky.push_back({r, z, okno_.JeVybrana(int(poz))});
     }
   }
   ++malovani_;
   PripravKresby(bunky.size(), [&](size_t i) { return bunky[i].z; });
   const TSdilenyStav& s = Sdileny();
   for (const TBunka& b : bunky) {
-    const TBarva barva = b.z->Vybran ? s.VybranaBarvaPanelu
+    const TBarva barva = b.vybrana ? s.VybranaBarvaPanelu
                          : zvyrazneny_ >= 0 && okno_.Zaznam(size_t(zvyrazneny_)) == b.z
                              ? s.ZvyraznenaBarvaPanelu
                              : s.VychoziBarvaPanelu;
@@ -249,38 +247,26 @@ void TMrizkaNahledu::NahledMouseUp(int b, Qt::KeyboardModifiers shift) {
   const size_t n = okno_.PocetSouboru();
   if (b < 0 || size_t(b) >= n) return;
   const bool ctrl = shift & Qt::ControlModifier;
-  okno_.OdpojKlikSeznamu(true);
-  if (!ctrl) {
-    for (size_t p = 0; p < n; ++p)
-      if (TStrukturaSouboru* z = okno_.Zaznam(p)) z->Vybran = false;
-    okno_.ZrusVyberPolozek();
-  }
-  TStrukturaSouboru* z = okno_.Zaznam(size_t(b));
-  if (z && z->Vybran) {
+  if (!ctrl) okno_.ZrusVyberPolozek();
+  bool vybrana = false;
+  if (ctrl && okno_.JeVybrana(b)) {
     // Only with Ctrl: the thumbnail is taken out of the selection.
-    z->Vybran = false;
     okno_.VyberPolozku(b, false);
-  } else if (z) {
-    z->Vybran = true;
+  } else {
+    vybrana = true;
     if (!ctrl) {
       if (shift & Qt::ShiftModifier) {
         if (okno_.AktualniPolozka() < 0) okno_.NastavAktualniPolozku(0);
         const int a = okno_.AktualniPolozka();
-        for (int p = std::min(a, b); p <= std::max(a, b); ++p) {
-          if (TStrukturaSouboru* v = okno_.Zaznam(size_t(p))) v->Vybran = true;
-          okno_.VyberPolozku(p, true);
-        }
+        for (int p = std::min(a, b); p <= std::max(a, b); ++p) okno_.VyberPolozku(p, true);
       } else {
         okno_.NastavAktualniPolozku(b);
       }
     }
     okno_.VyberPolozku(b, true);
   }
-  // The list's click is back before the load lets messages run: a key that moves the list
-  // meanwhile is loaded when this load ends.
-  okno_.OdpojKlikSeznamu(false);
   update();
-  if (z && z->Vybran && b != okno_.IndexAktualnihoSouboru()) okno_.NactiSoubor(b);
+  if (vybrana && b != okno_.IndexAktualnihoSouboru()) okno_.NactiSoubor(b);
 }
 
 void TMrizkaNahledu::mouseReleaseEvent(QMouseEvent* e) {
@@ -290,7 +276,7 @@ void TMrizkaNahledu::mouseReleaseEvent(QMouseEvent* e) {
 
 void TMrizkaNahledu::NahledDvojklik(int b) {
   if (Koncime() || Odpojeno || b < 0) return;
-  okno_.tl_NahledyClick();
+  okno_.PrepniNahledy();
 }
 
 void TMrizkaNahledu::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -328,53 +314,19 @@ bool TMrizkaNahledu::event(QEvent* e) {
   return QWidget::event(e);
 }
 
-void TMrizkaNahledu::VytvorNahledy(int32_t Index) {
+void TMrizkaNahledu::UkazZobrazeny() {
   if (Koncime() || Odpojeno) return;
-  ++hloubkaBehu_;
-  struct TKonec {
-    TMrizkaNahledu& m;
-    ~TKonec() {
-      if (--m.hloubkaBehu_ == 0) emit m.BehySkoncily();
-    }
-  } konec{*this};
-  // A later start or a stop while this one lets messages run before its run starts cancels it.
-  const uint64_t moje = ++pozadavek_;
-  if (BehNahleduAktivni()) ZastavVytvareniNahledu();
-  const size_t n = okno_.PocetSouboru();
-  okno_.NastavPrubeh(static_cast<int32_t>(std::min<size_t>(n, INT32_MAX)), 0);
-  if (Index < 0) {
-    okno_.ZobrazPanelPrubehu(true);
-    for (size_t p = 0; p < n; ++p)
-      if (TStrukturaSouboru* z = okno_.Zaznam(p)) z->NahledHotov.store(false);
-  } else if (TStrukturaSouboru* z = okno_.Zaznam(size_t(Index))) {
-    z->NahledHotov.store(false);
-  }
   update();
-  {
-    TKurzorBehu kurzor;
+  const int i = okno_.IndexAktualnihoSouboru();
+  const TStrukturaSouboru* z = i >= 0 ? okno_.Zaznam(size_t(i)) : nullptr;
+  if (z && !ScrollBar1->isHidden()) {
+    ScrollBar1->setValue(std::min(z->Horni, ScrollBar1->maximum()));
+    ScrollBar1Change();
     QCoreApplication::processEvents();
-    if (pozadavek_ == moje && !Koncime() && !Odpojeno) SpustVytvareniNahledu(Index, *this);
   }
-  // The last thumbnails are painted at once; the list may have changed meanwhile.
-  if (Koncime() || Odpojeno) return;
-  update();
-  okno_.ZobrazPanelPrubehu(false);
-  okno_.NastavPrubeh(100, 0);
-}
-
-void TMrizkaNahledu::PrerusitNahledy() {
-  ++pozadavek_;
-  ZastavVytvareniNahledu();
-}
-
-void TMrizkaNahledu::ZacniPrubeh(int32_t maximum) {
-  okno_.NastavPrubeh(maximum, 0);
-  okno_.ZobrazPanelPrubehu(true);
 }
 
 void TMrizkaNahledu::PrekresliNahled(size_t pozice) {
   const QRect r = ObdelnikNahledu(pozice);
   if (r.intersects(rect())) update(r);
 }
-
-void TMrizkaNahledu::ZpracujZpravy() { QCoreApplication::processEvents(); }

@@ -1,8 +1,8 @@
 // The thumbnail grid `PanelNahledu`: the thumbnail of every listed file in rows, with its own
 // vertical scroll bar `ScrollBar1`; only the cells inside the visible band are painted. It
 // keeps the hover colour, the selection of thumbnails in step with the file list (click, Ctrl
-// and Shift), loads a clicked file, sizes the thumbnails with Ctrl+wheel, and starts and stops
-// the thumbnail runs that fill it (render/vlakna_nahledy). User-interface thread only.
+// and Shift), loads a clicked file and sizes the thumbnails with Ctrl+wheel; the runs that fill
+// it are the viewer's. User-interface thread only.
 #pragma once
 
 #include <QImage>
@@ -18,38 +18,33 @@
 
 class QScrollBar;
 
-// What the grid needs of the main window.
+// What the grid needs of the viewer.
 class IOknoMrizky {
  public:
   virtual ~IOknoMrizky() = default;
-  // The file list: the number of listed files, and for a list position its record, full path
-  // and name.
+  // The file list: the number of listed files, and for a list position its record and name.
   virtual size_t PocetSouboru() const = 0;
   virtual TStrukturaSouboru* Zaznam(size_t pozice) = 0;
-  virtual std::string CestaSouboru(size_t pozice) const = 0;
   virtual QString JmenoSouboru(size_t pozice) const = 0;
-  // The list box: its current entry (-1 none); making an entry the current one, selected;
-  // selecting or deselecting an entry; deselecting every entry; and detaching its click
-  // handler while the grid changes the selection.
+  // The list's selection: its current entry (-1 none); making an entry the current one,
+  // selected; whether an entry is selected; selecting or deselecting an entry; deselecting
+  // every entry. The grid's own changes load nothing by themselves.
   virtual int AktualniPolozka() const = 0;
   virtual void NastavAktualniPolozku(int pozice) = 0;
+  virtual bool JeVybrana(int pozice) const = 0;
   virtual void VyberPolozku(int pozice, bool vybrana) = 0;
   virtual void ZrusVyberPolozek() = 0;
-  virtual void OdpojKlikSeznamu(bool odpojit) = 0;
   // The list position of the file loaded into the main window (-1 none), and loading the
   // file of a list position into it.
   virtual int IndexAktualnihoSouboru() const = 0;
   virtual void NactiSoubor(int pozice) = 0;
   // The switch between the grid and the single image (a double click goes back).
-  virtual void tl_NahledyClick() = 0;
-  // What a run takes from the window, and the progress bar `Prubeh` with its panel.
-  virtual TVstupBehuNahledu VstupBehu() const = 0;
-  virtual void NastavPrubeh(int32_t maximum, int32_t pozice) = 0;
-  virtual void PosunPrubeh(int32_t pozice) = 0;
-  virtual void ZobrazPanelPrubehu(bool zobrazit) = 0;
+  virtual void PrepniNahledy() = 0;
+  // The grid was laid out in `sloupcu` columns.
+  virtual void MrizkaRozlozena(int sloupcu) { (void)sloupcu; }
 };
 
-class TMrizkaNahledu : public QWidget, public IHostitelNahledu {
+class TMrizkaNahledu : public QWidget {
   Q_OBJECT
  public:
   explicit TMrizkaNahledu(IOknoMrizky& okno, QWidget* rodic = nullptr);
@@ -65,13 +60,10 @@ class TMrizkaNahledu : public QWidget, public IHostitelNahledu {
   void RozmistiNahledy();
   // Places the thumbnails by the scroll bar's position.
   void ScrollBar1Change();
-  // Starts a thumbnail run for list position Index, or for every file (-1), and returns when
-  // it has ended or was stopped; a run that is active is stopped first.
-  void VytvorNahledy(int32_t Index);
-  // Stops a running run and waits for it.
-  void PrerusitNahledy();
-  // A VytvorNahledy is waiting for its run (perhaps further up the stack).
-  bool BehVPrubehu() const { return hloubkaBehu_ > 0; }
+  // A thumbnail became ready: its cell repaints.
+  void PrekresliNahled(size_t pozice);
+  // The grid repaints the list's selection and scrolls to the thumbnail of the file loaded.
+  void UkazZobrazeny();
 
   // The handlers of the thumbnails, by list position.
   void NahledMouseUp(int b, Qt::KeyboardModifiers shift);
@@ -93,21 +85,6 @@ class TMrizkaNahledu : public QWidget, public IHostitelNahledu {
   int Zvyrazneny() const { return zvyrazneny_; }
   // Thumbnails painted by the last paint (the visible band).
   int PocetVykreslenych() const { return vykresleno_; }
-
-  // IHostitelNahledu: the list and the progress come from the window.
-  TVstupBehuNahledu VstupBehu() override { return okno_.VstupBehu(); }
-  size_t PocetSouboru() override { return okno_.PocetSouboru(); }
-  TStrukturaSouboru* Zaznam(size_t pozice) override { return okno_.Zaznam(pozice); }
-  std::string CestaSouboru(size_t pozice) override { return okno_.CestaSouboru(pozice); }
-  void ZacniPrubeh(int32_t maximum) override;
-  void PosunPrubeh(int32_t hotovo) override { okno_.PosunPrubeh(hotovo); }
-  void PrekresliNahled(size_t pozice) override;
-  void ObnovMrizku() override {}
-  void ZpracujZpravy() override;
-
- signals:
-  // The outermost VytvorNahledy has returned.
-  void BehySkoncily();
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -133,8 +110,6 @@ class TMrizkaNahledu : public QWidget, public IHostitelNahledu {
   TRozlozeniMrizky rozlozeni_;
   int zvyrazneny_ = -1;
   int vykresleno_ = 0;
-  int hloubkaBehu_ = 0;  // VytvorNahledy calls on the stack
-  uint64_t pozadavek_ = 0;  // counts starts and stops
   // A thumbnail's picture as it is drawn into its cell, made for one size and one drawing of
   // the thumbnail (VerzeNahledu), so that a scrolled grid only copies pictures.
   struct TKresba {

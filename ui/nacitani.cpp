@@ -77,7 +77,7 @@ bool TNacitani::NactiSoubor(const std::string& jmeno) {
     NastavChybuNacteni(TStavNacteni::NelzePrecist);
     return true;
   }
-  okno_.UkazPrubeh(true);
+  emit UkazPrubeh(true);
   const TCasovaZnacka start = TedVr();
   obraz_.SirkaObrazu = 0;
   obraz_.VyskaObrazu = 0;
@@ -85,10 +85,10 @@ bool TNacitani::NactiSoubor(const std::string& jmeno) {
 
   try {
     if (JeToFit(jmeno)) {
-      okno_.RezimSouboru(tosFits);
+      emit RezimSouboru(tosFits);
       obraz_.PocetSnimkuSer = 0;
       TNactenyObraz vysledek;
-      NactiFitSoubor(vysledek, cesta, okno_.UkazatelPrubehu(), okno_.Parametry(), true);
+      NactiFitSoubor(vysledek, cesta, okno_.UkazatelPrubehu(), okno_.TabulkaParametru(), true);
       if (vysledek.Nacteno())
         Prevezmi(vysledek, tosFits);
       else
@@ -96,7 +96,7 @@ bool TNacitani::NactiSoubor(const std::string& jmeno) {
     } else if (JeToSer(jmeno)) {
       stav = NactiSerSoubor(cesta);
     } else if (JeToRaw(jmeno)) {
-      okno_.RezimSouboru(tosRaw);
+      emit RezimSouboru(tosRaw);
       obraz_.PocetSnimkuSer = 0;
       stav = NactiKameru(cesta);
     } else {
@@ -105,21 +105,21 @@ bool TNacitani::NactiSoubor(const std::string& jmeno) {
     }
 
     // Common end, success or failure.
-    if (obraz_.SirkaObrazu > 0 && obraz_.VyskaObrazu > 0) okno_.ZvysPriblizeni(obraz_.SirkaObrazu, obraz_.VyskaObrazu);
+    if (obraz_.SirkaObrazu > 0 && obraz_.VyskaObrazu > 0) emit ZvysPriblizeni(obraz_.SirkaObrazu, obraz_.VyskaObrazu);
     obraz_.CasNacteni = CasVr(start, TedVr());
     if (stav != TStavNacteni::Nacteno) {
       NastavChybuNacteni(stav);
     } else {
-      okno_.PoNacteni();
+      emit PoNacteni();
       NastavVystup();
     }
-    okno_.OznacVyrez();
-    if (!(okno_.AplikovatNaVsechny() && obraz_.TypOtevrenehoSouboru != tosSer)) {
+    emit OznacVyrez();
+    if (!(volby_.AplikovatNaVsechny && obraz_.TypOtevrenehoSouboru != tosSer)) {
       obraz_.Rotace = {};
       // The item reads "Ignore rotation from EXIF", yet while it is checked a camera image IS
       // turned by its orientation (6 a quarter left, 8 a quarter right: the reverse of what
       // EXIF prescribes for showing it upright); unchecked, nothing is turned.
-      if (stav == TStavNacteni::Nacteno && okno_.OtacetPodleExifu()) {
+      if (stav == TStavNacteni::Nacteno && volby_.OtacetPodleExifu) {
         rotace_.OtocPodleExifu(s.JPG_Orientace);
         NastavVystup();
       }
@@ -128,16 +128,16 @@ bool TNacitani::NactiSoubor(const std::string& jmeno) {
     }
     // After a failure neither the stretch nor the render has anything to show.
     if (stav == TStavNacteni::Nacteno &&
-        (volby_.Politika != TPolitikaLimitu::Automaticky || !okno_.Roztahni()))
+        (volby_.Politika != TPolitikaLimitu::Automaticky || !okno_.RoztahniPriNacteni()))
       vykresleni_.VykresliSPuvodnimHistogramem();
-    okno_.PoVykresleni();
+    emit PoVykresleni();
   } catch (const std::bad_alloc&) {
     // An image too large for memory is a load failure like any other.
     obraz_.DataObrazu.Uvolni();
     obraz_.PocetPrvkuObrazu = 0;
     NastavChybuNacteni(TStavNacteni::NelzePouzit);
   }
-  okno_.KonecNacteni(obraz_.BitovaHloubkaObrazu(), obraz_.Barevny());
+  emit KonecNacteni(obraz_.BitovaHloubkaObrazu(), obraz_.Barevny());
   NastavPresypaciHodiny(false);
   return true;
 }
@@ -157,14 +157,15 @@ void TNacitani::Prevezmi(TNactenyObraz& vysledek, TTypOtevrenehoSouboru typ) {
   obraz_.TypDatObrazu = vysledek.TypDat;
   // The reader counted the histogram of these samples: the pass need not run.
   if (!vysledek.HistogramDat.empty()) vykresleni_.PrevezmiHistogram(std::move(vysledek.HistogramDat));
-  okno_.NovyObraz(predchozi, obraz_);
+  okno_.NastavLimityProNovyObraz(predchozi);
+  emit NovyObraz();
 }
 
 TStavNacteni TNacitani::NactiSerSoubor(const std::string& cesta) {
-  okno_.RezimSouboru(tosSer);
+  emit RezimSouboru(tosSer);
   obraz_.SerSoubor = std::make_unique<TSERsoubor>();
   TSERsoubor& ser = *obraz_.SerSoubor;
-  obraz_.PocetSnimkuSer = ser.OtevriSerSoubor(cesta, okno_.Parametry());
+  obraz_.PocetSnimkuSer = ser.OtevriSerSoubor(cesta, okno_.TabulkaParametru());
   const uint32_t sirka = ser.Sirka(), vyska = ser.Vyska();
   obraz_.SirkaObrazu = sirka;
   obraz_.VyskaObrazu = vyska;
@@ -180,11 +181,12 @@ TStavNacteni TNacitani::NactiSerSoubor(const std::string& cesta) {
   obraz_.Normalizace = {};
   const TReprezentaceDat predchozi = obraz_.TypDatObrazu;
   obraz_.TypDatObrazu = novy;
-  okno_.NovyObraz(predchozi, obraz_);
+  okno_.NastavLimityProNovyObraz(predchozi);
+  emit NovyObraz();
   obraz_.AktualniSnimekSer = 1;
   obraz_.DataObrazu = TDataBlok::Alokuj(static_cast<size_t>(rozmer.Bajtu));
   if (obraz_.DataObrazu.Prazdny() || !NactiSnimekSer(0)) return TStavNacteni::NelzePouzit;
-  okno_.PrehravacSer(obraz_.PocetSnimkuSer);
+  emit PrehravacSer(obraz_.PocetSnimkuSer, ser.PocetCelychSnimku());
   return TStavNacteni::Nacteno;
 }
 
@@ -205,7 +207,7 @@ bool TNacitani::SouborZmizel() {
 
 TStavNacteni TNacitani::NactiKameru(const std::string& cesta) {
   TNactenyObraz vysledek;
-  NactiRawSoubor(vysledek, cesta, okno_.UkazatelPrubehu(), okno_.Parametry(), okno_.NahledKamery());
+  NactiRawSoubor(vysledek, cesta, okno_.UkazatelPrubehu(), okno_.TabulkaParametru(), volby_.NahledKamery);
   if (const std::string chyba = TextChybyRaw(vysledek); !chyba.empty()) okno_.ZobrazChybu(chyba);
   if (!vysledek.Nacteno()) return vysledek.Stav;
   Prevezmi(vysledek, tosRaw);
@@ -216,8 +218,8 @@ void TNacitani::NastavChybuNacteni(TStavNacteni stav) {
   UvolniData(true);
   NastavPresypaciHodiny(false);
   obraz_.Stav = stav;
-  okno_.ChybaNacteni(stav);
-  okno_.UkazPrubeh(false);
+  emit ChybaNacteni(stav);
+  emit UkazPrubeh(false);
 }
 
 void TNacitani::UvolniData(bool iBitmapy) {
@@ -239,7 +241,7 @@ void TNacitani::UvolniData(bool iBitmapy) {
     v.BmpHst.Pixely.shrink_to_fit();
     v.BmpHstPuvodni.Pixely.shrink_to_fit();
   }
-  okno_.DataUvolnena(iBitmapy);
+  emit DataUvolnena(iBitmapy);
 }
 
 void TNacitani::ZmenTypRawDat() {

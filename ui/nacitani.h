@@ -2,7 +2,8 @@
 // releases the previous image, hands the file to the FITS, SER or camera reader, takes over the
 // sample buffer, has the window set the sliders, the zoom and the panels for the new image,
 // turns it as the kept rotation or its EXIF orientation says, and has it rendered; a failure
-// shows its text instead. The window's part of each step goes through IOknoNacitani.
+// shows its text instead. What it needs of the viewer goes through IOknoNacitani; each step the
+// panels follow is a signal, emitted in the load's order.
 //
 // The whole load is one piece of work of the busy state: requests that arrive while it lets
 // messages run are held back and done afterwards. User-interface thread only.
@@ -19,52 +20,20 @@
 #include "ui/stav_prace.h"
 #include "ui/stav_zobrazeni.h"
 
-// The window's part of a load, in the order the load asks for it.
+// What a load asks of the viewer, in the order the load asks for it; what it tells, it signals.
 class IOknoNacitani {
  public:
   virtual ~IOknoNacitani() = default;
-  // What the readers are handed: the progress bar, the header table (both may be null), and
-  // whether a camera file is read as its embedded preview.
+  // What the readers are handed: the progress bar and the header table (both may be null).
   virtual IProgress* UkazatelPrubehu() = 0;
-  virtual IKeyValueTable* Parametry() = 0;
-  virtual bool NahledKamery() const = 0;
+  virtual IKeyValueTable* TabulkaParametru() = 0;
   // An error raised while decoding a camera file, in the message box.
   virtual void ZobrazChybu(const std::string& text) = 0;
-  // The progress strip shown or hidden (the bar is set to 0 when it is shown).
-  virtual void UkazPrubeh(bool ukazat) = 0;
-  // The controls for the kind of file being read: a FITS or camera file brings the slideshow
-  // and camera controls back and hides the SER player's bars; a SER file leaves the slideshow
-  // mode, and neither the header editor nor the bulk deletion works on it.
-  virtual void RezimSouboru(TTypOtevrenehoSouboru typ) = 0;
   // A new image was read: the limit sliders carried from the kind shown before into the new
-  // kind's class (a SER file then takes the class's full range), their labels, status-bar
-  // panels 2 and 3, and the menus that depend on the kind of file.
-  virtual void NovyObraz(TReprezentaceDat predchozi, const TZobrazenyObraz& obraz) = 0;
-  // A SER file's frame 0 is shown: the frame slider at 1 of `snimku`, its label, the bar.
-  virtual void PrehravacSer(uint64_t snimku) = 0;
-  // The zoom raised for a small image.
-  virtual void ZvysPriblizeni(uint32_t sirka, uint32_t vyska) = 0;
-  // The view's cut-out is stale.
-  virtual void OznacVyrez() = 0;
-  // The two check items of the rotation menu: keep the view for all images, and turn camera
-  // images by their EXIF orientation.
-  virtual bool AplikovatNaVsechny() const = 0;
-  virtual bool OtacetPodleExifu() const = 0;
+  // kind's class (a SER file then takes the class's full range). Before its stretch and render.
+  virtual void NastavLimityProNovyObraz(TReprezentaceDat predchozi) = 0;
   // The automatic stretch of the new image (which renders it); false when it could not run.
-  virtual bool Roztahni() = 0;
-  // After a successful load and after its render (the places of the side pane, the median
-  // panel, the header order and the thumbnail grid).
-  virtual void PoNacteni() = 0;
-  virtual void PoVykresleni() = 0;
-  // The window's part of the failure routine: the view reset to 1 x 1 filling its scroll box,
-  // panels 2 (the failure text), 3 and 5, the header table, the coordinate label and the
-  // median panel emptied, the side views repainted.
-  virtual void ChybaNacteni(TStavNacteni stav) = 0;
-  // The image was released, with the render's bitmaps or not (then the histogram panel
-  // repaints).
-  virtual void DataUvolnena(bool bitmapy) = 0;
-  // The end of every load: the step items for the class and the Bayer menu for the kind.
-  virtual void KonecNacteni(TBitovaHloubka trida, bool barevny) = 0;
+  virtual bool RoztahniPriNacteni() = 0;
 };
 
 class TNacitani : public QObject {
@@ -93,6 +62,31 @@ class TNacitani : public QObject {
   // what arrives meanwhile is done afterwards). False when the image is in use or has no
   // samples; without memory for the computation nothing is valid.
   bool ZjistiMedianZobrazeneho(TVysledekMedianu& vysledek, IMedianProgress* okno);
+
+ signals:
+  // The kind of file being read: a FITS or camera file brings the slideshow and camera controls
+  // back and hides the SER player's bar; a SER file leaves the slideshow mode, and neither the
+  // header editor nor the bulk deletion works on it.
+  void RezimSouboru(TTypOtevrenehoSouboru typ);
+  // A new image was read, its sliders set: status-bar panels 2 and 3, the menus of its kind.
+  void NovyObraz();
+  // A SER file's frame 0 is shown: the player at frame 1 of `snimku`, `citelnych` in the file.
+  void PrehravacSer(uint64_t snimku, uint64_t citelnych);
+  // The zoom raised for a small image; the view's cut-out stale.
+  void ZvysPriblizeni(uint32_t sirka, uint32_t vyska);
+  void OznacVyrez();
+  // After a successful load (before its render), and after the render of every load.
+  void PoNacteni();
+  void PoVykresleni();
+  // The load failed: the views emptied, panels 2 (the failure text), 3 and 5, the header table,
+  // the coordinate label and the median panel cleared.
+  void ChybaNacteni(TStavNacteni stav);
+  // The image was released, with the render's bitmaps or not.
+  void DataUvolnena(bool bitmapy);
+  // The end of every load: the step items for the class and the Bayer menu for the kind.
+  void KonecNacteni(TBitovaHloubka trida, bool barevny);
+  // The progress strip shown (the bar at 0) or hidden.
+  void UkazPrubeh(bool ukazat);
 
  private:
   void NastavChybuNacteni(TStavNacteni stav);

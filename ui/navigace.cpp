@@ -7,12 +7,34 @@
 #include "render/vlakna_prekreslovani_prumerovanim.h"
 #include "ui/obraz_bitmapy.h"
 
-TNavigace::TNavigace(const TRizeniVykresleni& vykresleni, IGeometriePohledu& pohled, const TStavPrace& prace,
-                     QWidget* rodic)
-    : QWidget(rodic), vykresleni_(vykresleni), pohled_(pohled), prace_(prace) {
+TNavigace::TNavigace(TProhlizec& prohlizec, IGeometriePohledu& pohled, QWidget* rodic)
+    : QWidget(rodic), p_(prohlizec), vykresleni_(prohlizec.Vykresleni()), pohled_(pohled) {
   setObjectName("pbNavigace");
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
+  Propoj();
+}
+
+void TNavigace::Propoj() {
+  TProhlizec& p = p_;
+  connect(&vykresleni_, &TRizeniVykresleni::NavigaceZastarala, this, &TNavigace::NakresliNavigacniBitmapu);
+  connect(&vykresleni_, &TRizeniVykresleni::HistogramPrekreslen, this, [this] {
+    if (!p_.TazeniPosuvniku() && Viditelna()) update();
+  });
+  // A drag's end repaints the side pane when it is shown, else this box.
+  connect(&p, &TProhlizec::TazeniSkonceno, this, [this] {
+    if (Viditelna() && p_.Volby().RezimZobrazeni == TRezimZobrazeni::Skryto) update();
+  });
+  connect(&p, &TProhlizec::ObrazNelzeNacist, this, qOverload<>(&QWidget::update));
+  connect(&p, &TProhlizec::SeznamPrazdny, this, qOverload<>(&QWidget::update));
+  connect(&p, &TProhlizec::ChybaVykresleni, this, qOverload<>(&QWidget::update));
+  connect(&p, &TProhlizec::NahledyPrepnuty, this, [this](bool mrizka) {
+    if (mrizka) hide();
+  });
+  connect(&p, &TProhlizec::Ukoncuje, this, [this] {
+    odpojeno_ = true;
+    NavigacniBitmapa = TBitmapa32{};
+  });
 }
 
 void TNavigace::NakresliNavigacniBitmapu() {
@@ -43,7 +65,7 @@ void TNavigace::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), Qt::black);
   const TBitmapa32& vystup = vykresleni_.Vystupy().VystupniBitmapa;
-  if (vystup.Sirka <= 0 || vystup.Vyska <= 0 || prace_.Bezi(TPrace::Vykreslovani)) return;
+  if (vystup.Sirka <= 0 || vystup.Vyska <= 0 || p_.Bezi(TPrace::Vykreslovani)) return;
   // The box got another size since the picture was made (the pane was resized or shown).
   if (rozmer_ != size()) {
     try {

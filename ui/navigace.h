@@ -8,21 +8,19 @@
 
 #include "common/definice.h"
 #include "ui/pohled.h"
+#include "ui/prohlizec.h"
 
 class TNavigace : public QWidget {
   Q_OBJECT
  public:
   // The picture is made from the bitmap the main view shows; nothing is painted while a
   // render runs.
-  TNavigace(const TRizeniVykresleni& vykresleni, IGeometriePohledu& pohled, const TStavPrace& prace,
-            QWidget* rodic = nullptr);
+  TNavigace(TProhlizec& prohlizec, IGeometriePohledu& pohled, QWidget* rodic = nullptr);
 
   // Rebuilds the small picture for the box's size (a box not shown gets it at its next paint).
   void NakresliNavigacniBitmapu();
   // Scrolls the main view so that the box point (x, y) is centred.
   void SouradniceNavigace(int32_t x, int32_t y);
-  // Shut-down: the box paints and reacts no more.
-  void Odpoj() { odpojeno_ = true; }
 
   TBitmapa32 NavigacniBitmapa;
   bool TazeniNavigace = false;
@@ -34,9 +32,13 @@ class TNavigace : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
+  void Propoj();
+  // The information pane shows the box (the window's own visibility aside).
+  bool Viditelna() const { return p_.Volby().UkazInformace && !isHidden(); }
+
+  TProhlizec& p_;
   const TRizeniVykresleni& vykresleni_;
   IGeometriePohledu& pohled_;
-  const TStavPrace& prace_;
   QSize rozmer_{-1, -1};  // the box size NavigacniBitmapa was built for
   bool odpojeno_ = false;
 };

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <cassert>
 
-#include "ui/hlavicky_okna.h"
 
 namespace {
 TOkna* g_okna = nullptr;
@@ -11,7 +10,8 @@ TOkna* g_okna = nullptr;
 
 TOkna::TOkna() {
   assert(!g_okna && "one set of windows at a time");
-  frm_hlavni = std::make_unique<Tfrm_hlavni>();
+  prohlizec = std::make_unique<TProhlizec>();
+  frm_hlavni = std::make_unique<Tfrm_hlavni>(*prohlizec);
   QWidget* h = frm_hlavni.get();
   // The other windows belong to the main one: centred on it, never in the task bar.
   frm_limit = std::make_unique<Tfrm_limit>(h);
@@ -19,14 +19,14 @@ TOkna::TOkna() {
   frm_editor = std::make_unique<Tfrm_editor>(h);
   frm_editace = std::make_unique<Tfrm_editace>(h);
   frm_dialog = std::make_unique<Tfrm_dialog>(h);
-  frm_hlavni->OknoZpravy = frm_dialog.get();
+  frm_hlavni->NastavOknoZpravy(frm_dialog.get());
   frm_nastaveni_ukladani = std::make_unique<Tfrm_nastaveni_ukladani>(h);
   frm_barevna_schemata = std::make_unique<Tfrm_barevna_schemata>(h);
   frm_oprogramu = std::make_unique<Tfrm_oprogramu>(h);
   frm_HromadneMazani = std::make_unique<Tfrm_HromadneMazani>(h);
   // The header windows: their questions and errors in the message box; the sort-order window
   // edits the main window's preferred keys.
-  frm_razeni->PrioritaRazeni = &frm_hlavni->Hlavicky->PrioritaRazeni;
+  frm_razeni->PrioritaRazeni = &prohlizec->PrioritaRazeni;
   frm_razeni->OknoZpravy = frm_dialog.get();
   frm_editor->frm_editace = frm_editace.get();
   frm_editor->frm_nastaveni_ukladani = frm_nastaveni_ukladani.get();
@@ -53,7 +53,7 @@ TOkna::TOkna() {
 
 TOkna::~TOkna() {
   g_okna = nullptr;
-  frm_hlavni->OknoZpravy = nullptr;
+  frm_hlavni->NastavOknoZpravy(nullptr);
   frm_HromadneMazani.reset();
   frm_oprogramu.reset();
   frm_barevna_schemata.reset();
@@ -64,6 +64,7 @@ TOkna::~TOkna() {
   frm_razeni.reset();
   frm_limit.reset();
   frm_hlavni.reset();
+  prohlizec.reset();
 }
 
 TOkna& Okna() {

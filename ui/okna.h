@@ -17,6 +17,7 @@
 #include "ui/okno_nastaveni_ukladani.h"
 #include "ui/okno_oprogramu.h"
 #include "ui/okno_razeni.h"
+#include "ui/prohlizec.h"
 
 class TOkna {
  public:
@@ -25,6 +26,8 @@ class TOkna {
   TOkna(const TOkna&) = delete;
   TOkna& operator=(const TOkna&) = delete;
 
+  // The viewer first and gone last: every window and panel holds it.
+  std::unique_ptr<TProhlizec> prohlizec;
   std::unique_ptr<Tfrm_hlavni> frm_hlavni;
   std::unique_ptr<Tfrm_limit> frm_limit;
   std::unique_ptr<Tfrm_razeni> frm_razeni;

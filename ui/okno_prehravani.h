@@ -4,15 +4,17 @@
 
 #include <functional>
 
+#include "ui/stav_prace.h"
+
 class IZaneprazdneni {
  public:
   virtual ~IZaneprazdneni() = default;
   // True while a load, render or other operation runs: a step or an export must wait (nothing
   // may touch the shown image or the file list then).
   virtual bool Zaneprazdneno() const = 0;
-  // Runs `akce` once the window is idle again. A later request of the same `zadatel` replaces
-  // an earlier one that has not run yet.
-  virtual void PoZaneprazdneni(const void* zadatel, std::function<void()> akce) = 0;
+  // Runs `akce` once the window is idle again. A later request of the same kind replaces an
+  // earlier one that has not run yet.
+  virtual void PoZaneprazdneni(TPozadavek druh, std::function<void()> akce) = 0;
 };
 
 class IOknoPrehravani : public IZaneprazdneni {

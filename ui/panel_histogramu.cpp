@@ -30,18 +30,23 @@ void NakresliPanelHistogramu(QPainter& p, QSize velikost, const TBitmapa32& bitm
 }
 
 
-TPanelHistogramu::TPanelHistogramu(const TVystupyVykresleni& vystupy, const TStavPrace& prace, QWidget* rodic)
-    : QWidget(rodic), vystupy_(vystupy), prace_(prace) {
+TPanelHistogramu::TPanelHistogramu(TProhlizec& prohlizec, QWidget* rodic)
+    : QWidget(rodic), p_(prohlizec), vystupy_(prohlizec.Vystupy()) {
   setObjectName("pnl_histogram");
   setFixedSize(255, VyskaHistogramu);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  connect(&prohlizec.Vykresleni(), &TRizeniVykresleni::HistogramPrekreslen, this, qOverload<>(&QWidget::update));
+  connect(&prohlizec, &TProhlizec::ObrazUvolnen, this, [this](bool bitmapy) {
+    if (bitmapy) update();
+  });
+  connect(&prohlizec, &TProhlizec::Ukoncuje, this, [this] { odpojeno_ = true; });
 }
 
 void TPanelHistogramu::paintEvent(QPaintEvent*) {
   if (odpojeno_) return;
   QPainter p(this);
   p.fillRect(rect(), Qt::black);
-  if (prace_.Bezi(TPrace::Vykreslovani)) return;
+  if (p_.Bezi(TPrace::Vykreslovani)) return;
   NakresliPanelHistogramu(p, size(), PrepinacHistogramu ? vystupy_.BmpHst : vystupy_.BmpHstPuvodni,
                           PrepinacHistogramu, QString::fromStdString(STR_UPRAVENY),
                           QString::fromStdString(STR_PUVODNI));

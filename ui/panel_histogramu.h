@@ -12,7 +12,7 @@
 
 #include "common/definice.h"
 #include "render/vykresleni.h"
-#include "ui/stav_prace.h"
+#include "ui/prohlizec.h"
 
 // Paints on `p` (a widget's or an image's painter, with the panel's font set) over the panel
 // size `velikost`. `upraveny` and `puvodni` are STR_UPRAVENY and STR_PUVODNI.
@@ -22,21 +22,19 @@ void NakresliPanelHistogramu(QPainter& p, QSize velikost, const TBitmapa32& bitm
 class TPanelHistogramu : public QWidget {
   Q_OBJECT
  public:
-  TPanelHistogramu(const TVystupyVykresleni& vystupy, const TStavPrace& prace, QWidget* rodic = nullptr);
+  explicit TPanelHistogramu(TProhlizec& prohlizec, QWidget* rodic = nullptr);
 
   // A click: the other histogram is shown.
   void pnl_histogramClick();
   // Which histogram is shown: true the stretched one; true at start-up.
   bool PrepinacHistogramu = true;
-  // Shut-down: the panel paints no more.
-  void Odpoj() { odpojeno_ = true; }
 
  protected:
   void paintEvent(QPaintEvent*) override;
   void mouseReleaseEvent(QMouseEvent*) override;
 
  private:
+  const TProhlizec& p_;
   const TVystupyVykresleni& vystupy_;
-  const TStavPrace& prace_;
   bool odpojeno_ = false;
 };

@@ -68,9 +68,8 @@ QDoubleSpinBox* Procenta(QWidget* rodic, const char* jmeno, double od, double po
 
 }  // namespace
 
-TPanelLimitu::TPanelLimitu(TVolbyZobrazeni& volby, TStavPrace& prace, IHostitelLimitu& hostitel,
-                           QWidget* histogram, QWidget* rodic)
-    : QWidget(rodic), volby_(volby), prace_(prace), hostitel_(hostitel) {
+TPanelLimitu::TPanelLimitu(TProhlizec& prohlizec, QWidget* histogram, QWidget* rodic)
+    : QWidget(rodic), p_(prohlizec), volby_(prohlizec.Volby()) {
   setObjectName("pnl_ovladani");
   auto* ovl = new QGridLayout(this);
   ovl->setContentsMargins(0, 0, 0, 0);
@@ -182,8 +181,8 @@ TPanelLimitu::TPanelLimitu(TVolbyZobrazeni& volby, TStavPrace& prace, IHostitelL
       if (const int smer = SmerKlavesyLimitu(*klic)) p->NastavPozici(p->Pozice() + smer * p->Krok());
       *klic = 0;
     });
-    connect(p, &ValueSlider::Stisknut, this, &TPanelLimitu::ZacalJsem);
-    connect(p, &ValueSlider::Uvolnen, this, &TPanelLimitu::PrestalJsem);
+    connect(p, &ValueSlider::Stisknut, this, [this] { p_.NastavTazeniPosuvniku(true); });
+    connect(p, &ValueSlider::Uvolnen, this, [this] { p_.NastavTazeniPosuvniku(false); });
   }
   const std::pair<QToolButton*, int> sipky[] = {{Arrow1, 1}, {Arrow2, 2}, {Arrow3, 3}, {Arrow4, 4}};
   for (auto [sipka, cislo] : sipky) {
@@ -223,14 +222,42 @@ TPanelLimitu::TPanelLimitu(TVolbyZobrazeni& volby, TStavPrace& prace, IHostitelL
                       std::pair{rbPamatovat, TPolitikaLimitu::Pamatovat},
                       std::pair{rbAutomaticky, TPolitikaLimitu::Automaticky}})
     connect(b, &QRadioButton::toggled, this, [this, p = p](bool zapnuto) {
-      if (zapnuto) volby_.Politika = p;
+      if (zapnuto) p_.NastavPolitiku(p);
     });
-  connect(rbAutomaticky, &QRadioButton::toggled, this, [this](bool zapnuto) {
-    if (zapnuto) mi_AutoHist1Click();
-  });
   connect(tl_AutoHist, &QPushButton::clicked, this, &TPanelLimitu::mi_AutoHist1Click);
   connect(mi_Autohist, &QAction::triggered, this, &TPanelLimitu::mi_AutoHist1Click);
   Synchronizuj();
+  Propoj();
+}
+
+void TPanelLimitu::Propoj() {
+  TProhlizec& p = p_;
+  connect(&p, &TProhlizec::LimityNastaveny, this, &TPanelLimitu::ZobrazLimity);
+  connect(&p, &TProhlizec::VolbyZmeneny, this, &TPanelLimitu::ZobrazPolitiku);
+  connect(&p, &TProhlizec::NacitaniSkoncilo, this, [this](TBitovaHloubka trida) { KrokyProTridu(trida); });
+  connect(&p, &TProhlizec::SouboryNacteny, this, [this] { PovolLimity(true); });
+  connect(&p, &TProhlizec::SeznamPrazdny, this, [this] { PovolLimity(false); });
+  // Nothing here acts while the slideshow plays.
+  connect(&p, &TProhlizec::PrezentaceSpustena, this, [this](bool bezi) { setEnabled(!bezi); });
+}
+
+void TPanelLimitu::ZobrazLimity() {
+  {
+    const QSignalBlocker h(HorniHranice), d(SpodniHranice);
+    NastavPosuvniky(*HorniHranice, *SpodniHranice, volby_.Limity);
+  }
+  Synchronizuj();
+  PopisTlacitkaLimitu();
+  PopisLimitu();
+}
+
+void TPanelLimitu::ZobrazPolitiku() {
+  QRadioButton* b = volby_.Politika == TPolitikaLimitu::Nepamatovat ? rbNepamatovat
+                    : volby_.Politika == TPolitikaLimitu::Pamatovat ? rbPamatovat
+                                                                     : rbAutomaticky;
+  if (b->isChecked()) return;
+  const QSignalBlocker ticho(b);
+  b->setChecked(true);
 }
 
 void TPanelLimitu::PouzijNastaveni(const TNastaveni& n) {
@@ -253,13 +280,11 @@ void TPanelLimitu::PouzijNastaveni(const TNastaveni& n) {
     case TPolitikaLimitu::Pamatovat:
       rbPamatovat->setChecked(true);
       break;
-    case TPolitikaLimitu::Automaticky: {
+    case TPolitikaLimitu::Automaticky:
       // Checked without its stretch: no image is shown at start-up.
-      const QSignalBlocker bezRoztazeni(rbAutomaticky);
-      rbAutomaticky->setChecked(true);
       volby_.Politika = TPolitikaLimitu::Automaticky;
+      ZobrazPolitiku();
       break;
-    }
   }
   proMinimum->setValue(n.ProMinimum);
   proMaximum->setValue(n.ProMaximum);
@@ -312,68 +337,21 @@ void TPanelLimitu::ZmenaRozsahuHistogramuSpodni() { ZmenaLimitu(false); }
 
 void TPanelLimitu::ZmenaLimitu(bool horni) {
   Synchronizuj();
-  if (kodem_) return;
-  if (prace_.Bezi(TPrace::Nacitani) || prace_.Bezi(TPrace::Roztazeni)) {
-    // A user's change while a load or a stretch sets the sliders: done after that work.
-    prace_.Odloz(TPozadavek::Vykresleni, [this, horni] { ZmenaLimitu(horni); });
-    return;
-  }
-  ValueSlider* posuvnik = horni ? HorniHranice : SpodniHranice;
-  const std::optional<double> oprava = horni ? OpravaHorni(HorniHranice->Pozice(), SpodniHranice->Pozice())
-                                             : OpravaSpodni(HorniHranice->Pozice(), SpodniHranice->Pozice());
-  if (oprava) {
-    // The corrected position raises the change once more, which renders; one change renders
-    // once. A position the slider cannot take leaves the limits equal and renders here.
-    const double pred = posuvnik->Pozice();
-    posuvnik->NastavPozici(*oprava);
-    if (posuvnik->Pozice() != pred) return;
-  }
-  PopisLimitu(horni ? lbl_Horni : lbl_Spodni, *posuvnik);
-  emit LimitZmenen();
-}
-
-void TPanelLimitu::NastavPosuvnikyTise(const TStavLimitu& stav) {
-  const QSignalBlocker h(HorniHranice), d(SpodniHranice);
-  NastavPosuvniky(*HorniHranice, *SpodniHranice, stav);
-  Synchronizuj();
-}
-
-void TPanelLimitu::NastavMaximumTridy(TBitovaHloubka trida) {
-  volby_.VlastniLimit = false;
-  NastavPosuvnikyTise(LimitMaximum(StavPosuvniku(*HorniHranice, *SpodniHranice), trida));
-  PopisTlacitkaLimitu();
+  p_.ZmenaLimitu(horni);
 }
 
 void TPanelLimitu::NastavLimitHistogramu(int tag) {
   if (tag == 10) {
-    NastavMaximumTridy(hostitel_.TridaObrazu());
+    p_.NastavMaximumTridy();
   } else if (tag == 20) {
-    const int64_t limit = hostitel_.ZadejLimit(hostitel_.TridaObrazu(), tl_Limity->mapToGlobal(QPoint(0, 0)));
-    // The sliders are read after the dialog: its loop lets pending messages run.
-    if (limit != 0) {
-      volby_.VlastniLimit = true;
-      NastavPosuvnikyTise(LimitZadany(StavPosuvniku(*HorniHranice, *SpodniHranice), limit));
-    }
+    const TBitovaHloubka trida = p_.Obraz().BitovaHloubkaObrazu();
+    // The limits are read after the dialog: its loop lets pending messages run.
+    p_.NastavZadanyLimit(ZadejLimit ? ZadejLimit(trida, tl_Limity->mapToGlobal(QPoint(0, 0))) : 0);
   }
-  PopisTlacitkaLimitu();
-  // The lower position may have been held by its new maximum.
-  PopisLimitu(lbl_Spodni, *SpodniHranice);
-  ZmenaRozsahuHistogramuHorni();
-}
-
-void TPanelLimitu::NastavPosuvnikyProNovyTyp(TReprezentaceDat predchozi, TReprezentaceDat novy) {
-  const TBitovaHloubka trida = InfoTypu(novy).Trida;
-  // Under the reset policy every new image starts at 0 and its class maximum, the maxima set
-  // before the positions so that no old maximum holds a position back.
-  const TStavLimitu stav = ZmenTrackbaryNaRozsah(StavPosuvniku(*HorniHranice, *SpodniHranice), trida, predchozi,
-                                                 volby_.Politika, volby_.VlastniLimit);
-  NastavPosuvnikyTise(stav);
-  PopisTlacitkaLimitu();
-  PopisLimitu();
 }
 
 void TPanelLimitu::ZmenVelikostKroku(int tag) {
-  const double krok = KrokZVyberu(tag, hostitel_.TridaObrazu());
+  const double krok = KrokZVyberu(tag, p_.Obraz().BitovaHloubkaObrazu());
   // A step held to 1000 for the class checks its item instead.
   if (krok != KrokZVyberu(tag, bh32)) KrokyMenu[6]->setChecked(true);
   HorniHranice->NastavKrok(krok);
@@ -426,52 +404,7 @@ void TPanelLimitu::potvrdLimitEnterem(int tag) {
     proZkontrolujMaximum();
   // With the thumbnail grid shown every thumbnail is made anew instead.
   if (Sdileny().ZobrazNahledy)
-    emit NahledyZastarale();
+    p_.PozadejNahledy(-1);
   else
     mi_AutoHist1Click();
-}
-
-void TPanelLimitu::ZacalJsem() { TazeniPosuvniku = true; }
-
-void TPanelLimitu::PrestalJsem() {
-  TazeniPosuvniku = false;
-  emit TazeniSkonceno();
-}
-
-void TPanelLimitu::mi_AutoHist1Click() {
-  if (prace_.Zaneprazdneno()) {
-    const uint64_t cislo = hostitel_.CisloObrazu();
-    prace_.Odloz(TPozadavek::Roztazeni, [this, cislo] {
-      if (hostitel_.CisloObrazu() == cislo) mi_AutoHist1Click();
-    });
-    return;
-  }
-  AutomatickyRoztahni();
-}
-
-bool TPanelLimitu::AutomatickyRoztahni() {
-  if (!hostitel_.ObrazVykreslen() || prace_.Bezi(TPrace::Vykreslovani)) return false;
-  TStavPrace::TDrzeni roztahuji = prace_.Zacni(TPrace::Roztazeni);
-  const uint64_t cislo = hostitel_.CisloObrazu();
-  QCoreApplication::processEvents();
-  if (!hostitel_.ObrazVykreslen() || hostitel_.CisloObrazu() != cislo) return false;
-  const THistogramyDat* h = hostitel_.HistogramyObrazu();
-  if (!h) return false;
-  const TBitovaHloubka trida = hostitel_.TridaObrazu();
-  NastavMaximumTridy(trida);
-  // The other channels of a mono image are empty.
-  const bool barevny = hostitel_.BarevnyObraz();
-  const TAutomatickeLimity l = SpocitejAutomatickeLimity(
-      {(*h)[0].data(), barevny ? (*h)[1].data() : nullptr, barevny ? (*h)[2].data() : nullptr}, trida,
-      volby_.ProMinimum, volby_.ProMaximum, HorniHranice->Pozice(), SpodniHranice->Pozice());
-  {
-    TStraz ticho(kodem_);
-    HorniHranice->NastavPozici(l.Horni);
-    SpodniHranice->NastavPozici(l.Spodni);
-  }
-  Synchronizuj();
-  PopisLimitu();
-  hostitel_.VykresliRoztazeni();
-  QCoreApplication::processEvents();
-  return true;
 }

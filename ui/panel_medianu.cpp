@@ -23,7 +23,7 @@ int Zaokrouhli(double x) { return static_cast<int>(std::nearbyint(x)); }
 
 }  // namespace
 
-TPanelMedianu::TPanelMedianu(QWidget* rodic) : QWidget(rodic) {
+TPanelMedianu::TPanelMedianu(TProhlizec& prohlizec, QWidget* rodic) : QWidget(rodic), p_(prohlizec) {
   setObjectName("pnl_median");
   lbl_Min = Stitek(this, "lbl_Min", Q(Preklad(84)), 32, 8);
   lbl_Max = Stitek(this, "lbl_Max", Q(Preklad(85)), 122, 8);
@@ -46,31 +46,33 @@ TPanelMedianu::TPanelMedianu(QWidget* rodic) : QWidget(rodic) {
   connect(tl_median, &QPushButton::clicked, this, &TPanelMedianu::tl_medianClick);
   setFixedHeight(45);
   hide();
+  Propoj();
 }
 
-void TPanelMedianu::tl_medianClick() {
-  if (!hostitel_) return;
-  const uint64_t cislo = hostitel_->CisloObrazu();
-  if (hostitel_->OdlozKdyzPracuje([this, cislo] {
-        if (hostitel_->CisloObrazu() == cislo) tl_medianClick();
-      }))
-    return;
-  // The record is taken before the computation: the result belongs to that file.
-  TStrukturaSouboru* zaznam = hostitel_->ZaznamZobrazeneho();
-  if (!zaznam || zaznam->MedianZnam[0]) return;
-  TVysledekMedianu v;
-  const bool hodiny = PresypaciHodinyZapnuty();
-  NastavPresypaciHodiny(true);
-  const bool spocitano = hostitel_->ZjistiMedianZobrazeneho(v);
-  if (!hodiny) NastavPresypaciHodiny(false);
-  if (!spocitano) return;
-  if (v.Platny[0]) {
-    zaznam->MedianZnam = v.Platny;
-    zaznam->Minimum = v.Minimum;
-    zaznam->Maximum = v.Maximum;
-    zaznam->Median = v.Median;
-  }
-  ZobrazPanelMedianu(*zaznam, hostitel_->PomerDPI());
+void TPanelMedianu::Propoj() {
+  TProhlizec& p = p_;
+  connect(&p, &TProhlizec::ObrazNacten, this, &TPanelMedianu::ZobrazZobrazeny);
+  connect(&p, &TProhlizec::MedianZmenen, this, &TPanelMedianu::ZobrazZobrazeny);
+  connect(&p, &TProhlizec::ObrazNelzeNacist, this, &TPanelMedianu::Skryj);
+  connect(&p, &TProhlizec::SeznamPrazdny, this, &QWidget::hide);
+  // The language changed: the values of the selected line's record are written again.
+  connect(&p, &TProhlizec::JazykZmenen, this, [this] {
+    const TZobrazenyObraz& o = p_.Obraz();
+    if (o.TypOtevrenehoSouboru == tosZadny || (o.SouborNelzeNacist() >= 1 && o.SouborNelzeNacist() <= 4)) return;
+    const int radek = p_.Seznam().AktualniRadek();
+    if (const TStrukturaSouboru* z = p_.Seznam().PlatnaPozice(radek) ? p_.Seznam().ZaznamNa(radek) : nullptr;
+        z && z->MedianZnam[0])
+      HodnotyMedianu(*z);
+  });
+  // Nothing is computed while either player plays.
+  for (auto signal : {&TProhlizec::PrezentaceSpustena, &TProhlizec::PrehravaniSerSpusteno})
+    connect(&p, signal, this, [this](bool bezi) { tl_median->setEnabled(!bezi); });
+}
+
+void TPanelMedianu::ZobrazZobrazeny() {
+  if (p_.Seznam().PuvodneVSeznamu() == 0) return;
+  if (const TStrukturaSouboru* z = p_.Seznam().ZaznamNa(p_.Seznam().IndexAktualnihoSouboru))
+    ZobrazPanelMedianu(*z, Sdileny().PomerDPI);
 }
 
 QString TPanelMedianu::TextHodnoty(double v) {

@@ -10,34 +10,16 @@
 #include <functional>
 
 #include "common/definice.h"
-#include "render/vypocet_medianu.h"
-
-// What the panel needs of the window that holds the image.
-class IHostitelMedianu {
- public:
-  virtual ~IHostitelMedianu() = default;
-  // While other work runs the click is held back (the latest wins) and `znovu` is run when the
-  // work has ended; true when it was held back.
-  virtual bool OdlozKdyzPracuje(std::function<void()> znovu) = 0;
-  // Changes with every load: a click held back acts on the image it was made for or not at all.
-  virtual uint64_t CisloObrazu() const = 0;
-  // The record of the file that is shown (the one actually loaded); none without one.
-  virtual TStrukturaSouboru* ZaznamZobrazeneho() = 0;
-  // The shown image's statistics in physical units; false when there is nothing to measure.
-  virtual bool ZjistiMedianZobrazeneho(TVysledekMedianu& vysledek) = 0;
-  virtual double PomerDPI() const = 0;
-};
+#include "ui/prohlizec.h"
 
 class TPanelMedianu : public QWidget {
   Q_OBJECT
  public:
-  explicit TPanelMedianu(QWidget* rodic = nullptr);
-  // The window the button computes for (none: the button does nothing).
-  void NastavHostitele(IHostitelMedianu* hostitel) { hostitel_ = hostitel; }
+  explicit TPanelMedianu(TProhlizec& prohlizec, QWidget* rodic = nullptr);
 
-  // The button: computes the statistics of the shown file once, caches them in its record and
-  // shows them. Nothing is stored when R is not valid (the button stays).
-  void tl_medianClick();
+  // The button: the viewer computes the statistics of the shown file once and caches them in
+  // its record (nothing is stored when R is not valid: the button stays); held back while busy.
+  void tl_medianClick() { p_.ZjistiMedian(); }
 
   // Lays the panel out for the record's cached statistics (the table when its R flag is set,
   // else the button) and shows it. Heights scale with `pomerDPI`.
@@ -69,5 +51,9 @@ class TPanelMedianu : public QWidget {
   QLabel* lbl_meB;
 
  private:
-  IHostitelMedianu* hostitel_ = nullptr;
+  void Propoj();
+  // The panel for the shown file's record, when the folder has records.
+  void ZobrazZobrazeny();
+
+  TProhlizec& p_;
 };

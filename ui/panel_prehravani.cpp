@@ -71,7 +71,7 @@ void TPanelPrehravani::CasovacPrehravaniTimer() {
     CasovacPrehravani->stop();
     cekaKrok_ = true;
     QPointer<TPanelPrehravani> ja(this);
-    okno_.PoZaneprazdneni(this, [ja] {
+    okno_.PoZaneprazdneni(TPozadavek::Prezentace, [ja] {
       if (ja && std::exchange(ja->cekaKrok_, false)) ja->CasovacPrehravaniTimer();
     });
     return;

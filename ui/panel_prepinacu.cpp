@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QHBoxLayout>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "ui/prvky.h"
@@ -23,8 +24,8 @@ void Skupina(QMenu* menu, std::array<QAction*, N>& polozky, const char* const (&
 
 }  // namespace
 
-TPanelPrepinacu::TPanelPrepinacu(TVolbyZobrazeni& volby, IHostitelPrepinacu& hostitel, QWidget* rodic)
-    : QWidget(rodic), volby_(volby), hostitel_(hostitel) {
+TPanelPrepinacu::TPanelPrepinacu(TProhlizec& prohlizec, QWidget* rodic)
+    : QWidget(rodic), p_(prohlizec), volby_(prohlizec.Volby()) {
   setObjectName("pnl_prepinace");
   auto* svisle = new QVBoxLayout(this);
   svisle->setContentsMargins(0, 0, 0, 0);
@@ -65,41 +66,72 @@ TPanelPrepinacu::TPanelPrepinacu(TVolbyZobrazeni& volby, IHostitelPrepinacu& hos
           {"Nativní systémové", "Vynechej pixely", "Průměruj pixely"});
   Metody[2]->setChecked(true);
 
-  // Check boxes by their change, menu items by their click.
-  connect(cbGammaKorekce, &QCheckBox::toggled, this, [this] { ZmenaPrepinace(TPrepinac::GammaKorekce); });
-  connect(fseGamma, &QDoubleSpinBox::valueChanged, this, [this] { ZmenaPrepinace(TPrepinac::GammaHodnota); });
-  connect(cbInverze, &QCheckBox::toggled, this, [this] { ZmenaPrepinace(TPrepinac::Inverze); });
-  connect(mi_Inverze, &QAction::triggered, this,
-          [this] { ZmenaPrepinace(TPrepinac::InverzeMenu, mi_Inverze, true); });
-  connect(cbSuperpixel, &QCheckBox::toggled, this, [this] { ZmenaPrepinace(TPrepinac::Superpixel); });
-  connect(mi_SuperpixelCFA, &QAction::triggered, this,
-          [this] { ZmenaPrepinace(TPrepinac::SuperpixelMenu, mi_SuperpixelCFA, true); });
-  // The radio items: the options follow the check mark however it is set; a click runs the
-  // handler.
+  // Check boxes by their change, menu items by their click: the option first, then the switch.
+  connect(cbGammaKorekce, &QCheckBox::toggled, this, [this](bool zapnuto) {
+    volby_.GammaKorekce = zapnuto;
+    p_.ZmenaPrepinace(TPrepinac::GammaKorekce);
+  });
+  connect(fseGamma, &QDoubleSpinBox::valueChanged, this, [this](double gamma) {
+    volby_.Gamma = gamma;
+    p_.ZmenaPrepinace(TPrepinac::GammaHodnota);
+  });
+  connect(cbInverze, &QCheckBox::toggled, this, [this](bool zapnuto) {
+    volby_.Inverze = zapnuto;
+    p_.ZmenaPrepinace(TPrepinac::Inverze);
+  });
+  connect(mi_Inverze, &QAction::triggered, this, [this](bool zapnuto) {
+    volby_.Inverze = zapnuto;
+    p_.ZmenaPrepinace(TPrepinac::InverzeMenu);
+  });
+  connect(cbSuperpixel, &QCheckBox::toggled, this, [this](bool zapnuto) {
+    volby_.Superpixel = zapnuto;
+    p_.ZmenaPrepinace(TPrepinac::Superpixel);
+  });
+  connect(mi_SuperpixelCFA, &QAction::triggered, this, [this](bool zapnuto) {
+    volby_.Superpixel = zapnuto;
+    p_.ZmenaPrepinace(TPrepinac::SuperpixelMenu);
+  });
+  // The radio items: a click chooses the option and runs the switch.
   auto Radia = [this](auto& polozky, auto& volba, TPrepinac prepinac) {
     using TVolba = std::remove_reference_t<decltype(volba)>;
-    for (size_t i = 0; i < polozky.size(); ++i) {
-      connect(polozky[i], &QAction::toggled, this, [&volba, i](bool zapnuto) {
-        if (zapnuto) volba = static_cast<TVolba>(i);
+    for (size_t i = 0; i < polozky.size(); ++i)
+      connect(polozky[i], &QAction::triggered, this, [this, &volba, i, prepinac] {
+        volba = static_cast<TVolba>(i);
+        p_.ZmenaPrepinace(prepinac);
       });
-      connect(polozky[i], &QAction::triggered, this, [this, prepinac, a = polozky[i]] { ZmenaPrepinace(prepinac, a); });
-    }
   };
   Radia(Vzory, volby_.Bayer, TPrepinac::Bayer);
   Radia(Metody, volby_.MetodaPrekresleni, TPrepinac::MetodaPrekresleni);
+
+  TProhlizec& p = p_;
+  connect(&p, &TProhlizec::VolbyZmeneny, this, &TPanelPrepinacu::ZobrazVolby);
+  connect(&p, &TProhlizec::NacitaniSkoncilo, this, [this](TBitovaHloubka, bool barevny) { PovolBayer(!barevny); });
+  connect(&p, &TProhlizec::PrezentaceSpustena, this, [this](bool bezi) {
+    for (QWidget* w : std::initializer_list<QWidget*>{cbGammaKorekce, fseGamma}) w->setEnabled(!bezi);
+  });
+}
+
+void TPanelPrepinacu::ZobrazVolby() {
+  const QSignalBlocker a(cbGammaKorekce), b(fseGamma), c(cbInverze), d(cbSuperpixel);
+  cbGammaKorekce->setChecked(volby_.GammaKorekce);
+  fseGamma->setValue(volby_.Gamma);
+  cbInverze->setChecked(volby_.Inverze);
+  cbSuperpixel->setChecked(volby_.Superpixel);
+  mi_Inverze->setChecked(volby_.Inverze);
+  mi_SuperpixelCFA->setChecked(volby_.Superpixel);
+  if (const auto i = static_cast<size_t>(volby_.Bayer); i < Vzory.size()) Vzory[i]->setChecked(true);
+  if (const auto i = static_cast<size_t>(volby_.MetodaPrekresleni); i < Metody.size()) Metody[i]->setChecked(true);
 }
 
 void TPanelPrepinacu::PouzijNastaveni(const TNastaveni& n) {
   TSdilenyStav& s = Sdileny();
   volby_.Gamma = n.Gamma;
   PrestavGammaLut(s, n.Gamma);
-  fseGamma->setValue(n.Gamma);
   volby_.GammaKorekce = n.GammaKorekce;
   s.Aplikuj_Korekci = n.GammaKorekce;
-  cbGammaKorekce->setChecked(n.GammaKorekce);
-  cbInverze->setChecked(n.Inverzne);
-  mi_Inverze->setChecked(n.Inverzne);
   volby_.Inverze = n.Inverzne;
+  ZobrazVolby();
+  // The stored redraw method and Bayer pattern are chosen as a click chooses them.
   const auto metoda = static_cast<size_t>(n.MetodaPrekresleni);
   if (metoda < Metody.size()) Metody[metoda]->trigger();
   const auto vzor = static_cast<size_t>(n.Bayer);
@@ -112,61 +144,4 @@ void TPanelPrepinacu::SeberNastaveni(TNastaveni& n) const {
   n.Inverzne = volby_.Inverze;
   n.MetodaPrekresleni = volby_.MetodaPrekresleni;
   n.Bayer = volby_.Bayer;
-}
-
-void TPanelPrepinacu::ZmenaPrepinace(TPrepinac prepinac, QAction* polozka, bool polozkaPrepnuta) {
-  TSdilenyStav& s = Sdileny();
-  // The check boxes are what the options follow; the menu twins follow the boxes.
-  volby_.Inverze = cbInverze->isChecked();
-  volby_.Superpixel = cbSuperpixel->isChecked();
-  TStavZobrazeni stav;
-  stav.ObrazZobrazen = hostitel_.ObrazZobrazen();
-  stav.ZobrazNahledy = s.ZobrazNahledy;
-  stav.VytvarimNahledy = s.VytvarimNahledy;
-  stav.GammaZapnuta = cbGammaKorekce->isChecked();
-  stav.Skalovani = volby_.Skalovat;
-  stav.InterpolaceAutomaticky = volby_.Interpolace == TInterpolace::Zpozdene;
-  stav.Lupa = hostitel_.RezimLupy();
-
-  using K = TKrokPrepinace;
-  for (const K krok : KrokyPrepinace(prepinac, stav)) {
-    switch (krok) {
-      case K::NastavKorekci:
-        volby_.GammaKorekce = cbGammaKorekce->isChecked();
-        s.Aplikuj_Korekci = volby_.GammaKorekce;
-        break;
-      case K::PrestavLut:
-        volby_.Gamma = fseGamma->value();
-        PrestavGammaLut(s, volby_.Gamma);
-        break;
-      case K::PrepniPolozku:
-        if (polozka && !polozkaPrepnuta) polozka->setChecked(!polozka->isChecked());
-        break;
-      case K::ZaskrtniPolozku:
-        if (polozka) polozka->setChecked(true);
-        break;
-      case K::SladDvojce:
-        // A check box set here runs its own change handler when its state changes.
-        switch (prepinac) {
-          case TPrepinac::Inverze:
-            mi_Inverze->setChecked(cbInverze->isChecked());
-            break;
-          case TPrepinac::InverzeMenu:
-            cbInverze->setChecked(mi_Inverze->isChecked());
-            break;
-          case TPrepinac::Superpixel:
-            mi_SuperpixelCFA->setChecked(cbSuperpixel->isChecked());
-            break;
-          case TPrepinac::SuperpixelMenu:
-            cbSuperpixel->setChecked(mi_SuperpixelCFA->isChecked());
-            break;
-          default:
-            break;
-        }
-        break;
-      default:
-        hostitel_.ProvedKrok(krok);
-        break;
-    }
-  }
 }

@@ -1,8 +1,8 @@
 // The display switches of the left panel and their menu items: gamma correction with its
 // value, inversion (and its twin mi_Inverze), the superpixel view (and mi_SuperpixelCFA), the
 // Bayer pattern (submenu MenuItem10) and the redraw method (submenu MenuItem11). Each change
-// writes TVolbyZobrazeni and carries out the steps KrokyPrepinace gives; the steps that belong
-// to the view, the render or the thumbnail grid go to the window. User-interface thread only.
+// writes the viewer's option and has the viewer carry out the switch; the controls follow the
+// options whenever the viewer changes them. User-interface thread only.
 #pragma once
 
 #include <QAction>
@@ -12,34 +12,17 @@
 #include <QWidget>
 #include <array>
 
-#include "ui/prepinace_zobrazeni.h"
-#include "ui/stav_zobrazeni.h"
-
-// What the switches need of the window.
-class IHostitelPrepinacu {
- public:
-  virtual ~IHostitelPrepinacu() = default;
-  virtual bool ObrazZobrazen() const = 0;  // the display bitmap has a size
-  virtual bool RezimLupy() const = 0;      // the side pane shows the loupe
-  // Carries out a step that is not the switches' own: the timer, the cut-out, the render, the
-  // view's size, repaints, thumbnails and the loupe.
-  virtual void ProvedKrok(TKrokPrepinace krok) = 0;
-};
+#include "ui/prohlizec.h"
 
 class TPanelPrepinacu : public QWidget {
   Q_OBJECT
  public:
-  TPanelPrepinacu(TVolbyZobrazeni& volby, IHostitelPrepinacu& hostitel, QWidget* rodic = nullptr);
+  explicit TPanelPrepinacu(TProhlizec& prohlizec, QWidget* rodic = nullptr);
 
   // The settings these switches hold: gamma, gamma_korekce, inverzne, metoda_prekresleni, bayer.
   void PouzijNastaveni(const TNastaveni& n);
   void SeberNastaveni(TNastaveni& n) const;
 
-  // The handlers: cbGammaKorekceChange, fseGammaChange, cbInverzeChange, mi_InverzeClick,
-  // cbSuperpixelChange, mi_SuperpixelCFAClick, ZmenTypBayerFiltru, ZmenaMetodyPrekresleni.
-  // `polozka` is the clicked radio item; `polozkaPrepnuta` says the toolkit already flipped a
-  // clicked check item.
-  void ZmenaPrepinace(TPrepinac prepinac, QAction* polozka = nullptr, bool polozkaPrepnuta = false);
   // The Bayer submenu: enabled for the mono kinds only.
   void PovolBayer(bool povolit) { MenuItem10->setEnabled(povolit); }
 
@@ -55,6 +38,9 @@ class TPanelPrepinacu : public QWidget {
   std::array<QAction*, 3> Metody;  // MenuItem13 native, MenuItem14 skipping, MenuItem15 averaging
 
  private:
+  // The controls take the options, their handlers quiet.
+  void ZobrazVolby();
+
+  TProhlizec& p_;
   TVolbyZobrazeni& volby_;
-  IHostitelPrepinacu& hostitel_;
 };

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <cmath>
 
 #include "common/jazyk.h"
@@ -20,7 +21,7 @@ bool Prazdna(const TBitmapa32& b) { return b.Sirka <= 0 || b.Vyska <= 0; }
 
 }  // namespace
 
-TPanelSachovnice::TPanelSachovnice(QWidget* rodic) : QWidget(rodic) {
+TPanelSachovnice::TPanelSachovnice(TProhlizec& prohlizec, QWidget* rodic) : QWidget(rodic), p_(prohlizec) {
   setObjectName(QStringLiteral("pbSachovnice"));
   setMouseTracking(true);
   kont_zobraz = Prvek<QMenu>(this, "kont_zobraz");
@@ -30,39 +31,66 @@ TPanelSachovnice::TPanelSachovnice(QWidget* rodic) : QWidget(rodic) {
   kont_sachovnice = Prvek<QMenu>(this, "kont_sachovnice");
   mi_UlozSachovnici = Polozka(kont_sachovnice, "mi_UlozSachovnici", "Uložit šachovnici");
   kont_lupa = Prvek<QMenu>(this, "kont_lupa");
-  // A check item: the toolkit inverts its mark, which is all its handler does.
+  // A check item: the toolkit inverts its mark, the option follows it.
   mi_UlozSouradniceDoSouboru =
       Polozka(kont_lupa, "mi_UlozSouradniceDoSouboru", "Uložit souřadnice do souboru", true);
   connect(mi_ZobrazSachovnici, &QAction::triggered, this, [this] { mi_ZobrazSachovniciClick(); });
   connect(mi_ZobrazLupu, &QAction::triggered, this, [this] { mi_ZobrazLupuClick(); });
   connect(mi_Skryj, &QAction::triggered, this, [this] { mi_SkryjClick(); });
+  connect(mi_UlozSouradniceDoSouboru, &QAction::toggled, this,
+          [this](bool zapnuto) { p_.Volby().UlozSouradnice = zapnuto; });
+  Propoj();
 }
 
-void TPanelSachovnice::ZobrazRezim(int32_t rezim) {
-  RezimZobrazeni = rezim;
-  setCursor(rezim == 2 ? Qt::CrossCursor : Qt::ArrowCursor);
+void TPanelSachovnice::Propoj() {
+  TProhlizec& p = p_;
+  connect(&p, &TProhlizec::RezimZobrazeniZmenen, this, &TPanelSachovnice::ZobrazRezim);
+  connect(&p, &TProhlizec::LupaZmenena, this, qOverload<>(&QWidget::update));
+  // A new image, a turn or a failure: the loupe was pulled back or reset by the viewer.
+  connect(&p, &TProhlizec::ObrazNacten, this, &TPanelSachovnice::ZapomenPozici);
+  connect(&p, &TProhlizec::Otoceno, this, &TPanelSachovnice::ZapomenPozici);
+  connect(&p, &TProhlizec::ObrazNelzeNacist, this, [this] {
+    ZapomenPozici();
+    update();
+  });
+  connect(&p, &TProhlizec::SeznamPrazdny, this, qOverload<>(&QWidget::update));
+  connect(&p.Vykresleni(), &TRizeniVykresleni::HistogramPrekreslen, this, [this] {
+    if (!p_.TazeniPosuvniku() && Viditelny()) update();
+  });
+  connect(&p, &TProhlizec::TazeniSkonceno, this, [this] {
+    if (Viditelny()) update();
+  });
+  connect(&p, &TProhlizec::VolbyZmeneny, this, [this] {
+    const QSignalBlocker ticho(mi_UlozSouradniceDoSouboru);
+    mi_UlozSouradniceDoSouboru->setChecked(p_.Volby().UlozSouradnice);
+  });
+  connect(&p, &TProhlizec::Ukoncuje, this, [this] { odpojeno_ = true; });
+}
+
+void TPanelSachovnice::ZobrazRezim(TRezimZobrazeni rezim) {
+  if (rezim == TRezimZobrazeni::Skryto) {
+    hide();
+    return;
+  }
+  setCursor(rezim == TRezimZobrazeni::Lupa ? Qt::CrossCursor : Qt::ArrowCursor);
   // The bar pnl_Sachovnice stands above the pane in the information pane's layout.
   if (isHidden())
     show();
   else
     update();
-  if (rezim == 2) PrepocitejLupu();  // in the shape of the pane
-  if (hostitel_) hostitel_->PrekresliPohled();
+  // The loupe in the shape of the pane.
+  p_.NastavVelikostLupy(width(), height());
 }
 
-void TPanelSachovnice::mi_ZobrazSachovniciClick() { ZobrazRezim(1); }
+void TPanelSachovnice::mi_ZobrazSachovniciClick() { p_.NastavRezimZobrazeni(TRezimZobrazeni::RohyAStred); }
 
-void TPanelSachovnice::mi_ZobrazLupuClick() { ZobrazRezim(2); }
+void TPanelSachovnice::mi_ZobrazLupuClick() { p_.NastavRezimZobrazeni(TRezimZobrazeni::Lupa); }
 
-void TPanelSachovnice::mi_SkryjClick() {
-  hide();
-  RezimZobrazeni = 0;
-  if (hostitel_) hostitel_->PrekresliPohled();
-}
+void TPanelSachovnice::mi_SkryjClick() { p_.NastavRezimZobrazeni(TRezimZobrazeni::Skryto); }
 
 void TPanelSachovnice::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  if (RezimZobrazeni == 2) PrepocitejLupu();
+  p_.NastavVelikostLupy(width(), height());
 }
 
 void TPanelSachovnice::tl_SachovniceClick(QWidget* tlacitko) {
@@ -70,46 +98,12 @@ void TPanelSachovnice::tl_SachovniceClick(QWidget* tlacitko) {
 }
 
 void TPanelSachovnice::PouzijRezim(int32_t rezim) {
-  if (rezim == 1) {
-    mi_ZobrazSachovniciClick();
-  } else if (rezim == 2) {
-    mi_ZobrazLupuClick();
-  } else {
-    hide();
-    RezimZobrazeni = rezim;
-  }
+  p_.NastavRezimZobrazeni(rezim == 1 ? TRezimZobrazeni::RohyAStred
+                          : rezim == 2 ? TRezimZobrazeni::Lupa
+                                       : TRezimZobrazeni::Skryto);
 }
 
-void TPanelSachovnice::SpocitejObdelnikLupy(int32_t x, int32_t y) {
-  if (!hostitel_ || Sdileny().Koncime) return;
-  TGeometrieLupy g = hostitel_->GeometrieLupy();
-  g.SirkaPanelu = width();
-  g.VyskaPanelu = height();
-  if (!::SpocitejObdelnikLupy(Lupa, x, y, g)) return;
-  hostitel_->PrekresliPohled();
-  update();
-}
-
-void TPanelSachovnice::PrekontrolujPoziciLupy(int32_t sirka, int32_t vyska) {
-  ::PrekontrolujPoziciLupy(Lupa, sirka, vyska);
-  souradniceVObraze_ = false;
-}
-
-void TPanelSachovnice::ResetujLupu() {
-  Lupa.ObdelnikLupy = TLupa::Vychozi;
-  Lupa.ZdrojLupy = TLupa::Vychozi;
-  souradniceVObraze_ = false;
-}
-
-void TPanelSachovnice::NakresliObdelnikLupy(QPainter& p) const {
-  if (RezimZobrazeni != 2) return;
-  const TRect& r = Lupa.ObdelnikLupy;
-  p.save();
-  p.setPen(QPen(Qt::red, 2));
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(QRect(QPoint(r.Levy, r.Horni), QSize(r.Sirka(), r.Vyska())));
-  p.restore();
-}
+void TPanelSachovnice::ZapomenPozici() { souradniceVObraze_ = false; }
 
 void TPanelSachovnice::NakresliText(QPainter& p, const QString& text) {
   p.setPen(palette().color(QPalette::WindowText));
@@ -142,35 +136,35 @@ void TPanelSachovnice::NakresliHodnotu(QPainter& p) {
 
 void TPanelSachovnice::pbSachovnicePaint(QPainter& p) {
   // The render that runs asks for a repaint when it is done.
-  if (hostitel_->BitmapaSePrekresluje()) return;
-  const TBitmapa32& b = hostitel_->VystupniBitmapa();
-  if (hostitel_->SouborNelzeNacist() != 0) {
+  if (p_.BitmapaSePrekresluje()) return;
+  const TBitmapa32& b = p_.Vystupy().VystupniBitmapa;
+  if (p_.Obraz().SouborNelzeNacist() != 0) {
     NakresliText(p, Q(STR_SACH_CHYBA_SOUBORU));
   } else if (Prazdna(b)) {
     NakresliText(p, Q(STR_NENI_OTEVREN));
   } else {
     obraz_.NastavKPrekresleni(width(), height());
-    if (RezimZobrazeni == 1)
+    if (Rezim() == TRezimZobrazeni::RohyAStred)
       VykresliSachovnici(b, obraz_);
     else
-      VykresliLupu(b, Lupa.ZdrojLupy, obraz_);
+      VykresliLupu(b, p_.Lupa().ZdrojLupy, obraz_);
     p.drawImage(QPoint(0, 0), JakoObraz(std::as_const(obraz_)));
-    if (RezimZobrazeni != 1 && !HodnotaPodKurzorem.empty()) NakresliHodnotu(p);
+    if (Rezim() != TRezimZobrazeni::RohyAStred && !HodnotaPodKurzorem.empty()) NakresliHodnotu(p);
   }
   HodnotaPodKurzorem.clear();
 }
 
 void TPanelSachovnice::pbSachovniceMouseMove(int32_t x, int32_t y) {
-  if (!hostitel_ || RezimZobrazeni != 2 || Prazdna(hostitel_->VystupniBitmapa())) return;
+  if (odpojeno_ || Rezim() != TRezimZobrazeni::Lupa || Prazdna(p_.Vystupy().VystupniBitmapa)) return;
   PoziceMysi = {x, y};
   souradniceVObraze_ = false;
   std::string text;
   // During a load the previous buffer may be gone: nothing is read.
-  if (!hostitel_->VzorkyNelzeCist() && hostitel_->SouborNelzeNacist() == 0) {
-    if (const auto bod = BodLupy(Lupa.ZdrojLupy, width(), height(), x, y)) {
+  if (!p_.VzorkyNelzeCist() && p_.Obraz().SouborNelzeNacist() == 0) {
+    if (const auto bod = BodLupy(p_.Lupa().ZdrojLupy, width(), height(), x, y)) {
       SouradniceVSnimku[0] = bod->x;
       SouradniceVSnimku[1] = bod->y;
-      const TVzorkyObrazu vzorky = hostitel_->VzorkyObrazu();
+      const TVzorkyObrazu vzorky = p_.VzorkyObrazu();
       const int64_t px = static_cast<int64_t>(std::floor(bod->x));
       const int64_t py = static_cast<int64_t>(std::floor(bod->y));
       text = HodnotaPixelu(vzorky, px, py);
@@ -182,27 +176,16 @@ void TPanelSachovnice::pbSachovniceMouseMove(int32_t x, int32_t y) {
 }
 
 void TPanelSachovnice::pbSachovniceClick() {
-  if (!hostitel_ || RezimZobrazeni != 2 || !mi_UlozSouradniceDoSouboru->isChecked()) return;
+  if (odpojeno_ || Rezim() != TRezimZobrazeni::Lupa || !p_.Volby().UlozSouradnice) return;
   // Only a position of the image shown now, never of one being replaced.
-  if (!souradniceVObraze_ || hostitel_->VzorkyNelzeCist() || hostitel_->SouborNelzeNacist() != 0 ||
-      Prazdna(hostitel_->VystupniBitmapa()))
+  if (!souradniceVObraze_ || p_.VzorkyNelzeCist() || p_.Obraz().SouborNelzeNacist() != 0 ||
+      Prazdna(p_.Vystupy().VystupniBitmapa))
     return;
-  UlozSouradniceDoSouboru(hostitel_->JmenoZobrazenehoSouboru(), SouradniceVSnimku[0], SouradniceVSnimku[1],
-                          hostitel_->OknoProZpravy());
-}
-
-QImage TPanelSachovnice::ObrazSachovnice() const {
-  if (!hostitel_ || hostitel_->BitmapaSePrekresluje() || Prazdna(hostitel_->VystupniBitmapa()) || width() <= 0 ||
-      height() <= 0)
-    return {};
-  TBitmapa32 c;
-  c.Nastav(width(), height());
-  VykresliSachovnici(hostitel_->VystupniBitmapa(), c);
-  return JakoObraz(std::as_const(c)).copy();
+  UlozSouradniceDoSouboru(p_.JmenoZobrazeneho(), SouradniceVSnimku[0], SouradniceVSnimku[1], p_.OknoZpravy);
 }
 
 void TPanelSachovnice::paintEvent(QPaintEvent*) {
-  if (!hostitel_) return;
+  if (odpojeno_) return;
   QPainter p(this);
   pbSachovnicePaint(p);
 }
@@ -223,9 +206,9 @@ void TPanelSachovnice::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void TPanelSachovnice::contextMenuEvent(QContextMenuEvent* e) {
-  if (!hostitel_) return;
-  if (RezimZobrazeni == 1)
+  if (odpojeno_) return;
+  if (Rezim() == TRezimZobrazeni::RohyAStred)
     kont_sachovnice->popup(e->globalPos());
-  else if (RezimZobrazeni == 2)
+  else if (Rezim() == TRezimZobrazeni::Lupa)
     kont_lupa->popup(e->globalPos());
 }

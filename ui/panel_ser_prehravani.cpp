@@ -203,7 +203,7 @@ void TPanelSerPrehravani::Odloz(bool zobrazeni, bool krok) {
   cekaZobrazeni_ = cekaZobrazeni_ || zobrazeni;
   cekaKrok_ = cekaKrok_ || krok;
   QPointer<TPanelSerPrehravani> ja(this);
-  okno_.PoZaneprazdneni(this, [ja] {
+  okno_.PoZaneprazdneni(TPozadavek::SnimekSer, [ja] {
     if (ja) ja->Dokonci();
   });
 }

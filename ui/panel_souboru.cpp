@@ -29,8 +29,8 @@ QHBoxLayout* Radek(QWidget* w) {
 
 }  // namespace
 
-TPanelSouboru::TPanelSouboru(TModelSeznamu& model, TStavPrace& prace, IHostitelSeznamu& hostitel, QWidget* rodic)
-    : QWidget(rodic), model_(model), prace_(prace), hostitel_(hostitel) {
+TPanelSouboru::TPanelSouboru(TProhlizec& prohlizec, QWidget* rodic)
+    : QWidget(rodic), p_(prohlizec), volby_(prohlizec.Volby()) {
   setObjectName("pnl_soubory");
   auto* svisle = new QVBoxLayout(this);
   svisle->setContentsMargins(0, 0, 0, 0);
@@ -72,6 +72,11 @@ TPanelSouboru::TPanelSouboru(TModelSeznamu& model, TStavPrace& prace, IHostitelS
   SeznamSouboru = new TSeznamSouboruBox(this);
   SeznamSouboru->setObjectName("SeznamSouboru");
   SeznamSouboru->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  SeznamSouboru->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // One row height for every line: a folder of any size is laid out without measuring each.
+  SeznamSouboru->setUniformItemSizes(true);
+  SeznamSouboru->setModel(&p_.Seznam());
+  SeznamSouboru->setSelectionModel(p_.Seznam().Vyber());
   svisle->addWidget(SeznamSouboru, 1);
 
   dlg_vyber_soubor = new QFileDialog(this);
@@ -85,17 +90,31 @@ TPanelSouboru::TPanelSouboru(TModelSeznamu& model, TStavPrace& prace, IHostitelS
   connect(tl_Otevri, &QAbstractButton::clicked, this, &TPanelSouboru::tl_OtevriClick);
   connect(tl_znovu_nacti, &QAbstractButton::clicked, this, &TPanelSouboru::tl_obnovitClick);
   connect(tl_Razeni, &QAbstractButton::clicked, this, &TPanelSouboru::tl_RazeniClick);
-  for (QRadioButton* b : {rbNazev, rbCas})
-    connect(b, &QAbstractButton::toggled, this, [this](bool zapnuto) {
-      if (zapnuto) ZmenitRazeni();
+  for (auto [b, razeni] : {std::pair{rbNazev, TRazeni::PodleNazvu}, std::pair{rbCas, TRazeni::PodleCasu}})
+    connect(b, &QAbstractButton::toggled, this, [this, r = razeni](bool zapnuto) {
+      if (!zapnuto) return;
+      volby_.Razeni = r;
+      p_.ZmenitRazeni();
     });
-  connect(SeznamSouboru, &QListWidget::itemSelectionChanged, this, &TPanelSouboru::SeznamSouboruClick);
+  connect(p_.Seznam().Vyber(), &QItemSelectionModel::selectionChanged, this, &TPanelSouboru::SeznamSouboruClick);
   // The list box never sees the letters that the window's keys use.
   SeznamSouboru->installEventFilter(new TFiltrUdalosti(SeznamSouboru, [](QObject*, QEvent* e) {
     if (e->type() != QEvent::KeyPress) return false;
     const auto* k = static_cast<QKeyEvent*>(e);
     return SeznamSouboruKeyDown(k->key(), k->modifiers());
   }));
+  Propoj();
+}
+
+void TPanelSouboru::Propoj() {
+  TProhlizec& p = p_;
+  // Nothing here acts while the slideshow plays or the SER player plays.
+  connect(&p, &TProhlizec::PrezentaceSpustena, this, [this](bool bezi) {
+    for (QWidget* w : std::initializer_list<QWidget*>{tl_Otevri, SeznamSouboru}) w->setEnabled(!bezi);
+  });
+  connect(&p, &TProhlizec::PrehravaniSerSpusteno, this, [this](bool bezi) {
+    for (QWidget* w : std::initializer_list<QWidget*>{tl_Otevri, tl_znovu_nacti, SeznamSouboru}) w->setEnabled(!bezi);
+  });
 }
 
 QStringList TPanelSouboru::FiltrOtevreni() {
@@ -111,112 +130,33 @@ QStringList TPanelSouboru::FiltrOtevreni() {
 }
 
 void TPanelSouboru::PouzijNastaveni(const TNastaveni& n) {
-  (n.Razeni == TRazeni::PodleNazvu ? rbNazev : rbCas)->setChecked(true);
-  RaditVzestupne = n.Vzestupne;
+  volby_.Razeni = n.Razeni;
+  volby_.Vzestupne = n.Vzestupne;
+  QRadioButton* b = n.Razeni == TRazeni::PodleNazvu ? rbNazev : rbCas;
+  {
+    const QSignalBlocker ticho(b);
+    b->setChecked(true);
+  }
   NactiBitmapuRazeni();
 }
 
 void TPanelSouboru::SeberNastaveni(TNastaveni& n) const {
-  n.Razeni = rbNazev->isChecked() ? TRazeni::PodleNazvu : TRazeni::PodleCasu;
-  n.Vzestupne = RaditVzestupne;
-}
-
-void TPanelSouboru::DropFiles(const QStringList& soubory) {
-  if (soubory.isEmpty()) return;
-  // A folder is handed over like a file: its parent is read and it is selected there (a
-  // folder named x.fits is listed).
-  QString cesta = soubory.front();
-  while (cesta.size() > 1 && cesta.endsWith('/')) cesta.chop(1);
-  const QFileInfo info(cesta);
-  NactiAdresar(SLomitkem(QFile::encodeName(info.absolutePath()).toStdString()),
-               QFile::encodeName(info.fileName()).toStdString());
-}
-
-void TPanelSouboru::NactiAdresar(const std::string& adresar, const std::string& jmeno) {
-  TSdilenyStav& s = Sdileny();
-  if (s.Koncime) return;
-  if (prace_.Zaneprazdneno()) {
-    prace_.Odloz(TPozadavek::Adresar, [this, adresar, jmeno] { NactiAdresar(adresar, jmeno); });
-    return;
-  }
-  TStavPrace::TDrzeni ctu = prace_.Zacni(TPrace::CteniAdresare);
-  hostitel_.PredCtenimAdresare(adresar);
-  kliknoutPoNaplneni_ = true;
-  s.SoucasnyAdresar = adresar;
-  {
-    const QSignalBlocker ticho(SeznamSouboru);
-    SeznamSouboru->clear();
-  }
-  model_.NactiAdresar(adresar);
-  if (model_.SouboryVSeznamu() == 0) {
-    hostitel_.NeniCoZobrazit();
-  } else {
-    hostitel_.SeznamNaplnen();
-    SeradANapln(jmeno);
-  }
-  hostitel_.PoCteniAdresare(model_.SouboryVSeznamu());
-}
-
-void TPanelSouboru::SeradANapln(const std::string& jmeno) {
-  if (model_.SouboryVSeznamu() == 0 || Sdileny().Koncime) return;
-  model_.Serad(rbCas->isChecked(), RaditVzestupne);
-  int vybrany = 0;
-  {
-    const QSignalBlocker ticho(SeznamSouboru);
-    QStringList radky;
-    radky.reserve(static_cast<qsizetype>(model_.SouboryVSeznamu()));
-    for (const TSoubor& f : model_.VnitrniSeznam()) radky << QString::fromUtf8(f.Jmeno.c_str());
-    SeznamSouboru->clear();
-    SeznamSouboru->addItems(radky);
-    // Names are compared as the bytes the folder gave, so names that are not UTF-8 match too.
-    if (!jmeno.empty()) {
-      vybrany = std::max(0, model_.Najdi(jmeno));
-      model_.IndexAktualnihoSouboru = vybrany;
-    }
-    SeznamSouboru->setCurrentRow(vybrany, QItemSelectionModel::ClearAndSelect);
-  }
-  if (kliknoutPoNaplneni_) {
-    kliknoutPoNaplneni_ = false;
-    model_.IndexAktualnihoSouboru = -1;
-    NactiVybrany();
-  }
-}
-
-std::string TPanelSouboru::ZobrazenyNeboVybrany() const {
-  if (model_.PlatnaPozice(model_.IndexAktualnihoSouboru)) return model_.Jmeno(model_.IndexAktualnihoSouboru);
-  const int r = SeznamSouboru->currentRow();
-  if (r < 0 || !SeznamSouboru->item(r) || !SeznamSouboru->item(r)->isSelected()) return {};
-  return model_.Jmeno(r);
-}
-
-void TPanelSouboru::ZmenitRazeni() {
-  if (model_.SouboryVSeznamu() == 0) return;
-  if (prace_.Zaneprazdneno()) {
-    prace_.Odloz(TPozadavek::Razeni, [this] { ZmenitRazeni(); });
-    return;
-  }
-  // The file shown stays selected and is not loaded again.
-  SeradANapln(ZobrazenyNeboVybrany());
+  n.Razeni = volby_.Razeni;
+  n.Vzestupne = volby_.Vzestupne;
 }
 
 void TPanelSouboru::tl_RazeniClick() {
-  RaditVzestupne = !RaditVzestupne;
+  volby_.Vzestupne = !volby_.Vzestupne;
   NactiBitmapuRazeni();
-  ZmenitRazeni();
+  p_.ZmenitRazeni();
 }
 
 void TPanelSouboru::NactiBitmapuRazeni() {
-  tl_Razeni->setIcon(QIcon(QPixmap(RaditVzestupne ? QStringLiteral(":/glyfy/SIPKA_DOLU.png")
+  tl_Razeni->setIcon(QIcon(QPixmap(volby_.Vzestupne ? QStringLiteral(":/glyfy/SIPKA_DOLU.png")
                                                   : QStringLiteral(":/glyfy/SIPKA_NAHORU.png"))));
 }
 
-void TPanelSouboru::tl_obnovitClick() {
-  // Nothing to read again before a folder was opened.
-  if (Sdileny().SoucasnyAdresar.empty()) return;
-  const int r = SeznamSouboru->currentRow();
-  const bool vybran = r >= 0 && SeznamSouboru->item(r) && SeznamSouboru->item(r)->isSelected();
-  NactiAdresar(Sdileny().SoucasnyAdresar, vybran ? model_.Jmeno(r) : std::string());
-}
+void TPanelSouboru::tl_obnovitClick() { p_.ZnovuNactiAdresar(); }
 
 void TPanelSouboru::tl_OtevriClick() {
   QString cesta;
@@ -229,8 +169,8 @@ void TPanelSouboru::tl_OtevriClick() {
   }
   if (cesta.isEmpty()) return;
   const QFileInfo info(cesta);
-  NactiAdresar(SLomitkem(QFile::encodeName(info.absolutePath()).toStdString()),
-               QFile::encodeName(info.fileName()).toStdString());
+  p_.NactiAdresar(SLomitkem(QFile::encodeName(info.absolutePath()).toStdString()),
+                  QFile::encodeName(info.fileName()).toStdString());
 }
 
 bool TPanelSouboru::SeznamSouboruKeyDown(int klavesa, Qt::KeyboardModifiers shift) {
@@ -250,42 +190,15 @@ bool TPanelSouboru::SeznamSouboruKeyDown(int klavesa, Qt::KeyboardModifiers shif
   }
 }
 
-void TPanelSouboru::VratVyber() {
-  const QSignalBlocker ticho(SeznamSouboru);
-  if (model_.PlatnaPozice(model_.IndexAktualnihoSouboru))
-    SeznamSouboru->setCurrentRow(model_.IndexAktualnihoSouboru, QItemSelectionModel::ClearAndSelect);
-}
-
 void TPanelSouboru::SeznamSouboruClick() {
   if (SeznamSouboru->VObsluze()) {
     // Once the list box's own handling has ended (the current line is read then).
     if (!klikNaplanovan_) QTimer::singleShot(0, this, [this] {
         klikNaplanovan_ = false;
-        SeznamSouboruClick();
+        p_.SeznamSouboruClick();
       });
     klikNaplanovan_ = true;
     return;
   }
-  if (Sdileny().Koncime) {
-    VratVyber();
-    return;
-  }
-  if (prace_.Zaneprazdneno()) {
-    prace_.Odloz(TPozadavek::Vyber, [this] { SeznamSouboruClick(); });
-    return;
-  }
-  NactiVybrany();
-}
-
-void TPanelSouboru::NactiVybrany() {
-  const int radek = SeznamSouboru->currentRow();
-  if (radek < 0 || SeznamSouboru->count() == 0 || radek == model_.IndexAktualnihoSouboru) return;
-  if (!model_.PlatnaPozice(radek)) return;
-  model_.IndexAktualnihoSouboru = radek;
-  hostitel_.NactiSoubor(model_.Jmeno(radek));
-  // The selection marks of the records (a load does not change the list).
-  const int n = std::min<int>(SeznamSouboru->count(), static_cast<int>(model_.SouboryVSeznamu()));
-  for (int p = 0; p < n; ++p)
-    if (TStrukturaSouboru* z = model_.ZaznamNa(p)) z->Vybran = SeznamSouboru->item(p)->isSelected();
-  hostitel_.VyberPrevzat();
+  p_.SeznamSouboruClick();
 }

@@ -52,7 +52,7 @@ class TPlochaPohledu : public QWidget {
     } catch (const std::bad_alloc&) {
       // No memory for the picture: black, and the next paint tries again.
       pohled_.vystupy_.PrepocitatVyrez = true;
-      pohled_.BitmapaVyrezu = TBitmapa32{};
+      pohled_.stav_.BitmapaVyrezu = TBitmapa32{};
       p.fillRect(rect(), Qt::black);
     }
   }
@@ -81,15 +81,14 @@ class TPlochaPohledu : public QWidget {
   TPohled& pohled_;
 };
 
-TPohled::TPohled(TRizeniVykresleni& vykresleni, TVolbyZobrazeni& volby, const TZobrazenyObraz& obraz,
-                 TStavPrace& prace, IHostitelPohledu& hostitel, QWidget* rodic)
+TPohled::TPohled(TProhlizec& prohlizec, QWidget* rodic)
     : QScrollArea(rodic),
-      vykresleni_(vykresleni),
-      vystupy_(vykresleni.Vystupy()),
-      volby_(volby),
-      obraz_(obraz),
-      prace_(prace),
-      hostitel_(hostitel) {
+      p_(prohlizec),
+      stav_(prohlizec.Pohled()),
+      vykresleni_(prohlizec.Vykresleni()),
+      vystupy_(prohlizec.Vykresleni().Vystupy()),
+      volby_(prohlizec.Volby()),
+      obraz_(prohlizec.Obraz()) {
   setObjectName("HlavniScrollBox");
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(true);
@@ -167,10 +166,68 @@ TPohled::TPohled(TRizeniVykresleni& vykresleni, TVolbyZobrazeni& volby, const TZ
 
   mi_SouradniceVeSnimku = Akce(this, "mi_SouradniceVeSnimku", "Zobraz souřadnice ve snímku", true);
   connect(mi_SouradniceVeSnimku, &QAction::toggled, this, [this](bool zapnuto) {
+    volby_.SouradniceVeSnimku = zapnuto;
     if (!zapnuto) lbl_Souradnice->hide();
   });
 
   viewport()->installEventFilter(this);
+  for (QScrollBar* b : {horizontalScrollBar(), verticalScrollBar()})
+    connect(b, &QScrollBar::valueChanged, this, [this] { ZapisViditelne(); });
+  Propoj();
+}
+
+void TPohled::Propoj() {
+  TProhlizec& p = p_;
+  connect(&p, &TProhlizec::KrokPohledu, this, &TPohled::ProvedKrok);
+  // A drag's end: the cut-out is made again at the next paint (the smooth picture may stay).
+  connect(&p, &TProhlizec::PrepocitatVyrez, this, [this] { vystupy_.PrepocitatVyrez = true; });
+  connect(&p, &TProhlizec::PriblizeniPozadano, this, &TPohled::NastavPriblizeni);
+  connect(&p, &TProhlizec::PriblizeniProMalyObraz, this, &TPohled::ZvysPriblizeniProMalyObraz);
+  connect(&p, &TProhlizec::VolbyZmeneny, this, [this] {
+    const QSignalBlocker a(cbSkalovani), b(mi_Skalovani), c(mi_SouradniceVeSnimku);
+    cbSkalovani->setChecked(volby_.Skalovat);
+    mi_Skalovani->setChecked(volby_.Skalovat);
+    mi_SouradniceVeSnimku->setChecked(volby_.SouradniceVeSnimku);
+  });
+  for (auto signal : {&TProhlizec::LupaZmenena, &TProhlizec::Otoceno})
+    connect(&p, signal, pbVystup, qOverload<>(&QWidget::update));
+  connect(&p, &TProhlizec::ObrazNelzeNacist, this, [this] { Vyprazdni(); });
+  connect(&p, &TProhlizec::ChybaVykresleni, this, [this] {
+    OznacVyrez();
+    pbVystup->update();
+  });
+  connect(&vykresleni_, &TRizeniVykresleni::VelikostPohledu, this, &TPohled::cbSkalovaniChange);
+  connect(&p, &TProhlizec::SouboryNacteny, this, [this] { cbSkalovani->setEnabled(true); });
+  connect(&p, &TProhlizec::SeznamPrazdny, this, [this] {
+    cbSkalovani->setEnabled(false);
+    Vyprazdni();
+  });
+  connect(&p, &TProhlizec::ZamereniPohledu, this, [this] { setFocus(); });
+  connect(&p, &TProhlizec::Ukoncuje, this, [this] { odpojeno_ = true; });
+}
+
+void TPohled::ProvedKrok(TKrokPrepinace krok) {
+  using K = TKrokPrepinace;
+  switch (krok) {
+    case K::ZastavCasovac:
+      ZastavCasovac();
+      break;
+    case K::OznacVyrez:
+      OznacVyrez();
+      break;
+    case K::VelikostPohledu:
+      // The view shows the superpixel bitmap while the switch is on.
+      cbSkalovaniChange();
+      break;
+    case K::ZneplatniVystup:
+      pbVystup->update();
+      break;
+    case K::ZnovuSpustCasovac:
+      CasovacInterpolace->start();
+      break;
+    default:
+      break;
+  }
 }
 
 bool TPohled::eventFilter(QObject* cil, QEvent* udalost) {
@@ -225,7 +282,7 @@ void TPohled::NastavPosun(QPoint posun) {
   verticalScrollBar()->setValue(posun.y());
 }
 
-void TPohled::PopisPriblizeni() { tl_Priblizeni->setText(QStringLiteral("%1 %").arg(PriblizeniProcenta)); }
+void TPohled::PopisPriblizeni() { tl_Priblizeni->setText(QStringLiteral("%1 %").arg(stav_.PriblizeniProcenta)); }
 
 void TPohled::OznacVyrez() {
   vystupy_.PrepocitatVyrez = true;
@@ -238,7 +295,7 @@ void TPohled::ZnovuSpustCasovac() {
 
 void TPohled::cbSkalovaniChange() {
   const TBitmapa32& zdroj = vykresleni_.ZdrojPohledu();
-  if (!hostitel_.MaAktualniPolozku() || vystupy_.VystupniBitmapa.Sirka <= 0 || vystupy_.VystupniBitmapa.Vyska <= 0)
+  if (p_.Seznam().AktualniRadek() < 0 || vystupy_.VystupniBitmapa.Sirka <= 0 || vystupy_.VystupniBitmapa.Vyska <= 0)
     return;
   const int32_t W = zdroj.Sirka, H = zdroj.Vyska;
   UlozenaPozicePosuvniku = Posun();
@@ -255,13 +312,13 @@ void TPohled::cbSkalovaniChange() {
         pbVystup->resize(klient);
       }
       pbVystup->setCursor(Qt::ArrowCursor);
-      PriblizeniProcenta = PriblizeniPrizpusobene(static_cast<uint32_t>(W), static_cast<uint32_t>(H),
+      stav_.PriblizeniProcenta = PriblizeniPrizpusobene(static_cast<uint32_t>(W), static_cast<uint32_t>(H),
                                                   pbVystup->width(), pbVystup->height());
       PopisPriblizeni();
       if (volby_.Interpolace == TInterpolace::Zpozdene) CasovacInterpolace->start();
     } else {
       NastavPruzny(false);
-      pbVystup->resize(StranaPriPriblizeni(PriblizeniProcenta, W), StranaPriPriblizeni(PriblizeniProcenta, H));
+      pbVystup->resize(StranaPriPriblizeni(stav_.PriblizeniProcenta, W), StranaPriPriblizeni(stav_.PriblizeniProcenta, H));
       pbVystup->setCursor(Qt::CrossCursor);
     }
     const QSize okno = viewport()->size();
@@ -275,8 +332,8 @@ void TPohled::cbSkalovaniChange() {
   }
   OznacVyrez();
   pbVystup->update();
-  if (mi_SouradniceVeSnimku->isChecked()) lbl_Souradnice->hide();
-  if (hostitel_.RezimLupy()) hostitel_.PrepocitejLupu();
+  if (volby_.SouradniceVeSnimku) lbl_Souradnice->hide();
+  if (RezimLupy()) p_.PrepocitejLupu();
 }
 
 void TPohled::NastavPruzny(bool pruzny) {
@@ -290,7 +347,7 @@ void TPohled::mi_SkalovaniClick() {
 }
 
 void TPohled::PouzijPriblizeni(int16_t zoom) {
-  PriblizeniProcenta = zoom;
+  stav_.PriblizeniProcenta = zoom;
   vystupy_.Interpolovano = false;
   {
     const QSignalBlocker ticho(cbSkalovani);
@@ -301,22 +358,22 @@ void TPohled::PouzijPriblizeni(int16_t zoom) {
 }
 
 void TPohled::NastavPriblizeni(int16_t tag) {
-  PriblizeniProcenta = tag;
+  stav_.PriblizeniProcenta = tag;
   if (obraz_.SirkaObrazu > 0 && obraz_.VyskaObrazu > 0)
     PouzijPriblizeni(ZvysPriblizeniProMaly(tag, obraz_.SirkaObrazu, obraz_.VyskaObrazu));
   PopisPriblizeni();
 }
 
 void TPohled::ZvysPriblizeniProMalyObraz(uint32_t sirka, uint32_t vyska) {
-  PriblizeniProcenta = ZvysPriblizeniProMaly(PriblizeniProcenta, sirka, vyska);
+  stav_.PriblizeniProcenta = ZvysPriblizeniProMaly(stav_.PriblizeniProcenta, sirka, vyska);
   PopisPriblizeni();
 }
 
 bool TPohled::HlavniScrollBoxMouseWheel(bool dolu, Qt::KeyboardModifiers modifikatory) {
-  if (!(modifikatory & Qt::ControlModifier) || prace_.Bezi(TPrace::Vykreslovani) || vykresluji_) return false;
+  if (!(modifikatory & Qt::ControlModifier) || p_.Bezi(TPrace::Vykreslovani) || vykresluji_) return false;
   const std::optional<int16_t> novy =
-      dolu ? PriblizeniKolecemDolu(PriblizeniProcenta, obraz_.SirkaObrazu, obraz_.VyskaObrazu)
-           : PriblizeniKolecemNahoru(PriblizeniProcenta);
+      dolu ? PriblizeniKolecemDolu(stav_.PriblizeniProcenta, obraz_.SirkaObrazu, obraz_.VyskaObrazu)
+           : PriblizeniKolecemNahoru(stav_.PriblizeniProcenta);
   if (novy) PouzijPriblizeni(*novy);
   PopisPriblizeni();
   return true;
@@ -343,8 +400,8 @@ void TPohled::pbVystupPaint(QPainter& p) {
   // While the shown image is being loaded, rendered, turned or measured its bitmaps may be
   // half made and the pools busy: nothing is painted then (the previous picture stays), and
   // the view is painted again once the work is over.
-  if (prace_.ObrazSePouziva()) {
-    prace_.Odloz(TPozadavek::Malovani, [this] {
+  if (p_.ObrazSePouziva()) {
+    p_.Odloz(TPozadavek::Malovani, [this] {
       if (!odpojeno_) pbVystup->update();
     });
     return;
@@ -352,7 +409,7 @@ void TPohled::pbVystupPaint(QPainter& p) {
   if (meniVelikost_ || vykresluji_) return;
   const TBitmapa32& vystup = vystupy_.VystupniBitmapa;
   if (vystup.Sirka <= 0 || vystup.Vyska <= 0) {
-    MalujPrazdny(p, hostitel_.TextChyby());
+    MalujPrazdny(p, p_.TextChyby());
     return;
   }
   TStraz vykresluji(vykresluji_);
@@ -360,6 +417,7 @@ void TPohled::pbVystupPaint(QPainter& p) {
   const TBitmapa32& zdroj = vykresleni_.ZdrojPohledu();
   const int32_t W = zdroj.Sirka, H = zdroj.Vyska;
   const TPravouhelnik viditelne = Viditelne();
+  stav_.Viditelne = viditelne;
   // Black around the picture; the picture's own place is drawn over whole.
   const auto Obrazek = [&](QPoint kde, const TBitmapa32& b) {
     const QRect r(kde, QSize(b.Sirka, b.Vyska));
@@ -367,32 +425,38 @@ void TPohled::pbVystupPaint(QPainter& p) {
     if (!r.isEmpty()) p.drawImage(kde, JakoObraz(b));
   };
 
-  if (PriblizeniProcenta == 100) {
+  if (stav_.PriblizeniProcenta == 100) {
     // The visible window, copied 1:1 row by row.
     const int32_t L = viditelne.x, T = viditelne.y;
     const int32_t w = std::max(0, std::min({viditelne.w, W, W - L}));
     const int32_t h = std::max(0, std::min({viditelne.h, H, H - T}));
-    BitmapaVyrezu.NastavKPrekresleni(w, h);
+    stav_.BitmapaVyrezu.NastavKPrekresleni(w, h);
     if (L >= 0 && T >= 0)
       for (int32_t y = 0; y < h; ++y)
-        std::memcpy(BitmapaVyrezu.Radek(y), zdroj.Radek(T + y) + L, static_cast<size_t>(w) * 4);
-    OblastVyrezu = {L, T, w, h};
-    CelyObraz = {0, 0, W, H};
+        std::memcpy(stav_.BitmapaVyrezu.Radek(y), zdroj.Radek(T + y) + L, static_cast<size_t>(w) * 4);
+    stav_.OblastVyrezu = {L, T, w, h};
+    stav_.CelyObraz = {0, 0, W, H};
     vystupy_.PrepocitatVyrez = false;
-    CasPrekresleni = CasVr(start, TedVr());
+    stav_.CasPrekresleni = CasVr(start, TedVr());
     emit Prekresleno();
-    Obrazek(QPoint(L, T), BitmapaVyrezu);
+    Obrazek(QPoint(L, T), stav_.BitmapaVyrezu);
   } else {
     // A scaled picture is cached; it is rebuilt when it is stale or when scrolling has shown
     // a part of the paint box that it does not hold.
-    if (vystupy_.PrepocitatVyrez || !OblastVyrezu.Obsahuje(Prunik(viditelne, CelyObraz))) {
+    if (vystupy_.PrepocitatVyrez || !stav_.OblastVyrezu.Obsahuje(Prunik(viditelne, stav_.CelyObraz))) {
       PostavVyrez(zdroj, viditelne);
-      CasPrekresleni = CasVr(start, TedVr());
+      stav_.CasPrekresleni = CasVr(start, TedVr());
       emit Prekresleno();
     }
-    Obrazek(QPoint(OblastVyrezu.x, OblastVyrezu.y), BitmapaVyrezu);
+    Obrazek(QPoint(stav_.OblastVyrezu.x, stav_.OblastVyrezu.y), stav_.BitmapaVyrezu);
   }
-  if (hostitel_.RezimLupy() && hostitel_.InformaceViditelne()) hostitel_.NakresliObdelnikLupy(p);
+  if (RezimLupy() && volby_.UkazInformace) {
+    // The loupe's rectangle over the picture: red, 2 pixels, no fill.
+    const TRect& r = p_.Lupa().ObdelnikLupy;
+    p.setPen(QPen(Qt::red, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(QPoint(r.Levy, r.Horni), QSize(r.Sirka(), r.Vyska())));
+  }
   emit Namalovano();
 }
 
@@ -405,9 +469,9 @@ void TPohled::PostavVyrez(const TBitmapa32& zdroj, TPravouhelnik viditelne) {
   const int32_t okraj = std::max(128, std::max(viditelne.w, viditelne.h) / 2);
   const TPravouhelnik o = ::OblastVyrezu(cw, ch, viditelne, okraj);
   const bool cely = o.w == cw && o.h == ch;
-  OblastVyrezu = o;
-  CelyObraz = {0, 0, cw, ch};
-  BitmapaVyrezu.NastavKPrekresleni(o.w, o.h);
+  stav_.OblastVyrezu = o;
+  stav_.CelyObraz = {0, 0, cw, ch};
+  stav_.BitmapaVyrezu.NastavKPrekresleni(o.w, o.h);
   TVolbaVyrezu volba = VyberCestuVyrezu(s, InterpolovatNyni, volby_.MetodaPrekresleni);
   if (volba.Cesta != TCestaVyrezu::Lanczos && volba.Cesta != TCestaVyrezu::Roztazeni && !VlaknaVytvorena())
     volba = {TCestaVyrezu::Roztazeni, 1};
@@ -429,7 +493,7 @@ void TPohled::PostavVyrez(const TBitmapa32& zdroj, TPravouhelnik viditelne) {
         CasovacInterpolace->stop();
         bool ok;
         if (cely) {
-          ok = PrevzorkujLanczos(zdroj, BitmapaVyrezu);
+          ok = PrevzorkujLanczos(zdroj, stav_.BitmapaVyrezu);
         } else {
           // The source rectangle around the part, resampled at the picture's scale; the
           // cut-out takes the piece of it that lies over its own place.
@@ -446,14 +510,14 @@ void TPohled::PostavVyrez(const TBitmapa32& zdroj, TPravouhelnik viditelne) {
             const int32_t dy = std::clamp(int32_t(std::lround(o.y - z.y() / ky)), 0, std::max(0, vetsi.Vyska - 1));
             const int32_t w = std::min(o.w, vetsi.Sirka - dx);
             for (int32_t y = 0; y < o.h; ++y) {
-              uint32_t* cil = BitmapaVyrezu.Radek(y);
+              uint32_t* cil = stav_.BitmapaVyrezu.Radek(y);
               const int32_t zy = std::min(dy + y, vetsi.Vyska - 1);
               std::memcpy(cil, vetsi.Radek(zy) + dx, static_cast<size_t>(std::max(0, w)) * 4);
               for (int32_t x = std::max(0, w); x < o.w; ++x) cil[x] = cil[std::max(0, w - 1)];
             }
           }
         }
-        if (!ok) RoztahniCast(zdroj, cast, BitmapaVyrezu, true);
+        if (!ok) RoztahniCast(zdroj, cast, stav_.BitmapaVyrezu, true);
         QApplication::restoreOverrideCursor();
         InterpolovatNyni = false;
         vystupy_.Interpolovano = true;
@@ -472,12 +536,12 @@ void TPohled::PostavVyrez(const TBitmapa32& zdroj, TPravouhelnik viditelne) {
         const TBitmapa32* zmenseny = vystup ? ZmensenyVystup(vystupy_, f) : nullptr;
         PosledniVyrezZVykresleni = zmenseny && vystupy_.VyrezPro == pozadavek;
         if (PosledniVyrezZVykresleni) {
-          std::swap(BitmapaVyrezu, vystupy_.Vyrez);  // the render refills the other next time
+          std::swap(stav_.BitmapaVyrezu, vystupy_.Vyrez);  // the render refills the other next time
           vystupy_.VyrezPro = {};
         } else if (zmenseny) {
-          RoztahniCast(VlaknaPrepoctuPrumerovanim(), *zmenseny, zCasti, BitmapaVyrezu);
+          RoztahniCast(VlaknaPrepoctuPrumerovanim(), *zmenseny, zCasti, stav_.BitmapaVyrezu);
         } else {
-          RoztahniPrumer(VlaknaPrepoctuPrumerovanim(), zdroj, f, zCasti, BitmapaVyrezu);
+          RoztahniPrumer(VlaknaPrepoctuPrumerovanim(), zdroj, f, zCasti, stav_.BitmapaVyrezu);
         }
         vystupy_.ZmenseniPohledu = pozadavek;
         break;
@@ -486,14 +550,14 @@ void TPohled::PostavVyrez(const TBitmapa32& zdroj, TPravouhelnik viditelne) {
         const uint8_t f = volba.Faktor;
         docasna_.NastavKPrekresleni(W / f, H / f);
         PrepocitejObrazPreskakovanim(VlaknaPrepoctuPreskakovanim(), docasna_, zdroj, f);
-        RoztahniCast(VlaknaPrepoctuPrumerovanim(), docasna_, Cast(docasna_.Sirka, docasna_.Vyska), BitmapaVyrezu);
+        RoztahniCast(VlaknaPrepoctuPrumerovanim(), docasna_, Cast(docasna_.Sirka, docasna_.Vyska), stav_.BitmapaVyrezu);
         break;
       }
       case TCestaVyrezu::Roztazeni:
         if (VlaknaVytvorena())
-          RoztahniCast(VlaknaPrepoctuPrumerovanim(), zdroj, cast, BitmapaVyrezu);
+          RoztahniCast(VlaknaPrepoctuPrumerovanim(), zdroj, cast, stav_.BitmapaVyrezu);
         else
-          RoztahniCast(zdroj, cast, BitmapaVyrezu, false);
+          RoztahniCast(zdroj, cast, stav_.BitmapaVyrezu, false);
         break;
     }
   }
@@ -501,8 +565,8 @@ void TPohled::PostavVyrez(const TBitmapa32& zdroj, TPravouhelnik viditelne) {
 }
 
 void TPohled::pbVystupClick() {
-  if (!mi_IntKlik->isChecked() || PriblizeniProcenta == 100 || vystupy_.Interpolovano ||
-      obraz_.TypOtevrenehoSouboru == tosSer || (hostitel_.RezimLupy() && hostitel_.InformaceViditelne()))
+  if (volby_.Interpolace != TInterpolace::PoKliknuti || stav_.PriblizeniProcenta == 100 || vystupy_.Interpolovano ||
+      obraz_.TypOtevrenehoSouboru == tosSer || (RezimLupy() && volby_.UkazInformace))
     return;
   InterpolovatNyni = true;
   vystupy_.PrepocitatVyrez = true;
@@ -537,13 +601,13 @@ void TPohled::pbVystupMouseDown(QMouseEvent* e) {
   const QPoint bod = e->position().toPoint();
   posunuto_ = false;
   bodStisku_ = bod;
-  if (hostitel_.InformaceViditelne()) {
+  if (volby_.UkazInformace) {
     const TBitmapa32& zdroj = vykresleni_.ZdrojPohledu();
     tazeniLupy_ = (zdroj.Sirka <= width() && zdroj.Vyska <= height()) || volby_.Skalovat ||
                   (e->modifiers() & Qt::ControlModifier);
   }
   if (tazeniLupy_) {
-    hostitel_.SpocitejObdelnikLupy(bod.x(), bod.y());
+    p_.SpocitejObdelnikLupy(bod.x(), bod.y());
   } else {
     tazeniObrazu_ = true;
     pocatekTazeni_ = bod;
@@ -552,13 +616,13 @@ void TPohled::pbVystupMouseDown(QMouseEvent* e) {
 
 void TPohled::pbVystupMouseMove(QMouseEvent* e) {
   const QPoint bod = e->position().toPoint();
-  if (tazeniLupy_) hostitel_.SpocitejObdelnikLupy(bod.x(), bod.y());
+  if (tazeniLupy_) p_.SpocitejObdelnikLupy(bod.x(), bod.y());
   if (tazeniObrazu_) {
     posunuto_ = true;
     NastavPosun(Posun() + pocatekTazeni_ - bod);
     UlozenaPozicePosuvniku = Posun();
   }
-  if (!mi_SouradniceVeSnimku->isChecked()) return;
+  if (!volby_.SouradniceVeSnimku) return;
   // The coordinate label: full-resolution pixel coordinates under the pointer.
   const TBitmapa32& b = vystupy_.VystupniBitmapa;
   if (b.Sirka <= 0 || b.Vyska <= 0 || pbVystup->width() <= 0 || pbVystup->height() <= 0) return;
@@ -587,9 +651,9 @@ void TPohled::pbVystupMouseUp(QMouseEvent* e) {
     tazeniObrazu_ = false;
     if (std::exchange(tazeniLupy_, false)) {
       const QPoint bod = e->position().toPoint();
-      hostitel_.SpocitejObdelnikLupy(bod.x(), bod.y());
+      p_.SpocitejObdelnikLupy(bod.x(), bod.y());
     }
-    if (!posunuto_ && e->position().toPoint() == bodStisku_ && hostitel_.PrehravacViditelny())
+    if (!posunuto_ && e->position().toPoint() == bodStisku_ && p_.SerPrehravacViditelny())
       emit KlikPrehravani();
     emit TlacitkoUvolneno();
   }
@@ -597,11 +661,11 @@ void TPohled::pbVystupMouseUp(QMouseEvent* e) {
 }
 
 void TPohled::pbVystupMouseEnter() {
-  if (mi_SouradniceVeSnimku->isChecked()) lbl_Souradnice->show();
+  if (volby_.SouradniceVeSnimku) lbl_Souradnice->show();
 }
 
 void TPohled::pbVystupMouseLeave() {
-  if (mi_SouradniceVeSnimku->isChecked()) lbl_Souradnice->hide();
+  if (volby_.SouradniceVeSnimku) lbl_Souradnice->hide();
 }
 
 void TPohled::pbVystupResize() {
@@ -612,12 +676,13 @@ void TPohled::pbVystupResize() {
 
 void TPohled::HlavniScrollBoxResize() {
   vystupy_.PrepocitatVyrez = true;
+  ZapisViditelne();
   // A paint box that fills the scroll box is about to take the client area's new size.
   const QSize klient = viewport()->size();
   const QSize box = widgetResizable() ? klient : pbVystup->size();
   const TBitmapa32& zdroj = vykresleni_.ZdrojPohledu();
   if (volby_.Skalovat && obraz_.SirkaObrazu > 0 && obraz_.VyskaObrazu > 0 && zdroj.Sirka > 0)
-    PriblizeniProcenta = PriblizeniPrizpusobene(static_cast<uint32_t>(zdroj.Sirka), static_cast<uint32_t>(zdroj.Vyska),
+    stav_.PriblizeniProcenta = PriblizeniPrizpusobene(static_cast<uint32_t>(zdroj.Sirka), static_cast<uint32_t>(zdroj.Vyska),
                                                 box.width(), box.height());
   if (vystupy_.VystupniBitmapa.Sirka > 0)
     emit NavigaceViditelna(!Sdileny().ZobrazNahledy &&
@@ -632,8 +697,8 @@ void TPohled::Vyprazdni() {
   setWidgetResizable(true);
   pbVystup->resize(1, 1);
   pbVystup->setCursor(Qt::ArrowCursor);
-  BitmapaVyrezu = TBitmapa32{};
-  OblastVyrezu = {};
-  CelyObraz = {};
+  stav_.BitmapaVyrezu = TBitmapa32{};
+  stav_.OblastVyrezu = {};
+  stav_.CelyObraz = {};
   pbVystup->update();
 }

@@ -5,8 +5,9 @@
 // Ctrl+wheel zoom and the coordinate label. The arithmetic is render/geometrie_pohledu's.
 //
 // The cut-out never holds more than the visible part of the paint box and a margin around it,
-// so a zoomed picture of any size costs memory of the window's order. What the view needs of
-// the window it asks through IHostitelPohledu; what it tells, it signals.
+// so a zoomed picture of any size costs memory of the window's order. It reads the viewer's
+// records, keeps its own (zoom, cut-out, time) in the viewer's TStavPohledu, follows the
+// viewer's signals and tells what it does by its own.
 // User-interface thread only.
 #pragma once
 
@@ -20,26 +21,7 @@
 #include <cstdint>
 
 #include "render/geometrie_pohledu.h"
-#include "ui/rizeni_vykresleni.h"
-#include "ui/stav_prace.h"
-#include "ui/stav_zobrazeni.h"
-
-// What the view asks of the window.
-class IHostitelPohledu {
- public:
-  virtual ~IHostitelPohledu() = default;
-  virtual bool MaAktualniPolozku() const = 0;   // the file list has a current entry
-  virtual bool InformaceViditelne() const = 0;  // the information pane is shown
-  virtual bool RezimLupy() const = 0;           // the side pane shows the loupe
-  virtual bool PrehravacViditelny() const = 0;  // the SER player's bar is shown
-  virtual QString TextChyby() const = 0;        // the load-failure text, empty when none
-  // The side pane's loupe: recomputed around a paint-box point (press, move and release of a
-  // loupe drag) or around its stored centre (the view's new size, in loupe mode), and its
-  // rectangle drawn over the picture. A host without a loupe leaves them empty.
-  virtual void SpocitejObdelnikLupy(int32_t, int32_t) {}
-  virtual void PrepocitejLupu() {}
-  virtual void NakresliObdelnikLupy(QPainter&) {}
-};
+#include "ui/prohlizec.h"
 
 // The view's geometry as the navigation view reads and moves it.
 class IGeometriePohledu {
@@ -54,8 +36,7 @@ class IGeometriePohledu {
 class TPohled : public QScrollArea, public IGeometriePohledu {
   Q_OBJECT
  public:
-  TPohled(TRizeniVykresleni& vykresleni, TVolbyZobrazeni& volby, const TZobrazenyObraz& obraz,
-          TStavPrace& prace, IHostitelPohledu& hostitel, QWidget* rodic = nullptr);
+  explicit TPohled(TProhlizec& prohlizec, QWidget* rodic = nullptr);
 
   // The settings this view holds: skalovat, interpolace.
   void PouzijNastaveni(const TNastaveni& n);
@@ -80,14 +61,14 @@ class TPohled : public QScrollArea, public IGeometriePohledu {
 
   // The cut-out must be rebuilt by the next paint (PrepocitatVyrez, Interpolovano cleared).
   void OznacVyrez();
+  // A step of a display switch or a limit change that is the view's.
+  void ProvedKrok(TKrokPrepinace krok);
   void ZastavCasovac() { CasovacInterpolace->stop(); }
   // Restarts the delay timer while fitting in the delayed mode.
   void ZnovuSpustCasovac();
   // No picture: the paint box is 1 x 1 and fills the scroll box, with the default cursor; the
   // coordinate label is emptied, moved to the corner and hidden. Repaints.
   void Vyprazdni();
-  // Shut-down: the view paints and reacts no more.
-  void Odpoj() { odpojeno_ = true; }
 
   // IGeometriePohledu.
   QSize VelikostPlochy() const override;
@@ -113,16 +94,9 @@ class TPohled : public QScrollArea, public IGeometriePohledu {
   QAction* mi_IntAuto;
   QAction* mi_SouradniceVeSnimku;
 
-  // View state.
-  int16_t PriblizeniProcenta = 100;
+  // View state (the zoom, the cut-out and the redraw time are the viewer's TStavPohledu).
   bool InterpolovatNyni = false;
-  double CasPrekresleni = 0;  // milliseconds of the last redraw
   QPoint UlozenaPozicePosuvniku;
-  // The cut-out and where it lies in the paint box, and the whole scaled picture it was cut
-  // from (within the paint box).
-  TBitmapa32 BitmapaVyrezu;
-  TPravouhelnik OblastVyrezu;
-  TPravouhelnik CelyObraz;
   // The part of the paint box in sight (the scroll position and the client size).
   TPravouhelnik Viditelne() const;
   // How the last scaled cut-out was built (for the tests).
@@ -132,6 +106,7 @@ class TPohled : public QScrollArea, public IGeometriePohledu {
 
  signals:
   void Prekresleno();            // CasPrekresleni is new (status-bar panel 5)
+  void Vyprazdneno();            // the view shows no picture any more
   void NavigaceViditelna(bool);  // the navigation view is to be shown or hidden
   void Namalovano();             // the picture was painted: the navigation view follows
   void KlikPrehravani();         // a plain click on a SER view starts or pauses playback
@@ -154,13 +129,17 @@ class TPohled : public QScrollArea, public IGeometriePohledu {
   void PouzijPriblizeni(int16_t zoom);
   void PostavVyrez(const TBitmapa32& zdroj, TPravouhelnik viditelne);
   void NastavPruzny(bool pruzny);  // the paint box follows the scroll box's size
+  void Propoj();
+  bool RezimLupy() const { return volby_.RezimZobrazeni == TRezimZobrazeni::Lupa; }
+  // The scroll position and the client size go to the viewer's record (the exports read it).
+  void ZapisViditelne() { stav_.Viditelne = Viditelne(); }
 
+  TProhlizec& p_;
+  TStavPohledu& stav_;
   TRizeniVykresleni& vykresleni_;
   TVystupyVykresleni& vystupy_;
   TVolbyZobrazeni& volby_;
   const TZobrazenyObraz& obraz_;
-  TStavPrace& prace_;
-  IHostitelPohledu& hostitel_;
   TBitmapa32 docasna_;  // the skipping pool's reduced picture, reused between rebuilds
   bool tazeniObrazu_ = false;
   bool posunuto_ = false;

@@ -1,5 +1,9 @@
 #include "ui/prubeh_nacitani.h"
 
+#include <QWidget>
+
+#include "common/UkazatelPrubehu.h"
+
 void TPrubehNacitani::Zacni() {
   if (pruh_) pruh_->FAktualizujPozici(0);
   ceka_ = true;
@@ -29,4 +33,41 @@ void TPrubehNacitani::NastavViditelny(bool viditelny) {
 
 void TPrubehNacitani::ZpracujZpravy() {
   if (pruh_) pruh_->ZpracujZpravy();
+}
+
+void TPrubehNacitani::MedianPripravPrubeh(int32_t pocetKanalu) {
+  if (!pruh_) return;
+  pruh_->NastavMaximum(pocetKanalu);
+  pruh_->FAktualizujPozici(0);
+  pas_->show();
+}
+
+void TPrubehNacitani::MedianAktualizujPrubeh() {
+  if (!pruh_) return;
+  pruh_->FAktualizujPozici(pruh_->Pozice + 1);
+  pas_->repaint();
+}
+
+void TPrubehNacitani::SkonciMedian() {
+  if (!pruh_) return;
+  pas_->hide();
+  pruh_->NastavMaximum(100);
+  pruh_->FAktualizujPozici(0);
+}
+
+void TPrubehNacitani::NastavRozsah(int32_t maximum, int32_t pozice) {
+  if (!pruh_) return;
+  pruh_->NastavMaximum(maximum);
+  pruh_->FAktualizujPozici(pozice);
+}
+
+void TPrubehNacitani::Posun(int32_t pozice) {
+  if (pruh_) pruh_->FAktualizujPozici(pozice);
+  if (pas_) pas_->update();
+}
+
+void TPrubehNacitani::ZobrazPas(bool zobrazit) {
+  if (!pas_) return;
+  pas_->setVisible(zobrazit);
+  if (zobrazit) pas_->raise();
 }

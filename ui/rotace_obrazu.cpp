@@ -33,8 +33,7 @@ bool TRotaceObrazu::Priprav() {
 void TRotaceObrazu::PoOtoceni() {
   vykresleni_.Vystupy().VystupniBitmapa.Nastav(static_cast<int32_t>(obraz_.SirkaObrazu),
                                                static_cast<int32_t>(obraz_.VyskaObrazu));
-  vykresleni_.Vystupy().PrepocitatVyrez = true;
-  vykresleni_.Vystupy().Interpolovano = false;
+  emit BitmapaZmenena();
 }
 
 bool TRotaceObrazu::RotujObraz(TSmerRotace smer) {

@@ -41,7 +41,8 @@ class TRotaceObrazu : public QObject {
   void OtocPodleExifu(uint8_t orientace);
 
  signals:
-  void Otoceno();  // the shown image was turned and rendered: the views follow
+  void Otoceno();           // the shown image was turned and rendered: the views follow
+  void BitmapaZmenena();    // the display bitmap took the turned size: the view's cut-out is stale
 
  private:
   bool Mozna() const;

@@ -146,3 +146,18 @@ void NastavPosuvniky(ValueSlider& horni, ValueSlider& spodni, const TStavLimitu&
   spodni.NastavPozici(stav.SpodniPozice);
   horni.NastavPozici(stav.HorniPozice);
 }
+
+TStavLimitu PoNastaveniPosuvniku(const TStavLimitu& pred, const TStavLimitu& stav) {
+  ValueSliderModel horni, spodni;
+  horni.NastavMinimum(1);
+  horni.NastavMaximum(pred.HorniMaximum);
+  horni.NastavPozici(pred.HorniPozice);
+  spodni.NastavMinimum(0);
+  spodni.NastavMaximum(pred.SpodniMaximum);
+  spodni.NastavPozici(pred.SpodniPozice);
+  spodni.NastavMaximum(stav.SpodniMaximum);
+  horni.NastavMaximum(stav.HorniMaximum);
+  spodni.NastavPozici(stav.SpodniPozice);
+  horni.NastavPozici(stav.HorniPozice);
+  return {horni.Maximum(), horni.Pozice(), spodni.Maximum(), spodni.Pozice()};
+}

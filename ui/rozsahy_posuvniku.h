@@ -110,3 +110,5 @@ double ZkontrolujMaximum(double proMinimum, double proMaximum);
 // change events; the caller keeps the handlers quiet where it must.
 TStavLimitu StavPosuvniku(const ValueSlider& horni, const ValueSlider& spodni);
 void NastavPosuvniky(ValueSlider& horni, ValueSlider& spodni, const TStavLimitu& stav);
+// What two sliders that hold `pred` (their minima 1 and 0) hold after NastavPosuvniky(stav).
+TStavLimitu PoNastaveniPosuvniku(const TStavLimitu& pred, const TStavLimitu& stav);

@@ -10,6 +10,7 @@
 #include "common/definice.h"
 #include "common/nastaveni.h"
 #include "formats/SER_format.h"
+#include "render/geometrie_pohledu.h"
 #include "render/rotace.h"
 #include "ui/rozsahy_posuvniku.h"
 
@@ -62,4 +63,30 @@ struct TVolbyZobrazeni {
   bool Skalovat = false;                 // fit the image into the window
   TMetodaPrekresleni MetodaPrekresleni = TMetodaPrekresleni::Prumerovani;
   TInterpolace Interpolace = TInterpolace::PoKliknuti;  // TypInterpolace
+  // The rotation menu's two check items: the kept turns go on to every image, and camera images
+  // are turned against their EXIF orientation.
+  bool AplikovatNaVsechny = false;
+  bool OtacetPodleExifu = false;
+  bool NahledKamery = true;          // a camera file is read as its embedded preview (rbNahled)
+  bool NahledyIndividualne = false;  // each thumbnail stretched by itself (rb_Nahledy_individualne)
+  uint8_t KvalitaKom = 0;            // the JPEG quality item 0..6 (70 % ... 100 %)
+  TRezimZobrazeni RezimZobrazeni = TRezimZobrazeni::Skryto;  // the side pane
+  bool UkazInformace = false;        // the information pane is shown
+  bool RezimPrehravani = false;      // the slideshow's controls stand in place of the camera controls
+  bool SouradniceVeSnimku = false;   // the view's coordinate label follows the pointer
+  bool UlozSouradnice = false;       // a click in the loupe appends the position to the coordinates file
+  TRazeni Razeni = TRazeni::PodleNazvu;  // the file list's order
+  bool Vzestupne = true;
+};
+
+// What the main view shows, as the view keeps it: its zoom, the cached cut-out with where it
+// lies in the paint box, and the part of the paint box in sight when it last painted. Written
+// by the view only; the exports and the side pane read it.
+struct TStavPohledu {
+  int16_t PriblizeniProcenta = 100;
+  double CasPrekresleni = 0;  // milliseconds of the last redraw
+  TBitmapa32 BitmapaVyrezu;
+  TPravouhelnik OblastVyrezu;  // where the cut-out lies in the paint box
+  TPravouhelnik CelyObraz;     // the whole scaled picture it was cut from (within the paint box)
+  TPravouhelnik Viditelne;     // the scroll position and the client size at the last paint
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/jazyk.h"
+#include "ui/prohlizec.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -30,7 +31,7 @@ class TRadaPanelu : public QWidget {
 };
 }  // namespace
 
-TStavovyRadek::TStavovyRadek(QWidget* rodic) : QStatusBar(rodic) {
+TStavovyRadek::TStavovyRadek(TProhlizec& prohlizec, QWidget* rodic) : QStatusBar(rodic), p_(prohlizec) {
   setObjectName("StavovyRadek");
   setSizeGripEnabled(false);
   auto* rada = new TRadaPanelu(this);
@@ -50,6 +51,56 @@ TStavovyRadek::TStavovyRadek(QWidget* rodic) : QStatusBar(rodic) {
   rada->Rozmisti();
   odlozeneCasy_.setSingleShot(true);
   connect(&odlozeneCasy_, &QTimer::timeout, this, &TStavovyRadek::VypisCasy);
+  Propoj();
+}
+
+void TStavovyRadek::Propoj() {
+  TProhlizec& p = p_;
+  connect(&p, &TProhlizec::NovyObraz, this, [this] {
+    const TZobrazenyObraz& o = p_.Obraz();
+    AktualizujTextPanelu(2, TextRozliseni(o.SirkaObrazu, o.VyskaObrazu));
+    ZobrazVPaneluDatovyTypSouboru(o.TypDatObrazu);
+  });
+  connect(&p, &TProhlizec::ObrazNelzeNacist, this, [this](TStavNacteni stav) {
+    AktualizujTextPanelu(2, TProhlizec::TextChybyNacteni(stav));
+    AktualizujTextPanelu(3, QString());
+    AktualizujTextPanelu(5, QString());
+  });
+  connect(&p, &TProhlizec::SeznamPrazdny, this, [this] {
+    for (uint8_t panel : {2, 3, 5}) AktualizujTextPanelu(panel, QString());
+  });
+  connect(&p, &TProhlizec::PocetSouboruZmenen, this, &TStavovyRadek::ZobrazPocetSouboru);
+  connect(&p.Vykresleni(), &TRizeniVykresleni::CasyZmeneny, this, &TStavovyRadek::AktualizujCasy);
+  connect(&p, &TProhlizec::ChybaVykresleni, this, [this](const QString& duvod) {
+    AktualizujTextPanelu(5, Q(STR_CHYBA) + ": " + duvod);
+  });
+  connect(&p, &TProhlizec::JazykZmenen, this, &TStavovyRadek::PopisObrazu);
+}
+
+void TStavovyRadek::PopisObrazu() {
+  const TZobrazenyObraz& o = p_.Obraz();
+  if (o.TypOtevrenehoSouboru == tosZadny) return;
+  const uint8_t kod = o.SouborNelzeNacist();
+  if (kod >= 1 && kod <= 4) {
+    AktualizujTextPanelu(2, TProhlizec::TextChybyNacteni(o.Stav));
+    return;
+  }
+  ZobrazVPaneluDatovyTypSouboru(o.TypDatObrazu);
+  AktualizujTextPanelu(2, TextRozliseni(o.SirkaObrazu, o.VyskaObrazu));
+  AktualizujCasy();
+}
+
+void TStavovyRadek::AktualizujCasy() {
+  AktualizujCasoveInformace(p_.Obraz().CasNacteni, p_.Vystupy().CasPrepoctu, p_.Pohled().CasPrekresleni,
+                            p_.Obraz().SerSoubor != nullptr);
+}
+
+void TStavovyRadek::AktualizujTextInterpolace() {
+  const TInterpolace i = p_.Volby().Interpolace;
+  const std::string& druh = i == TInterpolace::Vypnuto      ? STR_INTERP_VYPNUTO
+                            : i == TInterpolace::PoKliknuti ? STR_INTERP_NAKLIKNUTI
+                                                             : STR_INTERP_AUTOMATIKA;
+  AktualizujTextPanelu(4, Q(STR_INTERPOLACE + druh));
 }
 
 void TStavovyRadek::AktualizujTextPanelu(uint8_t panel, const QString& text) {
@@ -107,24 +158,6 @@ void TStavovyRadek::ZobrazPocetSouboru(size_t souboru) {
 
 void TStavovyRadek::ZobrazVPaneluDatovyTypSouboru(TReprezentaceDat typ) {
   AktualizujTextPanelu(3, TextDatovehoTypu(typ));
-}
-
-QString TStavovyRadek::TextChybyNacteni(TStavNacteni stav) {
-  switch (stav) {
-    case TStavNacteni::Nacteno:
-      return QString();
-    case TStavNacteni::NelzePouzit:
-      return Q(STR_CHYBA_SOUBORU);
-    case TStavNacteni::ChybiLibRaw:
-      return Q(STR_CHYBI_LIBRAW);
-    case TStavNacteni::NelzePrecist:
-      return Q(STR_NELZE_PRECIST);
-    case TStavNacteni::RozsirenaData:
-      return Q(STR_SOUBOR_OBSAHUJE_ROZSIRENA_DATA);
-    case TStavNacteni::PrilisVelky:
-      return Q(STR_PRILIS_VELKY_OBRAZ);
-  }
-  return QString();
 }
 
 QString TStavovyRadek::TextRozliseni(uint32_t sirka, uint32_t vyska) {

@@ -1,7 +1,7 @@
 // The status bar `StavovyRadek`: six panels (0 the version, 1 the number of files, 2 the
 // resolution or the load-failure text, 3 the data type, 4 the interpolation mode, 5 the load,
 // recompute and redraw times), each set through AktualizujTextPanelu, which fits the panel's
-// width to its text. User-interface thread only.
+// width to its text. It follows the viewer's signals. User-interface thread only.
 #pragma once
 
 #include <QElapsedTimer>
@@ -13,10 +13,12 @@
 
 #include "common/definice.h"
 
+class TProhlizec;
+
 class TStavovyRadek : public QStatusBar {
   Q_OBJECT
  public:
-  explicit TStavovyRadek(QWidget* rodic = nullptr);
+  explicit TStavovyRadek(TProhlizec& prohlizec, QWidget* rodic = nullptr);
 
   // Sets a panel's text and fits its width: text advance + round-half-even(50 x PomerDPI).
   void AktualizujTextPanelu(uint8_t panel, const QString& text);
@@ -38,15 +40,21 @@ class TStavovyRadek : public QStatusBar {
   // kind that is no camera decode, and whether its samples are integers or floats ("" for an
   // unknown kind).
   static QString TextDatovehoTypu(int32_t typDat);
-  // The failure text of a load ("" when it loaded).
-  static QString TextChybyNacteni(TStavNacteni stav);
   // Panel 2 of a shown image: "Rozlišení W × H (x.x Mpix)".
   static QString TextRozliseni(uint32_t sirka, uint32_t vyska);
+  // Panel 5 from the viewer's three times; panel 4 from its interpolation mode.
+  void AktualizujCasy();
+  void AktualizujTextInterpolace();
 
   std::array<QLabel*, 6> PaneleStavu;
 
  private:
   void VypisCasy();
+  void Propoj();
+  // Panels 2 and 3 of the shown image: its resolution and data kind, or its failure text.
+  void PopisObrazu();
+
+  TProhlizec& p_;
 
   std::array<double, 3> casy_{};
   QElapsedTimer odVypisuCasu_;  // since panel 5 was last written with times

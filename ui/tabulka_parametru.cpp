@@ -2,7 +2,10 @@
 
 #include <QHeaderView>
 
-TTabulkaParametru::TTabulkaParametru(QWidget* rodic) : QTableWidget(0, 2, rodic) {
+#include "ui/prohlizec.h"
+
+TTabulkaParametru::TTabulkaParametru(TProhlizec& prohlizec, QWidget* rodic) : QTableWidget(0, 2, rodic) {
+  setObjectName("vlParametry");
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -13,6 +16,17 @@ TTabulkaParametru::TTabulkaParametru(QWidget* rodic) : QTableWidget(0, 2, rodic)
   horizontalHeader()->setSectionResizeMode(0, QHeaderView::Interactive);
   setColumnWidth(0, 110);
   setHorizontalHeaderLabels({QString(), QString()});
+  connect(&prohlizec, &TProhlizec::ParametryZmeneny, this, [this, &prohlizec] { Zobraz(prohlizec.Parametry()); });
+}
+
+void TTabulkaParametru::Zobraz(const IKeyValueTable& radky) {
+  Vyprazdni();
+  const int n = radky.PocetRadku();
+  setRowCount(n);
+  for (int r = 0; r < n; ++r) {
+    setItem(r, 0, new QTableWidgetItem(QString::fromStdString(radky.Klic(r))));
+    setItem(r, 1, new QTableWidgetItem(QString::fromStdString(radky.Hodnota(r))));
+  }
 }
 
 void TTabulkaParametru::Vyprazdni() { setRowCount(0); }

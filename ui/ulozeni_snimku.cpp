@@ -7,18 +7,11 @@
 #include "common/nastaveni.h"
 #include "ui/kurzor.h"
 
-TUlozeniSnimku::TUlozeniSnimku(IZdrojUlozeni& okno, const std::array<QAction*, 7>& kvality, QObject* rodic)
-    : QObject(rodic), okno_(okno), kvality_(kvality) {
-  for (QAction* a : kvality_) connect(a, &QAction::triggered, this, &TUlozeniSnimku::ZmenaKvalityJPEG);
-}
+TUlozeniSnimku::TUlozeniSnimku(IZdrojUlozeni& okno, const TVolbyZobrazeni& volby, QObject* rodic)
+    : QObject(rodic), okno_(okno), volby_(volby) {}
 
-void TUlozeniSnimku::ZmenaKvalityJPEG() {
-  kvalita_ = 100;
-  for (size_t i = 0; i + 1 < kvality_.size(); ++i)
-    if (kvality_[i]->isChecked()) {
-      kvalita_ = KvalitaJpegPolozky(static_cast<int>(i));
-      return;
-    }
+int32_t TUlozeniSnimku::KvalitaJpeg() const {
+  return volby_.KvalitaKom + 1 < PocetKvalitJpeg ? KvalitaJpegPolozky(volby_.KvalitaKom) : 100;
 }
 
 void TUlozeniSnimku::mi_UlozZobrazeniDoJpg(int tag) { Uloz(tag == 0 ? 0 : 1, okno_.CisloZobrazeneho()); }
@@ -30,7 +23,7 @@ void TUlozeniSnimku::Uloz(int co, uint64_t cislo) {
     // Put off until the work ends, for the image it was asked for (the latest of each kind).
     cekajici_[static_cast<size_t>(co)] = cislo;
     QPointer<TUlozeniSnimku> ja(this);
-    okno_.PoZaneprazdneni(this, [ja] {
+    okno_.PoZaneprazdneni(TPozadavek::Ulozeni, [ja] {
       if (ja) ja->Dokonci();
     });
     return;
@@ -52,7 +45,7 @@ void TUlozeniSnimku::Uloz(int co, uint64_t cislo) {
   NastavPresypaciHodiny(true);
   const TExifExportu exif{okno_.ParametryUlozeni(), okno_.TypZobrazeneho()};
   const TVysledekExportu v =
-      UlozJpeg(obraz, kvalita_, co == 2 ? nullptr : &exif, okno_.SlozkaUlozeni(),
+      UlozJpeg(obraz, KvalitaJpeg(), co == 2 ? nullptr : &exif, okno_.SlozkaUlozeni(),
                ZakladJmenaExportu(okno_.JmenoZobrazeneho()), co == 2 ? VlozkaSachovnice : VlozkaVyrezu);
   NastavPresypaciHodiny(hodiny);
   if (v.Ok()) {

@@ -16,6 +16,7 @@
 #include "common/rozhrani.h"
 #include "formats/ulozeni_jpeg.h"
 #include "ui/okno_prehravani.h"
+#include "ui/stav_zobrazeni.h"
 
 // What the exports need of the main window.
 class IZdrojUlozeni : public IZaneprazdneni {
@@ -40,13 +41,11 @@ class IZdrojUlozeni : public IZaneprazdneni {
 class TUlozeniSnimku : public QObject {
   Q_OBJECT
  public:
-  // `kvality`: the quality menu's radio items MenuItem16 ... MenuItem22 (70 % ... 100 %).
-  TUlozeniSnimku(IZdrojUlozeni& okno, const std::array<QAction*, 7>& kvality, QObject* rodic = nullptr);
+  // The quality is the options' item KvalitaKom (70 % ... 100 %).
+  TUlozeniSnimku(IZdrojUlozeni& okno, const TVolbyZobrazeni& volby, QObject* rodic = nullptr);
 
-  // The quality items' handler (also run once at start-up after the stored item was checked):
-  // the first checked item among 70 % ... 95 % gives the quality, none of them 100.
-  void ZmenaKvalityJPEG();
-  int32_t KvalitaJpeg() const { return kvalita_; }
+  // The quality of item KvalitaKom: items 0 ... 5 give 70 % ... 95 %, any other 100 %.
+  int32_t KvalitaJpeg() const;
 
   // Exports the view (0, "Actual view") or the whole image (1, "Whole image").
   void mi_UlozZobrazeniDoJpg(int tag);
@@ -61,8 +60,7 @@ class TUlozeniSnimku : public QObject {
   void Dokonci();
 
   IZdrojUlozeni& okno_;
-  std::array<QAction*, 7> kvality_;
-  int32_t kvalita_ = 90;
+  const TVolbyZobrazeni& volby_;
   std::string posledni_;
   // Exports asked for while the window was busy, by kind, with the image they belong to.
   std::array<std::optional<uint64_t>, 3> cekajici_;

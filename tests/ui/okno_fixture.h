@@ -13,6 +13,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/definice.h"
 #include "common/jazyk.h"
@@ -53,7 +54,7 @@ class TOknoTest : public ::testing::Test {
     for (int i = 0; i < 10000; ++i) {
       QCoreApplication::sendPostedEvents();
       const bool udalost = QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents);
-      if (!udalost && !H().Prace.Zaneprazdneno() && H().Prace.PocetCekajicich() == 0) return;
+      if (!udalost && !V().Prace().Zaneprazdneno() && V().Prace().PocetCekajicich() == 0) return;
     }
     ADD_FAILURE() << "the window does not come to rest";
   }
@@ -65,6 +66,18 @@ class TOknoTest : public ::testing::Test {
   }
 
   Tfrm_hlavni& H() { return *okna_->frm_hlavni; }
+  TProhlizec& V() { return *okna_->prohlizec; }
+  // The shown image's record as a test sets it up (the viewer's own code only reads it).
+  TZobrazenyObraz& Snimek() { return const_cast<TZobrazenyObraz&>(V().Obraz()); }
+  // The list's selection as a click on line `radek` sets it (which loads its file).
+  void VyberRadek(int radek) { V().Seznam().NastavAktualni(radek, QItemSelectionModel::ClearAndSelect); }
+  int PocetRadku() { return static_cast<int>(V().Seznam().SouboryVSeznamu()); }
+  std::vector<int> VybraneRadky() {
+    std::vector<int> v;
+    for (int r = 0; r < PocetRadku(); ++r)
+      if (V().Seznam().Vybrany(r)) v.push_back(r);
+    return v;
+  }
   const std::string& Slozka() const { return slozka_; }
   std::string Zapis(const std::string& jmeno, const std::string& obsah = "x") {
     std::ofstream(slozka_ + jmeno, std::ios::binary) << obsah;
@@ -76,7 +89,7 @@ class TOknoTest : public ::testing::Test {
     NastavJazykHl(j, okna_->Jazyk, H().StavJazyka());
   }
   // Reads the test folder and shows `jmeno`.
-  void Otevri(const std::string& jmeno) { H().Soubory->NactiAdresar(slozka_, jmeno); }
+  void Otevri(const std::string& jmeno) { V().NactiAdresar(slozka_, jmeno); }
 
   std::unique_ptr<TOkna> okna_;
   std::string slozka_;

@@ -7,18 +7,20 @@
 #include <map>
 #include <utility>
 
+#include "ui/stav_prace.h"
+
 template <class IOkno>
 class TZaneprazdneniTest : public IOkno {
  public:
   bool zaneprazdneno = false;
-  std::map<const void*, std::function<void()>> odlozeno;
+  std::map<TPozadavek, std::function<void()>> odlozeno;
 
   bool Zaneprazdneno() const override { return zaneprazdneno; }
-  void PoZaneprazdneni(const void* zadatel, std::function<void()> akce) override {
-    odlozeno[zadatel] = std::move(akce);
+  void PoZaneprazdneni(TPozadavek druh, std::function<void()> akce) override {
+    odlozeno[druh] = std::move(akce);
   }
   void Konec() {
     zaneprazdneno = false;
-    for (auto& [zadatel, akce] : std::exchange(odlozeno, {})) akce();
+    for (auto& [druh, akce] : std::exchange(odlozeno, {})) akce();
   }
 };

@@ -33,7 +33,7 @@ TEST_F(THlavni, StartsWithVersionPanelFilterGlyphsAndTheTenWindows) {
   EXPECT_EQ(filtr[3].count("*."), 43);
   EXPECT_EQ(H().Soubory->dlg_vyber_soubor->selectedNameFilter(), filtr[3]);
 
-  EXPECT_FALSE(H().tl_Nastaveni->icon().isNull());
+  EXPECT_FALSE(H().Horni->tl_Nastaveni->icon().isNull());
   EXPECT_FALSE(H().mi_JazykAnglicky->icon().isNull());
   EXPECT_FALSE(H().Soubory->tl_Razeni->icon().isNull());
   EXPECT_FALSE(H().DocasneHodiny.isNull());
@@ -62,7 +62,7 @@ TEST_F(THlavni, LanguageSwitchReachesEveryControlOfTheMainWindow) {
   Jazyk(jzAnglictina);
   EXPECT_EQ(H().Soubory->tl_Otevri->text(), "Open folder");
   EXPECT_EQ(H().Pohled->MenuItem3->title(), "Smooth interpolation");
-  EXPECT_EQ(H().vlParametry->horizontalHeaderItem(1)->text(), "Value");
+  EXPECT_EQ(H().Informace->vlParametry->horizontalHeaderItem(1)->text(), "Value");
   EXPECT_EQ(H().windowTitle(), "Kelvora - ");
   EXPECT_EQ(H().StavovyRadek->TextPanelu(1), "Number of files: 0");
   EXPECT_EQ(H().StavovyRadek->TextPanelu(4), "Smooth interpolation: after click");
@@ -70,7 +70,7 @@ TEST_F(THlavni, LanguageSwitchReachesEveryControlOfTheMainWindow) {
 
 TEST_F(THlavni, SidePanelsFitTheirDesignedMinimumWidths) {
   EXPECT_LE(H().pnl_hlavni->minimumSizeHint().width(), 275);
-  EXPECT_LE(H().pnl_Informace->minimumSizeHint().width(), 330);
+  EXPECT_LE(H().Informace->minimumSizeHint().width(), 330);
   EXPECT_LE(H().minimumSizeHint().width(), 1008);
   H().show();
   QCoreApplication::processEvents();
@@ -99,8 +99,8 @@ TEST_F(THlavni, DataTypeTextForEveryKind) {
        {std::tuple{jzCestina, "celočíselný", "desetinný"}, std::tuple{jzAnglictina, "integer", "float"}}) {
     Jazyk(jazyk);
     for (int k = 0; k < PocetTypuDat; ++k) {
-      H().Zobrazeny.TypDatObrazu = static_cast<TReprezentaceDat>(k);
-      H().StavovyRadek->ZobrazVPaneluDatovyTypSouboru(H().Zobrazeny.TypDatObrazu);
+      Snimek().TypDatObrazu = static_cast<TReprezentaceDat>(k);
+      H().StavovyRadek->ZobrazVPaneluDatovyTypSouboru(Snimek().TypDatObrazu);
       EXPECT_EQ(H().StavovyRadek->TextPanelu(3).toStdString(),
                 std::string(ocekavane[k].first) + (ocekavane[k].second ? desetinne : cele))
           << k;
@@ -110,7 +110,7 @@ TEST_F(THlavni, DataTypeTextForEveryKind) {
 }
 
 TEST_F(THlavni, HeaderTableKeepsDuplicateKeysInOrder) {
-  TTabulkaParametru& t = *H().vlParametry;
+  TTabulkaParametru& t = *H().Informace->vlParametry;
   t.PridejRadek("COMMENT", "a");
   t.PridejRadek("NAXIS", "2");
   t.PridejRadek("COMMENT", "b");
@@ -128,26 +128,26 @@ TEST_F(THlavni, FolderListsKnownExtensionsAndHandedFileIsSelected) {
   Zapis("c.txt");
   Zapis("d.fits.gz");
   Zapis("e.ser");
-  H().Soubory->DropFiles({QString::fromStdString(Slozka() + "e.ser"), QString::fromStdString(Slozka() + "a.fits")});
+  V().OtevriSoubory({QString::fromStdString(Slozka() + "e.ser"), QString::fromStdString(Slozka() + "a.fits")});
   EXPECT_EQ(Sdileny().SoucasnyAdresar, Slozka());
-  EXPECT_EQ(H().Seznam->SouboryVSeznamu(), 3u);
-  EXPECT_EQ(H().Seznam->PuvodneVSeznamu(), 3u);
-  EXPECT_EQ(H().Soubory->SeznamSouboru->count(), 3);
-  ASSERT_GE(H().Soubory->SeznamSouboru->currentRow(), 0);
-  EXPECT_EQ(H().Soubory->SeznamSouboru->currentItem()->text(), "e.ser");
-  EXPECT_EQ(H().Seznam->IndexAktualnihoSouboru, H().Soubory->SeznamSouboru->currentRow());
+  EXPECT_EQ(V().Seznam().SouboryVSeznamu(), 3u);
+  EXPECT_EQ(V().Seznam().PuvodneVSeznamu(), 3u);
+  EXPECT_EQ(PocetRadku(), 3);
+  ASSERT_GE(V().Seznam().AktualniRadek(), 0);
+  EXPECT_EQ(QString::fromStdString(V().Seznam().Jmeno(V().Seznam().AktualniRadek())), "e.ser");
+  EXPECT_EQ(V().Seznam().IndexAktualnihoSouboru, V().Seznam().AktualniRadek());
   EXPECT_TRUE(H().StavovyRadek->TextPanelu(1).endsWith(": 3"));
   EXPECT_TRUE(H().windowTitle().endsWith(" - " + QString::fromStdString(Slozka())));
   EXPECT_EQ(H().MenuPohledu, H().kont_vystup);
 
-  H().Soubory->DropFiles({});  // an empty hand-over does nothing
-  EXPECT_EQ(H().Seznam->SouboryVSeznamu(), 3u);
+  V().OtevriSoubory({});  // an empty hand-over does nothing
+  EXPECT_EQ(V().Seznam().SouboryVSeznamu(), 3u);
 }
 
 TEST_F(THlavni, EmptyFolderGivesTheEmptyState) {
   Zapis("x.txt");
   Otevri("");
-  EXPECT_EQ(H().Seznam->SouboryVSeznamu(), 0u);
+  EXPECT_EQ(V().Seznam().SouboryVSeznamu(), 0u);
   EXPECT_TRUE(H().StavovyRadek->TextPanelu(1).endsWith(": 0"));
   EXPECT_FALSE(H().Limity->HorniHranice->isEnabled());
   EXPECT_FALSE(H().Pohled->cbSkalovani->isEnabled());
@@ -206,12 +206,12 @@ TEST_F(THlavni, FailedLoadsShowTheirTextAndClearTheHeader) {
     Jazyk(jazyk);
     for (const TPripad& p : pripady) {
       const std::string text = jazyk == jzCestina ? p.cesky : p.anglicky;
-      H().vlParametry->PridejRadek("KEY", "value");
+      H().Informace->vlParametry->PridejRadek("KEY", "value");
       H().StavovyRadek->AktualizujTextPanelu(3, "x");
       H().StavovyRadek->AktualizujTextPanelu(5, "y");
       if (p.smazat) std::remove((Slozka() + p.jmeno).c_str());
-      H().Nacitani->NactiSoubor(p.jmeno);
-      EXPECT_EQ(H().Zobrazeny.SouborNelzeNacist(), p.kod) << p.jmeno;
+      V().Nacitani().NactiSoubor(p.jmeno);
+      EXPECT_EQ(Snimek().SouborNelzeNacist(), p.kod) << p.jmeno;
       EXPECT_EQ(H().StavovyRadek->TextPanelu(2).toStdString(), text) << p.jmeno;
       // The view paints it in red on black.
       H().Pohled->pbVystup->resize(500, 300);
@@ -226,10 +226,10 @@ TEST_F(THlavni, FailedLoadsShowTheirTextAndClearTheHeader) {
       EXPECT_EQ(obraz.pixelColor(2, 2), QColor(Qt::black));
       EXPECT_TRUE(H().StavovyRadek->TextPanelu(3).isEmpty());
       EXPECT_TRUE(H().StavovyRadek->TextPanelu(5).isEmpty());
-      EXPECT_EQ(H().vlParametry->PocetRadku(), 0);
-      EXPECT_EQ(H().Zobrazeny.PocetPrvkuObrazu, 0u);
-      EXPECT_FALSE(H().Prace.Bezi(TPrace::Nacitani));
-      EXPECT_FALSE(H().Prace.Zaneprazdneno());
+      EXPECT_EQ(H().Informace->vlParametry->PocetRadku(), 0);
+      EXPECT_EQ(Snimek().PocetPrvkuObrazu, 0u);
+      EXPECT_FALSE(V().Prace().Bezi(TPrace::Nacitani));
+      EXPECT_FALSE(V().Prace().Zaneprazdneno());
       EXPECT_TRUE(H().pnl_ukazatel->isHidden());
     }
   }
@@ -242,23 +242,23 @@ TEST_F(THlavni, LoadIsRefusedWhileTheShownImageIsInUse) {
   Otevri("");
   for (TPrace p : {TPrace::Nacitani, TPrace::Vykreslovani, TPrace::Otaceni, TPrace::Roztazeni, TPrace::Median,
                    TPrace::CteniAdresare}) {
-    H().Zobrazeny.Stav = TStavNacteni::Nacteno;
-    TStavPrace::TDrzeni prace = H().Prace.Zacni(p);
-    const bool nacteno = H().Nacitani->NactiSoubor("a.nef");
+    Snimek().Stav = TStavNacteni::Nacteno;
+    TStavPrace::TDrzeni prace = V().Zacni(p);
+    const bool nacteno = V().Nacitani().NactiSoubor("a.nef");
     EXPECT_EQ(nacteno, p == TPrace::CteniAdresare) << int(p);
-    EXPECT_EQ(H().Zobrazeny.SouborNelzeNacist(), nacteno ? 2 : 0) << int(p);
+    EXPECT_EQ(Snimek().SouborNelzeNacist(), nacteno ? 2 : 0) << int(p);
   }
 }
 
 TEST_F(THlavni, CloseDuringWorkIsCarriedOutWhenTheWorkEnds) {
   H().show();
   {
-    TStavPrace::TDrzeni prace = H().Prace.Zacni(TPrace::Vykreslovani);
+    TStavPrace::TDrzeni prace = V().Zacni(TPrace::Vykreslovani);
     EXPECT_FALSE(H().close());
     EXPECT_FALSE(H().Ukonceno());
     EXPECT_FALSE(Sdileny().Koncime);
     EXPECT_FALSE(H().isHidden());
-    EXPECT_TRUE(H().Prace.Ceka(TPozadavek::Zavreni));
+    EXPECT_TRUE(V().Prace().Ceka(TPozadavek::Zavreni));
   }
   Dokonci();
   EXPECT_TRUE(H().Ukonceno());
@@ -292,9 +292,9 @@ TEST_F(THlavni, LoadsAreRefusedOnceTheShutDownStarted) {
   bool muze = false;
   H().FormCloseQuery(muze);
   ASSERT_TRUE(muze);
-  H().Zobrazeny.Stav = TStavNacteni::Nacteno;
-  H().Nacitani->NactiSoubor("a.nef");
-  EXPECT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+  Snimek().Stav = TStavNacteni::Nacteno;
+  V().Nacitani().NactiSoubor("a.nef");
+  EXPECT_EQ(Snimek().SouborNelzeNacist(), 0);
 }
 
 // A 16-bit FITS image: loaded, rendered, its header in the table and its figures in the
@@ -314,11 +314,11 @@ TEST_F(THlavni, SixteenBitFitsIsShownWithItsFiguresInTheStatusBar) {
         std::tuple{jzAnglictina, "Resolution 64 × 48 (0.0 Mpix)", "16 bit integer", "Data load: "}}) {
     Jazyk(jazyk);
     Otevri("snimek.fits");
-    ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
-    EXPECT_EQ(H().Zobrazeny.TypOtevrenehoSouboru, tosFits);
-    EXPECT_EQ(H().Zobrazeny.TypDatObrazu, rdU16);
-    EXPECT_EQ(H().Zobrazeny.PocetPrvkuObrazu, uint64_t(w) * h);
-    EXPECT_EQ(H().Zobrazeny.SirkaObrazu, w);
+    ASSERT_EQ(Snimek().SouborNelzeNacist(), 0);
+    EXPECT_EQ(Snimek().TypOtevrenehoSouboru, tosFits);
+    EXPECT_EQ(Snimek().TypDatObrazu, rdU16);
+    EXPECT_EQ(Snimek().PocetPrvkuObrazu, uint64_t(w) * h);
+    EXPECT_EQ(Snimek().SirkaObrazu, w);
     EXPECT_EQ(H().StavovyRadek->TextPanelu(2).toStdString(), rozliseni);
     EXPECT_EQ(H().StavovyRadek->TextPanelu(3).toStdString(), typ);
     const std::string casy = H().StavovyRadek->TextPanelu(5).toStdString();
@@ -326,18 +326,18 @@ TEST_F(THlavni, SixteenBitFitsIsShownWithItsFiguresInTheStatusBar) {
     EXPECT_EQ(std::count(casy.begin(), casy.end(), '.'), 3) << casy;  // three times, two decimals each
     EXPECT_NE(casy.find(" ms  "), std::string::npos);
     // The header cards, duplicates kept.
-    ASSERT_GE(H().vlParametry->PocetRadku(), 6);
-    EXPECT_EQ(H().vlParametry->Klic(0), "SIMPLE");
-    EXPECT_EQ(H().vlParametry->Klic(6), "COMMENT");
+    ASSERT_GE(H().Informace->vlParametry->PocetRadku(), 6);
+    EXPECT_EQ(H().Informace->vlParametry->Klic(0), "SIMPLE");
+    EXPECT_EQ(H().Informace->vlParametry->Klic(6), "COMMENT");
     // Rendered: the display bitmap has the image's size and a ramp from dark to bright.
-    ASSERT_EQ(H().Vykresleni->Vystupy().VystupniBitmapa.Sirka, int32_t(w));
-    ASSERT_EQ(H().Vykresleni->Vystupy().VystupniBitmapa.Vyska, int32_t(h));
-    EXPECT_LT(H().Vykresleni->Vystupy().VystupniBitmapa.Radek(0)[0] & 0xFF, H().Vykresleni->Vystupy().VystupniBitmapa.Radek(h - 1)[w - 1] & 0xFF);
-    EXPECT_TRUE(H().Zobrazeny.MamPuvodniHistogram);
-    EXPECT_FALSE(H().Prace.Bezi(TPrace::Vykreslovani));
+    ASSERT_EQ(V().Vykresleni().Vystupy().VystupniBitmapa.Sirka, int32_t(w));
+    ASSERT_EQ(V().Vykresleni().Vystupy().VystupniBitmapa.Vyska, int32_t(h));
+    EXPECT_LT(V().Vykresleni().Vystupy().VystupniBitmapa.Radek(0)[0] & 0xFF, V().Vykresleni().Vystupy().VystupniBitmapa.Radek(h - 1)[w - 1] & 0xFF);
+    EXPECT_TRUE(Snimek().MamPuvodniHistogram);
+    EXPECT_FALSE(V().Prace().Bezi(TPrace::Vykreslovani));
     EXPECT_FALSE(PresypaciHodinyZapnuty());
     // The small image raised the zoom so that its shorter side exceeds 100 pixels.
-    EXPECT_EQ(H().Pohled->PriblizeniProcenta, 215);  // trunc(2.10 x 48) = 100 is not enough, 2.15 x 48 = 103
+    EXPECT_EQ(V().Pohled().PriblizeniProcenta, 215);  // trunc(2.10 x 48) = 100 is not enough, 2.15 x 48 = 103
     EXPECT_EQ(H().Pohled->tl_Priblizeni->text(), "215 %");
   }
 }
@@ -356,9 +356,9 @@ TEST_F(THlavni, CloseArrivingDuringALoadIsCarriedOutAfterIt) {
   Otevri("a.fits");
   ASSERT_TRUE(zavolano);
   EXPECT_FALSE(behem);
-  EXPECT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
-  EXPECT_EQ(H().Vykresleni->Vystupy().VystupniBitmapa.Sirka, 32);
-  EXPECT_TRUE(H().Zobrazeny.MamPuvodniHistogram);
+  EXPECT_EQ(Snimek().SouborNelzeNacist(), 0);
+  EXPECT_EQ(V().Vykresleni().Vystupy().VystupniBitmapa.Sirka, 32);
+  EXPECT_TRUE(Snimek().MamPuvodniHistogram);
   Dokonci();
   EXPECT_TRUE(H().Ukonceno());
 }
@@ -374,8 +374,8 @@ TEST_F(THlavni, NextImageOfTheSameSizeReplacesEveryPixelOfTheLast) {
   H().Limity->rbNepamatovat->setChecked(true);
   auto Zobraz = [&](const char* jmeno) {
     Otevri(jmeno);
-    EXPECT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0) << jmeno;
-    const TBitmapa32& b = H().Vykresleni->Vystupy().VystupniBitmapa;
+    EXPECT_EQ(Snimek().SouborNelzeNacist(), 0) << jmeno;
+    const TBitmapa32& b = V().Vykresleni().Vystupy().VystupniBitmapa;
     EXPECT_EQ(b.Sirka, int32_t(w));
     std::vector<uint32_t> obraz;
     for (int32_t y = 0; y < b.Vyska; ++y) obraz.insert(obraz.end(), b.Radek(y), b.Radek(y) + b.Sirka);
@@ -406,12 +406,12 @@ TEST_F(THlavni, TheDisplayHistogramFollowsEachNewImageOfTheSameSize) {
     for (const char* jmeno : {"a.fits", "b.fits", "a.fits"}) {
       SCOPED_TRACE(testing::Message() << politika->objectName().toStdString() << " " << jmeno);
       Otevri(jmeno);
-      ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
-      const std::vector<uint32_t> poNacteni = H().Vykresleni->Vystupy().BmpHst.Pixely;
+      ASSERT_EQ(Snimek().SouborNelzeNacist(), 0);
+      const std::vector<uint32_t> poNacteni = V().Vykresleni().Vystupy().BmpHst.Pixely;
       // Counted afresh under a new version.
-      ++H().Zobrazeny.VerzeDat;
-      ASSERT_TRUE(VykresliDataDoBitmapy(*H().Vykresleni));
-      EXPECT_EQ(H().Vykresleni->Vystupy().BmpHst.Pixely, poNacteni);
+      ++Snimek().VerzeDat;
+      ASSERT_TRUE(VykresliDataDoBitmapy(V().Vykresleni()));
+      EXPECT_EQ(V().Vykresleni().Vystupy().BmpHst.Pixely, poNacteni);
     }
   }
 }
@@ -425,14 +425,14 @@ TEST_F(THlavni, LoadLeavesTheOriginalHistogramAndDataCountsOfThePassThenTheRende
   for (QAction* vzor : {H().Prepinace->Vzory[0], H().Prepinace->Vzory[1]}) {
     vzor->setChecked(true);
     Otevri("a.fits");
-    ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
-    EXPECT_TRUE(H().Zobrazeny.MamPuvodniHistogram);
-    const std::vector<uint32_t> puvodni = H().Vykresleni->Vystupy().BmpHstPuvodni.Pixely;
-    const THistogramyDat data = H().Vykresleni->Vystupy().HistogramyDat;
-    ASSERT_TRUE(ZjistiHistogram(*H().Vykresleni));
-    EXPECT_EQ(H().Vykresleni->Vystupy().BmpHstPuvodni.Pixely, puvodni) << vzor->objectName().toStdString();
-    ASSERT_TRUE(VykresliDataDoBitmapy(*H().Vykresleni));
-    EXPECT_EQ(H().Vykresleni->Vystupy().HistogramyDat, data) << vzor->objectName().toStdString();
+    ASSERT_EQ(Snimek().SouborNelzeNacist(), 0);
+    EXPECT_TRUE(Snimek().MamPuvodniHistogram);
+    const std::vector<uint32_t> puvodni = V().Vykresleni().Vystupy().BmpHstPuvodni.Pixely;
+    const THistogramyDat data = V().Vykresleni().Vystupy().HistogramyDat;
+    ASSERT_TRUE(ZjistiHistogram(V().Vykresleni()));
+    EXPECT_EQ(V().Vykresleni().Vystupy().BmpHstPuvodni.Pixely, puvodni) << vzor->objectName().toStdString();
+    ASSERT_TRUE(VykresliDataDoBitmapy(V().Vykresleni()));
+    EXPECT_EQ(V().Vykresleni().Vystupy().HistogramyDat, data) << vzor->objectName().toStdString();
   }
 }
 
@@ -459,7 +459,7 @@ TEST_F(THlavni, TheStretchAndTheOriginalHistogramAlwaysFollowTheSamplesShown) {
   ZapisSouborTestu(Slozka() + "d.ser", SerSoubor(ser, 3));
   H().Limity->rbAutomaticky->setChecked(true);
 
-  const TVystupyVykresleni& v = H().Vykresleni->Vystupy();
+  const TVystupyVykresleni& v = V().Vykresleni().Vystupy();
   auto Zobrazeno = [&] {
     const TBitmapa32& b = v.VystupniBitmapa;
     std::vector<uint32_t> obraz;
@@ -469,11 +469,11 @@ TEST_F(THlavni, TheStretchAndTheOriginalHistogramAlwaysFollowTheSamplesShown) {
   };
   auto Cerstve = [&](const char* co) {
     SCOPED_TRACE(co);
-    ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+    ASSERT_EQ(Snimek().SouborNelzeNacist(), 0);
     const auto predtim = Zobrazeno();
-    ++H().Zobrazeny.VerzeDat;
-    H().Zobrazeny.MamPuvodniHistogram = false;
-    ASSERT_TRUE(H().Limity->AutomatickyRoztahni());
+    ++Snimek().VerzeDat;
+    Snimek().MamPuvodniHistogram = false;
+    ASSERT_TRUE(V().AutomatickyRoztahni());
     EXPECT_TRUE(Zobrazeno() == predtim);
   };
   for (const char* jmeno : {"a.fits", "b.fits", "a.fits"}) {
@@ -481,24 +481,24 @@ TEST_F(THlavni, TheStretchAndTheOriginalHistogramAlwaysFollowTheSamplesShown) {
     Cerstve(jmeno);
   }
   H().mi_doprava->trigger();
-  ASSERT_EQ(H().Zobrazeny.SirkaObrazu, h);
+  ASSERT_EQ(Snimek().SirkaObrazu, h);
   Cerstve("turned");
-  H().Prepinace->Vzory[1]->setChecked(true);
+  H().Prepinace->Vzory[1]->trigger();
   Otevri("b.fits");
   Cerstve("Bayer");
-  H().Prepinace->Vzory[0]->setChecked(true);
+  H().Prepinace->Vzory[0]->trigger();
   Otevri("vadny.fits");
-  EXPECT_NE(H().Zobrazeny.SouborNelzeNacist(), 0);
-  EXPECT_FALSE(v.VerzeHistogramuDat == H().Zobrazeny.VerzeDat && v.HistogramyDatJakoPruchod);
+  EXPECT_NE(Snimek().SouborNelzeNacist(), 0);
+  EXPECT_FALSE(v.VerzeHistogramuDat == Snimek().VerzeDat && v.HistogramyDatJakoPruchod);
   Otevri("c.fits");
   Cerstve("float");
   Otevri("d.ser");
   Cerstve("SER");
   // The next frame is rendered with its own counts.
-  ASSERT_TRUE(H().Nacitani->NactiSnimekSer(1));
-  ASSERT_TRUE(H().Vykresleni->Vykresli());
+  ASSERT_TRUE(V().Nacitani().NactiSnimekSer(1));
+  ASSERT_TRUE(V().Vykresleni().Vykresli());
   const THistogramyDat snimek = v.HistogramyDat;
-  ++H().Zobrazeny.VerzeDat;
-  ASSERT_TRUE(H().Vykresleni->ZjistiHistogram());
+  ++Snimek().VerzeDat;
+  ASSERT_TRUE(V().Vykresleni().ZjistiHistogram());
   EXPECT_EQ(v.HistogramyDat, snimek);
 }

@@ -80,13 +80,13 @@ class THlavicky : public TOknoTest {
 TEST_F(THlavicky, PreferredKeysComeFirstAfterEveryLoadAndAfterTheSortOrderWindow) {
   Obraz("a.fits");
   Otevri("a.fits");
-  EXPECT_EQ(Klice(*H().vlParametry),
+  EXPECT_EQ(Klice(*H().Informace->vlParametry),
             (std::vector<std::string>{"EXPTIME", "OBJECT", "SIMPLE", "BITPIX", "NAXIS", "NAXIS1", "NAXIS2"}));
 
   // OBJECT moved up and saved: the table follows at once, the list is kept in the settings file
   // and survives the main window's own settings write.
   Tfrm_razeni& razeni = *okna_->frm_razeni;
-  const std::vector<std::string> predtim = Klice(*H().vlParametry);
+  const std::vector<std::string> predtim = Klice(*H().Informace->vlParametry);
   std::vector<std::string> dostupne;
   PriOtevreni(&razeni, [&] {
     dostupne = Radky(razeni.lbDostupne);
@@ -94,12 +94,12 @@ TEST_F(THlavicky, PreferredKeysComeFirstAfterEveryLoadAndAfterTheSortOrderWindow
     razeni.tl_nahoruClick();
     razeni.tl_ulozitClick();
   });
-  H().tl_VlastniRazeni->click();
+  H().Informace->tl_VlastniRazeni->click();
   EXPECT_EQ(dostupne, predtim) << "the keys of the table as it was";
-  EXPECT_EQ(H().Hlavicky->PrioritaRazeni, (std::vector<std::string>{"OBJECT", "EXPTIME"}));
-  EXPECT_EQ(H().vlParametry->Klic(0), "OBJECT");
-  EXPECT_EQ(H().vlParametry->Klic(1), "EXPTIME");
-  EXPECT_EQ(H().vlParametry->Klic(2), "SIMPLE");
+  EXPECT_EQ(V().PrioritaRazeni, (std::vector<std::string>{"OBJECT", "EXPTIME"}));
+  EXPECT_EQ(H().Informace->vlParametry->Klic(0), "OBJECT");
+  EXPECT_EQ(H().Informace->vlParametry->Klic(1), "EXPTIME");
+  EXPECT_EQ(H().Informace->vlParametry->Klic(2), "SIMPLE");
   ASSERT_TRUE(Zavri());
   EXPECT_NE(CtiSoubor(KonfSoubor()).find("seznam=OBJECT;EXPTIME"), std::string::npos);
 }
@@ -116,21 +116,21 @@ TEST_F(THlavicky, SortOrderWindowAskedDuringALoadOpensAfterIt) {
   PriOtevreni(&razeni, [&] {
     otevreno = true;
     dostupne = Radky(razeni.lbDostupne);
-    EXPECT_TRUE(H().Prace.Bezi(TPrace::OknoHlavicky));
+    EXPECT_TRUE(V().Prace().Bezi(TPrace::OknoHlavicky));
     Otevri("a.fits");  // as the desktop's open request would arrive
-    EXPECT_EQ(H().Zobrazeny.SirkaObrazu, 40u);
-    EXPECT_EQ(H().Seznam->Jmeno(H().Seznam->IndexAktualnihoSouboru), "b.fits") << "held back";
+    EXPECT_EQ(Snimek().SirkaObrazu, 40u);
+    EXPECT_EQ(V().Seznam().Jmeno(V().Seznam().IndexAktualnihoSouboru), "b.fits") << "held back";
   });
   Behem([this] {
-    H().tl_VlastniRazeni->click();
-    EXPECT_TRUE(H().Prace.Ceka(TPozadavek::PoradiKlicu));
+    H().Informace->tl_VlastniRazeni->click();
+    EXPECT_TRUE(V().Prace().Ceka(TPozadavek::PoradiKlicu));
   });
-  H().Soubory->SeznamSouboru->setCurrentRow(1);  // loads b.fits
+  VyberRadek(1);  // loads b.fits
   EXPECT_FALSE(otevreno);
   Dokonci();
   ASSERT_TRUE(otevreno);
   EXPECT_EQ(dostupne.back(), "FILTER");
-  EXPECT_EQ(H().Seznam->Jmeno(H().Seznam->IndexAktualnihoSouboru), "a.fits") << "the folder read ran afterwards";
+  EXPECT_EQ(V().Seznam().Jmeno(V().Seznam().IndexAktualnihoSouboru), "a.fits") << "the folder read ran afterwards";
 }
 
 // The editor lists the FITS names of the list with the selected one current; asked for during a
@@ -153,7 +153,7 @@ TEST_F(THlavicky, HeaderEditorOpensOnTheListsFitsFilesFromTheMenuAndTheTable) {
   };
   PriOtevreni(&editor, zaznamenej);
   Behem([this] { H().mi_Editor->trigger(); });
-  H().Soubory->SeznamSouboru->setCurrentRow(1);  // loads b.fits
+  VyberRadek(1);  // loads b.fits
   EXPECT_EQ(otevreni, 0);
   Dokonci();
   EXPECT_EQ(otevreni, 1);
@@ -165,7 +165,7 @@ TEST_F(THlavicky, HeaderEditorOpensOnTheListsFitsFilesFromTheMenuAndTheTable) {
     zaznamenej();
     zavreno = H().close();
   });
-  QTest::mouseDClick(H().vlParametry->viewport(), Qt::LeftButton);
+  QTest::mouseDClick(H().Informace->vlParametry->viewport(), Qt::LeftButton);
   EXPECT_EQ(otevreni, 2);
   EXPECT_FALSE(zavreno);
   EXPECT_FALSE(H().Ukonceno());
@@ -182,7 +182,7 @@ TEST_F(THlavicky, NoEditorForACameraFileOrAnEmptyList) {
   PriOtevreni(okna_->frm_editor.get(), [&] { otevreno = true; });
   H().Hlavicky->OtevriEditorHlavicky();
   EXPECT_FALSE(otevreno);
-  EXPECT_FALSE(H().Prace.Zaneprazdneno());
+  EXPECT_FALSE(V().Prace().Zaneprazdneno());
 }
 
 // The custom colours from the settings file: applied to every window at the end of start-up when
@@ -258,21 +258,21 @@ TEST_F(THlavicky, InformationPaneButtonAndKeyShowAndHideThePaneAndFitTheView) {
   H().Pohled->cbSkalovani->setChecked(true);
   Otevri("a.fits");
   Dokonci();
-  ASSERT_TRUE(H().pnl_Informace->isHidden());
-  const int16_t bezPanelu = H().Pohled->PriblizeniProcenta;
-  H().tl_Informace->click();
-  EXPECT_FALSE(H().pnl_Informace->isHidden());
+  ASSERT_TRUE(H().Informace->isHidden());
+  const int16_t bezPanelu = V().Pohled().PriblizeniProcenta;
+  H().Horni->tl_Informace->click();
+  EXPECT_FALSE(H().Informace->isHidden());
   EXPECT_FALSE(H().Splitter2->isHidden());
-  EXPECT_LT(H().Pohled->PriblizeniProcenta, bezPanelu) << "fitted into the narrower view at once";
+  EXPECT_LT(V().Pohled().PriblizeniProcenta, bezPanelu) << "fitted into the narrower view at once";
   Dokonci();
-  H().tl_Informace->click();
-  EXPECT_TRUE(H().pnl_Informace->isHidden());
+  H().Horni->tl_Informace->click();
+  EXPECT_TRUE(H().Informace->isHidden());
   EXPECT_TRUE(H().Splitter2->isHidden());
-  EXPECT_EQ(H().Pohled->PriblizeniProcenta, bezPanelu);
+  EXPECT_EQ(V().Pohled().PriblizeniProcenta, bezPanelu);
   QApplication::setActiveWindow(&H());
   H().Soubory->SeznamSouboru->setFocus();
   QTest::keyClick(H().Soubory->SeznamSouboru, Qt::Key_F);  // the key, from the file list too
-  EXPECT_FALSE(H().pnl_Informace->isHidden());
+  EXPECT_FALSE(H().Informace->isHidden());
 }
 
 // The side pane stays square, at most half the window's height, with even sides, and the pane
@@ -296,8 +296,8 @@ TEST_P(TRozmerInformaci, SidePaneStaysSquareAndThePaneSnapsToTheImage) {
   Obraz("a.fits", p.SirkaObrazu, 200);
   H().resize(1400, 800);
   H().show();
-  H().tl_Informace->click();
-  H().pbSachovnice->show();
+  H().Horni->tl_Informace->click();
+  H().Informace->pbSachovnice->show();
   H().Prepinace->cbSuperpixel->setChecked(p.Superpixel);
   Otevri("a.fits");
   Dokonci();
@@ -306,8 +306,8 @@ TEST_P(TRozmerInformaci, SidePaneStaysSquareAndThePaneSnapsToTheImage) {
   sirky[2] = p.Pozadovano;
   H().Rozdeleni->setSizes(sirky);
   Dokonci();
-  EXPECT_EQ(H().pnl_Informace->width(), p.Sirka);
-  EXPECT_EQ(H().pbSachovnice->height(), p.Vyska);
+  EXPECT_EQ(H().Informace->width(), p.Sirka);
+  EXPECT_EQ(H().Informace->pbSachovnice->height(), p.Vyska);
 }
 
 INSTANTIATE_TEST_SUITE_P(Radky, TRozmerInformaci,

@@ -1,7 +1,6 @@
 // The thumbnail grid in the main window: the switch, selection and loading through the grid,
 // and every entry point that must stop a run before it touches the records.
 #include <QCheckBox>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -34,31 +33,25 @@ class TOknoNahledy : public TOknoTest {
     Dokonci();
   }
   TMrizkaNahledu& M() { return *H().PanelNahledu; }
-  std::vector<int> VybraneRadky() {
-    std::vector<int> v;
-    for (QListWidgetItem* i : H().Soubory->SeznamSouboru->selectedItems()) v.push_back(H().Soubory->SeznamSouboru->row(i));
-    std::sort(v.begin(), v.end());
-    return v;
-  }
   bool VseHotovo() {
-    for (size_t p = 0; p < H().Seznam->SouboryVSeznamu(); ++p)
-      if (!H().Seznam->ZaznamNa(int(p))->NahledHotov) return false;
+    for (size_t p = 0; p < V().Seznam().SouboryVSeznamu(); ++p)
+      if (!V().Seznam().ZaznamNa(int(p))->NahledHotov) return false;
     return true;
   }
 };
 
 TEST_F(TOknoNahledy, GridFillsSelectsLoadsAndReturns) {
   Slozka(6);
-  ASSERT_EQ(H().Seznam->SouboryVSeznamu(), 7u);
-  H().tl_Nahledy->click();
+  ASSERT_EQ(V().Seznam().SouboryVSeznamu(), 7u);
+  H().Horni->tl_Nahledy->click();
   Dokonci();
   ASSERT_TRUE(Sdileny().ZobrazNahledy);
   EXPECT_FALSE(M().isHidden());
   EXPECT_TRUE(H().Pohled->isHidden());
-  EXPECT_FALSE(H().pnl_ovl_nah->isHidden());
+  EXPECT_FALSE(H().Horni->pnl_ovl_nah->isHidden());
   EXPECT_TRUE(VseHotovo());
-  EXPECT_GT(H().Seznam->ZaznamNa(0)->Velikost, 0);
-  EXPECT_LE(H().Seznam->ZaznamNa(6)->Velikost, 0);  // the unreadable file
+  EXPECT_GT(V().Seznam().ZaznamNa(0)->Velikost, 0);
+  EXPECT_LE(V().Seznam().ZaznamNa(6)->Velikost, 0);  // the unreadable file
   EXPECT_FALSE(BehNahleduAktivni());
   EXPECT_TRUE(H().pnl_ukazatel->isHidden());
 
@@ -66,22 +59,22 @@ TEST_F(TOknoNahledy, GridFillsSelectsLoadsAndReturns) {
   // one (and loads it); Shift spans from the current entry.
   M().NahledMouseUp(3, Qt::NoModifier);
   Dokonci();
-  EXPECT_EQ(H().Seznam->IndexAktualnihoSouboru, 3);
-  EXPECT_EQ(H().Soubory->SeznamSouboru->currentRow(), 3);
+  EXPECT_EQ(V().Seznam().IndexAktualnihoSouboru, 3);
+  EXPECT_EQ(V().Seznam().AktualniRadek(), 3);
   EXPECT_EQ(VybraneRadky(), (std::vector<int>{3}));
   M().NahledMouseUp(1, Qt::ControlModifier);
   Dokonci();
   EXPECT_EQ(VybraneRadky(), (std::vector<int>{1, 3}));
-  EXPECT_EQ(H().Seznam->IndexAktualnihoSouboru, 1);
+  EXPECT_EQ(V().Seznam().IndexAktualnihoSouboru, 1);
   M().NahledMouseUp(5, Qt::ShiftModifier);
   Dokonci();
   EXPECT_EQ(VybraneRadky(), (std::vector<int>{3, 4, 5}));
-  for (int p = 0; p < 7; ++p) EXPECT_EQ(H().Seznam->ZaznamNa(p)->Vybran, p >= 3 && p <= 5) << p;
-  // The list's own click copies its selection back into the records.
-  H().Soubory->SeznamSouboru->setCurrentRow(2, QItemSelectionModel::ClearAndSelect);
+  for (int p = 0; p < 7; ++p) EXPECT_EQ(V().Seznam().Vybrany(p), p >= 3 && p <= 5) << p;
+  // The list's own click replaces the selection.
+  VyberRadek(2);
   Dokonci();
-  EXPECT_EQ(H().Seznam->IndexAktualnihoSouboru, 2);
-  for (int p = 0; p < 7; ++p) EXPECT_EQ(H().Seznam->ZaznamNa(p)->Vybran, p == 2) << p;
+  EXPECT_EQ(V().Seznam().IndexAktualnihoSouboru, 2);
+  for (int p = 0; p < 7; ++p) EXPECT_EQ(V().Seznam().Vybrany(p), p == 2) << p;
 
   // A double click returns to the single image showing the current entry.
   M().NahledMouseUp(4, Qt::NoModifier);
@@ -90,28 +83,28 @@ TEST_F(TOknoNahledy, GridFillsSelectsLoadsAndReturns) {
   EXPECT_FALSE(Sdileny().ZobrazNahledy);
   EXPECT_TRUE(M().isHidden());
   EXPECT_FALSE(H().Pohled->isHidden());
-  EXPECT_EQ(H().Seznam->IndexAktualnihoSouboru, 4);
-  EXPECT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+  EXPECT_EQ(V().Seznam().IndexAktualnihoSouboru, 4);
+  EXPECT_EQ(Snimek().SouborNelzeNacist(), 0);
 }
 
 TEST_F(TOknoNahledy, LimitsAndTheStretchRadiosRemakeThumbnails) {
   Slozka(4);
-  H().tl_Nahledy->click();
+  H().Horni->tl_Nahledy->click();
   Dokonci();
   ASSERT_TRUE(VseHotovo());
-  const uint64_t verze0 = H().Seznam->ZaznamNa(0)->VerzeNahledu;
-  const uint64_t verze2 = H().Seznam->ZaznamNa(2)->VerzeNahledu;
+  const uint64_t verze0 = V().Seznam().ZaznamNa(0)->VerzeNahledu;
+  const uint64_t verze2 = V().Seznam().ZaznamNa(2)->VerzeNahledu;
   // A slider moved in the grid remakes the current entry's thumbnail only.
-  H().Soubory->SeznamSouboru->setCurrentRow(2, QItemSelectionModel::ClearAndSelect);
+  VyberRadek(2);
   Dokonci();
   H().Limity->HorniHranice->NastavPozici(H().Limity->HorniHranice->Pozice() / 2);
   Dokonci();
-  EXPECT_EQ(H().Seznam->ZaznamNa(0)->VerzeNahledu, verze0);
-  EXPECT_NE(H().Seznam->ZaznamNa(2)->VerzeNahledu, verze2);
+  EXPECT_EQ(V().Seznam().ZaznamNa(0)->VerzeNahledu, verze0);
+  EXPECT_NE(V().Seznam().ZaznamNa(2)->VerzeNahledu, verze2);
   // The individual stretch remakes all.
-  H().rb_Nahledy_individualne->setChecked(true);
+  H().Horni->rb_Nahledy_individualne->setChecked(true);
   Dokonci();
-  EXPECT_NE(H().Seznam->ZaznamNa(0)->VerzeNahledu, verze0);
+  EXPECT_NE(V().Seznam().ZaznamNa(0)->VerzeNahledu, verze0);
   EXPECT_TRUE(VseHotovo());
 }
 
@@ -125,7 +118,7 @@ TEST_F(TOknoNahledy, EveryEntryPointStopsTheRunFirst) {
   for (const auto& [akce, tik] : pripady) {
     SCOPED_TRACE(std::to_string(int(akce)) + ", pass " + std::to_string(tik));
     if (!Sdileny().ZobrazNahledy) {
-      H().tl_Nahledy->click();
+      H().Horni->tl_Nahledy->click();
       Dokonci();
     }
     ASSERT_TRUE(Sdileny().ZobrazNahledy);
@@ -135,29 +128,29 @@ TEST_F(TOknoNahledy, EveryEntryPointStopsTheRunFirst) {
     QTimer hlidac;
     hlidac.setInterval(0);
     QObject::connect(&hlidac, &QTimer::timeout, [&, akce = akce, tik = tik] {
-      if (!M().BehVPrubehu() || ++pruchodu < tik) return;
+      if (!V().Nahledy().BehVPrubehu() || ++pruchodu < tik) return;
       hlidac.stop();
       provedeno = true;
       switch (akce) {
         case Adresar: Otevri("f01.fits"); break;
-        case Opusteni: H().tl_Nahledy->click(); break;
+        case Opusteni: H().Horni->tl_Nahledy->click(); break;
         case Gamma: H().Prepinace->cbGammaKorekce->toggle(); break;
         case Zavreni: H().close(); break;
       }
     });
     hlidac.start();
     // The stretch radios start a run over every file.
-    (H().rb_Nahledy_individualne->isChecked() ? H().rb_Nahledy_spolecne : H().rb_Nahledy_individualne)
+    (H().Horni->rb_Nahledy_individualne->isChecked() ? H().Horni->rb_Nahledy_spolecne : H().Horni->rb_Nahledy_individualne)
         ->setChecked(true);
     Dokonci();
     hlidac.stop();
     EXPECT_TRUE(provedeno);
     EXPECT_FALSE(BehNahleduAktivni());
-    EXPECT_FALSE(M().BehVPrubehu());
+    EXPECT_FALSE(V().Nahledy().BehVPrubehu());
     switch (akce) {
       case Zavreni:
         EXPECT_TRUE(H().Ukonceno());
-        EXPECT_EQ(H().Seznam->SouboryVSeznamu(), 0u);
+        EXPECT_EQ(V().Seznam().SouboryVSeznamu(), 0u);
         break;
       case Adresar:
       case Opusteni:
@@ -179,7 +172,7 @@ TEST_F(TOknoNahledy, EveryEntryPointStopsTheRunFirst) {
 // list's click is not held off during that load, so the step is loaded when it ends.
 TEST_F(TOknoNahledy, KeyDuringAThumbnailLoadIsNotLost) {
   Slozka(6, 1500, 1500);
-  H().tl_Nahledy->click();
+  H().Horni->tl_Nahledy->click();
   Dokonci();
   ASSERT_TRUE(Sdileny().ZobrazNahledy);
   bool stisknuto = false;
@@ -187,7 +180,7 @@ TEST_F(TOknoNahledy, KeyDuringAThumbnailLoadIsNotLost) {
   M().NahledMouseUp(2, Qt::NoModifier);
   Dokonci();
   EXPECT_TRUE(stisknuto);
-  EXPECT_EQ(H().Soubory->SeznamSouboru->currentRow(), 3);
+  EXPECT_EQ(V().Seznam().AktualniRadek(), 3);
   EXPECT_EQ(VybraneRadky(), (std::vector<int>{3}));
-  EXPECT_EQ(H().Seznam->IndexAktualnihoSouboru, 3);
+  EXPECT_EQ(V().Seznam().IndexAktualnihoSouboru, 3);
 }

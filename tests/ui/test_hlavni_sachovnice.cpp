@@ -27,12 +27,12 @@ class TSachovniceOkna : public TOknoTest {
   }
   // A pointer move over the pane; the text it reads (before a paint empties it).
   std::string Precti(int x, int y) {
-    Mys(H().pbSachovnice, QEvent::MouseMove, {x, y});
-    return H().pbSachovnice->HodnotaPodKurzorem;
+    Mys(H().Informace->pbSachovnice, QEvent::MouseMove, {x, y});
+    return H().Informace->pbSachovnice->HodnotaPodKurzorem;
   }
   void Klik(int x, int y) {
-    Mys(H().pbSachovnice, QEvent::MouseButtonPress, {x, y});
-    Mys(H().pbSachovnice, QEvent::MouseButtonRelease, {x, y});
+    Mys(H().Informace->pbSachovnice, QEvent::MouseButtonPress, {x, y});
+    Mys(H().Informace->pbSachovnice, QEvent::MouseButtonRelease, {x, y});
   }
   std::string Obsah(const std::string& cesta) {
     std::ifstream f(cesta, std::ios::binary);
@@ -42,8 +42,8 @@ class TSachovniceOkna : public TOknoTest {
   }
   void Lupa() {
     H().show();
-    H().pnl_Informace->show();
-    H().pbSachovnice->mi_ZobrazLupu->trigger();
+    if (!V().Volby().UkazInformace) H().Horni->tl_Informace->click();
+    H().Informace->pbSachovnice->mi_ZobrazLupu->trigger();
     Dokonci();
   }
 };
@@ -53,23 +53,23 @@ TEST_F(TSachovniceOkna, LoupeFollowsTheViewAndReadsAndSavesTheShownFile) {
   Zapis16("a.fits");
   Otevri("a.fits");
   Dokonci();
-  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+  ASSERT_EQ(Snimek().SouborNelzeNacist(), 0);
   Lupa();
   // A small image is shown enlarged: the picture covers trunc(40 c) x trunc(30 c) view pixels.
-  const double c = H().Pohled->PriblizeniProcenta * 0.01;
+  const double c = V().Pohled().PriblizeniProcenta * 0.01;
 
   // A drag on the view: the loupe around the release point, clamped to the picture.
   QWidget* v = H().Pohled->pbVystup;
   Mys(v, QEvent::MouseButtonPress, {20, 15});
   Mys(v, QEvent::MouseMove, {24, 16});
   Mys(v, QEvent::MouseButtonRelease, {22, 16});
-  const TLupa& l = H().pbSachovnice->Lupa;
+  const TLupa& l = V().Lupa();
   EXPECT_EQ(l.StredLupy.x, 22);
   EXPECT_EQ(l.StredLupy.y, 16);
   EXPECT_EQ(l.ObdelnikLupy, (TRect{0, 0, int32_t(40 * c), int32_t(30 * c)}));
   // The source spans half the (square) pane less one pixel.
-  const int32_t strana = H().pbSachovnice->width();
-  ASSERT_EQ(H().pbSachovnice->height(), strana);
+  const int32_t strana = H().Informace->pbSachovnice->width();
+  ASSERT_EQ(H().Informace->pbSachovnice->height(), strana);
   EXPECT_EQ(l.ZdrojLupy, (TRect{1, 1, strana / 2, strana / 2}));
 
   // Pane point (10, 6) shows image point (5.5, 3.5); beyond the image's right edge nothing is
@@ -78,7 +78,7 @@ TEST_F(TSachovniceOkna, LoupeFollowsTheViewAndReadsAndSavesTheShownFile) {
   EXPECT_EQ(Precti(90, 6), "");
   {
     // While a load runs the samples are not read.
-    TStavPrace::TDrzeni nacitani = H().Prace.Zacni(TPrace::Nacitani);
+    TStavPrace::TDrzeni nacitani = V().Zacni(TPrace::Nacitani);
     EXPECT_EQ(Precti(10, 6), "");
   }
 
@@ -87,7 +87,7 @@ TEST_F(TSachovniceOkna, LoupeFollowsTheViewAndReadsAndSavesTheShownFile) {
   EXPECT_EQ(Precti(10, 6), "1125");
   Klik(10, 6);
   EXPECT_EQ(Obsah(soubor), "");
-  H().pbSachovnice->mi_UlozSouradniceDoSouboru->trigger();
+  H().Informace->pbSachovnice->mi_UlozSouradniceDoSouboru->trigger();
   Klik(10, 6);
   Klik(10, 6);
   EXPECT_EQ(Obsah(soubor), "a.fits\t5.5\t3.5\na.fits\t5.5\t3.5\n");
@@ -96,9 +96,9 @@ TEST_F(TSachovniceOkna, LoupeFollowsTheViewAndReadsAndSavesTheShownFile) {
   Zapis("spatny.fits", "SIMPLE  = nonsense");
   Otevri("spatny.fits");
   Dokonci();
-  ASSERT_NE(H().Zobrazeny.SouborNelzeNacist(), 0);
-  EXPECT_EQ(H().pbSachovnice->Lupa.ObdelnikLupy, TLupa::Vychozi);
-  Mys(H().pbSachovnice, QEvent::MouseMove, {10, 6});
+  ASSERT_NE(Snimek().SouborNelzeNacist(), 0);
+  EXPECT_EQ(V().Lupa().ObdelnikLupy, TLupa::Vychozi);
+  Mys(H().Informace->pbSachovnice, QEvent::MouseMove, {10, 6});
   Klik(10, 6);
   EXPECT_EQ(Obsah(soubor), "a.fits\t5.5\t3.5\na.fits\t5.5\t3.5\n");
 
@@ -114,9 +114,9 @@ TEST_F(TSachovniceOkna, PaneIsSquareFromItsFirstShow) {
   Otevri("a.fits");
   Dokonci();
   H().show();
-  H().tl_Informace->click();
+  H().Horni->tl_Informace->click();
   Dokonci();
-  TPanelSachovnice& p = *H().pbSachovnice;
+  TPanelSachovnice& p = *H().Informace->pbSachovnice;
   ASSERT_TRUE(p.isHidden());
   QAction* kroky[] = {p.mi_ZobrazLupu, p.mi_ZobrazSachovnici, p.mi_Skryj, p.mi_ZobrazSachovnici,
                       p.mi_ZobrazLupu};
@@ -127,9 +127,9 @@ TEST_F(TSachovniceOkna, PaneIsSquareFromItsFirstShow) {
     if (a == p.mi_Skryj) continue;
     EXPECT_EQ(p.width(), p.height());
     EXPECT_EQ(p.width() % 2, 0);
-    EXPECT_GE(p.width(), H().pnl_Informace->minimumWidth());
+    EXPECT_GE(p.width(), H().Informace->minimumWidth());
     if (a == p.mi_ZobrazLupu) {
-      const TRect& z = p.Lupa.ZdrojLupy;
+      const TRect& z = V().Lupa().ZdrojLupy;
       EXPECT_EQ(z.Sirka(), p.width() / 2 - 1);
       EXPECT_EQ(z.Vyska(), p.height() / 2 - 1);
     }
@@ -144,14 +144,14 @@ TEST_F(TSachovniceOkna, PaneFitsTheFirstStartWindowWhole) {
   Otevri("a.fits");
   Dokonci();
   H().show();
-  H().tl_Informace->click();
+  H().Horni->tl_Informace->click();
   Dokonci();
-  H().pbSachovnice->mi_ZobrazSachovnici->trigger();
+  H().Informace->pbSachovnice->mi_ZobrazSachovnici->trigger();
   Dokonci();
-  const QRect pane = H().pbSachovnice->geometry();
+  const QRect pane = H().Informace->pbSachovnice->geometry();
   EXPECT_EQ(pane.width(), pane.height());
-  EXPECT_LE(pane.bottom(), H().pnl_Informace->height() - 1);
-  EXPECT_GE(H().vlParametry->geometry().top(), H().pnl_median->geometry().bottom());
+  EXPECT_LE(pane.bottom(), H().Informace->height() - 1);
+  EXPECT_GE(H().Informace->vlParametry->geometry().top(), H().Informace->pnl_median->geometry().bottom());
 }
 
 class TUlozenyRezim : public TSachovniceOkna {
@@ -160,12 +160,12 @@ class TUlozenyRezim : public TSachovniceOkna {
 };
 
 TEST_F(TUlozenyRezim, FiveTileModeIsRestoredAtStart) {
-  EXPECT_EQ(H().pbSachovnice->RezimZobrazeni, 1);
-  EXPECT_FALSE(H().pbSachovnice->isHidden());
+  EXPECT_EQ(V().Volby().RezimZobrazeni, TRezimZobrazeni(1));
+  EXPECT_FALSE(H().Informace->pbSachovnice->isHidden());
   H().show();
   Dokonci();
-  EXPECT_EQ(H().pbSachovnice->width(), H().pbSachovnice->height());
-  EXPECT_EQ(H().pbSachovnice->width() % 2, 0);
+  EXPECT_EQ(H().Informace->pbSachovnice->width(), H().Informace->pbSachovnice->height());
+  EXPECT_EQ(H().Informace->pbSachovnice->width() % 2, 0);
 }
 
 }  // namespace

@@ -27,12 +27,12 @@ class TZobrazeni : public TOknoTest {
     ASSERT_TRUE(TFitsPisar::Obraz(8, 50, 40).Data(v).Zapis(Slozka() + jmeno));
   }
   void Nacti(const std::string& jmeno) {
-    H().Nacitani->NactiSoubor(jmeno);
-    ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+    V().Nacitani().NactiSoubor(jmeno);
+    ASSERT_EQ(Snimek().SouborNelzeNacist(), 0);
   }
   // Marks the display bitmap, so that a render afterwards shows as overwritten pixels.
-  void Oznac() { std::fill(H().Vykresleni->Vystupy().VystupniBitmapa.Pixely.begin(), H().Vykresleni->Vystupy().VystupniBitmapa.Pixely.end(), Znacka); }
-  bool Vykresleno() { return !H().Vykresleni->Vystupy().VystupniBitmapa.Pixely.empty() && H().Vykresleni->Vystupy().VystupniBitmapa.Pixely[0] != Znacka; }
+  void Oznac() { std::fill(V().Vykresleni().Vystupy().VystupniBitmapa.Pixely.begin(), V().Vykresleni().Vystupy().VystupniBitmapa.Pixely.end(), Znacka); }
+  bool Vykresleno() { return !V().Vykresleni().Vystupy().VystupniBitmapa.Pixely.empty() && V().Vykresleni().Vystupy().VystupniBitmapa.Pixely[0] != Znacka; }
   void Klavesa(QWidget* w, int klic) {
     QKeyEvent e(QEvent::KeyPress, klic, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &e);
@@ -49,7 +49,7 @@ TEST_F(TZobrazeni, LimitChangesRenderAndKeepTheOrder) {
   horni.NastavPozici(2000);
   EXPECT_TRUE(Vykresleno());
   EXPECT_EQ(H().Limity->lbl_Horni->text(), "2000");
-  EXPECT_TRUE(H().Vykresleni->Vystupy().PrepocitatVyrez);
+  EXPECT_TRUE(V().Vykresleni().Vystupy().PrepocitatVyrez);
 
   spodni.NastavPozici(1500);
   horni.NastavPozici(1200);  // onto the lower one: pushed back to lower + 1
@@ -88,9 +88,9 @@ TEST_F(TZobrazeni, LimitChangesRenderAndKeepTheOrder) {
 
   // A drag holds the flag from press to release.
   QTest::mousePress(&horni, Qt::LeftButton, {}, QPoint(5, 5));
-  EXPECT_TRUE(H().Limity->TazeniPosuvniku);
+  EXPECT_TRUE(V().TazeniPosuvniku());
   QTest::mouseRelease(&horni, Qt::LeftButton, {}, QPoint(5, 5));
-  EXPECT_FALSE(H().Limity->TazeniPosuvniku);
+  EXPECT_FALSE(V().TazeniPosuvniku());
 
   // A step above 1000 is held to 1000 for a 16-bit image.
   H().Limity->KrokyMenu[8]->trigger();
@@ -110,7 +110,7 @@ TEST_F(TZobrazeni, LimitMenuSetsAndDropsTheTypedMaximum) {
     H().Limity->mi_ZadejLimit->trigger();
   };
   Zadej("1000");
-  EXPECT_TRUE(H().Volby.VlastniLimit);
+  EXPECT_TRUE(V().Volby().VlastniLimit);
   EXPECT_EQ(dialog.BitovaHloubka, bh16);
   EXPECT_EQ(H().Limity->HorniHranice->Maximum(), 1000);
   EXPECT_EQ(H().Limity->SpodniHranice->Maximum(), 999);
@@ -123,11 +123,11 @@ TEST_F(TZobrazeni, LimitMenuSetsAndDropsTheTypedMaximum) {
   QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
   H().Limity->mi_ZadejLimit->trigger();
   EXPECT_EQ(H().Limity->HorniHranice->Maximum(), 1000);
-  EXPECT_TRUE(H().Volby.VlastniLimit);
+  EXPECT_TRUE(V().Volby().VlastniLimit);
   EXPECT_TRUE(Vykresleno());
 
   H().Limity->mi_Maximum->trigger();
-  EXPECT_FALSE(H().Volby.VlastniLimit);
+  EXPECT_FALSE(V().Volby().VlastniLimit);
   EXPECT_EQ(H().Limity->HorniHranice->Maximum(), 65535);
   EXPECT_EQ(H().Limity->SpodniHranice->Maximum(), 65534);
   EXPECT_EQ(H().Limity->tl_Limity->text(), "65535");
@@ -161,7 +161,7 @@ TEST_F(TZobrazeni, AutomaticStretchFromTheButtonThePolicyAndTheLoad) {
   ZapisDvojHodnot("b.fits");
   Otevri("b.fits");
   // A typed maximum in force is dropped by the stretch.
-  H().Volby.VlastniLimit = true;
+  V().Volby().VlastniLimit = true;
   H().Limity->SpodniHranice->NastavMaximum(199);
   H().Limity->HorniHranice->NastavMaximum(200);
   H().Limity->tl_AutoHist->click();
@@ -170,13 +170,13 @@ TEST_F(TZobrazeni, AutomaticStretchFromTheButtonThePolicyAndTheLoad) {
   EXPECT_EQ(H().Limity->lbl_Horni->text(), "199");
   EXPECT_EQ(H().Limity->lbl_Spodni->text(), "0");
   EXPECT_EQ(H().Limity->tl_Limity->text(), "255");
-  EXPECT_FALSE(H().Volby.VlastniLimit);
-  EXPECT_FALSE(H().Prace.Zaneprazdneno());
+  EXPECT_FALSE(V().Volby().VlastniLimit);
+  EXPECT_FALSE(V().Prace().Zaneprazdneno());
 
   // Asked while other work runs: done when it ends, on the image it was asked for.
   H().Limity->HorniHranice->NastavPozici(50);
   {
-    TStavPrace::TDrzeni prace = H().Prace.Zacni(TPrace::Vykreslovani);
+    TStavPrace::TDrzeni prace = V().Zacni(TPrace::Vykreslovani);
     H().Limity->mi_AutoHist1Click();
     EXPECT_EQ(H().Limity->HorniHranice->Pozice(), 50);
   }
@@ -203,7 +203,7 @@ TEST_F(TZobrazeni, AutomaticStretchFromTheButtonThePolicyAndTheLoad) {
   Nacti("b.fits");
   EXPECT_EQ(H().Limity->HorniHranice->Pozice(), 199);
   EXPECT_EQ(H().Limity->SpodniHranice->Pozice(), 0);
-  EXPECT_FALSE(H().Prace.Zaneprazdneno());
+  EXPECT_FALSE(V().Prace().Zaneprazdneno());
 }
 
 TEST_F(TZobrazeni, HistogramPanelShowsTheChosenHistogramAndSwitchesOnClick) {
@@ -251,51 +251,51 @@ TEST_F(TZobrazeni, RotationStateReproducesTheShownBufferAndItsBayerPattern) {
   Zapis16("r.fits", w0, h0);
   Otevri("r.fits");
   H().Prepinace->Vzory[1]->trigger();
-  const std::vector<uint8_t> puvodni(H().Zobrazeny.DataObrazu.Data(),
-                                     H().Zobrazeny.DataObrazu.Data() + size_t(w0) * h0 * 2);
+  const std::vector<uint8_t> puvodni(Snimek().DataObrazu.Data(),
+                                     Snimek().DataObrazu.Data() + size_t(w0) * h0 * 2);
   auto Zobrazeno = [&] {
-    return std::vector<uint8_t>(H().Zobrazeny.DataObrazu.Data(),
-                                H().Zobrazeny.DataObrazu.Data() + size_t(w0) * h0 * 2);
+    return std::vector<uint8_t>(Snimek().DataObrazu.Data(),
+                                Snimek().DataObrazu.Data() + size_t(w0) * h0 * 2);
   };
   QAction* const operace[] = {H().mi_doprava, H().mi_doleva, H().mi_otoc_180, H().mi_horizontalne,
                               H().mi_vertikalne};
   std::mt19937 rng(7);
   for (int k = 0; k < 60; ++k) {
     operace[rng() % 5]->trigger();
-    const TZobrazenyObraz& z = H().Zobrazeny;
-    ASSERT_EQ(H().Vykresleni->Vystupy().VystupniBitmapa.Sirka, int32_t(z.SirkaObrazu));
-    ASSERT_EQ(H().Vykresleni->Vystupy().VystupniBitmapa.Vyska, int32_t(z.VyskaObrazu));
+    const TZobrazenyObraz& z = Snimek();
+    ASSERT_EQ(V().Vykresleni().Vystupy().VystupniBitmapa.Sirka, int32_t(z.SirkaObrazu));
+    ASSERT_EQ(V().Vykresleni().Vystupy().VystupniBitmapa.Vyska, int32_t(z.VyskaObrazu));
     TDataBlok znovu = TDataBlok::Alokuj(puvodni.size());
     std::memcpy(znovu.Data(), puvodni.data(), puvodni.size());
     uint32_t w = w0, h = h0;
-    ASSERT_TRUE(AplikujStavRotace(znovu, w, h, 2, H().Zobrazeny.Rotace));
+    ASSERT_TRUE(AplikujStavRotace(znovu, w, h, 2, Snimek().Rotace));
     ASSERT_EQ(w, z.SirkaObrazu);
     ASSERT_EQ(std::vector<uint8_t>(znovu.Data(), znovu.Data() + puvodni.size()), Zobrazeno()) << k;
     const auto* vzorky = reinterpret_cast<const uint16_t*>(z.DataObrazu.Data());
     const uint32_t vzor = VzorRohu(vzorky, w, w0);
     ASSERT_NE(vzor, 0u);
-    ASSERT_EQ(KodBayerVykresleni(H().Vykresleni->Obraz(), H().Vykresleni->Ovladani().VybranyVzor), vzor) << k;
+    ASSERT_EQ(KodBayerVykresleni(V().Vykresleni().Obraz(), V().Vykresleni().Ovladani().VybranyVzor), vzor) << k;
   }
   // Make sure the state is not the identity before reloading.
-  if (H().Zobrazeny.Rotace == TStavRotace{}) H().mi_doprava->trigger();
-  const TStavRotace stav = H().Zobrazeny.Rotace;
+  if (Snimek().Rotace == TStavRotace{}) H().mi_doprava->trigger();
+  const TStavRotace stav = Snimek().Rotace;
   ASSERT_NE(stav, TStavRotace{});
   const std::vector<uint8_t> zobrazeny = Zobrazeno();
-  const uint32_t sirka = H().Zobrazeny.SirkaObrazu;
+  const uint32_t sirka = Snimek().SirkaObrazu;
 
   H().mi_aplikuj_na_vsechny->setChecked(true);
   EXPECT_FALSE(H().mi_ignoruj_otaceni_z_exifu->isEnabled());
   Nacti("r.fits");
-  EXPECT_EQ(H().Zobrazeny.Rotace, stav);
-  EXPECT_EQ(H().Zobrazeny.SirkaObrazu, sirka);
-  EXPECT_EQ(H().Vykresleni->Vystupy().VystupniBitmapa.Sirka, int32_t(sirka));
+  EXPECT_EQ(Snimek().Rotace, stav);
+  EXPECT_EQ(Snimek().SirkaObrazu, sirka);
+  EXPECT_EQ(V().Vykresleni().Vystupy().VystupniBitmapa.Sirka, int32_t(sirka));
   EXPECT_EQ(Zobrazeno(), zobrazeny);
 
   H().mi_aplikuj_na_vsechny->setChecked(false);
   EXPECT_TRUE(H().mi_ignoruj_otaceni_z_exifu->isEnabled());
   Nacti("r.fits");
-  EXPECT_EQ(H().Zobrazeny.Rotace, TStavRotace{});
-  EXPECT_EQ(H().Zobrazeny.SirkaObrazu, w0);
+  EXPECT_EQ(Snimek().Rotace, TStavRotace{});
+  EXPECT_EQ(Snimek().SirkaObrazu, w0);
   EXPECT_EQ(Zobrazeno(), puvodni);
 }
 
@@ -313,9 +313,9 @@ TEST_F(TZobrazeni, RotationMenuOrder) {
 TEST_F(TZobrazeni, RotationMenuDoesNothingWithoutAnImage) {
   for (QAction* a : {H().mi_doprava, H().mi_doleva, H().mi_otoc_180, H().mi_horizontalne, H().mi_vertikalne})
     a->trigger();
-  EXPECT_EQ(H().Zobrazeny.Rotace, TStavRotace{});
-  EXPECT_FALSE(H().Rotace->RotujObraz(srDoprava));
-  EXPECT_FALSE(H().Rotace->PrevratObrazVertikalne());
+  EXPECT_EQ(Snimek().Rotace, TStavRotace{});
+  EXPECT_FALSE(V().Rotace().RotujObraz(srDoprava));
+  EXPECT_FALSE(V().Rotace().PrevratObrazVertikalne());
 }
 
 // Each display switch through its real control: whether it renders, whether it rebuilds the
@@ -347,31 +347,31 @@ TEST_F(TZobrazeni, DisplaySwitchesRenderAndRebuildOnlyWhatTheyChange) {
       {"superpixel box", [](Tfrm_hlavni& h) { h.Prepinace->cbSuperpixel->setChecked(true); }, true, false,
        [](Tfrm_hlavni& h) {
          return h.Prepinace->mi_SuperpixelCFA->isChecked() &&
-                (h.Vykresleni->Vystupy().VystupniBitmapa.Sirka == 0 || h.Vykresleni->Vystupy().BitmapaSuperpixelu.Sirka == h.Vykresleni->Vystupy().VystupniBitmapa.Sirka / 2);
+                (h.Prohlizec().Vykresleni().Vystupy().VystupniBitmapa.Sirka == 0 || h.Prohlizec().Vykresleni().Vystupy().BitmapaSuperpixelu.Sirka == h.Prohlizec().Vykresleni().Vystupy().VystupniBitmapa.Sirka / 2);
        }},
       {"superpixel menu", [](Tfrm_hlavni& h) { h.Prepinace->mi_SuperpixelCFA->trigger(); }, true, false,
-       [](Tfrm_hlavni& h) { return !h.Prepinace->cbSuperpixel->isChecked() && h.Vykresleni->Vystupy().BitmapaSuperpixelu.Sirka == 0; }},
+       [](Tfrm_hlavni& h) { return !h.Prepinace->cbSuperpixel->isChecked() && h.Prohlizec().Vykresleni().Vystupy().BitmapaSuperpixelu.Sirka == 0; }},
       {"scale menu", [](Tfrm_hlavni& h) { h.Pohled->mi_Skalovani->trigger(); }, false, false,
        [](Tfrm_hlavni& h) { return h.Pohled->cbSkalovani->isChecked() && h.Pohled->mi_Skalovani->isChecked(); }},
       {"scale box", [](Tfrm_hlavni& h) { h.Pohled->cbSkalovani->setChecked(false); }, false, false,
        [](Tfrm_hlavni& h) { return !h.Pohled->mi_Skalovani->isChecked(); }},
       {"bayer pattern", [](Tfrm_hlavni& h) { h.Prepinace->Vzory[3]->trigger(); }, true, false,
-       [](Tfrm_hlavni& h) { return h.Vykresleni->Ovladani().VybranyVzor == 3; }},
+       [](Tfrm_hlavni& h) { return h.Prohlizec().Vykresleni().Ovladani().VybranyVzor == 3; }},
       {"redraw method", [](Tfrm_hlavni& h) { h.Prepinace->Metody[1]->trigger(); }, false, false,
-       [](Tfrm_hlavni& h) { return h.Prepinace->Metody[1]->isChecked() && h.Vykresleni->Vystupy().PrepocitatVyrez; }},
+       [](Tfrm_hlavni& h) { return h.Prepinace->Metody[1]->isChecked() && h.Prohlizec().Vykresleni().Vystupy().PrepocitatVyrez; }},
       {"limit", [](Tfrm_hlavni& h) { h.Limity->HorniHranice->NastavPozici(5000); }, true, false, vzdy},
       {"interpolation off", [](Tfrm_hlavni& h) { h.Pohled->mi_IntVyp->trigger(); }, false, false,
        [](Tfrm_hlavni& h) {
-         return static_cast<int>(h.Volby.Interpolace) == 0 &&
+         return static_cast<int>(h.Prohlizec().Volby().Interpolace) == 0 &&
                 h.StavovyRadek->TextPanelu(4).toStdString() == STR_INTERPOLACE + STR_INTERP_VYPNUTO;
        }},
       {"interpolation delayed", [](Tfrm_hlavni& h) { h.Pohled->mi_IntAuto->trigger(); }, false, false,
        [](Tfrm_hlavni& h) {
-         return static_cast<int>(h.Volby.Interpolace) == 2 && h.Pohled->InterpolovatNyni && h.Vykresleni->Vystupy().PrepocitatVyrez &&
+         return static_cast<int>(h.Prohlizec().Volby().Interpolace) == 2 && h.Pohled->InterpolovatNyni && h.Prohlizec().Vykresleni().Vystupy().PrepocitatVyrez &&
                 h.StavovyRadek->TextPanelu(4).toStdString() == STR_INTERPOLACE + STR_INTERP_AUTOMATIKA;
        }},
       {"interpolation on click", [](Tfrm_hlavni& h) { h.Pohled->mi_IntKlik->trigger(); }, false, false,
-       [](Tfrm_hlavni& h) { return static_cast<int>(h.Volby.Interpolace) == 1 && !h.Pohled->CasovacInterpolace->isActive(); }},
+       [](Tfrm_hlavni& h) { return static_cast<int>(h.Prohlizec().Volby().Interpolace) == 1 && !h.Pohled->CasovacInterpolace->isActive(); }},
   };
   for (bool sObrazem : {true, false}) {
     if (sObrazem) Otevri("a.fits");
@@ -379,7 +379,7 @@ TEST_F(TZobrazeni, DisplaySwitchesRenderAndRebuildOnlyWhatTheyChange) {
       SCOPED_TRACE(std::string(p.jmeno) + (sObrazem ? ", image shown" : ", no image"));
       Oznac();
       Sdileny().GammaLut[30000] = 1;
-      H().Vykresleni->Vystupy().PrepocitatVyrez = false;
+      V().Vykresleni().Vystupy().PrepocitatVyrez = false;
       p.akce(H());
       EXPECT_EQ(Vykresleno(), p.vykresli && sObrazem);
       EXPECT_EQ(Sdileny().GammaLut[30000] != 1, p.lut);
@@ -388,8 +388,8 @@ TEST_F(TZobrazeni, DisplaySwitchesRenderAndRebuildOnlyWhatTheyChange) {
     // Back to the start for the pass without an image.
     H().Prepinace->Vzory[0]->trigger();
     H().Prepinace->fseGamma->setValue(2.2);
-    H().Nacitani->NactiSoubor("vadny.fits");
-    ASSERT_EQ(H().Vykresleni->Vystupy().VystupniBitmapa.Sirka, 0);
+    V().Nacitani().NactiSoubor("vadny.fits");
+    ASSERT_EQ(V().Vykresleni().Vystupy().VystupniBitmapa.Sirka, 0);
   }
 }
 

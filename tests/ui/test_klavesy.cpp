@@ -48,10 +48,10 @@ class TKlavesy : public TOknoTest {
     return prijato;
   }
   void Vyber(int radek) {
-    H().Soubory->SeznamSouboru->setCurrentRow(radek, QItemSelectionModel::ClearAndSelect);
+    VyberRadek(radek);
     Dokonci();
   }
-  int Radek() { return H().Soubory->SeznamSouboru->currentRow(); }
+  int Radek() { return V().Seznam().AktualniRadek(); }
 
   struct TZachyt : QObject {
     explicit TZachyt(bool& b) : prijato(b) {}
@@ -105,9 +105,10 @@ TEST_F(TKlavesy, NavigationTable) {
       {Qt::Key_End, Procenta, false, false, 3, -1},
       {Qt::Key_Space, Posuvnik, false, false, 3, -1},
   };
-  QWidget* fokusy[] = {H().tl_Nahledy, H().Soubory->SeznamSouboru, H().Limity->HorniHranice,
+  QWidget* fokusy[] = {H().Horni->tl_Nahledy, H().Soubory->SeznamSouboru, H().Limity->HorniHranice,
                        H().Prepinace->fseGamma, H().Limity->proMinimum};
   H().PanelNahledu->setFixedWidth(4 * 170 + 30);
+  H().PanelNahledu->RozmistiNahledy();  // laid out at that width, as when it is shown
   for (const TPripad& p : pripady) {
     SCOPED_TRACE(testing::Message() << "key " << p.klavesa << " focus " << p.fokus << " from " << p.od);
     Sdileny().ZobrazNahledy = p.mrizka;
@@ -122,8 +123,8 @@ TEST_F(TKlavesy, NavigationTable) {
     EXPECT_EQ(prijato, p.cil < 0);
     if (p.cil >= 0) {
       EXPECT_EQ(Radek(), p.cil);
-      EXPECT_EQ(H().Seznam->IndexAktualnihoSouboru, p.cil);
-      EXPECT_EQ(H().Zobrazeny.SirkaObrazu, uint32_t(101 + p.cil));
+      EXPECT_EQ(V().Seznam().IndexAktualnihoSouboru, p.cil);
+      EXPECT_EQ(Snimek().SirkaObrazu, uint32_t(101 + p.cil));
     } else if (p.fokus == Tlacitko) {
       EXPECT_EQ(Radek(), p.od);
     }
@@ -137,7 +138,7 @@ TEST_F(TKlavesy, NavigationTable) {
 TEST_F(TKlavesy, UpAndDownInTheGridKeepTheColumn) {
   Slozka12();
   H().show();
-  H().tl_Nahledy->click();
+  H().Horni->tl_Nahledy->click();
   Dokonci();
   const QSize velikosti[] = {{4 * 170 + 5, 300}, {4 * 170 + 5, 2000}, {3 * 170 + 30, 300}};
   for (const QSize& v : velikosti) {
@@ -145,7 +146,7 @@ TEST_F(TKlavesy, UpAndDownInTheGridKeepTheColumn) {
     H().PanelNahledu->setFixedSize(v);
     Dokonci();
     Vyber(5);
-    Fokus(H().tl_Nahledy);
+    Fokus(H().Horni->tl_Nahledy);
     Stisk(Qt::Key_Down);
     Dokonci();
     const TRozlozeniMrizky& r = H().PanelNahledu->Rozlozeni();
@@ -163,7 +164,7 @@ TEST_F(TKlavesy, UpAndDownInTheGridKeepTheColumn) {
 // receives them; Q closes only with Ctrl.
 TEST_F(TKlavesy, LettersAndFunctionKeys) {
   Slozka12(3);
-  for (QWidget* f : {static_cast<QWidget*>(H().tl_Nahledy), static_cast<QWidget*>(H().Prepinace->fseGamma)}) {
+  for (QWidget* f : {static_cast<QWidget*>(H().Horni->tl_Nahledy), static_cast<QWidget*>(H().Prepinace->fseGamma)}) {
     SCOPED_TRACE(f->objectName().toStdString());
     Fokus(f);
     H().Limity->rbPamatovat->setChecked(true);
@@ -173,14 +174,14 @@ TEST_F(TKlavesy, LettersAndFunctionKeys) {
     EXPECT_TRUE(H().Limity->rbNepamatovat->isChecked());
     EXPECT_TRUE(Stisk(Qt::Key_P));
     EXPECT_TRUE(H().Limity->rbPamatovat->isChecked());
-    const bool informace = H().pnl_Informace->isHidden();
+    const bool informace = H().Informace->isHidden();
     EXPECT_TRUE(Stisk(Qt::Key_F));
-    EXPECT_NE(H().pnl_Informace->isHidden(), informace);
+    EXPECT_NE(H().Informace->isHidden(), informace);
     Stisk(Qt::Key_F);
-    const bool inverze = H().Volby.Inverze;
+    const bool inverze = V().Volby().Inverze;
     EXPECT_TRUE(Stisk(Qt::Key_I));
     Dokonci();
-    EXPECT_NE(H().Volby.Inverze, inverze);
+    EXPECT_NE(V().Volby().Inverze, inverze);
     const bool superpixel = H().Prepinace->cbSuperpixel->isChecked();
     EXPECT_TRUE(Stisk(Qt::Key_Q));
     Dokonci();
@@ -190,18 +191,18 @@ TEST_F(TKlavesy, LettersAndFunctionKeys) {
     Dokonci();
   }
   // S with fitting on: fitting off and the zoom at 100 % (raised as for any small image).
-  Fokus(H().tl_Nahledy);
+  Fokus(H().Horni->tl_Nahledy);
   H().Pohled->NastavPriblizeni(100);
-  const int sto = H().Pohled->PriblizeniProcenta;
+  const int sto = V().Pohled().PriblizeniProcenta;
   H().Pohled->NastavPriblizeni(10);
   H().Pohled->cbSkalovani->setChecked(true);
   EXPECT_TRUE(Stisk(Qt::Key_S));
-  EXPECT_FALSE(H().Volby.Skalovat);
-  EXPECT_EQ(H().Pohled->PriblizeniProcenta, sto);
+  EXPECT_FALSE(V().Volby().Skalovat);
+  EXPECT_EQ(V().Pohled().PriblizeniProcenta, sto);
   EXPECT_TRUE(Stisk(Qt::Key_S));
-  EXPECT_TRUE(H().Volby.Skalovat);
+  EXPECT_TRUE(V().Volby().Skalovat);
   // F5 reloads the folder, except during SER playback.
-  QSignalSpy znovu(H().Soubory->tl_znovu_nacti, &QAbstractButton::clicked);
+  QSignalSpy znovu(&V(), &TProhlizec::AdresarSeCte);
   Sdileny().PrehravaniPrehravamSer = true;
   Stisk(Qt::Key_F5);
   EXPECT_EQ(znovu.count(), 0);
@@ -219,10 +220,10 @@ TEST_F(TKlavesy, LettersAndFunctionKeys) {
   EXPECT_TRUE(videt);
   // The file list gives up the letters it would search by, but the window acts on them.
   Fokus(H().Soubory->SeznamSouboru);
-  const bool inverze = H().Volby.Inverze;
+  const bool inverze = V().Volby().Inverze;
   Stisk(Qt::Key_I);
   Dokonci();
-  EXPECT_NE(H().Volby.Inverze, inverze);
+  EXPECT_NE(V().Volby().Inverze, inverze);
   EXPECT_EQ(Radek(), 0);
   // Ctrl+Q closes the window through its close query.
   EXPECT_FALSE(Stisk(Qt::Key_Q, Qt::ControlModifier));
@@ -237,7 +238,7 @@ TEST_F(TKlavesy, TheFileListGivesUpTheWindowsKeys) {
   Otevri("0.fits");
   Dokonci();
   H().show();
-  QListWidget* l = H().Soubory->SeznamSouboru;
+  QListView* l = H().Soubory->SeznamSouboru;
   // What the list box leaves goes on to its parent.
   int dal = 0;
   TFiltrUdalosti rodic(nullptr, [&dal](QObject*, QEvent* e) {
@@ -265,11 +266,11 @@ TEST_F(TKlavesy, TheFileListGivesUpTheWindowsKeys) {
     Vyber(0);
     Fokus(l);
     dal = 0;
-    const bool informace = H().pnl_Informace->isHidden();
+    const bool informace = H().Informace->isHidden();
     QTest::keyClick(l, p.klavesa, p.shift);
     Dokonci();
-    if (p.klavesa == Qt::Key_F) H().tl_Informace->click();  // the window's key acted
-    EXPECT_EQ(H().pnl_Informace->isHidden(), informace);
+    if (p.klavesa == Qt::Key_F) H().Horni->tl_Informace->click();  // the window's key acted
+    EXPECT_EQ(H().Informace->isHidden(), informace);
     EXPECT_EQ(Radek(), p.radek);
     EXPECT_EQ(dal, p.dal);
   }
@@ -282,12 +283,12 @@ TEST_F(TKlavesy, TheFileListGivesUpTheWindowsKeys) {
 // last entry.
 TEST_F(TKlavesy, HeldRightStepsAsFastAsFilesLoad) {
   Slozka12();
-  Fokus(H().tl_Nahledy);
-  const uint64_t prvni = H().Zobrazeny.Cislo;
+  Fokus(H().Horni->tl_Nahledy);
+  const uint64_t prvni = Snimek().Cislo;
   int odeslano = 0;
   int napred = 0;  // times the list was seen ahead of the shown file
   std::function<void()> drz = [&] {
-    if (Radek() != H().Seznam->IndexAktualnihoSouboru) ++napred;
+    if (Radek() != V().Seznam().IndexAktualnihoSouboru) ++napred;
     for (int k = 0; k < 3 && odeslano < 120; ++k, ++odeslano) Stisk(Qt::Key_Right, Qt::NoModifier, true);
     if (odeslano < 120) QTimer::singleShot(0, &H(), drz);
   };
@@ -297,9 +298,9 @@ TEST_F(TKlavesy, HeldRightStepsAsFastAsFilesLoad) {
   EXPECT_EQ(odeslano, 120);
   EXPECT_EQ(napred, 0);
   EXPECT_EQ(Radek(), 11);
-  EXPECT_EQ(H().Seznam->IndexAktualnihoSouboru, 11);
-  EXPECT_EQ(H().Zobrazeny.SirkaObrazu, 112u);
-  EXPECT_EQ(H().Zobrazeny.Cislo - prvni, 12u);  // the reload's own load, then one per entry
+  EXPECT_EQ(V().Seznam().IndexAktualnihoSouboru, 11);
+  EXPECT_EQ(Snimek().SirkaObrazu, 112u);
+  EXPECT_EQ(Snimek().Cislo - prvni, 12u);  // the reload's own load, then one per entry
 }
 
 // Space plays or pauses the SER player while its bar is shown, and starts or stops the
@@ -316,7 +317,7 @@ TEST_F(TKlavesy, SpaceDrivesThePlayers) {
   Dokonci();
   ASSERT_FALSE(H().pnl_ser_prehravani->isHidden());
   const int ser = Radek();
-  Fokus(H().tl_Nahledy);
+  Fokus(H().Horni->tl_Nahledy);
   EXPECT_FALSE(Stisk(Qt::Key_Space));
   EXPECT_TRUE(H().pnl_ser_prehravani->Prehrava());
   EXPECT_TRUE(Stisk(Qt::Key_Right));  // passed on: no stepping through the list while it plays
@@ -324,12 +325,12 @@ TEST_F(TKlavesy, SpaceDrivesThePlayers) {
   EXPECT_FALSE(H().pnl_ser_prehravani->Prehrava());
   Dokonci();
   EXPECT_EQ(Radek(), ser);
-  EXPECT_EQ(H().Seznam->IndexAktualnihoSouboru, ser);
+  EXPECT_EQ(V().Seznam().IndexAktualnihoSouboru, ser);
 
   Vyber(0);
   H().mi_RezimPrehravani->trigger();
   ASSERT_FALSE(H().pnl_ovl_prehravani->isHidden());
-  Fokus(H().tl_Nahledy);
+  Fokus(H().Horni->tl_Nahledy);
   EXPECT_FALSE(Stisk(Qt::Key_Space));
   EXPECT_TRUE(H().pnl_ovl_prehravani->Prehrava());
   EXPECT_FALSE(Stisk(Qt::Key_Space));
@@ -345,13 +346,13 @@ TEST_F(TKlavesy, SpaceDrivesThePlayers) {
 // current line and the shown file end on one entry, whatever the spacing of the keys.
 TEST_F(TKlavesy, FastKeysInTheListEndWithSelectionLineAndViewTogether) {
   Slozka12(12, 1501, 1500);  // loads long enough for the keys to arrive during them
-  QListWidget* l = H().Soubory->SeznamSouboru;
+  QListView* l = H().Soubory->SeznamSouboru;
   for (const int odstup : {0, 2, 5}) {  // ms between the keys
     SCOPED_TRACE(odstup);
     Vyber(0);
     Fokus(l);
     // A click on the line shown, then eight Down keys, as a user's keys come in.
-    const QPoint bod = l->visualItemRect(l->item(0)).center();
+    const QPoint bod = l->visualRect(l->model()->index(0, 0)).center();
     QWidget* vp = l->viewport();
     for (const QEvent::Type druh : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
       QCoreApplication::postEvent(vp, new QMouseEvent(druh, bod, vp->mapToGlobal(bod), Qt::LeftButton,
@@ -367,11 +368,11 @@ TEST_F(TKlavesy, FastKeysInTheListEndWithSelectionLineAndViewTogether) {
     while (odeslano < 8) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     Dokonci();
     std::vector<int> vybrane;
-    for (int r = 0; r < l->count(); ++r)
-      if (l->item(r)->isSelected()) vybrane.push_back(r);
+    for (int r = 0; r < l->model()->rowCount(); ++r)
+      if (l->selectionModel()->isRowSelected(r)) vybrane.push_back(r);
     EXPECT_EQ(Radek(), 8);
     EXPECT_EQ(vybrane, std::vector<int>{8});
-    EXPECT_EQ(H().Seznam->IndexAktualnihoSouboru, 8);
-    EXPECT_EQ(H().Zobrazeny.SirkaObrazu, 1509u);
+    EXPECT_EQ(V().Seznam().IndexAktualnihoSouboru, 8);
+    EXPECT_EQ(Snimek().SirkaObrazu, 1509u);
   }
 }

@@ -27,17 +27,18 @@ class TZpravy : public IMessageBox {
   }
 };
 
-constexpr uint32_t W = 40, V = 30;
+constexpr uint32_t W = 40, Vy = 30;
 
 class TMazani : public TOknoTest {
  protected:
+  using TOknoTest::Snimek;
   void SetUp() override {
     TOknoTest::SetUp();
     Jazyk(jzAnglictina);
-    H().OknoZpravy = &zpravy_;
+    H().NastavOknoZpravy(&zpravy_);
   }
   void Snimek(const std::string& jmeno, double pozadi, TUlozeni u = TUlozeni::U16) {
-    ASSERT_TRUE(FitsSnimek(u, W, V, HvezdnePole(pozadi, W, V)).Zapis(Slozka() + jmeno));
+    ASSERT_TRUE(FitsSnimek(u, W, Vy, HvezdnePole(pozadi, W, Vy)).Zapis(Slozka() + jmeno));
   }
   // Every entry of the test folder (sub-folders too) with its bytes.
   std::map<std::string, std::string> Strom() const {
@@ -50,17 +51,17 @@ class TMazani : public TOknoTest {
   }
   std::vector<std::string> Radky() {
     std::vector<std::string> r;
-    for (int i = 0; i < H().Soubory->SeznamSouboru->count(); ++i)
-      r.push_back(H().Soubory->SeznamSouboru->item(i)->text().toStdString());
+    for (int i = 0; i < PocetRadku(); ++i)
+      r.push_back(V().Seznam().Jmeno(i));
     return r;
   }
   void Vyber(std::initializer_list<int> radky) {
-    QListWidget* lb = H().Soubory->SeznamSouboru;
+    QListView* lb = H().Soubory->SeznamSouboru;
     lb->clearSelection();
-    for (int r : radky) lb->item(r)->setSelected(true);
+    for (int r : radky) lb->selectionModel()->select(lb->model()->index(r, 0), QItemSelectionModel::Select);
   }
-  std::string Zobrazeny() { return H().Seznam->Jmeno(H().Seznam->IndexAktualnihoSouboru); }
-  TPanelMedianu& Panel() { return *H().pnl_median; }
+  std::string Zobrazeny() { return V().Seznam().Jmeno(V().Seznam().IndexAktualnihoSouboru); }
+  TPanelMedianu& Panel() { return *H().Informace->pnl_median; }
 
   TZpravy zpravy_;
 };
@@ -86,13 +87,13 @@ TEST_F(TMazani, MedianPanelComputesOnceInPhysicalUnitsAndShowsTheCacheAgain) {
 
   // A mark in the cache shows that coming back does not compute again, and the button of a
   // file without statistics is back for the other file.
-  H().Seznam->ZaznamNa(0)->Median[0] = -123;
-  H().Soubory->SeznamSouboru->setCurrentRow(1);
+  V().Seznam().ZaznamNa(0)->Median[0] = -123;
+  VyberRadek(1);
   H().Soubory->SeznamSouboruClick();
   Dokonci();
   ASSERT_EQ(Zobrazeny(), "b.fits");
   EXPECT_FALSE(Panel().tl_median->isHidden());
-  H().Soubory->SeznamSouboru->setCurrentRow(0);
+  VyberRadek(0);
   H().Soubory->SeznamSouboruClick();
   Dokonci();
   ASSERT_EQ(Zobrazeny(), "a.fits");
@@ -100,7 +101,7 @@ TEST_F(TMazani, MedianPanelComputesOnceInPhysicalUnitsAndShowsTheCacheAgain) {
   EXPECT_EQ(Panel().lbl_meR->text(), "-123");
   Panel().tl_medianClick();  // known already: nothing is computed
   EXPECT_EQ(Panel().lbl_meR->text(), "-123");
-  EXPECT_EQ(H().Seznam->ZaznamNa(1)->MedianZnam[0], false);
+  EXPECT_EQ(V().Seznam().ZaznamNa(1)->MedianZnam[0], false);
 }
 
 // A click that arrives while another file loads belongs to the image it was made on: it is
@@ -113,16 +114,16 @@ TEST_F(TMazani, MedianClickDuringALoadDoesNotLandOnTheNextImage) {
   ASSERT_EQ(Zobrazeny(), "a.fits");
   bool behemNacitani = false;
   QTimer::singleShot(0, &H(), [&] {
-    behemNacitani = H().Prace.Bezi(TPrace::Nacitani);
+    behemNacitani = V().Prace().Bezi(TPrace::Nacitani);
     Panel().tl_median->click();
   });
-  H().Soubory->SeznamSouboru->setCurrentRow(1);
+  VyberRadek(1);
   H().Soubory->SeznamSouboruClick();
   Dokonci();
   ASSERT_EQ(Zobrazeny(), "b.fits");
   EXPECT_TRUE(behemNacitani);
-  EXPECT_FALSE(H().Seznam->ZaznamNa(0)->MedianZnam[0]);
-  EXPECT_FALSE(H().Seznam->ZaznamNa(1)->MedianZnam[0]);
+  EXPECT_FALSE(V().Seznam().ZaznamNa(0)->MedianZnam[0]);
+  EXPECT_FALSE(V().Seznam().ZaznamNa(1)->MedianZnam[0]);
   EXPECT_FALSE(Panel().tl_median->isHidden());
 }
 
@@ -137,7 +138,7 @@ TEST_F(TMazani, DeletionMovesTheSelectedFilesWithTheirCompanionsAndShowsTheNext)
   Dokonci();
   const auto pred = Strom();
   Vyber({3, 7});
-  H().Mazani->PresunSoubor();
+  V().PresunVybrane();
   Dokonci();
   EXPECT_TRUE(zpravy_.zpravy.empty());
   auto po = pred;
@@ -149,25 +150,25 @@ TEST_F(TMazani, DeletionMovesTheSelectedFilesWithTheirCompanionsAndShowsTheNext)
   EXPECT_EQ(Strom(), po);
   EXPECT_EQ(Radky(), (std::vector<std::string>{"img0.fits", "img1.fits", "img2.fits", "img4.fits", "img5.fits",
                                                "img6.fits", "img8.fits", "img9.fits"}));
-  EXPECT_EQ(H().Seznam->SouboryVSeznamu(), 8u);
+  EXPECT_EQ(V().Seznam().SouboryVSeznamu(), 8u);
   EXPECT_EQ(H().StavovyRadek->TextPanelu(1), "Number of files: 8");
-  EXPECT_EQ(H().Seznam->PuvodneVSeznamu(), 10u);
+  EXPECT_EQ(V().Seznam().PuvodneVSeznamu(), 10u);
   EXPECT_EQ(Zobrazeny(), "img4.fits");
-  EXPECT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+  EXPECT_EQ(Snimek().SouborNelzeNacist(), 0);
 
   Vyber({7});
-  H().Mazani->mi_SmazatClick();  // a second deletion reuses the folder
+  V().PresunVybrane();  // a second deletion reuses the folder
   Dokonci();
   EXPECT_EQ(Zobrazeny(), "img8.fits");
   EXPECT_EQ(CtiCelySoubor(Slozka() + "_smazano_/img9.fits"), pred.at("img9.fits"));
 
   H().Soubory->SeznamSouboru->selectAll();
-  H().Mazani->PresunSoubor();
+  V().PresunVybrane();
   Dokonci();
   EXPECT_TRUE(Radky().empty());
-  EXPECT_EQ(H().Seznam->SouboryVSeznamu(), 0u);
+  EXPECT_EQ(V().Seznam().SouboryVSeznamu(), 0u);
   EXPECT_EQ(H().StavovyRadek->TextPanelu(1), "Number of files: 0");
-  EXPECT_EQ(H().Zobrazeny.PocetPrvkuObrazu, 0u);
+  EXPECT_EQ(Snimek().PocetPrvkuObrazu, 0u);
   EXPECT_TRUE(Panel().isHidden());
   EXPECT_TRUE(zpravy_.zpravy.empty());
 }
@@ -216,7 +217,7 @@ TEST_F(TMazani, FilesThatCannotBeMovedStayListedWithOneMessageEach) {
     {
       std::optional<TBezOpravneni> bez;
       if (p.bezOpravneni) bez.emplace();
-      H().Mazani->PresunSoubor();
+      V().PresunVybrane();
     }
     Dokonci();
     ::chmod(Slozka().c_str(), 0755);
@@ -227,7 +228,7 @@ TEST_F(TMazani, FilesThatCannotBeMovedStayListedWithOneMessageEach) {
     EXPECT_EQ(zpravy_.zpravy, (std::vector<std::pair<std::string, std::string>>(
                                   2, {"Failed to move file!", "Caution"})));
     EXPECT_EQ(Radky(), (std::vector<std::string>{"a.fits", "b.fits", "c.fits"}));
-    EXPECT_EQ(H().Soubory->SeznamSouboru->selectedItems().size(), 1);
+    EXPECT_EQ(VybraneRadky().size(), 1);
     EXPECT_EQ(Zobrazeny(), "a.fits");
   }
 }
@@ -240,11 +241,11 @@ TEST_F(TMazani, DeletionRefusesWhileTheWindowIsBusy) {
   Dokonci();
   const auto pred = Strom();
   QTimer::singleShot(0, &H(), [this] {
-    EXPECT_TRUE(H().Prace.Zaneprazdneno());
-    H().Mazani->PresunSoubor();
-    H().Mazani->mi_HromadneMazaniClick();
+    EXPECT_TRUE(V().Prace().Zaneprazdneno());
+    V().PresunVybrane();
+    V().HromadneMazani();
   });
-  H().Soubory->SeznamSouboru->setCurrentRow(1);
+  VyberRadek(1);
   H().Soubory->SeznamSouboruClick();
   Dokonci();
   EXPECT_EQ(Zobrazeny(), "b.fits");
@@ -273,7 +274,7 @@ TEST_F(TMazani, BulkDeletionMovesTheBrightFramesAndReadsTheFolderAgain) {
     EXPECT_EQ(okno.lbl_vysledek->text(), "Moved: 1, out of range: 1");
     okno.BitBtn2Click();
   });
-  H().Mazani->mi_HromadneMazaniClick();
+  V().HromadneMazani();
   Dokonci();
   auto po = pred;
   po["_smazano_"] = "<dir>";
@@ -283,10 +284,10 @@ TEST_F(TMazani, BulkDeletionMovesTheBrightFramesAndReadsTheFolderAgain) {
   }
   EXPECT_EQ(Strom(), po);
   EXPECT_EQ(Radky(), (std::vector<std::string>{"l1.fits", "l2.fits", "l4.fits"}));
-  EXPECT_EQ(H().Seznam->PuvodneVSeznamu(), 3u);  // new records
+  EXPECT_EQ(V().Seznam().PuvodneVSeznamu(), 3u);  // new records
   EXPECT_EQ(H().StavovyRadek->TextPanelu(1), "Number of files: 3");
   EXPECT_EQ(Zobrazeny(), "l2.fits");
-  EXPECT_FALSE(H().Prace.Zaneprazdneno());
+  EXPECT_FALSE(V().Prace().Zaneprazdneno());
 }
 
 // The computation lets messages run: a list click that arrives meanwhile is carried out after
@@ -298,17 +299,17 @@ TEST_F(TMazani, ListClickDuringTheMedianWaitsAndTheFiguresStayWithTheirFile) {
   Dokonci();
   bool behemMedianu = false;
   QTimer::singleShot(0, &H(), [&] {
-    behemMedianu = H().Prace.Bezi(TPrace::Median);
-    H().Soubory->SeznamSouboru->setCurrentRow(1);
+    behemMedianu = V().Prace().Bezi(TPrace::Median);
+    VyberRadek(1);
     H().Soubory->SeznamSouboruClick();
   });
   Panel().tl_median->click();
   EXPECT_TRUE(behemMedianu);
   Dokonci();
   EXPECT_EQ(Zobrazeny(), "b.fits");
-  ASSERT_TRUE(H().Seznam->ZaznamNa(0)->MedianZnam[0]);
-  EXPECT_EQ(H().Seznam->ZaznamNa(0)->Median[0], 500);
-  EXPECT_FALSE(H().Seznam->ZaznamNa(1)->MedianZnam[0]);
+  ASSERT_TRUE(V().Seznam().ZaznamNa(0)->MedianZnam[0]);
+  EXPECT_EQ(V().Seznam().ZaznamNa(0)->Median[0], 500);
+  EXPECT_FALSE(V().Seznam().ZaznamNa(1)->MedianZnam[0]);
   EXPECT_FALSE(Panel().tl_median->isHidden());
   EXPECT_TRUE(H().pnl_ukazatel->isHidden());
   EXPECT_EQ(H().Prubeh->Maximum(), 100);
@@ -321,7 +322,7 @@ TEST_F(TMazani, DeleteKeyMovesTheSelectionOncePerPress) {
   Otevri("a.fits");
   Dokonci();
   H().show();
-  QListWidget* lb = H().Soubory->SeznamSouboru;
+  QListView* lb = H().Soubory->SeznamSouboru;
   lb->setFocus();
   auto klavesa = [](QWidget* w, bool opakovani) {
     QKeyEvent e(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(), opakovani);
@@ -353,22 +354,22 @@ TEST_F(TMazani, DeletionDuringAThumbnailRunRestartsItForTheRest) {
   int pokusu = 0;
   // The deletion waits for the run: it comes with the first message point inside it.
   std::function<void()> smaz = [&] {
-    if (!H().PanelNahledu->BehVPrubehu() && ++pokusu < 100) {
+    if (!V().Nahledy().BehVPrubehu() && ++pokusu < 100) {
       QTimer::singleShot(0, &H(), smaz);
       return;
     }
-    behem = H().PanelNahledu->BehVPrubehu();
+    behem = V().Nahledy().BehVPrubehu();
     Vyber({1});
-    H().Mazani->PresunSoubor();
+    V().PresunVybrane();
   };
   QTimer::singleShot(0, &H(), smaz);
-  H().tl_NahledyClick();
+  V().PrepniNahledy();
   Dokonci();
   EXPECT_TRUE(behem);
   EXPECT_EQ(Radky(), (std::vector<std::string>{"a.fits", "c.fits"}));
   EXPECT_EQ(ObsahSlozky(Slozka() + "_smazano_"), std::vector<std::string>{"b.fits"});
   for (int p : {0, 1}) {
     SCOPED_TRACE(p);
-    EXPECT_TRUE(H().Seznam->ZaznamNa(p)->NahledHotov.load());
+    EXPECT_TRUE(V().Seznam().ZaznamNa(p)->NahledHotov.load());
   }
 }

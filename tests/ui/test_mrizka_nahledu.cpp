@@ -12,40 +12,30 @@
 #include "render/definice_vlaken.h"
 #include "support/docasna_slozka.h"
 #include "support/fits_writer.h"
+#include "ui/model_seznamu.h"
 #include "ui/mrizka_nahledu.h"
+#include "ui/rizeni_nahledu.h"
 
 namespace {
 
-// The main window as the grid sees it: records, a list box's selection and what was asked of it.
+// The viewer as the grid sees it: records, the list's selection and what was asked of it; the
+// records of a folder's model when one is given.
 class TOknoMrizky : public IOknoMrizky {
  public:
-  std::vector<std::string> cesty;
   std::unique_ptr<std::vector<TStrukturaSouboru>> zaznamy;
-  std::vector<bool> vybrane;  // the list box's selected entries
+  TModelSeznamu* model = nullptr;
+  std::vector<bool> vybrane;  // the list's selected entries
   int aktualni = -1;          // its current entry
   int nacteny = -1;           // IndexAktualnihoSouboru
   std::vector<int> nacteni;   // NactiSoubor calls
-  int odpojeni = 0;           // the list's click handler: detached while > 0
-  bool odpojenPriNacteni = false;
   int prepnuti = 0;
-  TVstupBehuNahledu vstup{0, 65535, bh16, false, 1, 99};
-  int32_t maximum = -1, pozice = -1;
-  bool panel = false;
 
-  void Seznam(size_t n, const std::vector<std::string>& c = {}) {
-    cesty = c;
-    cesty.resize(n);
+  void Seznam(size_t n) {
     zaznamy = std::make_unique<std::vector<TStrukturaSouboru>>(n);
     vybrane.assign(n, false);
     aktualni = -1;
     nacteny = -1;
     nacteni.clear();
-  }
-  std::vector<int> VybraneZaznamy() const {
-    std::vector<int> v;
-    for (size_t p = 0; p < zaznamy->size(); ++p)
-      if ((*zaznamy)[p].Vybran) v.push_back(int(p));
-    return v;
   }
   std::vector<int> VybranePolozky() const {
     std::vector<int> v;
@@ -54,34 +44,28 @@ class TOknoMrizky : public IOknoMrizky {
     return v;
   }
 
-  size_t PocetSouboru() const override { return zaznamy ? zaznamy->size() : 0; }
+  size_t PocetSouboru() const override {
+    return model ? model->SouboryVSeznamu() : zaznamy ? zaznamy->size() : 0;
+  }
   TStrukturaSouboru* Zaznam(size_t p) override {
+    if (model) return model->ZaznamNa(int(p));
     return zaznamy && p < zaznamy->size() ? &(*zaznamy)[p] : nullptr;
   }
-  std::string CestaSouboru(size_t p) const override { return cesty.at(p); }
   QString JmenoSouboru(size_t p) const override { return QString::number(p); }
   int AktualniPolozka() const override { return aktualni; }
   void NastavAktualniPolozku(int p) override {
     aktualni = p;
     vybrane[size_t(p)] = true;
   }
+  bool JeVybrana(int p) const override { return p >= 0 && size_t(p) < vybrane.size() && vybrane[size_t(p)]; }
   void VyberPolozku(int p, bool v) override { vybrane[size_t(p)] = v; }
   void ZrusVyberPolozek() override { vybrane.assign(vybrane.size(), false); }
-  void OdpojKlikSeznamu(bool o) override { odpojeni += o ? 1 : -1; }
   int IndexAktualnihoSouboru() const override { return nacteny; }
   void NactiSoubor(int p) override {
-    odpojenPriNacteni = odpojeni > 0;
     nacteni.push_back(p);
     nacteny = p;
   }
-  void tl_NahledyClick() override { ++prepnuti; }
-  TVstupBehuNahledu VstupBehu() const override { return vstup; }
-  void NastavPrubeh(int32_t m, int32_t p) override {
-    maximum = m;
-    pozice = p;
-  }
-  void PosunPrubeh(int32_t p) override { pozice = p; }
-  void ZobrazPanelPrubehu(bool z) override { panel = z; }
+  void PrepniNahledy() override { ++prepnuti; }
 };
 
 struct Mrizka : ::testing::Test {
@@ -116,7 +100,7 @@ TEST_F(Mrizka, SelectionKeepsTheListInStep) {
   struct Krok {
     int b;
     Qt::KeyboardModifiers s;
-    std::vector<int> vybrane;  // records and list entries selected after the click
+    std::vector<int> vybrane;  // list entries selected after the click
     int aktualni;              // the list's current entry after it
     std::vector<int> nacteni;  // files loaded by it
   };
@@ -145,16 +129,9 @@ TEST_F(Mrizka, SelectionKeepsTheListInStep) {
     for (const Krok& k : c.kroky) {
       okno.nacteni.clear();
       Klik(k.b, k.s);
-      EXPECT_EQ(okno.VybraneZaznamy(), k.vybrane) << c.popis << ", click on " << k.b;
       EXPECT_EQ(okno.VybranePolozky(), k.vybrane) << c.popis << ", click on " << k.b;
       EXPECT_EQ(okno.aktualni, k.aktualni) << c.popis << ", click on " << k.b;
       EXPECT_EQ(okno.nacteni, k.nacteni) << c.popis << ", click on " << k.b;
-      // The list's click handler is detached while the selection changes and attached again
-      // before the load, so that a key arriving during the load reaches it.
-      EXPECT_EQ(okno.odpojeni, 0) << c.popis;
-      if (!k.nacteni.empty()) {
-        EXPECT_FALSE(okno.odpojenPriNacteni) << c.popis;
-      }
     }
   }
 }
@@ -217,16 +194,24 @@ TEST_F(Mrizka, DoubleClickGoesBackToTheSingleImage) {
 
 TEST_F(Mrizka, RunsFillTheGridAndPaintWhatIsReady) {
   TDocasnaSlozka slozka;
-  std::vector<std::string> cesty;
   for (int i = 0; i < 6; ++i) {
     TFitsPisar p = TFitsPisar::Obraz(8, 400, 300);
     p.Nuly(size_t(400) * 300);
-    cesty.push_back(slozka / ("f" + std::to_string(i) + ".fits"));
-    ASSERT_TRUE(p.Zapis(cesty.back()));
+    ASSERT_TRUE(p.Zapis(slozka / ("f" + std::to_string(i) + ".fits")));
   }
-  cesty.push_back(slozka / "broken.fits");
-  ASSERT_TRUE(TFitsPisar::ZapisBajty(cesty.back(), {1, 2, 3}));
-  okno.Seznam(cesty.size(), cesty);
+  ASSERT_TRUE(TFitsPisar::ZapisBajty(slozka / "g_broken.fits", {1, 2, 3}));
+  TModelSeznamu model;
+  Sdileny().SoucasnyAdresar = slozka / "";
+  model.NactiAdresar(Sdileny().SoucasnyAdresar);
+  model.Serad(false, true);
+  ASSERT_EQ(model.SouboryVSeznamu(), 7u);
+  okno.model = &model;
+  TRizeniNahledu behy(model, [] { return TVstupBehuNahledu{0, 65535, bh16, false, 1, 99}; });
+  int32_t maximum = -1;
+  bool pas = false;
+  QObject::connect(&behy, &TRizeniNahledu::NastavPrubeh, [&](int32_t m, int32_t) { maximum = m; });
+  QObject::connect(&behy, &TRizeniNahledu::ZobrazPrubeh, [&](bool z) { pas = z; });
+  QObject::connect(&behy, &TRizeniNahledu::NahledHotov, m.get(), &TMrizkaNahledu::PrekresliNahled);
   m->resize(700, 400);
   m->RozmistiNahledy();
   // Not ready: the clock in the middle of the thumbnail.
@@ -238,14 +223,14 @@ TEST_F(Mrizka, RunsFillTheGridAndPaintWhatIsReady) {
   QTimer::singleShot(0, m.get(), [&] {
     QTimer::singleShot(0, m.get(), [&] {
       vnoreny = true;
-      m->VytvorNahledy(-1);
+      behy.VytvorNahledy(-1);
     });
   });
-  m->VytvorNahledy(-1);
+  behy.VytvorNahledy(-1);
   EXPECT_TRUE(vnoreny);
-  EXPECT_FALSE(okno.panel);
-  EXPECT_EQ(okno.maximum, 100);
-  for (size_t p = 0; p < cesty.size(); ++p) EXPECT_TRUE((*okno.zaznamy)[p].NahledHotov) << p;
+  EXPECT_FALSE(pas);
+  EXPECT_EQ(maximum, 100);
+  for (int p = 0; p < 7; ++p) EXPECT_TRUE(model.ZaznamNa(p)->NahledHotov) << p;
   // A ready black thumbnail of 400 x 300 fills its rectangle (8, 26)-(142, 124); the unreadable
   // file shows its picture; outside the rectangle the panel's colour.
   EXPECT_EQ(Barva({10 + 70, 10 + 70}), QColor(0, 0, 0));
@@ -256,13 +241,14 @@ TEST_F(Mrizka, RunsFillTheGridAndPaintWhatIsReady) {
   // The folder read again while a run is on: the run stops before the records go.
   QTimer::singleShot(0, m.get(), [&] {
     QTimer::singleShot(0, m.get(), [&] {
-      m->PrerusitNahledy();
-      okno.Seznam(2, {cesty[0], cesty[1]});
+      behy.PrerusitNahledy();
+      model.NactiAdresar(Sdileny().SoucasnyAdresar);
+      model.Serad(false, true);
     });
   });
-  m->VytvorNahledy(-1);
+  behy.VytvorNahledy(-1);
   EXPECT_FALSE(BehNahleduAktivni());
-  m->VytvorNahledy(1);
-  EXPECT_TRUE((*okno.zaznamy)[1].NahledHotov);
-  EXPECT_FALSE((*okno.zaznamy)[0].NahledHotov);
+  behy.VytvorNahledy(1);
+  EXPECT_TRUE(model.ZaznamNa(1)->NahledHotov);
+  EXPECT_FALSE(model.ZaznamNa(0)->NahledHotov);
 }

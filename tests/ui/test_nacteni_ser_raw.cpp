@@ -19,7 +19,7 @@ class TNacteniSer : public TOknoTest {
     ZapisSouborTestu(Slozka() + jmeno, SerSoubor(h, snimku));
   }
   void Nacti(const std::string& jmeno) {
-    H().Nacitani->NactiSoubor(jmeno);
+    V().Nacitani().NactiSoubor(jmeno);
   }
 };
 
@@ -49,16 +49,17 @@ TEST_F(TNacteniSer, VideoShowsFrameZeroWithItsHeaderAndThePlayerBar) {
     ZapisSer("v.ser", h, 5);
     // A typed maximum in force under the keep policy is dropped for the video.
     H().Limity->rbPamatovat->setChecked(true);
-    H().Volby.VlastniLimit = true;
+    V().Volby().VlastniLimit = true;
     H().Limity->HorniHranice->NastavMaximum(1000);
     // The slideshow panel in place of the RAW controls is left.
-    H().mi_RezimPrehravani->setChecked(true);
-    H().pnl_ovl_prehravani->show();
-    H().pnl_ovl_raw->hide();
+    V().NastavRezimPrehravani(true);
+    ASSERT_TRUE(H().mi_RezimPrehravani->isChecked());
+    ASSERT_FALSE(H().pnl_ovl_prehravani->isHidden());
+    ASSERT_TRUE(H().Horni->pnl_ovl_raw->isHidden());
     Otevri("v.ser");
 
-    const TZobrazenyObraz& z = H().Zobrazeny;
-    ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+    const TZobrazenyObraz& z = Snimek();
+    ASSERT_EQ(Snimek().SouborNelzeNacist(), 0);
     EXPECT_EQ(z.TypOtevrenehoSouboru, tosSer);
     EXPECT_EQ(z.TypDatObrazu, p.typ);
     EXPECT_EQ(z.PocetPrvkuObrazu, 40u * 30u);
@@ -69,20 +70,20 @@ TEST_F(TNacteniSer, VideoShowsFrameZeroWithItsHeaderAndThePlayerBar) {
     ASSERT_EQ(z.DataObrazu.Velikost(), snimek.size());
     EXPECT_EQ(std::memcmp(z.DataObrazu.Data(), snimek.data(), snimek.size()), 0);
     // The frame reader the player uses: a later frame, and nothing past the last one.
-    EXPECT_TRUE(H().Nacitani->NactiSnimekSer(4));
+    EXPECT_TRUE(V().Nacitani().NactiSnimekSer(4));
     const std::vector<uint8_t> posledni = SerSnimek(h, 4);
     EXPECT_EQ(std::memcmp(z.DataObrazu.Data(), posledni.data(), posledni.size()), 0);
-    EXPECT_FALSE(H().Nacitani->NactiSnimekSer(5));
+    EXPECT_FALSE(V().Nacitani().NactiSnimekSer(5));
 
-    ASSERT_EQ(H().vlParametry->PocetRadku(), 13);
-    EXPECT_EQ(H().vlParametry->Klic(0), "Capture program");
-    EXPECT_EQ(H().vlParametry->Klic(8), "Observer");
-    EXPECT_EQ(H().vlParametry->Hodnota(8), "Observer A");
+    ASSERT_EQ(H().Informace->vlParametry->PocetRadku(), 13);
+    EXPECT_EQ(H().Informace->vlParametry->Klic(0), "Capture program");
+    EXPECT_EQ(H().Informace->vlParametry->Klic(8), "Observer");
+    EXPECT_EQ(H().Informace->vlParametry->Hodnota(8), "Observer A");
     EXPECT_EQ(H().StavovyRadek->TextPanelu(2).toStdString(), "Resolution 40 × 30 (0.0 Mpix)");
     EXPECT_EQ(H().StavovyRadek->TextPanelu(3).toStdString(), p.panel3);
 
     EXPECT_EQ(H().Limity->HorniHranice->Maximum(), p.maximum);
-    EXPECT_FALSE(H().Volby.VlastniLimit);
+    EXPECT_FALSE(V().Volby().VlastniLimit);
     EXPECT_EQ(H().Limity->tl_Limity->text().toDouble(), p.maximum);
     EXPECT_EQ(H().pnl_ser_prehravani->tb_ser_ukazatel->Maximum(), 5);
     EXPECT_EQ(H().pnl_ser_prehravani->tb_ser_ukazatel->Pozice(), 1);
@@ -92,35 +93,35 @@ TEST_F(TNacteniSer, VideoShowsFrameZeroWithItsHeaderAndThePlayerBar) {
     EXPECT_FALSE(H().mi_RezimPrehravani->isEnabled());
     EXPECT_FALSE(H().mi_RezimPrehravani->isChecked());
     EXPECT_TRUE(H().pnl_ovl_prehravani->isHidden());
-    EXPECT_FALSE(H().pnl_ovl_raw->isHidden());
+    EXPECT_FALSE(H().Horni->pnl_ovl_raw->isHidden());
     EXPECT_FALSE(H().pnl_ovl_prehravani->isEnabled());
-    EXPECT_FALSE(H().pnl_ovl_raw->isEnabled());
+    EXPECT_FALSE(H().Horni->pnl_ovl_raw->isEnabled());
     EXPECT_FALSE(H().mi_Editor->isEnabled());
     EXPECT_FALSE(H().mi_HromadneMazani->isEnabled());
     EXPECT_EQ(H().Prepinace->MenuItem10->isEnabled(), p.typ == rdU16);  // no Bayer pattern on RGB frames
-    EXPECT_EQ(H().Vykresleni->Vystupy().VystupniBitmapa.Sirka, 40);
-    EXPECT_EQ(H().Vykresleni->Vystupy().VystupniBitmapa.Vyska, 30);
-    EXPECT_FALSE(H().Prace.Bezi(TPrace::Nacitani));
-    EXPECT_FALSE(H().Prace.Zaneprazdneno());
+    EXPECT_EQ(V().Vykresleni().Vystupy().VystupniBitmapa.Sirka, 40);
+    EXPECT_EQ(V().Vykresleni().Vystupy().VystupniBitmapa.Vyska, 30);
+    EXPECT_FALSE(V().Prace().Bezi(TPrace::Nacitani));
+    EXPECT_FALSE(V().Prace().Zaneprazdneno());
   }
 
   // The header keys follow the interface language.
   Jazyk(jzCestina);
   Nacti("v.ser");
-  ASSERT_EQ(H().vlParametry->PocetRadku(), 13);
-  EXPECT_EQ(H().vlParametry->Klic(0), "Záznamový program");
-  EXPECT_EQ(H().vlParametry->Klic(3), "Endian");
-  EXPECT_EQ(H().vlParametry->Klic(12), "Počáteční čas snímání (UTC)");
+  ASSERT_EQ(H().Informace->vlParametry->PocetRadku(), 13);
+  EXPECT_EQ(H().Informace->vlParametry->Klic(0), "Záznamový program");
+  EXPECT_EQ(H().Informace->vlParametry->Klic(3), "Endian");
+  EXPECT_EQ(H().Informace->vlParametry->Klic(12), "Počáteční čas snímání (UTC)");
 
   // A FITS file next closes the reader and brings the slideshow and RAW controls back.
   ASSERT_TRUE(TFitsPisar::Obraz(16, 8, 8).Nuly(8 * 8 * 2).Zapis(Slozka() + "a.fits"));
   Nacti("a.fits");
-  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
-  EXPECT_FALSE(H().Zobrazeny.SerSoubor);
-  EXPECT_EQ(H().Zobrazeny.PocetSnimkuSer, 0u);
+  ASSERT_EQ(Snimek().SouborNelzeNacist(), 0);
+  EXPECT_FALSE(Snimek().SerSoubor);
+  EXPECT_EQ(Snimek().PocetSnimkuSer, 0u);
   EXPECT_TRUE(H().pnl_ser_prehravani->isHidden());
   EXPECT_TRUE(H().mi_RezimPrehravani->isEnabled());
-  EXPECT_TRUE(H().pnl_ovl_raw->isEnabled());
+  EXPECT_TRUE(H().Horni->pnl_ovl_raw->isEnabled());
   EXPECT_TRUE(H().mi_Editor->isEnabled());
 }
 
@@ -142,16 +143,16 @@ TEST_F(TNacteniSer, UnusableVideosFailAndClearTheHeader) {
   for (const char* jmeno : {"header_only.ser", "no_frames.ser", "wide.ser"}) {
     SCOPED_TRACE(jmeno);
     Nacti(jmeno);
-    EXPECT_EQ(H().Zobrazeny.SouborNelzeNacist(), 1);
+    EXPECT_EQ(Snimek().SouborNelzeNacist(), 1);
     EXPECT_EQ(H().StavovyRadek->TextPanelu(2), "File is corrupted or has an unsupported format!");
-    EXPECT_EQ(H().vlParametry->PocetRadku(), 0);
-    EXPECT_EQ(H().Zobrazeny.PocetPrvkuObrazu, 0u);
-    EXPECT_TRUE(H().Zobrazeny.DataObrazu.Prazdny());
-    EXPECT_FALSE(H().Zobrazeny.SerSoubor);
+    EXPECT_EQ(H().Informace->vlParametry->PocetRadku(), 0);
+    EXPECT_EQ(Snimek().PocetPrvkuObrazu, 0u);
+    EXPECT_TRUE(Snimek().DataObrazu.Prazdny());
+    EXPECT_FALSE(Snimek().SerSoubor);
     EXPECT_TRUE(H().pnl_ser_prehravani->isHidden());
     EXPECT_FALSE(H().mi_Editor->isEnabled());
-    EXPECT_FALSE(H().Prace.Bezi(TPrace::Nacitani));
-    EXPECT_FALSE(H().Prace.Zaneprazdneno());
+    EXPECT_FALSE(V().Prace().Bezi(TPrace::Nacitani));
+    EXPECT_FALSE(V().Prace().Zaneprazdneno());
   }
 }
 
@@ -189,8 +190,8 @@ TEST_F(TNacteniKamery, DngInPreviewAndFullMode) {
   ZapisSouborTestu(Slozka() + "a.dng", dng.bajty);
   Otevri("a.dng");
 
-  const TZobrazenyObraz& z = H().Zobrazeny;
-  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+  const TZobrazenyObraz& z = Snimek();
+  ASSERT_EQ(Snimek().SouborNelzeNacist(), 0);
   EXPECT_EQ(z.TypOtevrenehoSouboru, tosRaw);
   EXPECT_EQ(z.TypDatObrazu, rdRawRGB8);
   EXPECT_EQ(z.BitovaHloubkaObrazu(), bh8);
@@ -203,24 +204,24 @@ TEST_F(TNacteniKamery, DngInPreviewAndFullMode) {
   EXPECT_EQ(Sdileny().JPG_Orientace, 6);
   EXPECT_EQ(z.Rotace.UhelRotace, 0);
   bool model = false;
-  for (int r = 0; r < H().vlParametry->PocetRadku(); ++r)
-    model |= H().vlParametry->Klic(r) == "Model" && H().vlParametry->Hodnota(r) == "Test DNG";
+  for (int r = 0; r < H().Informace->vlParametry->PocetRadku(); ++r)
+    model |= H().Informace->vlParametry->Klic(r) == "Model" && H().Informace->vlParametry->Hodnota(r) == "Test DNG";
   EXPECT_TRUE(model);
   EXPECT_FALSE(H().mi_Editor->isEnabled());
   EXPECT_TRUE(H().mi_HromadneMazani->isEnabled());
   EXPECT_FALSE(H().Prepinace->MenuItem10->isEnabled());
-  EXPECT_EQ(H().Vykresleni->Vystupy().VystupniBitmapa.Sirka, int32_t(p.nahledSirka));
+  EXPECT_EQ(V().Vykresleni().Vystupy().VystupniBitmapa.Sirka, int32_t(p.nahledSirka));
   const std::vector<uint8_t> nahled(z.DataObrazu.Data(), z.DataObrazu.Data() + z.PocetPrvkuObrazu);
 
   // With the EXIF item checked, orientation 6 turns the preview a quarter left: the old
   // top-right pixel becomes the top-left one, and the angle stays 0.
   H().mi_ignoruj_otaceni_z_exifu->setChecked(true);
-  H().Seznam->IndexAktualnihoSouboru = -1;
+  V().Seznam().IndexAktualnihoSouboru = -1;
   H().Soubory->SeznamSouboruClick();
-  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+  ASSERT_EQ(Snimek().SouborNelzeNacist(), 0);
   EXPECT_EQ(z.SirkaObrazu, p.nahledVyska);
   EXPECT_EQ(z.VyskaObrazu, p.nahledSirka);
-  EXPECT_EQ(H().Vykresleni->Vystupy().VystupniBitmapa.Sirka, int32_t(p.nahledVyska));
+  EXPECT_EQ(V().Vykresleni().Vystupy().VystupniBitmapa.Sirka, int32_t(p.nahledVyska));
   EXPECT_EQ(z.Rotace.UhelRotace, 0);
   const size_t vpravoNahore = 3 * (p.nahledSirka - 1);
   EXPECT_EQ(std::memcmp(z.DataObrazu.Data(), nahled.data() + vpravoNahore, 3), 0);
@@ -229,7 +230,7 @@ TEST_F(TNacteniKamery, DngInPreviewAndFullMode) {
   p8.orientace = 8;
   ZapisSouborTestu(Slozka() + "b.dng", VytvorDng(p8).bajty);
   Nacti("b.dng");
-  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+  ASSERT_EQ(Snimek().SouborNelzeNacist(), 0);
   EXPECT_EQ(Sdileny().JPG_Orientace, 8);
   EXPECT_EQ(z.SirkaObrazu, p.nahledVyska);
   EXPECT_EQ(z.Rotace.UhelRotace, 0);
@@ -242,10 +243,10 @@ TEST_F(TNacteniKamery, DngInPreviewAndFullMode) {
 
   // The full decode: a click on the other radio button reloads the file as kind 16 and clears
   // its cached medians.
-  TStrukturaSouboru& zaznam = H().Seznam->Zaznam(H().Seznam->VnitrniSeznam()[0].Index);
+  TStrukturaSouboru& zaznam = V().Seznam().Zaznam(V().Seznam().VnitrniSeznam()[0].Index);
   zaznam.MedianZnam = {true, true, true};
-  H().rbSurove->setChecked(true);
-  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+  H().Horni->rbSurove->setChecked(true);
+  ASSERT_EQ(Snimek().SouborNelzeNacist(), 0);
   EXPECT_EQ(z.TypDatObrazu, rdRawRGB16);
   EXPECT_EQ(z.BitovaHloubkaObrazu(), bh16);
   EXPECT_EQ(H().StavovyRadek->TextPanelu(3), "16 bit integer");
@@ -256,11 +257,11 @@ TEST_F(TNacteniKamery, DngInPreviewAndFullMode) {
 
   // On a FITS file the switch does nothing.
   ASSERT_TRUE(TFitsPisar::Obraz(16, 8, 8).Nuly(8 * 8 * 2).Zapis(Slozka() + "b.fits"));
-  H().rbNahled->setChecked(true);
+  H().Horni->rbNahled->setChecked(true);
   Nacti("b.fits");
-  H().Zobrazeny.CasNacteni = -1;
-  H().rbSurove->setChecked(true);
-  EXPECT_EQ(H().Zobrazeny.CasNacteni, -1);
+  Snimek().CasNacteni = -1;
+  H().Horni->rbSurove->setChecked(true);
+  EXPECT_EQ(Snimek().CasNacteni, -1);
   EXPECT_EQ(z.TypOtevrenehoSouboru, tosFits);
 }
 
@@ -273,7 +274,7 @@ TEST_F(TNacteniKamery, FailuresOfTheLibrary) {
   PouzijFalesnouLibRaw();
   Falesna().vysledekOpen = -2;
   auto zpravy = Zpravy([&] { Nacti("a.cr2"); });
-  EXPECT_EQ(H().Zobrazeny.SouborNelzeNacist(), 1);
+  EXPECT_EQ(Snimek().SouborNelzeNacist(), 1);
   EXPECT_EQ(H().StavovyRadek->TextPanelu(2), "File is corrupted or has an unsupported format!");
   EXPECT_TRUE(zpravy.empty());
 
@@ -286,15 +287,15 @@ TEST_F(TNacteniKamery, FailuresOfTheLibrary) {
   nahled.data = jpeg;
   Falesna().nahled = nahled;
   zpravy = Zpravy([&] { Nacti("a.cr2"); });
-  EXPECT_EQ(H().Zobrazeny.SouborNelzeNacist(), 1);
+  EXPECT_EQ(Snimek().SouborNelzeNacist(), 1);
   EXPECT_EQ(H().StavovyRadek->TextPanelu(2), "File is corrupted or has an unsupported format!");
-  EXPECT_EQ(H().vlParametry->PocetRadku(), 0);
+  EXPECT_EQ(H().Informace->vlParametry->PocetRadku(), 0);
   ASSERT_EQ(zpravy.size(), 1u);
   EXPECT_TRUE(zpravy[0].first.startsWith("Nastala chyba: \n")) << zpravy[0].first.toStdString();
   EXPECT_GT(zpravy[0].first.size(), 16);
   EXPECT_EQ(zpravy[0].second, "Error");
-  EXPECT_FALSE(H().Prace.Bezi(TPrace::Nacitani));
-  EXPECT_FALSE(H().Prace.Zaneprazdneno());
+  EXPECT_FALSE(V().Prace().Bezi(TPrace::Nacitani));
+  EXPECT_FALSE(V().Prace().Zaneprazdneno());
 }
 
 }  // namespace

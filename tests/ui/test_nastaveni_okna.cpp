@@ -55,8 +55,8 @@ TEST_F(TNastaveniOkna, NormalWindowStoresItsGeometryAndTheControls) {
   H().setGeometry(40, 30, 1010, 690);
   H().Prepinace->cbInverze->setChecked(true);
   H().Limity->rbNepamatovat->setChecked(true);
-  H().Prepinace->Metody[0]->setChecked(true);
-  H().KvalityJpeg[6]->setChecked(true);
+  H().Prepinace->Metody[0]->trigger();
+  H().KvalityJpeg[6]->trigger();
   H().Prepinace->fseGamma->setValue(1.5);
   QCoreApplication::processEvents();
   ASSERT_TRUE(Zavri());
@@ -130,7 +130,7 @@ TEST_F(TUlozeneNastaveni, AppliesTheFileAndKeepsWhatItDoesNotOwn) {
   EXPECT_TRUE(H().Prepinace->cbGammaKorekce->isChecked());
   EXPECT_TRUE(Sdileny().Aplikuj_Korekci);
   EXPECT_GT(Sdileny().GammaLut[32768], 47000);  // the table follows the gamma
-  EXPECT_EQ(static_cast<int>(H().Volby.Interpolace), 2);
+  EXPECT_EQ(static_cast<int>(V().Volby().Interpolace), 2);
   EXPECT_TRUE(H().Pohled->mi_IntAuto->isChecked());
   EXPECT_EQ(H().StavovyRadek->TextPanelu(4), QString::fromUtf8("Hladká interpolace: automaticky"));
   EXPECT_TRUE(H().Prepinace->Metody[1]->isChecked());
@@ -139,7 +139,7 @@ TEST_F(TUlozeneNastaveni, AppliesTheFileAndKeepsWhatItDoesNotOwn) {
   EXPECT_EQ(H().Limity->HorniHranice->Pozice(), 700);
   EXPECT_EQ(H().Limity->SpodniHranice->Pozice(), 5);
   EXPECT_EQ(H().Limity->tl_Limity->text(), "1000");
-  EXPECT_TRUE(H().Volby.VlastniLimit);
+  EXPECT_TRUE(V().Volby().VlastniLimit);
   EXPECT_TRUE(H().Prepinace->Vzory[3]->isChecked());
   EXPECT_TRUE(H().Soubory->rbCas->isChecked());
 
@@ -167,9 +167,9 @@ TEST_F(TSirokePanely, AreHeldToTheWindow) {
   QCoreApplication::processEvents();
   const int okno = H().width();
   EXPECT_GE(H().pnl_hlavni->width(), 275);
-  EXPECT_GE(H().pnl_Informace->width(), 330);
+  EXPECT_GE(H().Informace->width(), 330);
   EXPECT_GE(H().Pohled->width(), 150);
-  EXPECT_LE(H().pnl_hlavni->width() + H().pnl_Informace->width() + H().Pohled->width(), okno);
+  EXPECT_LE(H().pnl_hlavni->width() + H().Informace->width() + H().Pohled->width(), okno);
 }
 
 }  // namespace
@@ -215,14 +215,14 @@ TEST_F(TMaximalizovanePanely, TheWidthsFollowTheSizeTheWindowIsShownAt) {
   H().resize(1600, 1000);
   QCoreApplication::processEvents();
   EXPECT_EQ(H().pnl_hlavni->width(), Px(600));
-  EXPECT_EQ(H().pnl_Informace->width(), Px(500));
+  EXPECT_EQ(H().Informace->width(), Px(500));
   H().resize(1100, 1000);  // too small for both: the view keeps its share
   QCoreApplication::processEvents();
   EXPECT_GE(H().Pohled->width(), 150);
   H().resize(1700, 1000);
   QCoreApplication::processEvents();
   EXPECT_EQ(H().pnl_hlavni->width(), Px(600));
-  EXPECT_EQ(H().pnl_Informace->width(), Px(500));
+  EXPECT_EQ(H().Informace->width(), Px(500));
 }
 
 // Once the user drags a handle the widths are theirs: kept through resizes and written.

@@ -108,10 +108,10 @@ TEST_F(TOProgramu, OnePressOneBoxAndTheClosingKeyStaysInIt) {
   const int zavreni[] = {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter,
                          Qt::Key_Space,  Qt::Key_F1,     0};  // 0: OK
   for (QWidget* fokus :
-       {static_cast<QWidget*>(H().Soubory->SeznamSouboru), static_cast<QWidget*>(H().tl_Nahledy)}) {
+       {static_cast<QWidget*>(H().Soubory->SeznamSouboru), static_cast<QWidget*>(H().Horni->tl_Nahledy)}) {
     for (const int k : zavreni) {
       SCOPED_TRACE(testing::Message() << fokus->objectName().toStdString() << " closed by " << k);
-      H().Soubory->SeznamSouboru->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+      VyberRadek(0);
       Dokonci();
       QApplication::setActiveWindow(&H());
       fokus->setFocus();
@@ -157,15 +157,15 @@ TEST_F(TOProgramu, OnePressOneBoxAndTheClosingKeyStaysInIt) {
       if (o.isVisible()) o.reject();
       EXPECT_EQ(zobrazeni, 1);
       EXPECT_EQ(klavesyZa, 0);
-      EXPECT_EQ(H().Soubory->SeznamSouboru->currentRow(), 0);
+      EXPECT_EQ(V().Seznam().AktualniRadek(), 0);
     }
   }
   // A fresh press after the release is the user's again: Space steps to the next file.
   QApplication::setActiveWindow(&H());
-  H().tl_Nahledy->setFocus();
-  QTest::keyClick(H().tl_Nahledy, Qt::Key_Space);
+  H().Horni->tl_Nahledy->setFocus();
+  QTest::keyClick(H().Horni->tl_Nahledy, Qt::Key_Space);
   Dokonci();
-  EXPECT_EQ(H().Soubory->SeznamSouboru->currentRow(), 1);
+  EXPECT_EQ(V().Seznam().AktualniRadek(), 1);
   o.removeEventFilter(&pocitadlo);
 }
 
@@ -185,17 +185,17 @@ TEST_F(TOProgramu, LanguageItemsRefreshTheStatusTexts) {
   EXPECT_EQ(r.TextPanelu(2).toStdString(), "Resolution 3000 × 2000 (6.0 Mpix)");
   EXPECT_EQ(r.TextPanelu(3).toStdString(), "8 bit integer");
   EXPECT_TRUE(r.TextPanelu(5).startsWith("Data load: ")) << r.TextPanelu(5).toStdString();
-  const QString popisek = H().tl_Informace->text();
+  const QString popisek = H().Horni->tl_Informace->text();
   H().mi_JazykAnglicky->trigger();
-  EXPECT_EQ(H().tl_Informace->text(), popisek);
+  EXPECT_EQ(H().Horni->tl_Informace->text(), popisek);
   EXPECT_EQ(r.TextPanelu(2).toStdString(), "Resolution 3000 × 2000 (6.0 Mpix)");
   H().mi_JazykCesky->trigger();
   EXPECT_EQ(KonfJazyk, jzCestina);
   EXPECT_EQ(r.TextPanelu(2).toStdString(), "Rozlišení 3000 × 2000 (6.0 Mpix)");
   EXPECT_EQ(r.TextPanelu(3).toStdString(), "8 bit celočíselný");
 
-  H().Nacitani->NactiSoubor("b.fits");
-  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 1);
+  V().Nacitani().NactiSoubor("b.fits");
+  ASSERT_EQ(Snimek().SouborNelzeNacist(), 1);
   r.AktualizujTextPanelu(3, "x");
   r.AktualizujTextPanelu(5, "y");
   H().mi_JazykAnglicky->trigger();

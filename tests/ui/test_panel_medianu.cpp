@@ -34,7 +34,8 @@ TEST(PanelMedianu, ValueText) {
 }
 
 TEST(PanelMedianu, LayoutFollowsWhatIsKnown) {
-  TPanelMedianu p;
+  TProhlizec prohlizec;
+  TPanelMedianu p(prohlizec);
   EXPECT_TRUE(p.isHidden());
   for (const double dpi : {1.0, 1.5}) {
     SCOPED_TRACE(dpi);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTimer>
 #include <fstream>
 #include <iterator>
@@ -13,50 +14,14 @@
 #include "common/jazyk.h"
 #include "support/docasna_slozka.h"
 #include "ui/panel_sachovnice.h"
+#include "ui/prohlizec.h"
 
 namespace {
 
-// A shown image for the pane: a display bitmap and a 16-bit sample buffer of the same size
-// whose every sample is x + 100 y (exactly as large as it must be, so any read past it fails
-// under AddressSanitizer).
-struct TFalesnyHostitel : ISachovniceHostitel, IMessageBox {
-  TBitmapa32 bitmapa;
-  std::vector<uint16_t> vzorky;
-  uint32_t sirka = 0, vyska = 0;
-  uint8_t chyba = 0;
-  bool nacitam = false;
-  bool vykresluji = false;  // a render rebuilds the display bitmap
-  TGeometrieLupy geometrie;
-  int prekresleni = 0;
-  std::vector<std::string> zpravy;
-
-
-  void Obraz(uint32_t w, uint32_t h) {
-    sirka = w;
-    vyska = h;
-    bitmapa.Nastav(int32_t(w), int32_t(h));
-    vzorky.assign(size_t(w) * h, 0);
-    for (uint32_t y = 0; y < h; ++y)
-      for (uint32_t x = 0; x < w; ++x) vzorky[y * w + x] = uint16_t(x + 100 * y);
-    geometrie = {100, false, int32_t(w), int32_t(h), 0, 0};
-  }
-  const TBitmapa32& VystupniBitmapa() const override {
-    EXPECT_FALSE(vykresluji) << "the display bitmap is read during a render";
-    return bitmapa;
-  }
-  TVzorkyObrazu VzorkyObrazu() const override {
-    EXPECT_FALSE(nacitam) << "the buffer is read during a load";
-    return {reinterpret_cast<const uint8_t*>(vzorky.data()), vzorky.size() * 2, rdU16, sirka, vyska, {}};
-  }
-  uint8_t SouborNelzeNacist() const override { return chyba; }
-  bool VzorkyNelzeCist() const override { return nacitam; }
-  bool BitmapaSePrekresluje() const override { return vykresluji; }
-  TGeometrieLupy GeometrieLupy() const override { return geometrie; }
-  std::string JmenoZobrazenehoSouboru() const override { return "M 42.fits"; }
-  void PrekresliPohled() override { ++prekresleni; }
-  IMessageBox* OknoProZpravy() override { return this; }
+struct TZpravy : IMessageBox {
+  std::vector<std::string> texty;
   int32_t Zobraz(const std::string& text, const std::string&, TTlacitka) override {
-    zpravy.push_back(text);
+    texty.push_back(text);
     return 1;
   }
 };
@@ -74,10 +39,33 @@ class SidePane : public ::testing::Test {
     TPrazdnaOkna okna;
     KonfJazyk = jzAnglictina;
     NastavJazykHl(jzAnglictina, okna);
-    panel_.NastavHostitele(&host_);
+    // The shown file's name comes from the list: a folder of one file, whose load fails.
+    std::ofstream(slozka_ / "M 42.fits") << "x";
+    prohlizec_.OknoZpravy = &zpravy_;
+    prohlizec_.NactiAdresar(slozka_.Cesta() + "/", "M 42.fits");
     panel_.resize(330, 330);
   }
-  void TearDown() override { panel_.NastavHostitele(nullptr); }
+  void TearDown() override { Sdileny().SoucasnyAdresar.clear(); }
+
+  // A shown image of w x h: a display bitmap and a 16-bit sample buffer of the same size whose
+  // every sample is x + 100 y (exactly as large as it must be, so any read past it fails under
+  // AddressSanitizer).
+  TBitmapa32& Obraz(uint32_t w, uint32_t h) {
+    TZobrazenyObraz& o = Zobrazeny();
+    o.Stav = TStavNacteni::Nacteno;
+    o.SirkaObrazu = w;
+    o.VyskaObrazu = h;
+    o.TypDatObrazu = rdU16;
+    o.PocetPrvkuObrazu = uint64_t(w) * h;
+    o.DataObrazu = TDataBlok::Alokuj(size_t(w) * h * 2);
+    auto* v = reinterpret_cast<uint16_t*>(o.DataObrazu.Data());
+    for (uint32_t y = 0; y < h; ++y)
+      for (uint32_t x = 0; x < w; ++x) v[y * w + x] = uint16_t(x + 100 * y);
+    TBitmapa32& b = prohlizec_.Vykresleni().Vystupy().VystupniBitmapa;
+    b.Nastav(int32_t(w), int32_t(h));
+    return b;
+  }
+  TZobrazenyObraz& Zobrazeny() { return const_cast<TZobrazenyObraz&>(prohlizec_.Obraz()); }
 
   // A pointer move over the pane, delivered as the toolkit delivers it.
   void Pohyb(int x, int y) {
@@ -92,14 +80,15 @@ class SidePane : public ::testing::Test {
     }
   }
 
-  TFalesnyHostitel host_;
-  TPanelSachovnice panel_;
+  TDocasnaSlozka slozka_;
+  TZpravy zpravy_;
+  TProhlizec prohlizec_;
+  TPanelSachovnice panel_{prohlizec_};
 };
 
 TEST_F(SidePane, FiveTileViewShowsTheCornersAndTheMiddle) {
   // Distinct colours in the four corner quarters and the middle of a 600 x 450 image.
-  host_.Obraz(600, 450);
-  TBitmapa32& b = host_.bitmapa;
+  TBitmapa32& b = Obraz(600, 450);
   for (int32_t y = 0; y < b.Vyska; ++y)
     for (int32_t x = 0; x < b.Sirka; ++x) {
       const bool vpravo = x >= 300, dole = y >= 225;
@@ -108,7 +97,7 @@ TEST_F(SidePane, FiveTileViewShowsTheCornersAndTheMiddle) {
       b.Radek(y)[x] = c;
     }
   panel_.mi_ZobrazSachovniciClick();
-  EXPECT_EQ(panel_.RezimZobrazeni, 1);
+  EXPECT_EQ(prohlizec_.Volby().RezimZobrazeni, TRezimZobrazeni::RohyAStred);
   EXPECT_FALSE(panel_.isHidden());
   EXPECT_EQ(panel_.cursor().shape(), Qt::ArrowCursor);
   const QImage obraz = panel_.grab().toImage();
@@ -125,17 +114,17 @@ TEST_F(SidePane, FiveTileViewShowsTheCornersAndTheMiddle) {
   };
   for (const Bod& p : body) EXPECT_EQ(obraz.pixelColor(p.x, p.y), p.barva) << p.x << "," << p.y;
   // The picture for the corners export is the same as the pane's.
-  EXPECT_EQ(panel_.ObrazSachovnice().convertToFormat(QImage::Format_RGB32), obraz.convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(prohlizec_.ObrazSachovnice().convertToFormat(QImage::Format_RGB32), obraz.convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(SidePane, LoupeReadsTheSampleItShowsAndSavesItsPosition) {
-  host_.Obraz(600, 400);
+  Obraz(600, 400);
   panel_.mi_ZobrazLupuClick();
   EXPECT_EQ(panel_.cursor().shape(), Qt::CrossCursor);
-  const int prekresleni = host_.prekresleni;
-  panel_.SpocitejObdelnikLupy(300, 200);  // zoom 100: a source of 164 x 164 from (219, 119)
-  EXPECT_EQ(panel_.Lupa.ZdrojLupy, (TRect{219, 119, 383, 283}));
-  EXPECT_GT(host_.prekresleni, prekresleni);
+  QSignalSpy lupa(&prohlizec_, &TProhlizec::LupaZmenena);
+  prohlizec_.SpocitejObdelnikLupy(300, 200);  // zoom 100: a source of 164 x 164 from (219, 119)
+  EXPECT_EQ(prohlizec_.Lupa().ZdrojLupy, (TRect{219, 119, 383, 283}));
+  EXPECT_EQ(lupa.count(), 1);  // the view and the pane repaint
 
   // Pane pixel (11, 21) shows image pixel (219 + 5, 119 + 10).
   Pohyb(11, 21);
@@ -158,23 +147,23 @@ TEST_F(SidePane, LoupeReadsTheSampleItShowsAndSavesItsPosition) {
   Sdileny().SoucasnyAdresar = slozka.Cesta() + "/";
   Klik(12, 22);
   EXPECT_TRUE(slozka.Soubory().empty());
+  EXPECT_FALSE(prohlizec_.Volby().UlozSouradnice);
   panel_.mi_UlozSouradniceDoSouboru->trigger();
-  EXPECT_TRUE(panel_.mi_UlozSouradniceDoSouboru->isChecked());
+  EXPECT_TRUE(prohlizec_.Volby().UlozSouradnice);
   Klik(12, 22);
   Pohyb(101, 41);
   Klik(101, 41);
   std::ifstream f(slozka / "coordinates.txt");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "M 42.fits\t224.5\t129.5\nM 42.fits\t269.0\t139.0\n");
-  EXPECT_TRUE(host_.zpravy.empty());
-  Sdileny().SoucasnyAdresar.clear();
+  EXPECT_TRUE(zpravy_.texty.empty());
 }
 
 TEST_F(SidePane, NothingIsReadOutsideTheImageDuringALoadOrAfterAFailure) {
   // An image smaller than half the pane: most of the loupe lies outside it.
-  host_.Obraz(40, 30);
+  Obraz(40, 30);
   panel_.mi_ZobrazLupuClick();
-  panel_.SpocitejObdelnikLupy(20, 15);
-  ASSERT_EQ(panel_.Lupa.ZdrojLupy, (TRect{1, 1, 165, 165}));
+  prohlizec_.SpocitejObdelnikLupy(20, 15);
+  ASSERT_EQ(prohlizec_.Lupa().ZdrojLupy, (TRect{1, 1, 165, 165}));
   TDocasnaSlozka slozka;
   Sdileny().SoucasnyAdresar = slozka.Cesta() + "/";
   panel_.mi_UlozSouradniceDoSouboru->setChecked(true);
@@ -200,21 +189,23 @@ TEST_F(SidePane, NothingIsReadOutsideTheImageDuringALoadOrAfterAFailure) {
     Pohyb(21, 21);
     Klik(21, 21);
   });
-  host_.nacitam = true;
-  host_.vzorky.clear();
-  host_.vzorky.shrink_to_fit();
-  QCoreApplication::processEvents();
-  EXPECT_TRUE(panel_.HodnotaPodKurzorem.empty());
+  {
+    const TStavPrace::TDrzeni nacitani = prohlizec_.Zacni(TPrace::Nacitani);
+    Zobrazeny().DataObrazu.Uvolni();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(panel_.HodnotaPodKurzorem.empty());
+  }
+  Obraz(40, 30);
 
   // A paint or the corners picture during a render reads nothing of the bitmap it rebuilds.
-  host_.nacitam = false;
-  host_.vykresluji = true;
-  (void)panel_.grab();
-  EXPECT_TRUE(panel_.ObrazSachovnice().isNull());
-  host_.vykresluji = false;
+  {
+    const TStavPrace::TDrzeni vykreslovani = prohlizec_.Zacni(TPrace::Vykreslovani);
+    (void)panel_.grab();
+    EXPECT_TRUE(prohlizec_.ObrazSachovnice().isNull());
+  }
 
   // After a failed load: the pane's text, no readout, no saving.
-  host_.chyba = 1;
+  Zobrazeny().Stav = TStavNacteni::NelzePrecist;
   Pohyb(21, 21);
   Klik(21, 21);
   EXPECT_TRUE(panel_.HodnotaPodKurzorem.empty());
@@ -222,34 +213,34 @@ TEST_F(SidePane, NothingIsReadOutsideTheImageDuringALoadOrAfterAFailure) {
   EXPECT_NE(obraz.pixelColor(100, 100), QColor(Qt::black));  // no picture: the pane's background
   std::ifstream g(slozka / "coordinates.txt");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(g), {}), "M 42.fits\t39.0\t29.0\n");
-  Sdileny().SoucasnyAdresar.clear();
 }
 
 TEST_F(SidePane, ModesAndTheStoredMode) {
+  const auto rezim = [this] { return prohlizec_.Volby().RezimZobrazeni; };
   panel_.PouzijRezim(0);
   EXPECT_TRUE(panel_.isHidden());
-  EXPECT_EQ(panel_.RezimZobrazeni, 0);
+  EXPECT_EQ(rezim(), TRezimZobrazeni::Skryto);
   panel_.mi_ZobrazLupu->trigger();
   EXPECT_FALSE(panel_.isHidden());
-  EXPECT_EQ(panel_.RezimZobrazeni, 2);
+  EXPECT_EQ(rezim(), TRezimZobrazeni::Lupa);
   panel_.mi_Skryj->trigger();
   EXPECT_TRUE(panel_.isHidden());
-  EXPECT_EQ(panel_.RezimZobrazeni, 0);
+  EXPECT_EQ(rezim(), TRezimZobrazeni::Skryto);
   panel_.PouzijRezim(1);
   EXPECT_FALSE(panel_.isHidden());
-  EXPECT_EQ(panel_.RezimZobrazeni, 1);
+  EXPECT_EQ(rezim(), TRezimZobrazeni::RohyAStred);
   // Without an image the pane paints its text on its background, and the readout does nothing.
   panel_.PouzijRezim(2);
   Pohyb(100, 100);
   EXPECT_TRUE(panel_.HodnotaPodKurzorem.empty());
   EXPECT_NE(panel_.grab().toImage().pixelColor(5, 5), QColor(Qt::black));
   // A zoom of 0 leaves the loupe where it was.
-  host_.Obraz(100, 100);
-  host_.geometrie.PriblizeniProcenta = 0;
-  const TLupa pred = panel_.Lupa;
-  panel_.SpocitejObdelnikLupy(50, 50);
-  EXPECT_EQ(panel_.Lupa.ObdelnikLupy, pred.ObdelnikLupy);
-  EXPECT_EQ(panel_.Lupa.ZdrojLupy, pred.ZdrojLupy);
+  Obraz(100, 100);
+  prohlizec_.Pohled().PriblizeniProcenta = 0;
+  const TLupa pred = prohlizec_.Lupa();
+  prohlizec_.SpocitejObdelnikLupy(50, 50);
+  EXPECT_EQ(prohlizec_.Lupa().ObdelnikLupy, pred.ObdelnikLupy);
+  EXPECT_EQ(prohlizec_.Lupa().ZdrojLupy, pred.ZdrojLupy);
 }
 
 }  // namespace

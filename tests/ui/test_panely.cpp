@@ -1,5 +1,5 @@
-// The panels of the main window, each alone against a fake of what it asks of the window:
-// their settings applied and gathered, and the rules they own.
+// The panels of the main window, each alone over a viewer without windows: their settings
+// applied and gathered, and how their controls follow the viewer's options.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -15,6 +15,8 @@
 #include "ui/panel_prepinacu.h"
 #include "ui/panel_souboru.h"
 #include "ui/pohled.h"
+#include "ui/prohlizec.h"
+#include "ui/rozsahy_posuvniku.h"
 #include "ui/stavovy_radek.h"
 
 namespace {
@@ -25,21 +27,6 @@ struct TZaznamOkenBezOken : IJazykOken {
   void NastavText(std::string_view, std::string_view, TDruhTextu, std::string_view) override {}
   void NastavTextPanelu(int, std::string_view) override {}
   void AktualizujTextPanelu(int, std::string_view) override {}
-};
-
-struct TFalesnyHostitelLimitu : IHostitelLimitu {
-  TBitovaHloubka trida = bh16;
-  uint64_t cislo = 1;
-  int64_t zadany = 0;
-  int vykresleni = 0;
-  TBitovaHloubka TridaObrazu() const override { return trida; }
-  bool BarevnyObraz() const override { return false; }
-  bool ObrazVykreslen() const override { return false; }
-  uint64_t CisloObrazu() const override { return cislo; }
-  const THistogramyDat* HistogramyObrazu() override { return nullptr; }
-  void VykresliRoztazeni() override { ++vykresleni; }
-  int64_t ZadejLimit(TBitovaHloubka, QPoint) override { return zadany; }
-  bool SeznamNeprazdny() const override { return true; }
 };
 
 class TPanely : public ::testing::Test {
@@ -63,10 +50,9 @@ TEST_F(TPanely, LimitsPanelAppliesAndGathersItsSettings) {
       {65535, 0, 0, false, 65535, 1, 0},
   };
   for (const TPripad& p : pripady) {
-    TVolbyZobrazeni volby;
-    TStavPrace prace;
-    TFalesnyHostitelLimitu hostitel;
-    TPanelLimitu panel(volby, prace, hostitel, nullptr);
+    TProhlizec prohlizec;
+    const TVolbyZobrazeni& volby = prohlizec.Volby();
+    TPanelLimitu panel(prohlizec, nullptr);
     TNastaveni n;
     n.Limit1Max = p.max;
     n.Limit1Pozice = p.horni;
@@ -96,41 +82,53 @@ TEST_F(TPanely, LimitsPanelAppliesAndGathersItsSettings) {
 }
 
 // Under the reset policy every new image starts at 0 and its class maximum, whatever maximum
-// was typed before: the maxima are set before the positions.
+// was typed before: the maxima are set before the positions. The options' limits are what two
+// sliders holding the previous ones hold after being set so.
 TEST_F(TPanely, ResetPolicyGivesEveryNewImageTheFullRangeOfItsClass) {
   for (auto [predchozi, novy, M] : {std::tuple{rdU16, rdU8, 255.0}, std::tuple{rdU16, rdU16, 65535.0},
                                     std::tuple{rdU8, rdF32, 4294967295.0}, std::tuple{rdU8, rdRawRGB8, 255.0}}) {
-    TVolbyZobrazeni volby;
-    TStavPrace prace;
-    TFalesnyHostitelLimitu hostitel;
-    hostitel.trida = InfoTypu(predchozi).Trida;
-    TPanelLimitu panel(volby, prace, hostitel, nullptr);
-    panel.rbNepamatovat->setChecked(true);
-    hostitel.zadany = 100;
-    panel.NastavLimitHistogramu(20);  // a typed maximum of 100
-    ASSERT_EQ(panel.HorniHranice->Maximum(), 100);
-    ASSERT_TRUE(volby.VlastniLimit);
-    panel.NastavPosuvnikyProNovyTyp(predchozi, novy);
-    EXPECT_EQ(panel.HorniHranice->Pozice(), M) << novy;
-    EXPECT_EQ(panel.HorniHranice->Maximum(), M) << novy;
-    EXPECT_EQ(panel.SpodniHranice->Pozice(), 0) << novy;
-    EXPECT_EQ(panel.SpodniHranice->Maximum(), M - 1) << novy;
-    EXPECT_EQ(panel.tl_Limity->text().toDouble(), M) << novy;
-    EXPECT_EQ(panel.lbl_Horni->text().toDouble(), M) << novy;
-    EXPECT_EQ(volby.Limity.HorniPozice, M) << novy;
+    const TStavLimitu pred = PoNastaveniPosuvniku(TStavLimitu{}, LimitZadany(TStavLimitu{}, 100));
+    ASSERT_EQ(pred.HorniMaximum, 100);
+    const TStavLimitu cil = ZmenTrackbaryNaRozsah(pred, InfoTypu(novy).Trida, predchozi,
+                                                  TPolitikaLimitu::Nepamatovat, true);
+    const TStavLimitu po = PoNastaveniPosuvniku(pred, cil);
+    EXPECT_EQ(po, (TStavLimitu{M, M, M - 1, 0})) << novy;
+    ValueSlider horni, spodni;
+    horni.NastavMinimum(1);
+    NastavPosuvniky(horni, spodni, pred);
+    NastavPosuvniky(horni, spodni, cil);
+    EXPECT_EQ(StavPosuvniku(horni, spodni), po) << novy;
   }
+}
+
+// The sliders, their labels and the limits button follow the limits the viewer sets: a typed
+// maximum and the class maximum.
+TEST_F(TPanely, SlidersFollowTheLimitsTheViewerSets) {
+  TProhlizec prohlizec;
+  TPanelLimitu panel(prohlizec, nullptr);
+  panel.ZadejLimit = [](TBitovaHloubka, QPoint) -> int64_t { return 100; };
+  panel.NastavLimitHistogramu(20);
+  EXPECT_TRUE(prohlizec.Volby().VlastniLimit);
+  EXPECT_EQ(panel.HorniHranice->Maximum(), 100);
+  EXPECT_EQ(panel.HorniHranice->Pozice(), 100);
+  EXPECT_EQ(panel.SpodniHranice->Maximum(), 99);
+  EXPECT_EQ(panel.tl_Limity->text(), "100");
+  EXPECT_EQ(panel.lbl_Horni->text(), "100");
+  EXPECT_EQ(prohlizec.Volby().Limity, StavPosuvniku(*panel.HorniHranice, *panel.SpodniHranice));
+  panel.NastavLimitHistogramu(10);
+  EXPECT_FALSE(prohlizec.Volby().VlastniLimit);
+  EXPECT_EQ(panel.HorniHranice->Maximum(), 65535);
+  EXPECT_EQ(panel.tl_Limity->text(), "65535");
 }
 
 // A limit label keeps its size for a new value whose text fits it, so the text can change
 // without the window being laid out again; a text that needs more room makes it grow, and so
 // does a larger font.
 TEST_F(TPanely, ALimitLabelGrowsOnlyForATextThatNeedsIt) {
-  TVolbyZobrazeni volby;
-  TStavPrace prace;
-  TFalesnyHostitelLimitu hostitel;
+  TProhlizec prohlizec;
   QWidget okno;
   auto* rozvrzeni = new QVBoxLayout(&okno);
-  auto* panel = new TPanelLimitu(volby, prace, hostitel, nullptr);
+  auto* panel = new TPanelLimitu(prohlizec, nullptr);
   rozvrzeni->addWidget(panel);
   QLabel* l = panel->lbl_Horni;
   const auto celyText = [l] { return l->contentsRect().width() >= l->fontMetrics().horizontalAdvance(l->text()); };
@@ -148,8 +146,7 @@ TEST_F(TPanely, ALimitLabelGrowsOnlyForATextThatNeedsIt) {
     EXPECT_EQ(l->minimumSize(), l->maximumSize()) << h;
   }
 
-  hostitel.trida = bh32;
-  panel->NastavPosuvnikyProNovyTyp(rdU16, rdF32);
+  prohlizec.NastavZadanyLimit(4294967295);
   panel->HorniHranice->NastavPozici(4294967295.0);
   QCoreApplication::processEvents();
   ASSERT_EQ(l->text().toStdString(), "4294967295");
@@ -157,41 +154,32 @@ TEST_F(TPanely, ALimitLabelGrowsOnlyForATextThatNeedsIt) {
   EXPECT_TRUE(celyText());
 }
 
-// A limit moved by the user announces one change, order corrections included; while a load
-// sets the sliders a user's move is held back until the load ends.
-TEST_F(TPanely, LimitChangesAnnounceOnceAndWaitForALoad) {
-  TVolbyZobrazeni volby;
-  TStavPrace prace;
-  TFalesnyHostitelLimitu hostitel;
-  TPanelLimitu panel(volby, prace, hostitel, nullptr);
-  QSignalSpy zmeny(&panel, &TPanelLimitu::LimitZmenen);
+// A limit moved by the user is one change, order corrections included; while a load sets the
+// limits a user's move is held back until the load ends.
+TEST_F(TPanely, LimitChangesAreOneChangeAndWaitForALoad) {
+  TProhlizec prohlizec;
+  TPanelLimitu panel(prohlizec, nullptr);
+  QSignalSpy zmeny(&prohlizec, &TProhlizec::LimityNastaveny);
   panel.SpodniHranice->NastavPozici(1500);
   panel.HorniHranice->NastavPozici(1200);  // onto the lower one: pushed back to lower + 1
   EXPECT_EQ(panel.HorniHranice->Pozice(), 1501);
   EXPECT_EQ(zmeny.count(), 2);
-  EXPECT_EQ(volby.Limity.HorniPozice, 1501);
+  EXPECT_EQ(prohlizec.Volby().Limity.HorniPozice, 1501);
   {
-    TStavPrace::TDrzeni nacitani = prace.Zacni(TPrace::Nacitani);
+    TStavPrace::TDrzeni nacitani = prohlizec.Zacni(TPrace::Nacitani);
     panel.HorniHranice->NastavPozici(3000);
     EXPECT_EQ(zmeny.count(), 2);
-    EXPECT_EQ(volby.Limity.HorniPozice, 3000);  // the options follow the slider at once
+    EXPECT_EQ(prohlizec.Volby().Limity.HorniPozice, 3000);  // the options follow the slider at once
   }
+  QCoreApplication::processEvents();
   EXPECT_EQ(zmeny.count(), 3);
   EXPECT_EQ(panel.lbl_Horni->text(), "3000");
 }
 
-struct TFalesnyHostitelPrepinacu : IHostitelPrepinacu {
-  bool obraz = false;
-  std::vector<TKrokPrepinace> kroky;
-  bool ObrazZobrazen() const override { return obraz; }
-  bool RezimLupy() const override { return false; }
-  void ProvedKrok(TKrokPrepinace k) override { kroky.push_back(k); }
-};
-
-TEST_F(TPanely, SwitchesApplyAndGatherTheirSettingsAndHandOnTheWindowsSteps) {
-  TVolbyZobrazeni volby;
-  TFalesnyHostitelPrepinacu hostitel;
-  TPanelPrepinacu panel(volby, hostitel);
+TEST_F(TPanely, SwitchesApplyAndGatherTheirSettingsAndFollowTheOptions) {
+  TProhlizec prohlizec;
+  const TVolbyZobrazeni& volby = prohlizec.Volby();
+  TPanelPrepinacu panel(prohlizec);
   TNastaveni n;
   n.Gamma = 1.5;
   n.GammaKorekce = true;
@@ -212,30 +200,16 @@ TEST_F(TPanely, SwitchesApplyAndGatherTheirSettingsAndHandOnTheWindowsSteps) {
   EXPECT_EQ(zpet.MetodaPrekresleni, TMetodaPrekresleni::Preskakovani);
   EXPECT_EQ(zpet.Bayer, TVzorBayer::GBRG);
 
-  // With an image shown the inversion's steps that belong to the window go to it, in order.
-  hostitel.obraz = true;
-  hostitel.kroky.clear();
+  // The menu twin and the check box are one option: either changes it, the other follows.
   panel.mi_Inverze->trigger();
   EXPECT_FALSE(volby.Inverze);
   EXPECT_FALSE(panel.cbInverze->isChecked());
-  using K = TKrokPrepinace;
-  // The box's own change (timer, cut-out, render), then the menu's render once more.
-  EXPECT_EQ(hostitel.kroky, (std::vector<K>{K::ZastavCasovac, K::OznacVyrez, K::Vykresli, K::Vykresli}));
-  // The radio items follow however their check is set.
-  panel.Vzory[1]->setChecked(true);
+  prohlizec.PrepniInverzi();
+  EXPECT_TRUE(panel.cbInverze->isChecked());
+  EXPECT_TRUE(panel.mi_Inverze->isChecked());
+  panel.Vzory[1]->trigger();
   EXPECT_EQ(volby.Bayer, TVzorBayer::RGGB);
 }
-
-struct TFalesnyHostitelSeznamu : IHostitelSeznamu {
-  TModelSeznamu* model = nullptr;
-  std::vector<std::string> nactene;
-  int prazdnych = 0;
-  void PredCtenimAdresare(const std::string&) override {}
-  void SeznamNaplnen() override {}
-  void NeniCoZobrazit() override { ++prazdnych; }
-  void PoCteniAdresare(size_t) override {}
-  void NactiSoubor(const std::string& jmeno) override { nactene.push_back(jmeno); }
-};
 
 // A folder handed over is selected in its parent folder, where a folder with a known extension
 // is listed like a file; a handed file selects itself; the order keeps the shown file selected.
@@ -244,10 +218,11 @@ TEST_F(TPanely, FileListReadsHandedFoldersInTheirParent) {
   for (const char* j : {"c.fits", "a.fits", "b.fts"}) std::ofstream(slozka / j) << "x";
   ASSERT_EQ(::mkdir((slozka / "x.fits").c_str(), 0755), 0);
   ASSERT_EQ(::mkdir((slozka / "sub").c_str(), 0755), 0);
-  TModelSeznamu model;
-  TStavPrace prace;
-  TFalesnyHostitelSeznamu hostitel;
-  TPanelSouboru panel(model, prace, hostitel);
+  TProhlizec prohlizec;
+  const TModelSeznamu& model = prohlizec.Seznam();
+  TPanelSouboru panel(prohlizec);
+  QSignalSpy nacteni(&prohlizec, &TProhlizec::NacitaniSkoncilo);
+  QSignalSpy prazdne(&prohlizec, &TProhlizec::SeznamPrazdny);
   const std::string rodic = slozka.Cesta() + "/";
   struct TPripad {
     std::string predany, vybrany;
@@ -257,17 +232,19 @@ TEST_F(TPanely, FileListReadsHandedFoldersInTheirParent) {
                              {slozka / "b.fts", "b.fts"},
                              {slozka / "sub", "a.fits"}};  // not listed: the first entry
   for (const TPripad& p : pripady) {
-    hostitel.nactene.clear();
-    panel.DropFiles({QString::fromStdString(p.predany)});
+    nacteni.clear();
+    prohlizec.OtevriSoubory({QString::fromStdString(p.predany)});
     EXPECT_EQ(Sdileny().SoucasnyAdresar, rodic) << p.predany;
     EXPECT_EQ(model.SouboryVSeznamu(), 4u) << p.predany;
-    EXPECT_EQ(hostitel.nactene, std::vector<std::string>{p.vybrany}) << p.predany;
+    EXPECT_EQ(nacteni.count(), 1) << p.predany;
     EXPECT_EQ(model.Jmeno(model.IndexAktualnihoSouboru), p.vybrany) << p.predany;
+    EXPECT_EQ(model.AktualniRadek(), model.IndexAktualnihoSouboru) << p.predany;
+    EXPECT_EQ(panel.SeznamSouboru->currentIndex().row(), model.IndexAktualnihoSouboru) << p.predany;
   }
   panel.tl_RazeniClick();
   EXPECT_EQ(model.Jmeno(0), "x.fits");
-  EXPECT_EQ(model.Jmeno(panel.SeznamSouboru->currentRow()), "a.fits");
-  EXPECT_EQ(hostitel.nactene.size(), 1u);  // sorting loads nothing
+  EXPECT_EQ(model.Jmeno(model.AktualniRadek()), "a.fits");
+  EXPECT_EQ(nacteni.count(), 1);  // sorting loads nothing
 
   TNastaveni n;
   n.Razeni = TRazeni::PodleCasu;
@@ -277,25 +254,14 @@ TEST_F(TPanely, FileListReadsHandedFoldersInTheirParent) {
   panel.SeberNastaveni(zpet);
   EXPECT_EQ(zpet.Razeni, TRazeni::PodleCasu);
   EXPECT_FALSE(zpet.Vzestupne);
-  EXPECT_EQ(hostitel.prazdnych, 0);
+  EXPECT_EQ(prazdne.count(), 0);
 }
-
-struct TFalesnyHostitelPohledu : IHostitelPohledu {
-  bool MaAktualniPolozku() const override { return true; }
-  bool InformaceViditelne() const override { return false; }
-  bool RezimLupy() const override { return false; }
-  bool PrehravacViditelny() const override { return false; }
-  QString TextChyby() const override { return {}; }
-};
 
 // The view alone: its two settings, and the zoom the menu gives a small image.
 TEST_F(TPanely, ViewAppliesAndGathersItsSettingsAndRaisesTheZoom) {
-  TZobrazenyObraz obraz;
-  TVolbyZobrazeni volby;
-  TStavPrace prace;
-  TRizeniVykresleni vykresleni(obraz, volby, prace);
-  TFalesnyHostitelPohledu hostitel;
-  TPohled pohled(vykresleni, volby, obraz, prace, hostitel);
+  TProhlizec prohlizec;
+  const TVolbyZobrazeni& volby = prohlizec.Volby();
+  TPohled pohled(prohlizec);
   TNastaveni n;
   n.Skalovat = true;
   n.Interpolace = TInterpolace::Zpozdene;
@@ -311,10 +277,11 @@ TEST_F(TPanely, ViewAppliesAndGathersItsSettingsAndRaisesTheZoom) {
   pohled.mi_IntVyp->trigger();
   EXPECT_EQ(volby.Interpolace, TInterpolace::Vypnuto);
 
+  auto& obraz = const_cast<TZobrazenyObraz&>(prohlizec.Obraz());
   obraz.SirkaObrazu = 640;
   obraz.VyskaObrazu = 480;
   pohled.NastavPriblizeni(10);
-  EXPECT_EQ(pohled.PriblizeniProcenta, 25);
+  EXPECT_EQ(prohlizec.Pohled().PriblizeniProcenta, 25);
   EXPECT_EQ(pohled.tl_Priblizeni->text(), "25 %");
   EXPECT_FALSE(volby.Skalovat);  // a zoom from the menu ends the fitting
 }
@@ -332,8 +299,8 @@ TEST_F(TPanely, StatusBarTexts) {
       {rdRawRGB16, "16 bit integer"},   {rdRawRGB8, "8 bit integer"}};
   for (auto [typ, text] : pripady) EXPECT_EQ(TStavovyRadek::TextDatovehoTypu(typ).toStdString(), text) << typ;
   EXPECT_TRUE(TStavovyRadek::TextDatovehoTypu(PocetTypuDat).isEmpty());
-  EXPECT_TRUE(TStavovyRadek::TextChybyNacteni(TStavNacteni::Nacteno).isEmpty());
-  EXPECT_EQ(TStavovyRadek::TextChybyNacteni(TStavNacteni::RozsirenaData).toStdString(), "File contains extended data");
+  EXPECT_TRUE(TProhlizec::TextChybyNacteni(TStavNacteni::Nacteno).isEmpty());
+  EXPECT_EQ(TProhlizec::TextChybyNacteni(TStavNacteni::RozsirenaData).toStdString(), "File contains extended data");
   EXPECT_EQ(TStavovyRadek::TextRozliseni(6000, 4000).toStdString(), "Resolution 6000 × 4000 (24.0 Mpix)");
   KonfJazyk = jzCestina;
 }
@@ -342,7 +309,8 @@ TEST_F(TPanely, StatusBarTexts) {
 // once it is over; other times, and other texts, are written at once and win over times held
 // back.
 TEST_F(TPanely, VideoTimesAreWrittenAtMostOncePerIntervalAndTheLastOnesStay) {
-  TStavovyRadek r;
+  TProhlizec prohlizec;
+  TStavovyRadek r(prohlizec);
   const auto casy = [](const char* a, const char* b, const char* c) {
     return STR_NACTENI + ": " + a + " ms  " + STR_PREPOCET + ": " + b + " ms  " + STR_PREKRESLENI + ": " + c + " ms";
   };

@@ -54,8 +54,8 @@ class TPohledTest : public TOknoTest {
   // A paint of the view (as an expose does) and the picture it painted.
   QImage Namaluj() { return H().Pohled->pbVystup->grab().toImage().convertToFormat(QImage::Format_RGB32); }
   std::string Vybrany() {
-    const int r = H().Soubory->SeznamSouboru->currentRow();
-    return r < 0 ? std::string() : H().Soubory->SeznamSouboru->item(r)->text().toStdString();
+    const int r = V().Seznam().AktualniRadek();
+    return r < 0 ? std::string() : V().Seznam().Jmeno(r);
   }
 };
 
@@ -63,15 +63,15 @@ TEST_F(TPohledTest, FittedSmallerImageIsPaintedOneToOne) {
   Obraz8("male.fits", 160, 120);
   H().Pohled->cbSkalovani->setChecked(true);
   Otevri("male.fits");
-  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+  ASSERT_EQ(Snimek().SouborNelzeNacist(), 0);
   EXPECT_EQ(H().Pohled->pbVystup->size(), QSize(160, 120));
-  EXPECT_EQ(H().Pohled->PriblizeniProcenta, 100);
+  EXPECT_EQ(V().Pohled().PriblizeniProcenta, 100);
   EXPECT_EQ(H().Pohled->tl_Priblizeni->text(), "100 %");
   EXPECT_TRUE(H().Pohled->mi_Skalovani->isChecked());
-  EXPECT_TRUE(H().pbNavigace->isHidden());
+  EXPECT_TRUE(H().Informace->pbNavigace->isHidden());
   const QImage obr = Namaluj();
   ASSERT_EQ(obr.size(), QSize(160, 120));
-  const TBitmapa32& b = H().Vykresleni->Vystupy().VystupniBitmapa;
+  const TBitmapa32& b = V().Vykresleni().Vystupy().VystupniBitmapa;
   int ruzne = 0;
   for (int y = 0; y < 120; ++y)
     for (int x = 0; x < 160; ++x) ruzne += (obr.pixel(x, y) & 0xFFFFFF) != (b.Radek(y)[x] & 0xFFFFFF);
@@ -83,16 +83,16 @@ TEST_F(TPohledTest, FullSizeShowsTheVisibleWindowAndADragPans) {
   Obraz8("velky.fits", 2400, 1800);
   Zapis("vadny.fits", std::string(2880, 'x'));
   Otevri("velky.fits");
-  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
-  ASSERT_EQ(H().Pohled->PriblizeniProcenta, 100);
+  ASSERT_EQ(Snimek().SouborNelzeNacist(), 0);
+  ASSERT_EQ(V().Pohled().PriblizeniProcenta, 100);
   EXPECT_EQ(H().Pohled->pbVystup->size(), QSize(2400, 1800));
-  EXPECT_FALSE(H().pbNavigace->isHidden());
+  EXPECT_FALSE(H().Informace->pbNavigace->isHidden());
   Vodorovny()->setValue(300);
   Svisly()->setValue(200);
   const QImage obr = Namaluj();
-  const TBitmapa32& b = H().Vykresleni->Vystupy().VystupniBitmapa;
-  EXPECT_EQ(H().Pohled->BitmapaVyrezu.Sirka, std::min(Klient().width(), 2400));
-  EXPECT_EQ(H().Pohled->BitmapaVyrezu.Vyska, std::min(Klient().height(), 1800));
+  const TBitmapa32& b = V().Vykresleni().Vystupy().VystupniBitmapa;
+  EXPECT_EQ(V().Pohled().BitmapaVyrezu.Sirka, std::min(Klient().width(), 2400));
+  EXPECT_EQ(V().Pohled().BitmapaVyrezu.Vyska, std::min(Klient().height(), 1800));
   for (QPoint p :
        {QPoint(300, 200), QPoint(345, 267), QPoint(300 + Klient().width() - 1, 200 + Klient().height() - 1)})
     EXPECT_EQ(obr.pixel(p) & 0xFFFFFF, b.Radek(p.y())[p.x()] & 0xFFFFFF) << p.x() << "," << p.y();
@@ -119,8 +119,8 @@ TEST_F(TPohledTest, FullSizeShowsTheVisibleWindowAndADragPans) {
 
   // A failed load in the scrolled view: the red text stands in the visible part of the box.
   Vodorovny()->setValue(1000);
-  H().Soubory->SeznamSouboru->setCurrentRow(0);
-  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 1);
+  VyberRadek(0);
+  ASSERT_EQ(Snimek().SouborNelzeNacist(), 1);
   const QImage chyba = Namaluj();
   const QRect viditelne = H().Pohled->pbVystup->visibleRegion().boundingRect();
   ASSERT_FALSE(viditelne.isEmpty());
@@ -135,44 +135,44 @@ TEST_F(TPohledTest, ZoomMenuWheelAndTheScaledCutOut) {
   Obraz8("a.fits", 640, 480);
   Obraz8("b.fits", 50, 40);
   Otevri("a.fits");
-  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+  ASSERT_EQ(Snimek().SouborNelzeNacist(), 0);
   H().Pohled->NastavPriblizeni(10);  // raised: 48, 72 and 96 pixels are not enough
-  EXPECT_EQ(H().Pohled->PriblizeniProcenta, 25);
+  EXPECT_EQ(V().Pohled().PriblizeniProcenta, 25);
   EXPECT_EQ(H().Pohled->tl_Priblizeni->text(), "25 %");
   EXPECT_FALSE(H().Pohled->cbSkalovani->isChecked());
   EXPECT_EQ(H().Pohled->pbVystup->size(), QSize(160, 120));
 
   Kolecko(120, Qt::NoModifier);  // without Ctrl the zoom stays
-  EXPECT_EQ(H().Pohled->PriblizeniProcenta, 25);
+  EXPECT_EQ(V().Pohled().PriblizeniProcenta, 25);
   Kolecko(120, Qt::ControlModifier);
-  EXPECT_EQ(H().Pohled->PriblizeniProcenta, 30);
+  EXPECT_EQ(V().Pohled().PriblizeniProcenta, 30);
   EXPECT_EQ(H().Pohled->pbVystup->size(), QSize(192, 144));
   EXPECT_EQ(H().Pohled->tl_Priblizeni->text(), "30 %");
   Kolecko(-120, Qt::ControlModifier);
   Kolecko(-120, Qt::ControlModifier);  // 20 would show 96 pixels: the step is taken back
-  EXPECT_EQ(H().Pohled->PriblizeniProcenta, 25);
+  EXPECT_EQ(V().Pohled().PriblizeniProcenta, 25);
   Kolecko(120, Qt::ControlModifier);
 
   // Scale 0.3 with "Average pixels": factor 3, then stretched to 192 x 144.
-  H().Prepinace->Metody[2]->setChecked(true);
+  H().Prepinace->Metody[2]->trigger();
   Namaluj();
   EXPECT_EQ(H().Pohled->PosledniCestaVyrezu, TCestaVyrezu::Prumerovani);
   EXPECT_EQ(H().Pohled->PosledniFaktorVyrezu, 3);
-  EXPECT_EQ(H().Pohled->BitmapaVyrezu.Sirka, 192);
-  EXPECT_EQ(H().Pohled->BitmapaVyrezu.Vyska, 144);
-  EXPECT_FALSE(H().Vykresleni->Vystupy().PrepocitatVyrez);
+  EXPECT_EQ(V().Pohled().BitmapaVyrezu.Sirka, 192);
+  EXPECT_EQ(V().Pohled().BitmapaVyrezu.Vyska, 144);
+  EXPECT_FALSE(V().Vykresleni().Vystupy().PrepocitatVyrez);
   // A click asks for the smooth picture, made once by the next paint.
-  H().Pohled->mi_IntKlik->setChecked(true);
+  H().Pohled->mi_IntKlik->trigger();
   Mys(H().Pohled->pbVystup, QEvent::MouseButtonPress, {20, 20});
   Mys(H().Pohled->pbVystup, QEvent::MouseButtonRelease, {20, 20}, Qt::NoButton);
   EXPECT_TRUE(H().Pohled->InterpolovatNyni);
   Namaluj();
   EXPECT_EQ(H().Pohled->PosledniCestaVyrezu, TCestaVyrezu::Lanczos);
-  EXPECT_TRUE(H().Vykresleni->Vystupy().Interpolovano);
+  EXPECT_TRUE(V().Vykresleni().Vystupy().Interpolovano);
   EXPECT_FALSE(H().Pohled->InterpolovatNyni);
-  EXPECT_EQ(H().Pohled->BitmapaVyrezu.Sirka, 192);
+  EXPECT_EQ(V().Pohled().BitmapaVyrezu.Sirka, 192);
   // "System native": the pools are never used; the delay timer rebuilds smoothly again.
-  H().Prepinace->Metody[0]->setChecked(true);
+  H().Prepinace->Metody[0]->trigger();
   H().Pohled->cbSkalovaniChange();
   Namaluj();
   EXPECT_EQ(H().Pohled->PosledniCestaVyrezu, TCestaVyrezu::Roztazeni);
@@ -181,13 +181,13 @@ TEST_F(TPohledTest, ZoomMenuWheelAndTheScaledCutOut) {
   EXPECT_EQ(H().Pohled->PosledniCestaVyrezu, TCestaVyrezu::Lanczos);
 
   // A zoom above 100 % magnifies: a 50 x 40 image at 255 % fills 127 x 102.
-  H().Soubory->SeznamSouboru->setCurrentRow(1);
-  ASSERT_EQ(H().Seznam->IndexAktualnihoSouboru, 1);
-  EXPECT_EQ(H().Pohled->PriblizeniProcenta, 255);
+  VyberRadek(1);
+  ASSERT_EQ(V().Seznam().IndexAktualnihoSouboru, 1);
+  EXPECT_EQ(V().Pohled().PriblizeniProcenta, 255);
   EXPECT_EQ(H().Pohled->pbVystup->size(), QSize(127, 102));
   Namaluj();
-  EXPECT_EQ(H().Pohled->BitmapaVyrezu.Sirka, 127);
-  EXPECT_EQ(H().Pohled->BitmapaVyrezu.Vyska, 101);  // trunc(40 x 127 / 50)
+  EXPECT_EQ(V().Pohled().BitmapaVyrezu.Sirka, 127);
+  EXPECT_EQ(V().Pohled().BitmapaVyrezu.Vyska, 101);  // trunc(40 x 127 / 50)
 }
 
 // While the shown image is being loaded, rendered, turned, stretched or measured the view paints
@@ -196,9 +196,9 @@ TEST_F(TPohledTest, ZoomMenuWheelAndTheScaledCutOut) {
 TEST_F(TPohledTest, NothingIsPaintedWhileTheShownImageIsInUse) {
   Obraz8("a.fits", 640, 480);
   Otevri("a.fits");
-  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+  ASSERT_EQ(Snimek().SouborNelzeNacist(), 0);
   H().Pohled->NastavPriblizeni(25);
-  H().Prepinace->Metody[2]->setChecked(true);
+  H().Prepinace->Metody[2]->trigger();
   Namaluj();
   ASSERT_EQ(H().Pohled->PosledniCestaVyrezu, TCestaVyrezu::Prumerovani);
   H().Pohled->CasovacInterpolaceTimer();  // the next paint resamples smoothly; the view is invalid
@@ -208,7 +208,7 @@ TEST_F(TPohledTest, NothingIsPaintedWhileTheShownImageIsInUse) {
   for (TPrace prace :
        {TPrace::Nacitani, TPrace::Vykreslovani, TPrace::Otaceni, TPrace::Roztazeni, TPrace::Median}) {
     SCOPED_TRACE(static_cast<int>(prace));
-    const TStavPrace::TDrzeni drzeni = H().Prace.Zacni(prace);
+    const TStavPrace::TDrzeni drzeni = V().Zacni(prace);
     Namaluj();                            // an expose
     QCoreApplication::processEvents();    // and the paint the view asked for
     EXPECT_EQ(namalovano, 0);
@@ -238,8 +238,9 @@ TEST_F(TPohledTest, ThePaintedPictureIsTheShownBitmapScaledByTheToolkit) {
   }
   // The picture painted before: the cut-out built on the calling thread by the toolkit.
   auto Ocekavany = [&]() {
-    const TPohled& v = *H().Pohled;
-    const TBitmapa32& zdroj = H().Vykresleni->ZdrojPohledu();
+    const TPohled& w = *H().Pohled;
+    const TStavPohledu& v = V().Pohled();
+    const TBitmapa32& zdroj = V().Vykresleni().ZdrojPohledu();
     TBitmapa32 vyrez;
     vyrez.Nastav(v.BitmapaVyrezu.Sirka, v.BitmapaVyrezu.Vyska);
     const TPravouhelnik o = v.OblastVyrezu;
@@ -249,18 +250,18 @@ TEST_F(TPohledTest, ThePaintedPictureIsTheShownBitmapScaledByTheToolkit) {
     } else {
       EXPECT_EQ(o, v.CelyObraz) << o.w << "x" << o.h << " of " << v.CelyObraz.w << "x" << v.CelyObraz.h;
       TBitmapa32 mensi;
-      const uint8_t f = v.PosledniFaktorVyrezu;
+      const uint8_t f = w.PosledniFaktorVyrezu;
       mensi.Nastav(zdroj.Sirka / f, zdroj.Vyska / f);
       TFondVlaken jeden(1);
-      if (v.PosledniCestaVyrezu == TCestaVyrezu::Prumerovani)
+      if (w.PosledniCestaVyrezu == TCestaVyrezu::Prumerovani)
         PrumerujNaVlakne(mensi, zdroj, f);
-      else if (v.PosledniCestaVyrezu == TCestaVyrezu::Preskakovani)
+      else if (w.PosledniCestaVyrezu == TCestaVyrezu::Preskakovani)
         PrepocitejObrazPreskakovanim(jeden, mensi, zdroj, f);
       else
         mensi = zdroj;
       RoztahniCast(mensi, QRectF(0, 0, mensi.Sirka, mensi.Vyska), vyrez, false);
     }
-    QImage obr(v.pbVystup->size(), QImage::Format_RGB32);
+    QImage obr(w.pbVystup->size(), QImage::Format_RGB32);
     obr.fill(Qt::black);
     QPainter p(&obr);
     p.drawImage(QPoint(o.x, o.y), JakoObraz(std::as_const(vyrez)));
@@ -281,7 +282,7 @@ TEST_F(TPohledTest, ThePaintedPictureIsTheShownBitmapScaledByTheToolkit) {
   };
   for (const char* soubor : {"mono.fits", "rgb.fits", "bayer.fits"}) {
     Otevri(soubor);
-    ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0) << soubor;
+    ASSERT_EQ(Snimek().SouborNelzeNacist(), 0) << soubor;
     H().Prepinace->Vzory[std::string(soubor) == "bayer.fits" ? 1 : 0]->trigger();
     for (bool otocit : {false, true}) {
       if (otocit) H().mi_doprava->trigger();
@@ -290,12 +291,12 @@ TEST_F(TPohledTest, ThePaintedPictureIsTheShownBitmapScaledByTheToolkit) {
         H().Pohled->cbSkalovani->setChecked(true);
         H().Pohled->cbSkalovaniChange();
         EXPECT_EQ(Rozdil(), "") << soubor << (otocit ? " turned" : "") << ", fitted, method " << metoda;
-        EXPECT_NE(H().Pohled->PriblizeniProcenta, 100);
+        EXPECT_NE(V().Pohled().PriblizeniProcenta, 100);
       }
       // The next render makes the averaged view's reduction and cut-out itself; the view paints
       // the same.
-      ASSERT_TRUE(H().Vykresleni->Vykresli());
-      EXPECT_NE(ZmensenyVystup(H().Vykresleni->Vystupy(), H().Pohled->PosledniFaktorVyrezu), nullptr);
+      ASSERT_TRUE(V().Vykresleni().Vykresli());
+      EXPECT_NE(ZmensenyVystup(V().Vykresleni().Vystupy(), H().Pohled->PosledniFaktorVyrezu), nullptr);
       EXPECT_EQ(Rozdil(), "") << soubor << (otocit ? " turned" : "") << ", fitted, reduced by the render";
       EXPECT_TRUE(H().Pohled->PosledniVyrezZVykresleni) << soubor;
       H().Pohled->NastavPriblizeni(100);
@@ -307,18 +308,18 @@ TEST_F(TPohledTest, ThePaintedPictureIsTheShownBitmapScaledByTheToolkit) {
 
 TEST_F(TPohledTest, NavigationBoxFollowsAndMovesTheView) {
   Obraz8("velky.fits", 2400, 1600);
-  H().pnl_Informace->show();
+  H().Informace->show();
   Otevri("velky.fits");
-  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+  ASSERT_EQ(Snimek().SouborNelzeNacist(), 0);
   QCoreApplication::processEvents();
-  ASSERT_FALSE(H().pbNavigace->isHidden());
-  TNavigace* nav = H().pbNavigace;
+  ASSERT_FALSE(H().Informace->pbNavigace->isHidden());
+  TNavigace* nav = H().Informace->pbNavigace;
   const QSize box = nav->size();
   ASSERT_EQ(box.height(), 200);
   const QImage obr = nav->grab().toImage().convertToFormat(QImage::Format_RGB32);
   const TNavigacniObraz n = NavigacniRozmer(2400, 1600, box.width(), box.height());
-  EXPECT_EQ(H().pbNavigace->NavigacniBitmapa.Sirka, n.Sirka);
-  EXPECT_EQ(H().pbNavigace->NavigacniBitmapa.Vyska, n.Vyska);
+  EXPECT_EQ(H().Informace->pbNavigace->NavigacniBitmapa.Sirka, n.Sirka);
+  EXPECT_EQ(H().Informace->pbNavigace->NavigacniBitmapa.Vyska, n.Vyska);
   // The red rectangle of the visible area starts at the picture's corner.
   const TPravouhelnik polo = PoziceNavigacnihoObrazu(n.Sirka, n.Vyska, box.width(), box.height());
   EXPECT_EQ(obr.pixel(polo.x + 5, polo.y) & 0xFFFFFF, 0xFF0000u);
@@ -376,9 +377,9 @@ TEST_F(TPohledTest, SteppingPaintsEachPictureAndHistogramOnceInAViewThatKeepsIts
   H().pnl_histogram->installEventFilter(&malovani);
   for (int krok : {1, 2, 0, 1}) {
     prestaveno = histogram = 0;
-    H().Soubory->SeznamSouboru->setCurrentRow(krok);
+    VyberRadek(krok);
     Dokonci();
-    EXPECT_EQ(H().Seznam->IndexAktualnihoSouboru, krok);
+    EXPECT_EQ(V().Seznam().IndexAktualnihoSouboru, krok);
     EXPECT_EQ(prestaveno, 1) << "step to " << krok;
     EXPECT_EQ(histogram, 1) << "step to " << krok;
   }
@@ -415,7 +416,7 @@ TEST_F(TPohledTest, ReloadSortOrderAndListKeys) {
   for (const char* j : {"c.fits", "a.fits", "s.fits", "b.fits"}) Obraz8(j, 120, 110);
   Otevri("b.fits");
   EXPECT_EQ(Vybrany(), "b.fits");
-  ASSERT_EQ(H().Seznam->IndexAktualnihoSouboru, 1);
+  ASSERT_EQ(V().Seznam().IndexAktualnihoSouboru, 1);
 
   // A letter the window uses does not move the list's selection; another letter does.
   H().Soubory->SeznamSouboru->setFocus();
@@ -424,25 +425,25 @@ TEST_F(TPohledTest, ReloadSortOrderAndListKeys) {
   QTest::keyClick(H().Soubory->SeznamSouboru, Qt::Key_C);
   Dokonci();  // the list box's key handling ends before its load starts
   EXPECT_EQ(Vybrany(), "c.fits");
-  EXPECT_EQ(H().Seznam->IndexAktualnihoSouboru, 2);  // a keyboard selection loads like a click
+  EXPECT_EQ(V().Seznam().IndexAktualnihoSouboru, 2);  // a keyboard selection loads like a click
 
   // Descending order keeps the selected file selected and does not load it again (it is gone).
   ASSERT_EQ(::unlink((Slozka() + "c.fits").c_str()), 0);
   H().Soubory->tl_RazeniClick();
-  EXPECT_FALSE(H().Soubory->RaditVzestupne);
-  ASSERT_EQ(H().Soubory->SeznamSouboru->count(), 4);
-  EXPECT_EQ(H().Soubory->SeznamSouboru->item(0)->text(), "s.fits");
+  EXPECT_FALSE(V().Volby().Vzestupne);
+  ASSERT_EQ(PocetRadku(), 4);
+  EXPECT_EQ(QString::fromStdString(V().Seznam().Jmeno(0)), "s.fits");
   EXPECT_EQ(Vybrany(), "c.fits");
-  EXPECT_EQ(H().Seznam->IndexAktualnihoSouboru, 1);
-  EXPECT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+  EXPECT_EQ(V().Seznam().IndexAktualnihoSouboru, 1);
+  EXPECT_EQ(Snimek().SouborNelzeNacist(), 0);
 
   // Reload after the selected file was deleted: position 0 is selected and loaded.
   H().Soubory->tl_obnovitClick();
-  EXPECT_EQ(H().Seznam->SouboryVSeznamu(), 3u);
+  EXPECT_EQ(V().Seznam().SouboryVSeznamu(), 3u);
   EXPECT_EQ(Vybrany(), "s.fits");
-  EXPECT_EQ(H().Seznam->IndexAktualnihoSouboru, 0);
-  EXPECT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
-  EXPECT_EQ(H().Zobrazeny.SirkaObrazu, 120u);
+  EXPECT_EQ(V().Seznam().IndexAktualnihoSouboru, 0);
+  EXPECT_EQ(Snimek().SouborNelzeNacist(), 0);
+  EXPECT_EQ(Snimek().SirkaObrazu, 120u);
 
   // The open dialog's pick reads that file's folder and selects it.
   H().Soubory->VyberSoubor = [this] { return QString::fromStdString(Slozka() + "a.fits"); };
@@ -477,8 +478,8 @@ TEST_F(TPohledTest, ThinImagesOpenWithABoundedZoomAndCutOut) {
     SCOPED_TRACE(p.jmeno);
     H().Pohled->NastavPriblizeni(100);
     Otevri(p.jmeno);
-    ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
-    const int64_t zoom = H().Pohled->PriblizeniProcenta;
+    ASSERT_EQ(Snimek().SouborNelzeNacist(), 0);
+    const int64_t zoom = V().Pohled().PriblizeniProcenta;
     EXPECT_TRUE(zoom == 100 || int64_t(zoom * 0.01 * std::max(p.w, p.h)) <= NejdelsiStranaPohledu) << zoom;
     const QSize klient = Klient();
     const int okraj = std::max(128, std::max(klient.width(), klient.height()) / 2);
@@ -488,11 +489,11 @@ TEST_F(TPohledTest, ThinImagesOpenWithABoundedZoomAndCutOut) {
         Svisly()->setValue(Svisly()->maximum());
       }
       Namaluj();
-      const TBitmapa32& v = H().Pohled->BitmapaVyrezu;
+      const TBitmapa32& v = V().Pohled().BitmapaVyrezu;
       EXPECT_LE(v.Sirka, klient.width() + 2 * okraj);
       EXPECT_LE(v.Vyska, klient.height() + 2 * okraj);
       const TPravouhelnik viditelne{Vodorovny()->value(), Svisly()->value(), klient.width(), klient.height()};
-      const TPravouhelnik o = H().Pohled->OblastVyrezu, c = H().Pohled->CelyObraz;
+      const TPravouhelnik o = V().Pohled().OblastVyrezu, c = V().Pohled().CelyObraz;
       EXPECT_TRUE(o.Obsahuje(Prunik(viditelne, c)))
           << konec << " view " << viditelne.x << "," << viditelne.y << " " << viditelne.w << "x" << viditelne.h
           << " cut-out " << o.x << "," << o.y << " " << o.w << "x" << o.h << " of " << c.w << "x" << c.h;
@@ -501,7 +502,7 @@ TEST_F(TPohledTest, ThinImagesOpenWithABoundedZoomAndCutOut) {
   // The zoomed picture shows the image where it is scrolled to: a 60 x 3000 ramp at 170 %
   // has no black line across the visible part.
   Otevri("d.fits");
-  ASSERT_EQ(H().Pohled->PriblizeniProcenta, 170);
+  ASSERT_EQ(V().Pohled().PriblizeniProcenta, 170);
   Svisly()->setValue(Svisly()->maximum() / 2);
   const QImage obr = Namaluj();
   const int y = Svisly()->value() + Klient().height() / 2;
@@ -518,8 +519,8 @@ TEST_F(TPohledTest, FailedLoadAfterAGoodOneResetsTheView) {
   H().Pohled->cbSkalovani->setChecked(true);
   Otevri("male.fits");
   ASSERT_EQ(H().Pohled->pbVystup->size(), QSize(160, 120));
-  H().Soubory->SeznamSouboru->setCurrentRow(1);
-  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 1);
+  VyberRadek(1);
+  ASSERT_EQ(Snimek().SouborNelzeNacist(), 1);
   QCoreApplication::processEvents();
   EXPECT_EQ(H().Pohled->pbVystup->size(), Klient());
   EXPECT_EQ(H().Pohled->pbVystup->cursor().shape(), Qt::ArrowCursor);

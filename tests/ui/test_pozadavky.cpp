@@ -20,16 +20,16 @@ class TPozadavky : public TOknoTest {
   }
   // Runs `akce` as an event that arrives once the next work lets messages run.
   void Behem(std::function<void()> akce) { QTimer::singleShot(0, &H(), std::move(akce)); }
-  std::string Vybrany() { return H().Seznam->Jmeno(H().Soubory->SeznamSouboru->currentRow()); }
-  std::string Zobrazeny() { return H().Seznam->Jmeno(H().Seznam->IndexAktualnihoSouboru); }
+  std::string Vybrany() { return V().Seznam().Jmeno(V().Seznam().AktualniRadek()); }
+  std::string Zobrazeny() { return V().Seznam().Jmeno(V().Seznam().IndexAktualnihoSouboru); }
   // The list's line, the shown position and the image agree once the window is idle.
   void OcekavejShodu(const std::string& jmeno, uint32_t sirka) {
-    EXPECT_FALSE(H().Prace.Zaneprazdneno());
-    EXPECT_EQ(H().Prace.PocetCekajicich(), 0u);
+    EXPECT_FALSE(V().Prace().Zaneprazdneno());
+    EXPECT_EQ(V().Prace().PocetCekajicich(), 0u);
     EXPECT_EQ(Vybrany(), jmeno);
     EXPECT_EQ(Zobrazeny(), jmeno);
-    EXPECT_EQ(H().Zobrazeny.SirkaObrazu, sirka);
-    EXPECT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+    EXPECT_EQ(Snimek().SirkaObrazu, sirka);
+    EXPECT_EQ(Snimek().SouborNelzeNacist(), 0);
   }
 };
 
@@ -39,14 +39,14 @@ TEST_F(TPozadavky, SelectionDuringALoadIsLoadedAfterIt) {
   Obraz("a.fits", 101);
   Obraz("b.fits", 102);
   Obraz("c.fits", 103);
-  Behem([this] { H().Soubory->SeznamSouboru->setCurrentRow(2); });
+  Behem([this] { VyberRadek(2); });
   Otevri("a.fits");
-  EXPECT_EQ(H().Zobrazeny.SirkaObrazu, 101u);  // a.fits was loaded in full first
+  EXPECT_EQ(Snimek().SirkaObrazu, 101u);  // a.fits was loaded in full first
   Dokonci();
   OcekavejShodu("c.fits", 103);
-  const uint64_t cislo = H().Zobrazeny.Cislo;
+  const uint64_t cislo = Snimek().Cislo;
   H().Soubory->SeznamSouboruClick();  // the same line again
-  EXPECT_EQ(H().Zobrazeny.Cislo, cislo);
+  EXPECT_EQ(Snimek().Cislo, cislo);
 }
 
 // Holding Down through 50 files: the keys arrive while the first load runs; the list and the
@@ -54,7 +54,7 @@ TEST_F(TPozadavky, SelectionDuringALoadIsLoadedAfterIt) {
 TEST_F(TPozadavky, HoldingDownThroughFiftyFilesEndsOnTheLastInStep) {
   for (uint32_t i = 0; i < 50; ++i) Obraz("f" + std::to_string(100 + i) + ".fits", 101 + i, 8);
   H().show();
-  QListWidget* seznam = H().Soubory->SeznamSouboru;
+  QListView* seznam = H().Soubory->SeznamSouboru;
   Behem([seznam] {
     seznam->setFocus();
     for (int i = 0; i < 49; ++i) {
@@ -63,10 +63,10 @@ TEST_F(TPozadavky, HoldingDownThroughFiftyFilesEndsOnTheLastInStep) {
     }
   });
   Otevri("");
-  ASSERT_EQ(H().Seznam->SouboryVSeznamu(), 50u);
-  EXPECT_EQ(H().Zobrazeny.SirkaObrazu, 101u);  // the first file was loaded in full first
+  ASSERT_EQ(V().Seznam().SouboryVSeznamu(), 50u);
+  EXPECT_EQ(Snimek().SirkaObrazu, 101u);  // the first file was loaded in full first
   Dokonci();
-  EXPECT_EQ(seznam->currentRow(), 49);
+  EXPECT_EQ(seznam->currentIndex().row(), 49);
   OcekavejShodu("f149.fits", 150);
 }
 
@@ -77,13 +77,13 @@ TEST_F(TPozadavky, SortDuringALoadKeepsTheShownFileSelected) {
   Obraz("c.fits", 103);
   Otevri("a.fits");
   Behem([this] {
-    H().Soubory->SeznamSouboru->setCurrentRow(2);
+    VyberRadek(2);
     H().Soubory->tl_RazeniClick();
   });
   H().Soubory->tl_obnovitClick();
   Dokonci();
-  EXPECT_FALSE(H().Soubory->RaditVzestupne);
-  EXPECT_EQ(H().Seznam->Jmeno(0), "c.fits");
+  EXPECT_FALSE(V().Volby().Vzestupne);
+  EXPECT_EQ(V().Seznam().Jmeno(0), "c.fits");
   OcekavejShodu("c.fits", 103);
 }
 
@@ -96,14 +96,14 @@ TEST_F(TPozadavky, LoadDuringARenderGetsItsOwnHistogramAndLimits) {
   ASSERT_TRUE(TFitsPisar::Obraz(8, 120, 40).Data(tmavy).Zapis(Slozka() + "b.fits"));
   Otevri("a.fits");
   H().Limity->rbAutomaticky->setChecked(true);
-  Behem([this] { H().Soubory->SeznamSouboru->setCurrentRow(1); });
+  Behem([this] { VyberRadek(1); });
   H().Limity->HorniHranice->NastavPozici(H().Limity->HorniHranice->Pozice() - 1);  // renders
   Dokonci();
   OcekavejShodu("b.fits", 120);
-  const std::vector<uint32_t> puvodni = H().Vykresleni->Vystupy().BmpHstPuvodni.Pixely;
+  const std::vector<uint32_t> puvodni = V().Vykresleni().Vystupy().BmpHstPuvodni.Pixely;
   const double horni = H().Limity->HorniHranice->Pozice(), spodni = H().Limity->SpodniHranice->Pozice();
-  ASSERT_TRUE(H().Vykresleni->ZjistiHistogram());
-  EXPECT_EQ(H().Vykresleni->Vystupy().BmpHstPuvodni.Pixely, puvodni);
+  ASSERT_TRUE(V().Vykresleni().ZjistiHistogram());
+  EXPECT_EQ(V().Vykresleni().Vystupy().BmpHstPuvodni.Pixely, puvodni);
   H().Limity->tl_AutoHist->click();
   EXPECT_EQ(H().Limity->HorniHranice->Pozice(), horni);
   EXPECT_EQ(H().Limity->SpodniHranice->Pozice(), spodni);
@@ -119,19 +119,19 @@ TEST_F(TPozadavky, TurnActsOnTheImageItWasAskedFor) {
   H().mi_aplikuj_na_vsechny->setChecked(true);
   Otevri("a.fits");
   Behem([this] { H().mi_doprava->trigger(); });
-  H().Soubory->SeznamSouboru->setCurrentRow(1);
+  VyberRadek(1);
   Dokonci();
   OcekavejShodu("b.fits", 102);
-  EXPECT_EQ(H().Zobrazeny.VyskaObrazu, 40u);
-  EXPECT_EQ(H().Zobrazeny.Rotace, TStavRotace{});
+  EXPECT_EQ(Snimek().VyskaObrazu, 40u);
+  EXPECT_EQ(Snimek().Rotace, TStavRotace{});
 
   Behem([this] { H().mi_doprava->trigger(); });
   H().Limity->HorniHranice->NastavPozici(200);  // renders b
-  EXPECT_EQ(H().Zobrazeny.SirkaObrazu, 102u);
+  EXPECT_EQ(Snimek().SirkaObrazu, 102u);
   Dokonci();
-  EXPECT_EQ(H().Zobrazeny.SirkaObrazu, 40u);
-  EXPECT_EQ(H().Zobrazeny.Rotace.UhelRotace, 90);
-  EXPECT_EQ(H().Vykresleni->Vystupy().VystupniBitmapa.Sirka, 40);
+  EXPECT_EQ(Snimek().SirkaObrazu, 40u);
+  EXPECT_EQ(Snimek().Rotace.UhelRotace, 90);
+  EXPECT_EQ(V().Vykresleni().Vystupy().VystupniBitmapa.Sirka, 40);
 }
 
 // The statistics read the shown buffer while they let messages run: a turn and a selection
@@ -141,31 +141,31 @@ TEST_F(TPozadavky, MedianHoldsTurnsAndLoadsBack) {
   Obraz("b.fits", 102);
   Otevri("a.fits");
   TVysledekMedianu cisty;
-  ASSERT_TRUE(H().Nacitani->ZjistiMedianZobrazeneho(cisty, nullptr));
+  ASSERT_TRUE(V().Nacitani().ZjistiMedianZobrazeneho(cisty, nullptr));
 
   struct TZpravy : IMedianProgress {
     void MedianPripravPrubeh(int32_t) override {}
     void MedianAktualizujPrubeh() override {}
     void ZpracujZpravy() override { QCoreApplication::processEvents(); }
   } zpravy;
-  std::vector<uint8_t> data(H().Zobrazeny.DataObrazu.Data(),
-                            H().Zobrazeny.DataObrazu.Data() + H().Zobrazeny.DataObrazu.Velikost());
+  std::vector<uint8_t> data(Snimek().DataObrazu.Data(),
+                            Snimek().DataObrazu.Data() + Snimek().DataObrazu.Velikost());
   Behem([this] {
     H().mi_doleva->trigger();
-    H().Soubory->SeznamSouboru->setCurrentRow(1);
+    VyberRadek(1);
   });
   TVysledekMedianu v;
-  ASSERT_TRUE(H().Nacitani->ZjistiMedianZobrazeneho(v, &zpravy));
+  ASSERT_TRUE(V().Nacitani().ZjistiMedianZobrazeneho(v, &zpravy));
   EXPECT_EQ(v.Median, cisty.Median);
   EXPECT_EQ(v.Minimum, cisty.Minimum);
-  EXPECT_EQ(H().Zobrazeny.SirkaObrazu, 101u);
-  EXPECT_EQ(std::memcmp(H().Zobrazeny.DataObrazu.Data(), data.data(), data.size()), 0);
-  EXPECT_TRUE(H().Prace.Ceka(TPozadavek::Otoceni));
-  EXPECT_TRUE(H().Prace.Ceka(TPozadavek::Vyber));
+  EXPECT_EQ(Snimek().SirkaObrazu, 101u);
+  EXPECT_EQ(std::memcmp(Snimek().DataObrazu.Data(), data.data(), data.size()), 0);
+  EXPECT_TRUE(V().Prace().Ceka(TPozadavek::Otoceni));
+  EXPECT_TRUE(V().Prace().Ceka(TPozadavek::Vyber));
   Dokonci();
   OcekavejShodu("b.fits", 102);
   // The turn came first and was done on a.fits; b.fits starts unturned.
-  EXPECT_EQ(H().Zobrazeny.Rotace, TStavRotace{});
+  EXPECT_EQ(Snimek().Rotace, TStavRotace{});
 }
 
 // A folder handed over while a load runs is read after it; a close asked during a folder read
@@ -175,7 +175,7 @@ TEST_F(TPozadavky, FolderReadAndCloseWaitForTheWork) {
   const std::string druha = Slozka() + "druha/";
   ASSERT_EQ(::mkdir(druha.c_str(), 0755), 0);
   ASSERT_TRUE(TFitsPisar::Obraz(8, 107, 9).Nuly(107 * 9).Zapis(druha + "x.fits"));
-  Behem([this, druha] { H().Soubory->DropFiles({QString::fromStdString(druha + "x.fits")}); });
+  Behem([this, druha] { V().OtevriSoubory({QString::fromStdString(druha + "x.fits")}); });
   Otevri("a.fits");
   EXPECT_EQ(Sdileny().SoucasnyAdresar, Slozka());
   Dokonci();

@@ -48,7 +48,7 @@ class TPrehravaniOkna : public TOknoTest {
   }
   bool ZobrazenSnimek(uint32_t i) {
     const std::vector<uint8_t> s = SerSnimek(hlavicka_, i);
-    const auto& d = H().Zobrazeny.DataObrazu;
+    const auto& d = Snimek().DataObrazu;
     return d.Velikost() == s.size() && std::memcmp(d.Data(), s.data(), s.size()) == 0;
   }
   SerHlavicka hlavicka_;
@@ -57,18 +57,18 @@ class TPrehravaniOkna : public TOknoTest {
 TEST_F(TPrehravaniOkna, SerPlaysToTheEndInEitherDirectionWithTheControlsHeld) {
   ZapisSer("v.ser", 6, 6);
   Otevri("v.ser");
-  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+  ASSERT_EQ(Snimek().SouborNelzeNacist(), 0);
   Ser().tl_ser_dopreduClick();  // the last frame: play starts again at frame 1
   EXPECT_EQ(Ser().lbl_ser_cislo_snimku->text(), "6/6");
   bool drzeno = false;
   QTimer::singleShot(0, &H(), [&] {
-    drzeno = Ser().Prehrava() && !H().pnl_median->tl_median->isEnabled() && !H().Soubory->SeznamSouboru->isEnabled();
+    drzeno = Ser().Prehrava() && !H().Informace->pnl_median->tl_median->isEnabled() && !H().Soubory->SeznamSouboru->isEnabled();
   });
   ASSERT_TRUE(HrajDoKonce());
   EXPECT_TRUE(drzeno);
-  EXPECT_TRUE(H().pnl_median->tl_median->isEnabled());
+  EXPECT_TRUE(H().Informace->pnl_median->tl_median->isEnabled());
   EXPECT_TRUE(H().Soubory->SeznamSouboru->isEnabled());
-  EXPECT_EQ(H().Zobrazeny.AktualniSnimekSer, 6u);
+  EXPECT_EQ(Snimek().AktualniSnimekSer, 6u);
   EXPECT_EQ(Ser().lbl_ser_cislo_snimku->text(), "6/6");
   EXPECT_TRUE(ZobrazenSnimek(5));
 
@@ -82,7 +82,7 @@ TEST_F(TPrehravaniOkna, SerPlaysToTheEndInEitherDirectionWithTheControlsHeld) {
 TEST_F(TPrehravaniOkna, SerLongerInItsHeaderThanOnDiskStopsAtTheLastWholeFrame) {
   ZapisSer("v.ser", 8, 3);
   Otevri("v.ser");
-  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+  ASSERT_EQ(Snimek().SouborNelzeNacist(), 0);
   ASSERT_TRUE(HrajDoKonce());
   EXPECT_EQ(Ser().lbl_ser_cislo_snimku->text(), "3/8");
   EXPECT_TRUE(ZobrazenSnimek(2));
@@ -91,24 +91,24 @@ TEST_F(TPrehravaniOkna, SerLongerInItsHeaderThanOnDiskStopsAtTheLastWholeFrame) 
 TEST_F(TPrehravaniOkna, SerGoneWhilePlayingOrAFolderReadStopsThePlayer) {
   ZapisSer("v.ser", 50, 50);
   Otevri("v.ser");
-  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+  ASSERT_EQ(Snimek().SouborNelzeNacist(), 0);
   QTimer::singleShot(0, &H(), [&] { ::unlink((Slozka() + "v.ser").c_str()); });
   ASSERT_TRUE(HrajDoKonce());
-  EXPECT_NE(H().Zobrazeny.SouborNelzeNacist(), 0);
-  EXPECT_FALSE(H().Zobrazeny.SerSoubor);
+  EXPECT_NE(Snimek().SouborNelzeNacist(), 0);
+  EXPECT_FALSE(Snimek().SerSoubor);
   EXPECT_TRUE(H().pnl_ser_prehravani->isHidden());
   EXPECT_TRUE(H().Soubory->SeznamSouboru->isEnabled());
 
   ZapisSer("w.ser", 50, 50);
   Otevri("w.ser");
-  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+  ASSERT_EQ(Snimek().SouborNelzeNacist(), 0);
   Ser().tb_ser_fps->NastavPozici(1);
   Ser().tl_fps_okClick();
   Ser().tl_ser_prehravaniClick();
   ASSERT_TRUE(Ser().Prehrava());
   Otevri("w.ser");
   EXPECT_FALSE(Ser().Prehrava());
-  EXPECT_TRUE(H().pnl_median->tl_median->isEnabled());
+  EXPECT_TRUE(H().Informace->pnl_median->tl_median->isEnabled());
 }
 
 // a.fits, b.fits (deleted after the start), c.ser, d.fits: b's failure is shown, the SER file is
@@ -118,10 +118,10 @@ TEST_F(TPrehravaniOkna, SlideshowShowsAFailureAndGoesOnPastSerFiles) {
   ZapisSer("c.ser", 2, 2);
   Otevri("a.fits");
   TPanelPrehravani& p = *H().pnl_ovl_prehravani;
-  H().mi_RezimPrehravani->setChecked(true);
-  H().mi_RezimPrehravaniClick();
+  ASSERT_FALSE(H().mi_RezimPrehravani->isChecked());
+  H().mi_RezimPrehravani->trigger();
   EXPECT_FALSE(p.isHidden());
-  EXPECT_TRUE(H().pnl_ovl_raw->isHidden());
+  EXPECT_TRUE(H().Horni->pnl_ovl_raw->isHidden());
   p.seProdlevaPrehravani->setValue(0);
   p.tl_pre_spust_zastavClick();
   ASSERT_TRUE(p.Prehrava());
@@ -131,23 +131,23 @@ TEST_F(TPrehravaniOkna, SlideshowShowsAFailureAndGoesOnPastSerFiles) {
 
   p.CasovacPrehravaniTimer();
   Dokonci();
-  EXPECT_EQ(H().Soubory->SeznamSouboru->currentRow(), 1);
-  EXPECT_NE(H().Zobrazeny.SouborNelzeNacist(), 0);
+  EXPECT_EQ(V().Seznam().AktualniRadek(), 1);
+  EXPECT_NE(Snimek().SouborNelzeNacist(), 0);
   EXPECT_TRUE(p.Prehrava());
   p.CasovacPrehravaniTimer();
   Dokonci();
-  EXPECT_EQ(H().Soubory->SeznamSouboru->currentRow(), 3);
-  EXPECT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
-  EXPECT_EQ(H().Zobrazeny.TypOtevrenehoSouboru, tosFits);
+  EXPECT_EQ(V().Seznam().AktualniRadek(), 3);
+  EXPECT_EQ(Snimek().SouborNelzeNacist(), 0);
+  EXPECT_EQ(Snimek().TypOtevrenehoSouboru, tosFits);
   EXPECT_TRUE(p.CasovacPrehravani->isActive());
   p.CasovacPrehravaniTimer();
   EXPECT_FALSE(p.Prehrava());
   EXPECT_TRUE(H().Soubory->SeznamSouboru->isEnabled());
   // Leaving the slideshow mode gives the camera controls their place back.
-  H().mi_RezimPrehravani->setChecked(false);
-  H().mi_RezimPrehravaniClick();
+  ASSERT_TRUE(H().mi_RezimPrehravani->isChecked());
+  H().mi_RezimPrehravani->trigger();
   EXPECT_TRUE(p.isHidden());
-  EXPECT_FALSE(H().pnl_ovl_raw->isHidden());
+  EXPECT_FALSE(H().Horni->pnl_ovl_raw->isHidden());
 }
 
 std::vector<uint8_t> Cti(const std::string& cesta) {
@@ -174,16 +174,16 @@ TEST_F(TPrehravaniOkna, ExportsWriteNumberedJpegFilesOfWhatIsShown) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&H()));
   ZapisFits("M31.2024.fits", 20, 12);
   Otevri("M31.2024.fits");
-  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
-  H().Rotace->RotaceMenu(TOperaceRotace::Doleva);
+  ASSERT_EQ(Snimek().SouborNelzeNacist(), 0);
+  V().Rotace().RotaceMenu(TOperaceRotace::Doleva);
   Dokonci();
   H().mi_UlozCelySnimek->trigger();
   H().mi_UlozCelySnimek->trigger();
-  H().pbSachovnice->mi_ZobrazSachovniciClick();
+  H().Informace->pbSachovnice->mi_ZobrazSachovniciClick();
   Dokonci();
-  H().pbSachovnice->mi_UlozSachovnici->trigger();
+  H().Informace->pbSachovnice->mi_UlozSachovnici->trigger();
   Dokonci();
-  const auto pw = uint32_t(H().pbSachovnice->width()), ph = uint32_t(H().pbSachovnice->height());
+  const auto pw = uint32_t(H().Informace->pbSachovnice->width()), ph = uint32_t(H().Informace->pbSachovnice->height());
   ASSERT_GT(pw * ph, 0u);
   struct TOcekavano {
     const char* jmeno;
@@ -199,7 +199,7 @@ TEST_F(TPrehravaniOkna, ExportsWriteNumberedJpegFilesOfWhatIsShown) {
     ASSERT_EQ(w, o.sirka) << o.jmeno;
     ASSERT_EQ(h, o.vyska) << o.jmeno;
     if (o.sirka == 12) {
-      EXPECT_LT(PrumernaChyba(rgb, H().Vykresleni->Vystupy().VystupniBitmapa), 4.0) << o.jmeno;
+      EXPECT_LT(PrumernaChyba(rgb, V().Vykresleni().Vystupy().VystupniBitmapa), 4.0) << o.jmeno;
     }
   }
   H().mi_UlozVyrez->trigger();
@@ -209,8 +209,8 @@ TEST_F(TPrehravaniOkna, ExportsWriteNumberedJpegFilesOfWhatIsShown) {
   uint32_t w = 0, h = 0;
   std::string chyba;
   ASSERT_TRUE(DekodujJpeg(vyrez.data(), vyrez.size(), rgb, w, h, chyba)) << chyba;
-  EXPECT_EQ(int(w), H().Pohled->BitmapaVyrezu.Sirka);
-  EXPECT_EQ(int(h), H().Pohled->BitmapaVyrezu.Vyska);
+  EXPECT_EQ(int(w), V().Pohled().BitmapaVyrezu.Sirka);
+  EXPECT_EQ(int(h), V().Pohled().BitmapaVyrezu.Vyska);
 }
 
 // Zoomed in, the cut-out holds a margin around what is in sight; the view's export holds only
@@ -221,12 +221,12 @@ TEST_F(TPrehravaniOkna, ZoomedViewExportsThePartInSight) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&H()));
   ZapisFits("big.fits", 600, 400);
   Otevri("big.fits");
-  ASSERT_EQ(H().Zobrazeny.SouborNelzeNacist(), 0);
+  ASSERT_EQ(Snimek().SouborNelzeNacist(), 0);
   H().Pohled->NastavPriblizeni(400);
   Dokonci();
   H().Pohled->pbVystup->repaint();
   const TPravouhelnik v = H().Pohled->Viditelne();
-  ASSERT_GT(H().Pohled->BitmapaVyrezu.Sirka, v.w);
+  ASSERT_GT(V().Pohled().BitmapaVyrezu.Sirka, v.w);
   H().mi_UlozVyrez->trigger();
   Dokonci();
   const std::vector<uint8_t> jpeg = Cti(Slozka() + "big_1.jpg");

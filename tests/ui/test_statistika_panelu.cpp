@@ -25,9 +25,9 @@ class TStatistikaPanelu : public TOknoTest {
   const TStrukturaSouboru& Spocitej(const std::string& jmeno) {
     Otevri(jmeno);
     Dokonci();
-    H().pnl_median->tl_median->click();
+    H().Informace->pnl_median->tl_median->click();
     Dokonci();
-    return *H().Seznam->ZaznamNa(H().Seznam->IndexAktualnihoSouboru);
+    return *V().Seznam().ZaznamNa(V().Seznam().IndexAktualnihoSouboru);
   }
   std::map<std::string, TOcekavanaStatistika> ocekavane_;
 };
@@ -49,10 +49,10 @@ TEST_F(TStatistikaPanelu, ShowsNumpysFiguresForEveryStorage) {
       EXPECT_EQ(z.Median[c], o.Hodnoty[c][1]) << c;
       EXPECT_EQ(z.Maximum[c], o.Hodnoty[c][2]) << c;
     }
-    EXPECT_EQ(H().pnl_median->lbl_meR->text(), TPanelMedianu::TextHodnoty(o.Hodnoty[0][1]));
+    EXPECT_EQ(H().Informace->pnl_median->lbl_meR->text(), TPanelMedianu::TextHodnoty(o.Hodnoty[0][1]));
   }
-  EXPECT_EQ(H().pnl_median->lbl_meR->text(), "0");
-  EXPECT_EQ(H().pnl_median->lbl_miR->text(), "0");
+  EXPECT_EQ(H().Informace->pnl_median->lbl_meR->text(), "0");
+  EXPECT_EQ(H().Informace->pnl_median->lbl_miR->text(), "0");
 }
 
 // A float frame's figures come from the file itself: replaced on disk after it was shown, it is
@@ -62,8 +62,8 @@ TEST_F(TStatistikaPanelu, AFloatFrameReplacedSinceItWasShownIsNotMeasured) {
   Dokonci();
   std::filesystem::copy_file(Slozka() + "hlidky_prazdne.fits", Slozka() + "x.fits");
   std::filesystem::rename(Slozka() + "x.fits", Slozka() + "jemny_f32.fits");
-  H().pnl_median->tl_median->click();
+  H().Informace->pnl_median->tl_median->click();
   Dokonci();
-  EXPECT_FALSE(H().Seznam->ZaznamNa(H().Seznam->IndexAktualnihoSouboru)->MedianZnam[0]);
-  EXPECT_FALSE(H().pnl_median->tl_median->isHidden());
+  EXPECT_FALSE(V().Seznam().ZaznamNa(V().Seznam().IndexAktualnihoSouboru)->MedianZnam[0]);
+  EXPECT_FALSE(H().Informace->pnl_median->tl_median->isHidden());
 }

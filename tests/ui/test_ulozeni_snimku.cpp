@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QActionGroup>
 #include <QCoreApplication>
 #include <QTimer>
 #include <fstream>
@@ -71,33 +70,23 @@ class Ulozeni : public ::testing::Test {
  protected:
   TDocasnaSlozka slozka;
   TOknoUlozeni okno;
-  QActionGroup skupina{nullptr};
-  std::array<QAction*, 7> kvality{};
+  TVolbyZobrazeni volby;
   std::unique_ptr<TUlozeniSnimku> ulozeni;
 
   void SetUp() override {
     okno.slozka = slozka.Cesta() + "/";
-    for (int i = 0; i < 7; ++i) {
-      kvality[size_t(i)] = new QAction(QString::number(70 + 5 * i) + "%", &skupina);
-      kvality[size_t(i)]->setCheckable(true);
-    }
-    kvality[4]->setChecked(true);
-    ulozeni = std::make_unique<TUlozeniSnimku>(okno, kvality);
-    ulozeni->ZmenaKvalityJPEG();
+    volby.KvalitaKom = 4;
+    ulozeni = std::make_unique<TUlozeniSnimku>(okno, volby);
   }
 };
 
-TEST_F(Ulozeni, QualityComesFromTheCheckedItem) {
+TEST_F(Ulozeni, QualityComesFromTheChosenItem) {
   EXPECT_EQ(ulozeni->KvalitaJpeg(), 90);
-  const std::pair<int, int> pripady[] = {{0, 70}, {3, 85}, {5, 95}, {6, 100}};
+  const std::pair<int, int> pripady[] = {{0, 70}, {3, 85}, {5, 95}, {6, 100}, {200, 100}};
   for (auto [polozka, kvalita] : pripady) {
-    kvality[size_t(polozka)]->trigger();  // the menu's click checks it and runs the handler
+    volby.KvalitaKom = static_cast<uint8_t>(polozka);
     EXPECT_EQ(ulozeni->KvalitaJpeg(), kvalita) << polozka;
   }
-  skupina.setExclusive(false);
-  for (QAction* a : kvality) a->setChecked(false);
-  ulozeni->ZmenaKvalityJPEG();
-  EXPECT_EQ(ulozeni->KvalitaJpeg(), 100);  // none checked
 }
 
 TEST_F(Ulozeni, TheThreeExportsTakeTheirNamesAndPictures) {

@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QListWidget>
+#include <QListView>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -91,8 +91,8 @@ TEST(X11, F1ShowsOneAboutBoxAndTheClosingKeyStaysInIt) {
     TOkna okna;
     Tfrm_hlavni& h = *okna.frm_hlavni;
     h.PrvotniSpusteni();
-    h.Soubory->NactiAdresar(slozka, "a.fits");
-    QListWidget* seznam = h.Soubory->SeznamSouboru;
+    h.Prohlizec().NactiAdresar(slozka, "a.fits");
+    QListView* seznam = h.Soubory->SeznamSouboru;
     h.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&h));
     Tfrm_oprogramu& o = *okna.frm_oprogramu;
@@ -120,7 +120,7 @@ TEST(X11, F1ShowsOneAboutBoxAndTheClosingKeyStaysInIt) {
     qApp->installEventFilter(&za);
     for (const uint32_t zavri : {ksEscape, ksReturn, ksSpace, ksF1, uint32_t(0)}) {  // 0: the OK button
       SCOPED_TRACE(testing::Message() << "closed by " << std::hex << zavri);
-      seznam->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+      seznam->selectionModel()->setCurrentIndex(seznam->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
       h.activateWindow();
       ASSERT_TRUE(QTest::qWaitForWindowActive(&h));
       seznam->setFocus();
@@ -156,7 +156,7 @@ TEST(X11, F1ShowsOneAboutBoxAndTheClosingKeyStaysInIt) {
       EXPECT_FALSE(o.isVisible());
       if (o.isVisible()) o.reject();
       EXPECT_EQ(klavesyZa, std::vector<int>{});
-      EXPECT_EQ(seznam->currentRow(), 0);
+      EXPECT_EQ(seznam->currentIndex().row(), 0);
     }
     qApp->removeEventFilter(&za);
     o.removeEventFilter(&pocitadlo);
