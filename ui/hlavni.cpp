@@ -109,7 +109,7 @@ Tfrm_hlavni::Tfrm_hlavni(TProhlizec& prohlizec, QWidget* rodic) : QMainWindow(ro
   const QFontMetrics fm(font());
   const QString vzor = QString::fromUtf8("Áy");
   double pomer = std::max(fm.horizontalAdvance(vzor) / 15.0, fm.height() / 18.0);
-  pomer = std::max(pomer, Soubory->tl_Otevri->sizeHint().height() / 32.0);
+  pomer = std::max(pomer, Soubory->PomerVyskyTlacitka());
   Sdileny().PomerDPI = pomer;
 
   qApp->installEventFilter(this);
@@ -137,10 +137,10 @@ void Tfrm_hlavni::VytvorOvladace() {
   svisle->setContentsMargins(0, 0, 0, 0);
   svisle->setSpacing(0);
 
-  // The view first: the top panel holds its zoom button and fit switch.
+  // The view first: the top panel holds its zoom controls.
   Pohled = new TPohled(p_);
   pnl_ovl_prehravani = new TPanelPrehravani(p_);
-  Horni = new THorniPanel(p_, Pohled->tl_Priblizeni, Pohled->cbSkalovani, pnl_ovl_prehravani, stred);
+  Horni = new THorniPanel(p_, Pohled->pnl_Priblizeni, pnl_ovl_prehravani, stred);
   svisle->addWidget(Horni);
 
   // Left panel, view, information pane.
@@ -478,7 +478,7 @@ void Tfrm_hlavni::PouzijNastaveni(const TNastaveni& n) {
     KvalityJpeg[n.KvalitaKom]->setChecked(true);
     v.KvalitaKom = n.KvalitaKom;
   }
-  Informace->pbSachovnice->PouzijRezim(static_cast<int32_t>(n.Zobrazeni));
+  Informace->PouzijNastaveni(n);
   mi_ignoruj_otaceni_z_exifu->setChecked(n.ExifRotace);
   s.BarevneSchema = n.BarevneSchema;
   Okna().frm_barevna_schemata->NastavBarvy({n.B1, n.B2, n.B3, n.B4});

@@ -35,7 +35,7 @@ QHBoxLayout* Radek(QWidget* w, int mezera = 4) {
 
 }  // namespace
 
-THorniPanel::THorniPanel(TProhlizec& prohlizec, QWidget* priblizeni, QWidget* skalovani,
+THorniPanel::THorniPanel(TProhlizec& prohlizec, QWidget* priblizeni,
                          TPanelPrehravani* prehravani, QWidget* rodic)
     : QWidget(rodic), pnl_ovl_prehravani(prehravani), p_(prohlizec) {
   setObjectName("pnl_horni");
@@ -75,7 +75,7 @@ THorniPanel::THorniPanel(TProhlizec& prohlizec, QWidget* priblizeni, QWidget* sk
   tl_Nastaveni = TlacitkoProGlyf(this, "tl_Nastaveni");
   tl_Nastaveni->setFixedSize(32, 32);
   for (QWidget* w :
-       std::initializer_list<QWidget*>{tl_Nahledy, priblizeni, skalovani, tl_rotace_obrazu, tl_Informace, prekryvy})
+       std::initializer_list<QWidget*>{tl_Nahledy, priblizeni, tl_rotace_obrazu, tl_Informace, prekryvy})
     horni->addWidget(w);
   horni->addStretch(1);
   horni->addWidget(tl_Nastaveni);

@@ -17,9 +17,9 @@
 class THorniPanel : public QWidget {
   Q_OBJECT
  public:
-  // `priblizeni` and `skalovani` are the view's zoom button and fit switch, placed after the
-  // grid switch; `prehravani` is the slideshow's panel, one of the overlays.
-  THorniPanel(TProhlizec& prohlizec, QWidget* priblizeni, QWidget* skalovani, TPanelPrehravani* prehravani,
+  // `priblizeni` is the view's strip of zoom button and fit switch, placed after the grid
+  // switch; `prehravani` is the slideshow's panel, one of the overlays.
+  THorniPanel(TProhlizec& prohlizec, QWidget* priblizeni, TPanelPrehravani* prehravani,
               QWidget* rodic = nullptr);
 
   // The menus the turn button and the settings button open.

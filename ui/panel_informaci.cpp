@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "ui/nabidky_tlacitek.h"
 #include "ui/prvky.h"
 
 TPanelInformaci::TPanelInformaci(TProhlizec& prohlizec, IGeometriePohledu& pohled, QWidget* rodic)
@@ -53,10 +52,7 @@ TPanelInformaci::TPanelInformaci(TProhlizec& prohlizec, IGeometriePohledu& pohle
 
   connect(tl_VlastniRazeni, &QPushButton::clicked, this, &TPanelInformaci::VlastniRazeni);
   connect(vlParametry, &TTabulkaParametru::Dvojklik, this, &TPanelInformaci::EditorHlavicky);
-  connect(tl_Sachovnice, &QPushButton::clicked, this,
-          [this] { TNabidkyTlacitek::Otevri(tl_Sachovnice, pbSachovnice->kont_zobraz); });
-  connect(pbSachovnice->mi_UlozSachovnici, &QAction::triggered, &prohlizec.Ulozeni(),
-          &TUlozeniSnimku::mi_UlozSachovniciClick);
+  connect(tl_Sachovnice, &QPushButton::clicked, this, [this] { pbSachovnice->tl_SachovniceClick(tl_Sachovnice); });
   connect(&prohlizec, &TProhlizec::InformaceZmeneny, this, [this](bool zobrazeny) {
     // The splitter hides its handle with the pane and shows it between view and pane.
     setVisible(zobrazeny);

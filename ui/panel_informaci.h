@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "common/nastaveni.h"
 #include "ui/navigace.h"
 #include "ui/panel_medianu.h"
 #include "ui/panel_sachovnice.h"
@@ -24,6 +25,8 @@ class TPanelInformaci : public QWidget {
   void pnl_InformaceResize();
   // The navigation view shown or hidden as the view's size asks; repainted while in sight.
   void ZobrazNavigaci(bool zobrazit) { pbNavigace->setVisible(zobrazit); }
+  // The setting this panel holds: the side pane's mode ("zobrazeni").
+  void PouzijNastaveni(const TNastaveni& n) { pbSachovnice->PouzijRezim(static_cast<int32_t>(n.Zobrazeni)); }
   void PrekresliNavigaci() {
     if (!isHidden() && !pbNavigace->isHidden()) pbNavigace->update();
   }

@@ -10,6 +10,7 @@
 #include "common/jazyk.h"
 #include "common/pomocne_fce.h"
 #include "render/sachovnice.h"
+#include "ui/nabidky_tlacitek.h"
 #include "ui/obraz_bitmapy.h"
 #include "ui/prvky.h"
 
@@ -45,6 +46,7 @@ TPanelSachovnice::TPanelSachovnice(TProhlizec& prohlizec, QWidget* rodic) : QWid
 void TPanelSachovnice::Propoj() {
   TProhlizec& p = p_;
   connect(&p, &TProhlizec::RezimZobrazeniZmenen, this, &TPanelSachovnice::ZobrazRezim);
+  connect(mi_UlozSachovnici, &QAction::triggered, &p.Ulozeni(), &TUlozeniSnimku::mi_UlozSachovniciClick);
   connect(&p, &TProhlizec::LupaZmenena, this, qOverload<>(&QWidget::update));
   // A new image, a turn or a failure: the loupe was pulled back or reset by the viewer.
   connect(&p, &TProhlizec::ObrazNacten, this, &TPanelSachovnice::ZapomenPozici);
@@ -93,8 +95,8 @@ void TPanelSachovnice::resizeEvent(QResizeEvent* e) {
   p_.NastavVelikostLupy(width(), height());
 }
 
-void TPanelSachovnice::tl_SachovniceClick(QWidget* tlacitko) {
-  kont_zobraz->popup(tlacitko ? tlacitko->mapToGlobal(QPoint(0, tlacitko->height())) : QCursor::pos());
+void TPanelSachovnice::tl_SachovniceClick(const QAbstractButton* tlacitko) {
+  TNabidkyTlacitek::Otevri(tlacitko, kont_zobraz);
 }
 
 void TPanelSachovnice::PouzijRezim(int32_t rezim) {

@@ -6,6 +6,7 @@
 // `kont_lupa`, and tells the viewer its size. User-interface thread only.
 #pragma once
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QImage>
 #include <QMenu>
@@ -27,7 +28,7 @@ class TPanelSachovnice : public QWidget {
   void mi_ZobrazLupuClick();
   void mi_SkryjClick();
   // Opens kont_zobraz directly below `tlacitko` (tl_Sachovnice).
-  void tl_SachovniceClick(QWidget* tlacitko);
+  void tl_SachovniceClick(const QAbstractButton* tlacitko);
   // The mode as stored under "zobrazeni": 0 hides the pane, 1 and 2 as their menu items.
   void PouzijRezim(int32_t rezim);
 
@@ -47,7 +48,7 @@ class TPanelSachovnice : public QWidget {
   QAction* mi_ZobrazLupu;
   QAction* mi_Skryj;
   QMenu* kont_sachovnice;
-  QAction* mi_UlozSachovnici;  // the corners export; its owner connects it
+  QAction* mi_UlozSachovnici;  // the corners export
   QMenu* kont_lupa;
   QAction* mi_UlozSouradniceDoSouboru;  // check item, unchecked at start
 

@@ -52,6 +52,8 @@ class TPanelSouboru : public QWidget {
   // The settings this panel holds: razeni, vzestupne.
   void PouzijNastaveni(const TNastaveni& n);
   void SeberNastaveni(TNastaveni& n) const;
+  // The open button's height against its designed 32 pixels (one measure of the screen's scale).
+  double PomerVyskyTlacitka() const { return tl_Otevri->sizeHint().height() / 32.0; }
 
   // The selection changed: the viewer loads the current line, once the list box's own handling
   // of an event has ended.

@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
@@ -118,8 +119,15 @@ TPohled::TPohled(TProhlizec& prohlizec, QWidget* rodic)
   CasovacInterpolace->setSingleShot(true);
   connect(CasovacInterpolace, &QTimer::timeout, this, &TPohled::CasovacInterpolaceTimer);
 
-  tl_Priblizeni = new QPushButton(QStringLiteral("100 %"), this);
+  // The zoom button and the fit switch sit together in the window's top panel.
+  pnl_Priblizeni = new QWidget(this);
+  pnl_Priblizeni->setObjectName("pnl_Priblizeni");
+  auto* radek = new QHBoxLayout(pnl_Priblizeni);
+  radek->setContentsMargins(0, 0, 0, 0);
+  radek->setSpacing(4);
+  tl_Priblizeni = new QPushButton(QStringLiteral("100 %"), pnl_Priblizeni);
   tl_Priblizeni->setObjectName("tl_Priblizeni");
+  radek->addWidget(tl_Priblizeni);
   kont_priblizeni = new QMenu(this);
   kont_priblizeni->setObjectName("kont_priblizeni");
   const std::pair<const char*, int> priblizeni[] = {
@@ -135,8 +143,9 @@ TPohled::TPohled(TProhlizec& prohlizec, QWidget* rodic)
 
   // The fit switch and its twin in the view's pop-up menu; the menus are the window's, the
   // actions belong here (kont_vystup is built from them).
-  cbSkalovani = new QCheckBox(QString::fromUtf8("Škálovat do okna (s)"), this);
+  cbSkalovani = new QCheckBox(QString::fromUtf8("Škálovat do okna (s)"), pnl_Priblizeni);
   cbSkalovani->setObjectName("cbSkalovani");
+  radek->addWidget(cbSkalovani);
   mi_Skalovani = Akce(this, "mi_Skalovani", "Škálovat do okna (s)", true);
   connect(cbSkalovani, &QCheckBox::toggled, this, [this](bool zapnuto) {
     volby_.Skalovat = zapnuto;

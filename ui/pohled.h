@@ -79,9 +79,10 @@ class TPohled : public QScrollArea, public IGeometriePohledu {
   // Black with the failure text in red, 20 points, centred in the visible part of the box.
   void MalujPrazdny(QPainter& p, const QString& text);
 
-  // Controls, by their names in the window's layout (the window places the button and the
-  // check box in its top panel and the actions in its menus).
+  // Controls, by their names in the window's layout (the window places pnl_Priblizeni, the
+  // zoom button and the fit switch, in its top panel and the actions in its menus).
   QWidget* pbVystup;
+  QWidget* pnl_Priblizeni;
   QLabel* lbl_Souradnice;
   QTimer* CasovacInterpolace;
   QPushButton* tl_Priblizeni;
