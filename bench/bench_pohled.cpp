@@ -1,14 +1,16 @@
 // Stepping through a folder of 6000 x 4000 16-bit FITS star fields (in the page cache) in the
 // main window with the automatic stretch: from the list's selection change to the painted
-// fitted view, the messages left after it run as the event loop runs them. Measured in the
+// fitted view, the messages left after it run as the event loop runs them, with the repaint
+// passes of the window it takes, in a folder of 10 entries and in one of 100,000. Measured in the
 // same run: the same steps without a window (load into a new record while the previous image
 // lives, as the window does, the data histogram the load counted, the stretch's limits and the
 // render into the kept display bitmap), and the floor: a parallel read of the file and a
 // parallel write of a display-size buffer; the read with the histogram counted
 // against the read and the histogram pass after it; and the fitted cut-out's rebuild alone:
 // an averaging pass and a one-thread stretch, the pool's averaging stretch, and the pool's
-// stretch of the reduction the render made. Goals: a step <= 1.5 x the steps without a window
-// and <= 3 x the floor.
+// stretch of the reduction the render made. Goals: a step <= 1.3 x the steps without a window
+// and <= 3 x the floor, one repaint pass, and the step among 100,000 files within 10 % of the
+// step among 10.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -70,6 +72,79 @@ bool CtiParalelne(const std::string& cesta, std::vector<uint8_t>& buffer, unsign
   for (auto& v : t) v.join();
   close(fd);
   return std::all_of(ok.begin(), ok.end(), [](char c) { return c != 0; });
+}
+
+// The four star fields linked into a new sub-folder `jmeno` of `adresar`, with empty entries
+// after them (by name) up to `zaznamu` entries. Returns the sub-folder, empty on failure.
+std::string SlozkaSPoli(const std::string& adresar, const std::string& jmeno, int zaznamu) {
+  const std::string slozka = adresar + jmeno;
+  if (mkdir(slozka.c_str(), 0755) != 0) return {};
+  for (int f = 0; f < Souboru; ++f) {
+    const std::string j = "s" + std::to_string(f) + ".fits";
+    if (link((adresar + j).c_str(), (slozka + j).c_str()) != 0) return {};
+  }
+  for (int i = Souboru; i < zaznamu; ++i) {
+    char j[32];
+    std::snprintf(j, sizeof j, "z%06d.fits", i);
+    const int fd = open((slozka + j).c_str(), O_CREAT | O_WRONLY, 0644);
+    if (fd < 0) return {};
+    close(fd);
+  }
+  return slozka;
+}
+
+// What the window's steps took, per step.
+struct TKroky {
+  std::vector<double> krok, vyber, nacteni, prepocet, prekresleni, pruchodu;
+};
+
+// The window on `slozka`, fitted with the automatic stretch, stepped over the star fields by
+// the list's selection; each step runs the messages it leaves as the event loop does.
+bool Krokuj(TOkna& okna, const std::string& slozka, TKroky& k) {
+  Tfrm_hlavni& hl = *okna.frm_hlavni;
+  TProhlizec& P = *okna.prohlizec;
+  hl.PrvotniSpusteni();
+  hl.resize(1600, 1000);
+  hl.show();
+  QCoreApplication::processEvents();
+  hl.Pohled->cbSkalovani->setChecked(true);
+  hl.Limity->rbAutomaticky->setChecked(true);
+  P.NactiAdresar(slozka, "s0.fits");
+  while (P.Zaneprazdneno() || P.Prace().PocetCekajicich() > 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  QCoreApplication::processEvents();
+  if (P.Seznam().SouboryVSeznamu() == 0 || P.Obraz().SouborNelzeNacist() != 0) {
+    std::fprintf(stderr, "%s: the first file did not load\n", slozka.c_str());
+    return false;
+  }
+  // Pictures rebuilt for the new image and paints of the view, counted per step.
+  int prestaveno = 0, namalovano = 0;
+  QObject::connect(hl.Pohled, &TPohled::Prekresleno, [&] { ++prestaveno; });
+  QObject::connect(hl.Pohled, &TPohled::Namalovano, [&] { ++namalovano; });
+  for (int i = 1; i <= Kroku; ++i) {
+    prestaveno = namalovano = 0;
+    const int pruchoduPred = hl.Malovani->Pruchodu();
+    const double t0 = Ted();
+    P.Seznam().NastavAktualni(i % Souboru, QItemSelectionModel::ClearAndSelect);
+    const double t1 = Ted();
+    // What the event loop does next: the messages left, among them any paint still pending.
+    QCoreApplication::processEvents();
+    k.krok.push_back(Ted() - t0);
+    // Whatever the step leaves for later passes runs too before its passes are counted.
+    for (int j = 0; j < 5; ++j) QCoreApplication::processEvents();
+    // The new image's picture, rebuilt once (the cut-out the render made) and painted.
+    if (prestaveno != 1 || namalovano < 1 || !hl.Pohled->PosledniVyrezZVykresleni) {
+      std::fprintf(stderr, "step %d: the picture rebuilt %d times, painted %d times, %s\n", i, prestaveno,
+                   namalovano, hl.Pohled->PosledniVyrezZVykresleni ? "the render's cut-out" : "stretched at paint");
+      return false;
+    }
+    k.vyber.push_back(t1 - t0);
+    k.nacteni.push_back(P.Obraz().CasNacteni);
+    k.prepocet.push_back(P.Vykresleni().Vystupy().CasPrepoctu);
+    k.prekresleni.push_back(P.Pohled().CasPrekresleni);
+    k.pruchodu.push_back(hl.Malovani->Pruchodu() - pruchoduPred);
+    if (P.Seznam().IndexAktualnihoSouboru != i % Souboru || P.Obraz().SouborNelzeNacist() != 0) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -193,47 +268,35 @@ int main(int argc, char** argv) {
     }
   }
 
-  // In the window: selection change to the painted fitted view.
+  // In the window: selection change to the painted fitted view, in a folder of the four star
+  // fields among 10 entries, and among 100,000.
+  const std::string deset = SlozkaSPoli(adresar, "deset/", 10), stoTisic = SlozkaSPoli(adresar, "sto_tisic/", 100000);
+  if (deset.empty() || stoTisic.empty()) return 1;
   int vysledek = 0;
-  std::vector<double> vOkne, vyber, nacteni, prepocet, prekresleni;
+  TKroky k10, k100k;
   double cestaVyrezu = 0;
+  // Each window starts as the application does: the shut-down of the one before released the
+  // workers. The two folders take turns, so that what warms up over the run favours neither.
+  auto Okno = [&](const std::string& slozka, TKroky& k) {
+    ZrusSdilenyStav();
+    VytvorSdilenyStav();
+    VytvorVlakna();
+    auto okna = std::make_unique<TOkna>();
+    if (!Krokuj(*okna, slozka, k)) vysledek = 1;
+    bool zavreno = false;
+    okna->frm_hlavni->FormCloseQuery(zavreno);
+  };
+  Okno(stoTisic, k100k);
+  Okno(deset, k10);
+  Okno(stoTisic, k100k);
+  ZrusSdilenyStav();
+  VytvorSdilenyStav();
+  VytvorVlakna();
   {
     auto okna = std::make_unique<TOkna>();
     Tfrm_hlavni& hl = *okna->frm_hlavni;
     TProhlizec& P = *okna->prohlizec;
-    hl.PrvotniSpusteni();
-    hl.resize(1600, 1000);
-    hl.show();
-    QCoreApplication::processEvents();
-    hl.Pohled->cbSkalovani->setChecked(true);
-    hl.Limity->rbAutomaticky->setChecked(true);
-    P.NactiAdresar(adresar, "s0.fits");
-    QCoreApplication::processEvents();
-    // Pictures rebuilt for the new image and paints of the view, counted per step.
-    int prestaveno = 0, namalovano = 0;
-    QObject::connect(hl.Pohled, &TPohled::Prekresleno, [&] { ++prestaveno; });
-    QObject::connect(hl.Pohled, &TPohled::Namalovano, [&] { ++namalovano; });
-    for (int i = 1; i <= Kroku; ++i) {
-      prestaveno = namalovano = 0;
-      const double t0 = Ted();
-      P.Seznam().NastavAktualni(i % Souboru, QItemSelectionModel::ClearAndSelect);
-      const double t1 = Ted();
-      // What the event loop does next: the messages left, among them any paint still pending.
-      QCoreApplication::processEvents();
-      vOkne.push_back(Ted() - t0);
-      // The new image's picture, rebuilt once (the cut-out the render made) and painted.
-      if (prestaveno != 1 || namalovano < 1 || !hl.Pohled->PosledniVyrezZVykresleni) {
-        std::fprintf(stderr, "step %d: the picture rebuilt %d times, painted %d times, %s\n", i, prestaveno,
-                     namalovano, hl.Pohled->PosledniVyrezZVykresleni ? "the render's cut-out" : "stretched at paint");
-        vysledek = 1;
-        break;
-      }
-      vyber.push_back(t1 - t0);
-      nacteni.push_back(P.Obraz().CasNacteni);
-      prepocet.push_back(P.Vykresleni().Vystupy().CasPrepoctu);
-      prekresleni.push_back(P.Pohled().CasPrekresleni);
-      if (P.Seznam().IndexAktualnihoSouboru != i % Souboru || P.Obraz().SouborNelzeNacist() != 0) return 1;
-    }
+    if (!Krokuj(*okna, deset, k10)) vysledek = 1;
     cestaVyrezu = static_cast<int>(hl.Pohled->PosledniCestaVyrezu);
     std::printf("view %d x %d, zoom %d %%, cut-out %d x %d (path %d, factor %d)\n", hl.Pohled->pbVystup->width(),
                 hl.Pohled->pbVystup->height(), P.Pohled().PriblizeniProcenta, P.Pohled().BitmapaVyrezu.Sirka,
@@ -241,8 +304,9 @@ int main(int argc, char** argv) {
                 static_cast<int>(cestaVyrezu), hl.Pohled->PosledniFaktorVyrezu);
     std::printf(
         "in the window (medians): selection change to rendered %.1f ms, of which load %.1f ms and render"
-        " %.1f ms (with the reduction and the cut-out for the view); paint with the cut-out taken %.1f ms\n",
-        Median(vyber), Median(nacteni), Median(prepocet), Median(prekresleni));
+        " %.1f ms (with the reduction and the cut-out for the view); paint with the cut-out taken %.1f ms;"
+        " repaint passes of the window per step %.0f (goal 1)\n",
+        Median(k10.vyber), Median(k10.nacteni), Median(k10.prepocet), Median(k10.prekresleni), Median(k10.pruchodu));
     // The fitted cut-out's rebuild from the last display bitmap, alone: the averaging pass and
     // the toolkit's stretch on the calling thread (as the view did), against the stretch that
     // averages the rows it takes on the pool.
@@ -275,12 +339,15 @@ int main(int argc, char** argv) {
     bool zavreno = false;
     hl.FormCloseQuery(zavreno);
   }
-  const double b = Median(bezOkna), o = Median(vOkne);
+  const double b = Median(bezOkna), o = Median(k10.krok), o100k = Median(k100k.krok);
   std::printf("floor: parallel read of the file %.1f ms + parallel write of the display bitmap %.1f ms = %.1f ms\n",
               Median(cteni), Median(zapis), podlaha);
   std::printf("without a window: load with the histogram counted, stretch and render %.1f ms\n", b);
-  std::printf("list step to painted view %.1f ms = %.2f x without a window (goal 1.5), %.2f x the floor (goal 3)\n",
+  std::printf("list step to painted view %.1f ms = %.2f x without a window (goal 1.3), %.2f x the floor (goal 3)\n",
               o, o / b, o / podlaha);
+  std::printf("list step in a folder of 100,000 files %.1f ms = %.3f x the folder of 10 (goal within 1.10);"
+              " repaint passes per step %.0f\n",
+              o100k, o100k / o, Median(k100k.pruchodu));
   std::printf("alone: display bitmap refill %.1f ms, histogram pass %.1f ms\n", Median(vyplneni),
               Median(histogram));
   std::printf("read with the histogram counted %.1f ms against read %.1f ms + histogram pass %.1f ms (%.2f x)\n",

@@ -113,6 +113,8 @@ Tfrm_hlavni::Tfrm_hlavni(TProhlizec& prohlizec, QWidget* rodic) : QMainWindow(ro
   Sdileny().PomerDPI = pomer;
 
   qApp->installEventFilter(this);
+  Malovani = new TZadrzeniMalovani(p_, *this);
+  connect(Malovani, &TZadrzeniMalovani::PredPruchodem, Pohled, &TPohled::PripravVyrez);
 }
 
 Tfrm_hlavni::~Tfrm_hlavni() {

@@ -43,6 +43,7 @@
 #include "ui/prohlizec.h"
 #include "ui/prubeh_nacitani.h"
 #include "ui/stavovy_radek.h"
+#include "ui/zadrzeni_malovani.h"
 
 class THlavickyOkna;
 class TMapaKlaves;
@@ -91,6 +92,7 @@ class Tfrm_hlavni : public QMainWindow {
   TGeometrieOkna* Geometrie;  // the window on the screen, the side panels' widths
   TUkazatelPrubehu* Prubeh = nullptr;  // created by PrvotniSpusteni
   TPrubehNacitani PrubehNacitani;     // the viewer's view of it
+  TZadrzeniMalovani* Malovani;        // one repaint pass per piece of work
 
   // The window's own layout: the left panel, the splitter (left panel | view | information
   // pane) with its handle Splitter2, and the progress strip.

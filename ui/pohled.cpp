@@ -408,32 +408,45 @@ TPravouhelnik TPohled::Viditelne() const {
 void TPohled::pbVystupPaint(QPainter& p) {
   // While the shown image is being loaded, rendered, turned or measured its bitmaps may be
   // half made and the pools busy: nothing is painted then (the previous picture stays), and
-  // the view is painted again once the work is over.
+  // the view is painted again once the work is over, unless a paint came first.
   if (p_.ObrazSePouziva()) {
+    odmitnuto_ = true;
     p_.Odloz(TPozadavek::Malovani, [this] {
-      if (!odpojeno_) pbVystup->update();
+      if (!odpojeno_ && odmitnuto_) pbVystup->update();
     });
     return;
   }
   if (meniVelikost_ || vykresluji_) return;
+  odmitnuto_ = false;
   const TBitmapa32& vystup = vystupy_.VystupniBitmapa;
   if (vystup.Sirka <= 0 || vystup.Vyska <= 0) {
     MalujPrazdny(p, p_.TextChyby());
     return;
   }
   TStraz vykresluji(vykresluji_);
+  const TPravouhelnik viditelne = Viditelne();
+  stav_.Viditelne = viditelne;
+  // A cut-out made for this pass just before it is taken as it is.
+  if (!std::exchange(pripraveno_, false) || !(stav_.Viditelne == pripravenoPro_)) ObnovVyrez(viditelne);
+  // Black around the picture; the picture's own place is drawn over whole.
+  const TBitmapa32& b = stav_.BitmapaVyrezu;
+  const QRect r(QPoint(stav_.OblastVyrezu.x, stav_.OblastVyrezu.y), QSize(b.Sirka, b.Vyska));
+  for (const QRect& zbytek : QRegion(pbVystup->rect()).subtracted(QRegion(r))) p.fillRect(zbytek, Qt::black);
+  if (!r.isEmpty()) p.drawImage(r.topLeft(), JakoObraz(b));
+  if (RezimLupy() && volby_.UkazInformace) {
+    // The loupe's rectangle over the picture: red, 2 pixels, no fill.
+    const TRect& r = p_.Lupa().ObdelnikLupy;
+    p.setPen(QPen(Qt::red, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(QPoint(r.Levy, r.Horni), QSize(r.Sirka(), r.Vyska())));
+  }
+  emit Namalovano();
+}
+
+void TPohled::ObnovVyrez(TPravouhelnik viditelne) {
   const TCasovaZnacka start = TedVr();
   const TBitmapa32& zdroj = vykresleni_.ZdrojPohledu();
   const int32_t W = zdroj.Sirka, H = zdroj.Vyska;
-  const TPravouhelnik viditelne = Viditelne();
-  stav_.Viditelne = viditelne;
-  // Black around the picture; the picture's own place is drawn over whole.
-  const auto Obrazek = [&](QPoint kde, const TBitmapa32& b) {
-    const QRect r(kde, QSize(b.Sirka, b.Vyska));
-    for (const QRect& zbytek : QRegion(pbVystup->rect()).subtracted(QRegion(r))) p.fillRect(zbytek, Qt::black);
-    if (!r.isEmpty()) p.drawImage(kde, JakoObraz(b));
-  };
-
   if (stav_.PriblizeniProcenta == 100) {
     // The visible window, copied 1:1 row by row.
     const int32_t L = viditelne.x, T = viditelne.y;
@@ -446,27 +459,26 @@ void TPohled::pbVystupPaint(QPainter& p) {
     stav_.OblastVyrezu = {L, T, w, h};
     stav_.CelyObraz = {0, 0, W, H};
     vystupy_.PrepocitatVyrez = false;
-    stav_.CasPrekresleni = CasVr(start, TedVr());
-    emit Prekresleno();
-    Obrazek(QPoint(L, T), stav_.BitmapaVyrezu);
-  } else {
+  } else if (vystupy_.PrepocitatVyrez || !stav_.OblastVyrezu.Obsahuje(Prunik(viditelne, stav_.CelyObraz))) {
     // A scaled picture is cached; it is rebuilt when it is stale or when scrolling has shown
     // a part of the paint box that it does not hold.
-    if (vystupy_.PrepocitatVyrez || !stav_.OblastVyrezu.Obsahuje(Prunik(viditelne, stav_.CelyObraz))) {
-      PostavVyrez(zdroj, viditelne);
-      stav_.CasPrekresleni = CasVr(start, TedVr());
-      emit Prekresleno();
-    }
-    Obrazek(QPoint(stav_.OblastVyrezu.x, stav_.OblastVyrezu.y), stav_.BitmapaVyrezu);
+    PostavVyrez(zdroj, viditelne);
+  } else {
+    return;
   }
-  if (RezimLupy() && volby_.UkazInformace) {
-    // The loupe's rectangle over the picture: red, 2 pixels, no fill.
-    const TRect& r = p_.Lupa().ObdelnikLupy;
-    p.setPen(QPen(Qt::red, 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(QRect(QPoint(r.Levy, r.Horni), QSize(r.Sirka(), r.Vyska())));
-  }
-  emit Namalovano();
+  stav_.CasPrekresleni = CasVr(start, TedVr());
+  emit Prekresleno();
+}
+
+void TPohled::PripravVyrez() {
+  if (!vystupy_.PrepocitatVyrez || p_.ObrazSePouziva() || meniVelikost_ || vykresluji_ || !pbVystup->isVisible())
+    return;
+  const TBitmapa32& vystup = vystupy_.VystupniBitmapa;
+  if (vystup.Sirka <= 0 || vystup.Vyska <= 0) return;
+  TStraz vykresluji(vykresluji_);
+  pripravenoPro_ = Viditelne();
+  ObnovVyrez(pripravenoPro_);
+  pripraveno_ = true;
 }
 
 void TPohled::PostavVyrez(const TBitmapa32& zdroj, TPravouhelnik viditelne) {

@@ -61,6 +61,9 @@ class TPohled : public QScrollArea, public IGeometriePohledu {
 
   // The cut-out must be rebuilt by the next paint (PrepocitatVyrez, Interpolovano cleared).
   void OznacVyrez();
+  // A stale cut-out is made now, before the window's paint pass, so that the pass paints the
+  // picture and the status bar's redraw time together.
+  void PripravVyrez();
   // A step of a display switch or a limit change that is the view's.
   void ProvedKrok(TKrokPrepinace krok);
   void ZastavCasovac() { CasovacInterpolace->stop(); }
@@ -128,6 +131,9 @@ class TPohled : public QScrollArea, public IGeometriePohledu {
   void PopisPriblizeni();
   // A zoom chosen by the menu or the wheel: the fit switch goes off and the size is applied.
   void PouzijPriblizeni(int16_t zoom);
+  // The cut-out of the visible part, made anew when stale (at 1:1 always): CasPrekresleni,
+  // Prekresleno.
+  void ObnovVyrez(TPravouhelnik viditelne);
   void PostavVyrez(const TBitmapa32& zdroj, TPravouhelnik viditelne);
   void NastavPruzny(bool pruzny);  // the paint box follows the scroll box's size
   void Propoj();
@@ -148,6 +154,9 @@ class TPohled : public QScrollArea, public IGeometriePohledu {
   bool vykresluji_ = false;    // the paint runs: the wheel zoom waits
   bool meniVelikost_ = false;  // the size is being applied: paints draw nothing
   bool odpojeno_ = false;
+  bool odmitnuto_ = false;  // a paint was refused while the image was in use
+  bool pripraveno_ = false;  // PripravVyrez made the cut-out for the coming pass
+  TPravouhelnik pripravenoPro_;
   QPoint pocatekTazeni_;
   QPoint bodStisku_;
 };

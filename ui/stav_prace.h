@@ -50,6 +50,7 @@ enum class TPozadavek : uint8_t {
   PrepnutiNahledu,  // the switch between the single image and the thumbnail grid
   BehNahledu,       // every thumbnail made anew (the grid's stretch radios)
   Malovani,         // the view painted again after work that held its paint back
+  MalovaniOkna,     // the window's repaint pass, held while work ran
 };
 
 class TStavPrace {

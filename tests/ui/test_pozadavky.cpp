@@ -2,6 +2,7 @@
 // event loop before the work starts, so that they arrive while the load, the render or the
 // median lets pending messages run.
 #include <QKeyEvent>
+#include <QTest>
 #include <QTimer>
 #include <cstring>
 
@@ -193,3 +194,61 @@ TEST_F(TPozadavky, FolderReadAndCloseWaitForTheWork) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the paints of the main window's widgets, each with the window's pass it came in.
+struct TMalby : QObject {
+  explicit TMalby(Tfrm_hlavni& h) : h_(h) { qApp->installEventFilter(this); }
+  ~TMalby() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->window() == &h_)
+      pruchody.push_back(h_.Malovani->Pruchodu());
+    return false;
+  }
+  Tfrm_hlavni& h_;
+  std::vector<int> pruchody;
+};
+
+}  // namespace
+
+// The step's load, render and stretch let messages run several times; what they change (the
+// list's line, the limits, the status bar, the picture) is painted in one pass when they end.
+TEST_F(TPozadavky, AStepPaintsTheWindowInOnePassWhenItsWorkEnds) {
+  Obraz("a.fits", 101);
+  Obraz("b.fits", 102);
+  H().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&H()));
+  Otevri("a.fits");
+  Dokonci();
+  H().Limity->rbAutomaticky->setChecked(true);
+  Dokonci();
+  const int pred = H().Malovani->Pruchodu();
+  TMalby malby(H());
+  bool behem = false;
+  Behem([&] { behem = V().Zaneprazdneno(); });
+  VyberRadek(1);
+  Dokonci();
+  EXPECT_TRUE(behem);  // the queued event came while the work ran
+  OcekavejShodu("b.fits", 102);
+  EXPECT_EQ(H().Malovani->Pruchodu(), pred + 1);
+  EXPECT_FALSE(malby.pruchody.empty());
+  for (int p : malby.pruchody) EXPECT_EQ(p, pred + 1);
+}
+
+// Work that runs long still lets the window paint, once every gap.
+TEST_F(TPozadavky, LongWorkStillPaintsTheWindow) {
+  H().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&H()));
+  Dokonci();
+  const int pred = H().Malovani->Pruchodu();
+  TMalby malby(H());
+  {
+    const TStavPrace::TDrzeni nacitani = V().Zacni(TPrace::Nacitani);
+    H().StavovyRadek->update();
+    QTest::qWait(3 * TZadrzeniMalovani::Gap);
+    EXPECT_GE(H().Malovani->Pruchodu(), pred + 1);
+    EXPECT_FALSE(malby.pruchody.empty());
+  }
+  Dokonci();
+}
