@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "render/instrukce.h"
+#include "common/instrukce.h"
 
 #ifdef KELVORA_SIMD_X86
 #define BAYER_AVX512 1
