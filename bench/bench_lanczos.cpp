@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
+#include "common/fond_vlaken.h"
 #include "render/definice_vlaken.h"
-#include "render/fond_vlaken.h"
 #include "render/lanczos.h"
 
 extern "C" {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/definice.h"
-#include "render/fond_vlaken.h"
+#include "common/fond_vlaken.h"
 #include "render/vlakna_prekreslovani_preskakovanim.h"
 #include "render/vlakna_prekreslovani_prumerovanim.h"
 #include "render/vypocet_medianu.h"

@@ -11,8 +11,8 @@
 #include <functional>
 #include <vector>
 
+#include "common/fond_vlaken.h"
 #include "common/pamet.h"
-#include "render/fond_vlaken.h"
 #include "render/rotace.h"
 
 namespace {

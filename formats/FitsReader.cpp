@@ -17,10 +17,10 @@
 #include <emmintrin.h>
 #endif
 
+#include "common/histogram_dat.h"
 #include "common/pamet.h"
+#include "common/paralelne.h"
 #include "common/pomocne_fce.h"
-#include "formats/paralelne.h"
-#include "render/vlakna_prepocet_obrazu.h"
 
 static_assert(LDBL_MANT_DIG == 64, "BITPIX 80 needs the x86 80-bit extended float as long double");
 static_assert(std::endian::native == std::endian::little, "the converters assume a little-endian host");
@@ -726,7 +726,7 @@ bool Proved(uint64_t n, unsigned vlaken, TPrubeh& prubeh, TMinMax& mm, const C& 
   std::atomic<uint64_t> dalsi{0}, hotovo{0};  // pieces handed out, elements converted
   const unsigned behu = PocetBehu(n, vlaken, Blok);
   // Runs that take turns on the calling thread are no job of the pool: one piece at a time.
-  const bool naFondu = behu > 1 && VlaknaVytvorena();
+  const bool naFondu = behu > 1 && FondBehu();
   uint64_t naDavku = naFondu ? behu * KusuNaBehPrvniDavky : 1;
   for (uint64_t zacatek = 0, hranice; zacatek < kusu; zacatek = hranice) {
     hranice = std::min(kusu, zacatek + naDavku);

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "common/fond_vlaken.h"
 #include "common/pamet.h"
+#include "common/paralelne.h"
 #include "common/pomocne_fce.h"
 #include "formats/FitsReader.h"
-#include "formats/paralelne.h"
-#include "render/fond_vlaken.h"
 
 namespace {
 constexpr float Dva32 = 4294967296.0f;

@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "render/instrukce.h"
+#include "common/instrukce.h"
 
 #ifdef KELVORA_SIMD_X86
 #define BAYER_AVX512 1
@@ -156,6 +156,7 @@ void Mapuj(const uint8_t* __restrict r, const uint8_t* __restrict g, const uint8
   }
 }
 
+#ifdef KELVORA_SIMD_X86
 // A channel's values are counted a vector block at a time in byte counters, one vector per value
 // of a window of OknoHodnot values; the values outside it are counted one by one. A block with
 // most of its values outside moves the window to the values of the next block; after two windows
@@ -176,6 +177,7 @@ inline void PocitejPoJedne(const uint8_t* __restrict v, size_t n, uint32_t* __re
   }
   for (; i < n; ++i) ++p[v[i]];
 }
+#endif
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 
+#include "common/paralelne.h"
 #include "render/vlakna_nahledy.h"
 #include "render/vlakna_prepocet_obrazu.h"
 
@@ -25,6 +26,7 @@ std::string VytvorVlakna(unsigned n) {
   if (n == 0) n = PocetLogickychCpu();
   try {
     g_pooly = std::make_unique<TPoolyVlaken>(n);
+    NastavFondBehu(&g_pooly->Prepocet);
     PocetVlaken = g_pooly->Prepocet.Pocet();
     PocetVlakenNahledu = n;
     VytvorUlohyPrepoctu(g_pooly->Prepocet.Pocet());
@@ -44,6 +46,7 @@ std::string VytvorVlakna(unsigned n) {
 
 void UvolniVlakna() {
   UvolniVlaknaNahledu();
+  NastavFondBehu(nullptr);
   g_pooly.reset();  // each pool joins its workers
   UvolniUlohyPrepoctu();
   PocetVlaken = 0;

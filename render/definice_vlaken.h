@@ -1,14 +1,15 @@
 // The worker threads of the viewer: created once at start-up, released once at shut-down.
 //
 // Three pixel pools of PocetVlaken workers each (recompute, averaging, skipping), all of the
-// generic pool type, and the thumbnail threads (render/vlakna_nahledy). Every function here is for the user-interface thread (or a test's main
-// thread) only.
+// generic pool type, and the thumbnail threads (render/vlakna_nahledy). The recompute pool is
+// also the one the readers' parallel passes run on (FondBehu, common/paralelne). Every function
+// here is for the user-interface thread (or a test's main thread) only.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "render/fond_vlaken.h"
+#include "common/fond_vlaken.h"
 
 // Workers in each pixel pool; 0 while no pools exist.
 extern int64_t PocetVlaken;

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "common/definice.h"
+#include "common/fond_vlaken.h"
 #include "common/soubor_io.h"
-#include "render/fond_vlaken.h"
 #include "render/vypocet_medianu.h"
 
 // The statistics of the primary image of the FITS file `cesta`, from its stored samples.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/instrukce.h"
 #include "common/pomocne_fce.h"
-#include "render/instrukce.h"
 
 namespace {
 

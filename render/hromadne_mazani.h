@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "common/definice.h"
+#include "common/fond_vlaken.h"
 #include "common/rozhrani.h"
-#include "render/fond_vlaken.h"
 #include "render/vypocet_medianu.h"
 
 // The accepted median range of each channel R (or mono), G, B; both bounds belong to it.

@@ -7,8 +7,8 @@
 #include <new>
 #include <vector>
 
+#include "common/fond_vlaken.h"
 #include "render/definice_vlaken.h"
-#include "render/fond_vlaken.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/definice.h"
-#include "render/fond_vlaken.h"
+#include "common/fond_vlaken.h"
 
 namespace prekreslovani {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "common/fond_vlaken.h"
 #include "common/pomocne_fce.h"
-#include "render/fond_vlaken.h"
 
 void ZmenaRotaceSnimku(TStavRotace& stav, int16_t krokUhlu, uint8_t zrcadlo) {
   int uhel = stav.UhelRotace;

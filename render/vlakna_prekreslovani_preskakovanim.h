@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "common/definice.h"
-#include "render/fond_vlaken.h"
+#include "common/fond_vlaken.h"
 
 // The job of one skipping worker: ZbyvaRadku target rows starting at Cil, taken from every
 // Faktor-th row and column starting at Zdroj. Paddings are the pixels between the end of a row

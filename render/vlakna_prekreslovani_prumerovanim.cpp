@@ -6,7 +6,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "render/instrukce.h"
+#include "common/instrukce.h"
 #include "render/prekreslovani_spolecne.h"
 
 #ifdef KELVORA_SIMD_X86

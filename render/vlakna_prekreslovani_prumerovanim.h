@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "common/definice.h"
-#include "render/fond_vlaken.h"
+#include "common/fond_vlaken.h"
 
 // Instruction sets the rows of the factors 2, 3 and 4 can be averaged with; the others and
 // the rest of a row always take the SSE2 (or plain) code.

@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "common/definice.h"
+#include "common/fond_vlaken.h"
+#include "common/histogram_dat.h"
 #include "render/bayer.h"
-#include "render/fond_vlaken.h"
 
-inline constexpr uint32_t BinuHistogramuDat = 65536;
 inline constexpr uint32_t UrovniVystupu = 256;
 
 // Three data histograms R, G, B of 65,536 counts (mono data counts into R alone).
@@ -33,20 +33,6 @@ using THistogramyVystupu = std::array<std::array<uint64_t, UrovniVystupu>, 3>;
 // Interpolated R, G, B values of a demosaiced image, per channel and 8-bit value.
 using TPoctyBayer = std::array<std::array<uint64_t, 256>, 3>;
 THistogramyDat NoveHistogramyDat();  // three zeroed arrays of 65,536
-
-// Counts bin(0) .. bin(n - 1) into the counters at `a` and `b` by turns, value i into `a` when
-// i is even: two banks, so that increments of one value (the background of a frame) do not
-// wait for each other. The caller adds the banks up.
-template <class F>
-inline void PocitejDoDvouBank(uint64_t n, uint32_t* __restrict a, uint32_t* __restrict b, const F& bin) {
-  uint64_t i = 0;
-#pragma GCC unroll 4
-  for (; i + 2 <= n; i += 2) {
-    ++a[bin(i)];
-    ++b[bin(i + 1)];
-  }
-  if (i < n) ++a[bin(i)];
-}
 
 // The pieces of one job shared by the workers of the pool: [0, Celkem) elements in pieces of
 // Kus elements (whole rows for a display job), taken in order by whichever worker is free, so

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "common/definice.h"
+#include "common/fond_vlaken.h"
 #include "render/bayer.h"
-#include "render/fond_vlaken.h"
 #include "render/geometrie_pohledu.h"
 #include "render/vlakna_prepocet_obrazu.h"
 

@@ -21,7 +21,7 @@
 #include <memory>
 
 #include "common/definice.h"
-#include "render/fond_vlaken.h"
+#include "common/fond_vlaken.h"
 
 // The statistics of one image. Channel 0 is R or the only channel of a mono image.
 struct TVysledekMedianu {

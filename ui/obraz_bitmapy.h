@@ -6,7 +6,7 @@
 #include <QPainter>
 
 #include "common/definice.h"
-#include "render/fond_vlaken.h"
+#include "common/fond_vlaken.h"
 
 inline QImage JakoObraz(const TBitmapa32& b) {
   return QImage(reinterpret_cast<const uchar*>(b.Pixely.data()), b.Sirka, b.Vyska, b.BajtuNaRadek(),

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "common/paralelne.h"
 #include "render/definice_vlaken.h"
 
 namespace {
@@ -31,7 +32,8 @@ class TVlaknaNelzeVytvorit {
 };
 
 // Start-up with no thread to be had: the reason comes back as text (never an exception that
-// would end the program), nothing is left half made, and a later start-up works.
+// would end the program), nothing is left half made (no pool stays registered for the readers'
+// passes), and a later start-up works.
 TEST(VytvoreniVlaken, ThreadsThatCannotBeMadeAreReportedAndNothingIsLeft) {
   std::string chyba;
   {
@@ -41,14 +43,17 @@ TEST(VytvoreniVlaken, ThreadsThatCannotBeMadeAreReportedAndNothingIsLeft) {
   }
   EXPECT_NE(chyba.find("could not be created"), std::string::npos) << chyba;
   EXPECT_FALSE(VlaknaVytvorena());
+  EXPECT_EQ(FondBehu(), nullptr);
   EXPECT_EQ(PocetVlaken, 0);
   EXPECT_EQ(PocetVlakenNahledu, 0);
 
   EXPECT_EQ(VytvorVlakna(2), "");
   EXPECT_TRUE(VlaknaVytvorena());
   EXPECT_EQ(PocetVlaken, 2);
+  EXPECT_EQ(FondBehu(), &VlaknaPrepoctu());
   UvolniVlakna();
   EXPECT_FALSE(VlaknaVytvorena());
+  EXPECT_EQ(FondBehu(), nullptr);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/definice.h"
-#include "render/fond_vlaken.h"
+#include "common/fond_vlaken.h"
 #include "render/vypocet_medianu.h"
 
 namespace {

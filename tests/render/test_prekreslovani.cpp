@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/definice.h"
-#include "render/fond_vlaken.h"
+#include "common/fond_vlaken.h"
 #include "render/vlakna_prekreslovani_preskakovanim.h"
 #include "render/vlakna_prekreslovani_prumerovanim.h"
 #include "strazene_pole.h"

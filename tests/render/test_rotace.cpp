@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "render/fond_vlaken.h"
+#include "common/fond_vlaken.h"
 #include "render/rotace.h"
 
 namespace {

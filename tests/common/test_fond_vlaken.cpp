@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "render/fond_vlaken.h"
+#include "common/fond_vlaken.h"
 
 TEST(WorkerPool, EveryWorkerRunsEachJobExactlyOnce) {
   for (unsigned n : {1u, 2u, 7u, 8u}) {

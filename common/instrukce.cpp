@@ -1,4 +1,4 @@
-#include "render/instrukce.h"
+#include "common/instrukce.h"
 
 const TInstrukce& Instrukce() {
   static const TInstrukce i = [] {

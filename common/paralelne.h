@@ -4,7 +4,13 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "render/definice_vlaken.h"
+#include "common/fond_vlaken.h"
+
+// The pool the passes below run on: the recompute pool, which VytvorVlakna
+// (render/definice_vlaken) registers here once it exists and UvolniVlakna clears before it
+// goes; null while there is none. Set only by the thread that creates and releases the pools.
+TFondVlaken* FondBehu();
+void NastavFondBehu(TFondVlaken* fond);
 
 inline constexpr unsigned MaxBehu = 8;
 // Below this many elements a pass stays on the calling thread.
@@ -13,7 +19,8 @@ inline constexpr uint64_t PrahParalelne = uint64_t{1} << 20;
 // The number of runs ProvedVBezich makes of n elements with these arguments.
 inline unsigned PocetBehu(uint64_t n, unsigned vlaken, uint64_t zarovnani, uint64_t prah = PrahParalelne) {
   unsigned t = n >= prah ? std::clamp(vlaken, 1u, MaxBehu) : 1u;
-  if (t > 1 && VlaknaVytvorena()) t = std::min(t, VlaknaPrepoctu().Pocet() + 1);
+  if (t > 1)
+    if (const TFondVlaken* fond = FondBehu()) t = std::min(t, fond->Pocet() + 1);
   return t > 1 && n / t / zarovnani * zarovnani == 0 ? 1u : t;
 }
 
@@ -28,7 +35,7 @@ template <class F>
 unsigned ProvedVBezich(uint64_t n, unsigned vlaken, uint64_t zarovnani, const F& prace,
                        uint64_t prah = PrahParalelne) {
   const unsigned t = PocetBehu(n, vlaken, zarovnani, prah);
-  TFondVlaken* fond = t > 1 && VlaknaVytvorena() ? &VlaknaPrepoctu() : nullptr;
+  TFondVlaken* fond = t > 1 ? FondBehu() : nullptr;
   const uint64_t kus = t > 1 ? n / t / zarovnani * zarovnani : n;
   auto beh = [&](unsigned i) {
     const uint64_t od = i * kus, do_ = i + 1 == t ? n : (i + 1) * kus;

@@ -1,4 +1,4 @@
-#include "render/fond_vlaken.h"
+#include "common/fond_vlaken.h"
 
 #include <sched.h>
 
