@@ -13,8 +13,6 @@ struct TKurzorBehu {
   ~TKurzorBehu() { QGuiApplication::restoreOverrideCursor(); }
 };
 
-bool Koncime() { return Sdileny().Koncime.load(); }
-
 }  // namespace
 
 TRizeniNahledu::TRizeniNahledu(TModelSeznamu& model, std::function<TVstupBehuNahledu()> vstup, QObject* rodic)
