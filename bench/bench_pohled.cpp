@@ -38,6 +38,7 @@
 #include "ui/obraz_bitmapy.h"
 #include "ui/okna.h"
 #include "mereni.h"
+#include "okno_mereni.h"
 
 namespace {
 
@@ -101,13 +102,8 @@ struct TKroky {
 // The window on `slozka`, fitted with the automatic stretch, stepped over the star fields by
 // the list's selection; each step runs the messages it leaves as the event loop does.
 bool Krokuj(TOkna& okna, const std::string& slozka, TKroky& k) {
-  Tfrm_hlavni& hl = *okna.frm_hlavni;
+  Tfrm_hlavni& hl = OtevriOkno(okna);
   TProhlizec& P = *okna.prohlizec;
-  hl.PrvotniSpusteni();
-  hl.resize(1600, 1000);
-  hl.show();
-  QCoreApplication::processEvents();
-  hl.Pohled->cbSkalovani->setChecked(true);
   hl.Limity->rbAutomaticky->setChecked(true);
   P.NactiAdresar(slozka, "s0.fits");
   while (P.Zaneprazdneno() || P.Prace().PocetCekajicich() > 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -24,6 +24,7 @@
 #include "support/ser_writer.h"
 #include "ui/okna.h"
 #include "ui/panel_ser_prehravani.h"
+#include "okno_mereni.h"
 
 namespace {
 
@@ -142,13 +143,8 @@ double BezOkna(TOknoBench& okno, int snimku, int pocet) {
 // moved on by one (the frame read and rendered) and the messages run (the view painted).
 double VOkne(const std::string& slozka, const std::string& jmeno, int snimku, int pocet) {
   TOkna okna;
-  Tfrm_hlavni& hl = *okna.frm_hlavni;
+  Tfrm_hlavni& hl = OtevriOkno(okna);
   TProhlizec& P = *okna.prohlizec;
-  hl.PrvotniSpusteni();
-  hl.resize(1600, 1000);
-  hl.show();
-  QCoreApplication::processEvents();
-  hl.Pohled->cbSkalovani->setChecked(true);
   P.NactiAdresar(slozka, jmeno);
   QCoreApplication::processEvents();
   if (P.Obraz().SouborNelzeNacist() != 0 || hl.pnl_ser_prehravani->PocetSnimku() != uint64_t(pocet)) return 0;

@@ -350,14 +350,16 @@ void TProhlizec::NastavZadanyLimit(int64_t limit) {
   ZmenaLimitu(true);
 }
 
+bool TProhlizec::OdlozProObraz(TPozadavek druh, void (TProhlizec::*akce)()) {
+  if (!Zaneprazdneno()) return false;
+  Odloz(druh, [this, akce, cislo = obraz_.Cislo] {
+    if (obraz_.Cislo == cislo) (this->*akce)();
+  });
+  return true;
+}
+
 void TProhlizec::Roztahni() {
-  if (Zaneprazdneno()) {
-    const uint64_t cislo = obraz_.Cislo;
-    Odloz(TPozadavek::Roztazeni, [this, cislo] {
-      if (obraz_.Cislo == cislo) Roztahni();
-    });
-    return;
-  }
+  if (OdlozProObraz(TPozadavek::Roztazeni, &TProhlizec::Roztahni)) return;
   AutomatickyRoztahni();
 }
 
@@ -517,13 +519,7 @@ void TProhlizec::NastavVelikostLupy(int32_t sirka, int32_t vyska) {
 // --- statistics, header, players
 
 void TProhlizec::ZjistiMedian() {
-  if (Zaneprazdneno()) {
-    const uint64_t cislo = obraz_.Cislo;
-    Odloz(TPozadavek::Median, [this, cislo] {
-      if (obraz_.Cislo == cislo) ZjistiMedian();
-    });
-    return;
-  }
+  if (OdlozProObraz(TPozadavek::Median, &TProhlizec::ZjistiMedian)) return;
   // The record is taken before the computation: the result belongs to that file.
   TStrukturaSouboru* zaznam = seznam_.ZaznamNa(seznam_.IndexAktualnihoSouboru);
   if (!zaznam || zaznam->MedianZnam[0]) return;

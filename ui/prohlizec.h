@@ -261,6 +261,9 @@ class TProhlizec : public QObject,
   void Ukoncuje();                                    // shut-down: the views paint and react no more
 
  private:
+  // While busy, holds `akce` back for the image shown now: it runs later only while that image
+  // is still shown. True when it was held back.
+  bool OdlozProObraz(TPozadavek druh, void (TProhlizec::*akce)());
   // IOknoNacitani.
   IProgress* UkazatelPrubehu() override { return Prubeh; }
   IKeyValueTable* TabulkaParametru() override { return &parametry_; }
