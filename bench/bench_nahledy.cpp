@@ -2,11 +2,15 @@
 //  1. the thumbnails of a folder of 200 star fields of 6000 x 4000 16-bit FITS in the page cache
 //     against a parallel plain read of the same files on as many threads (goal <= 1.5);
 //  2. the same 200 thumbnails stretched again after a limit change, no file access (goal <= 50 ms);
-//  3. the resident memory that 1,000 thumbnails of such files add (goal <= 0.7 MB per file).
+//  3. the resident memory that 1,000 thumbnails of such files add (goal <= 0.7 MB per file);
+//  4. runs over 200, 800 and 2,000 such files: the time per file at 2,000 over that at 200
+//     (goal <= 1.2), and the fresh pages each file faults in.
 // The folder holds a few distinct files under many names (hard links), so that it fits the
 // page cache of a shared machine; every name is opened and read as a file of its own.
 //
-// Usage: bench_nahledy [files, default 200] [distinct files, default 4]
+// Usage: bench_nahledy [files of 1 and 2, default 200] [distinct files, default 4]
+#include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -22,12 +27,12 @@
 #include <vector>
 
 #include "common/soubor_io.h"
+#include "mereni.h"
 #include "render/definice_vlaken.h"
 #include "render/vlakna_nahledy.h"
 #include "render/zmenseni_nahledu.h"
 #include "support/docasna_slozka.h"
 #include "support/fits_writer.h"
-#include "mereni.h"
 
 namespace {
 constexpr uint32_t Sirka = 6000, Vyska = 4000;
@@ -106,6 +111,52 @@ size_t RezidentniBajty() {
     std::fclose(f);
   }
   return static_cast<size_t>(rezidentni) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Minor page faults of the process so far (every thread).
+long NoveStranky() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt;
+}
+
+// Runs over the first 200, 800 and 2,000 files of `cesty`, in turns, `kol` times each. Every run
+// gets new records, as after a folder read; the memory of the previous run's records is given
+// back to the system first, so that no size runs on pages an earlier run has faulted in
+// already and every size pays for its records' own pages alike. False when a thumbnail is
+// missing.
+bool BehyPodleVelikosti(const std::vector<std::string>& cesty, int kol) {
+  const size_t velikosti[] = {200, 800, 2000};
+  constexpr size_t N = std::size(velikosti);
+  std::vector<double> cas[N], stranek[N];
+  THostitel h;
+  bool ok = true;
+  for (int kolo = 0; kolo < kol; ++kolo)
+    for (size_t k = 0; k < N; ++k) {
+      h.zaznamy.reset();
+      malloc_trim(0);
+      h.cesty.assign(cesty.begin(), cesty.begin() + static_cast<std::ptrdiff_t>(velikosti[k]));
+      h.zaznamy = std::make_unique<std::vector<TStrukturaSouboru>>(velikosti[k]);
+      const long s0 = NoveStranky();
+      const double t0 = Ted();
+      SpustVytvareniNahledu(-1, h);
+      cas[k].push_back(Ted() - t0);
+      stranek[k].push_back(double(NoveStranky() - s0) / double(velikosti[k]));
+      for (const TStrukturaSouboru& z : *h.zaznamy) ok = ok && z.Velikost == 400 * 266;
+    }
+  h.zaznamy.reset();
+  double naSoubor[N];
+  for (size_t k = 0; k < N; ++k) {
+    naSoubor[k] = Median(cas[k]) / double(velikosti[k]);
+    std::printf("  run over %4zu files %8.1f ms  %.3f ms per file  %5.1f fresh pages per file\n",
+                velikosti[k], Median(cas[k]), naSoubor[k], Median(stranek[k]));
+  }
+  std::printf(
+      "  time per file at %zu over at %zu: ratio %.3f (goal <= 1.2); the samples and bitmap a record keeps "
+      "are %.1f pages\n",
+      velikosti[N - 1], velikosti[0], naSoubor[N - 1] / naSoubor[0],
+      (400.0 * 266 * 2 + 400.0 * 266 * 4) / double(sysconf(_SC_PAGESIZE)));
+  return ok;
 }
 
 std::vector<std::string> Slozka(const TDocasnaSlozka& s, const std::vector<std::string>& vzory, size_t pocet,
@@ -198,6 +249,8 @@ int main(int argc, char** argv) {
       "  stretched again after a limit change %6.2f ms (goal <= 50), by their own histograms %6.2f ms\n",
       Median(roztazeni), Median(individualne));
   h.zaznamy.reset();
+
+  ok = BehyPodleVelikosti(Slozka(slozka, vzory, 2000, "s"), 5) && ok;
 
   UvolniVlakna();
   if (!ok) std::fprintf(stderr, "a thumbnail is missing\n");
