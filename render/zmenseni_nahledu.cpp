@@ -73,37 +73,42 @@ uint16_t Na16(F x) {
   return static_cast<uint16_t>(static_cast<uint64_t>(x) >> 16);
 }
 
-// The float normalisation of the taken samples, in place in `x` (the samples' own precision;
-// minimum, maximum and factor as 32-bit floats).
-template <class F>
-void NormalizujNa16(F* x, size_t n, uint16_t* o) {
+// The float normalisation of `n` samples into `o`, sample i read by cti(i) as an F (the
+// samples' own precision; minimum, maximum and factor as 32-bit floats). The samples are read
+// twice rather than copied: each is shifted and scaled in F, as it would be where it lies.
+template <class F, class Cti>
+void NormalizujNa16(size_t n, uint16_t* o, const Cti& cti) {
   F lo = std::numeric_limits<F>::infinity(), hi = -std::numeric_limits<F>::infinity();
-  for (size_t i = 0; i < n; ++i)
-    if (std::isfinite(x[i])) {
-      lo = std::min(lo, x[i]);
-      hi = std::max(hi, x[i]);
+  for (size_t i = 0; i < n; ++i) {
+    const F x = cti(i);
+    if (std::isfinite(x)) {
+      lo = std::min(lo, x);
+      hi = std::max(hi, x);
     }
+  }
   float m = 0, M = 0;
   if (lo <= hi) {
     m = static_cast<float>(lo);
     M = static_cast<float>(hi);
   }
-  if (m < 0) {
-    const float posun = std::fabs(m);
-    for (size_t i = 0; i < n; ++i) x[i] += posun;
-    M += posun;
-  }
+  const bool posunout = m < 0;
+  const float posun = std::fabs(m);
+  if (posunout) M += posun;
   // A maximum above 2^32 is scaled down by the fraction, as the FITS loader does, so that it
   // too maps to the top of the range.
   const float k = 4294967296.0f / M;
-  if (M > 0 && std::isfinite(k) && k > 0 && k != 1)
-    for (size_t i = 0; i < n; ++i) x[i] *= k;
-  for (size_t i = 0; i < n; ++i) o[i] = Na16(x[i]);
+  const bool nasobit = M > 0 && std::isfinite(k) && k > 0 && k != 1;
+  for (size_t i = 0; i < n; ++i) {
+    F x = cti(i);
+    if (posunout) x += posun;
+    if (nasobit) x *= k;
+    o[i] = Na16(x);
+  }
 }
 
 // The 16-bit samples of `vzorku` samples of kind `typ` held in `v`. False for a kind that
 // gives no samples.
-bool PrevedNa16(TReprezentaceDat typ, uint8_t* v, size_t vzorku, uint16_t* o) {
+bool PrevedNa16(TReprezentaceDat typ, const uint8_t* v, size_t vzorku, uint16_t* o) {
   switch (typ) {
     case rdU8:
     case rdS8:
@@ -124,24 +129,19 @@ bool PrevedNa16(TReprezentaceDat typ, uint8_t* v, size_t vzorku, uint16_t* o) {
       for (size_t i = 0; i < vzorku; ++i) o[i] = static_cast<uint16_t>(Cti<uint32_t>(v, i) >> 16);
       return true;
     case rdF32:
-    case rdRGBF32: {
-      // The taken samples are already a copy: normalised where they lie.
-      std::vector<float> x(vzorku);
-      std::memcpy(x.data(), v, vzorku * 4);
-      NormalizujNa16(x.data(), vzorku, o);
+    case rdRGBF32:
+      NormalizujNa16<float>(vzorku, o, [v](size_t i) { return Cti<float>(v, i); });
       return true;
-    }
     case rdF64:
-    case rdS64:
-    case rdF80: {
-      std::vector<double> x(vzorku);
-      for (size_t i = 0; i < vzorku; ++i)
-        x[i] = typ == rdF64   ? Cti<double>(v, i)
-               : typ == rdS64 ? static_cast<double>(Cti<int64_t>(v, i))
-                              : static_cast<double>(Cti<long double>(v, i));
-      NormalizujNa16(x.data(), vzorku, o);
+      NormalizujNa16<double>(vzorku, o, [v](size_t i) { return Cti<double>(v, i); });
       return true;
-    }
+    case rdS64:
+      NormalizujNa16<double>(vzorku, o, [v](size_t i) { return static_cast<double>(Cti<int64_t>(v, i)); });
+      return true;
+    case rdF80:
+      NormalizujNa16<double>(vzorku, o,
+                             [v](size_t i) { return static_cast<double>(Cti<long double>(v, i)); });
+      return true;
     case rdU64:
       return false;
   }
