@@ -109,6 +109,13 @@ void TVlaknoNahledu::Execute(TOvladaciVlaknoNahledu& m) {
     l.lock();
     // The next file in list order, without a round trip through the controlling thread.
     if (m.beh.get() == b && m.Predej(m.beh, *this)) continue;
+    if (Pamet.Soubor) {
+      // No file left for it: whole frames and camera files are not kept between runs. Nothing
+      // is handed to a worker that still holds its job, so the lock can go meanwhile.
+      l.unlock();
+      Pamet.UvolniSoubor();
+      l.lock();
+    }
     Beh = nullptr;
     Hotovo = true;
     m.ridici.notify_one();

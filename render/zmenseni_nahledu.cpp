@@ -253,6 +253,16 @@ void CtiFits(const std::string& cesta, TStrukturaSouboru& zaznam, TPracovniPamet
   Dokonci(typ, z, p.Vybrane, v);
 }
 
+// At least `bajtu` bytes of the work memory's block for a whole frame or file, kept from the
+// previous file when it is large enough; null without memory.
+uint8_t* BlokSouboru(TPracovniPametNahledu& p, size_t bajtu) {
+  if (!p.Soubor || p.Soubor.Velikost() < bajtu) {
+    p.Soubor = TDataBlok{};  // the old block goes before the new one is mapped
+    p.Soubor = TDataBlok::Alokuj(bajtu);
+  }
+  return p.Soubor.Data();
+}
+
 void CtiRaw(const std::string& cesta, TPracovniPametNahledu& p, TVysledek& v) {
   if (!PodporaRaw) return;
   TCtenySoubor f;
@@ -260,11 +270,11 @@ void CtiRaw(const std::string& cesta, TPracovniPametNahledu& p, TVysledek& v) {
   const uint64_t velikost = f.Velikost();
   if (velikost == 0 || velikost > NejvetsiRawSoubor) return;
   // The decoder reads from this copy of the file: it outlives the decoder.
-  TDataBlok soubor = TDataBlok::Alokuj(static_cast<size_t>(velikost));
-  if (!soubor || !f.Cti(0, soubor.Data(), static_cast<size_t>(velikost))) return;
+  uint8_t* soubor = BlokSouboru(p, static_cast<size_t>(velikost));
+  if (!soubor || !f.Cti(0, soubor, static_cast<size_t>(velikost))) return;
   f.Zavri();
   TLibRawDekoder dekoder(LibRaw.libraw_init(0));
-  if (!dekoder || LibRaw.libraw_open_buffer(dekoder.get(), soubor.Data(), static_cast<size_t>(velikost)) != 0)
+  if (!dekoder || LibRaw.libraw_open_buffer(dekoder.get(), soubor, static_cast<size_t>(velikost)) != 0)
     return;
   LibRaw.libraw_unpack_thumb(dekoder.get());
   int chyba = 0;
@@ -288,11 +298,12 @@ void CtiSer(const std::string& cesta, TPracovniPametNahledu& p, TVysledek& v) {
   // One frame of the reader's size, the size the main window holds too.
   TRozmerSnimkuSer rozmer;
   if (!ser.RozmerSnimku(rozmer)) return;
-  TDataBlok snimek = TDataBlok::Alokuj(static_cast<size_t>(rozmer.Bajtu));
-  if (!snimek || !ser.NactiSerSnimek(0, snimek.Data(), snimek.Velikost())) return;
+  const size_t bajtu = static_cast<size_t>(rozmer.Bajtu);
+  uint8_t* snimek = BlokSouboru(p, bajtu);
+  if (!snimek || !ser.NactiSerSnimek(0, snimek, bajtu)) return;
   ser.ZavriSerSoubor();
   // Frames of colour-filter cameras are reduced as their raw mono mosaic.
-  ZmensiVPameti(rozmer.TypDat, snimek.Data(), rozmer.Sirka, rozmer.Vyska, p.Vybrane, v);
+  ZmensiVPameti(rozmer.TypDat, snimek, rozmer.Sirka, rozmer.Vyska, p.Vybrane, v);
 }
 
 }  // namespace
