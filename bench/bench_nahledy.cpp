@@ -121,10 +121,10 @@ long NoveStranky() {
 }
 
 // Runs over the first 200, 800 and 2,000 files of `cesty`, in turns, `kol` times each. Every run
-// gets new records, as after a folder read; the memory of the previous run's records is given
-// back to the system first, so that no size runs on pages an earlier run has faulted in
-// already and every size pays for its records' own pages alike. False when a thumbnail is
-// missing.
+// gets new records, as after a folder read. The previous run's records are released first and
+// the allocator is asked to give their memory back, so that a size does not run on pages an
+// earlier run faulted in but pays for its records' own pages as a first run does; the fresh
+// pages per file show what each run faulted in. False when a thumbnail is missing.
 bool BehyPodleVelikosti(const std::vector<std::string>& cesty, int kol) {
   const size_t velikosti[] = {200, 800, 2000};
   constexpr size_t N = std::size(velikosti);
