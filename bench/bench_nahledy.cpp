@@ -120,41 +120,44 @@ long NoveStranky() {
   return u.ru_minflt;
 }
 
-// Runs over the first 200, 800 and 2,000 files of `cesty`, in turns, `kol` times each. Every run
-// gets new records, as after a folder read. The previous run's records are released first and
-// the allocator is asked to give their memory back, so that a size does not run on pages an
-// earlier run faulted in but pays for its records' own pages as a first run does; the fresh
-// pages per file show what each run faulted in. False when a thumbnail is missing.
+// Runs over the first 200, 800 and 2,000 files of `cesty`, `kol` rounds. In a round each size
+// runs until 2,000 files are done (10 runs of 200, 3 of 800, one of 2,000), in turns, so that
+// every size is timed over as long a stretch of a busy machine's time. Every run gets new
+// records, as after a folder read, whose samples and bitmaps are new pages (see main); the
+// fresh pages per file show what the runs faulted in. False when a thumbnail is missing.
 bool BehyPodleVelikosti(const std::vector<std::string>& cesty, int kol) {
   const size_t velikosti[] = {200, 800, 2000};
   constexpr size_t N = std::size(velikosti);
-  std::vector<double> cas[N], stranek[N];
+  std::vector<double> naSoubor[N], stranek[N];
   THostitel h;
   bool ok = true;
   for (int kolo = 0; kolo < kol; ++kolo)
     for (size_t k = 0; k < N; ++k) {
-      h.zaznamy.reset();
-      malloc_trim(0);
-      h.cesty.assign(cesty.begin(), cesty.begin() + static_cast<std::ptrdiff_t>(velikosti[k]));
-      h.zaznamy = std::make_unique<std::vector<TStrukturaSouboru>>(velikosti[k]);
-      const long s0 = NoveStranky();
-      const double t0 = Ted();
-      SpustVytvareniNahledu(-1, h);
-      cas[k].push_back(Ted() - t0);
-      stranek[k].push_back(double(NoveStranky() - s0) / double(velikosti[k]));
-      for (const TStrukturaSouboru& z : *h.zaznamy) ok = ok && z.Velikost == 400 * 266;
+      const size_t n = velikosti[k], behu = (velikosti[N - 1] + n - 1) / n;
+      double cas = 0;
+      long nove = 0;
+      for (size_t b = 0; b < behu; ++b) {
+        h.zaznamy.reset();
+        h.cesty.assign(cesty.begin(), cesty.begin() + static_cast<std::ptrdiff_t>(n));
+        h.zaznamy = std::make_unique<std::vector<TStrukturaSouboru>>(n);
+        const long s0 = NoveStranky();
+        const double t0 = Ted();
+        SpustVytvareniNahledu(-1, h);
+        cas += Ted() - t0;
+        nove += NoveStranky() - s0;
+        for (const TStrukturaSouboru& z : *h.zaznamy) ok = ok && z.Velikost == 400 * 266;
+      }
+      naSoubor[k].push_back(cas / double(behu * n));
+      stranek[k].push_back(double(nove) / double(behu * n));
     }
   h.zaznamy.reset();
-  double naSoubor[N];
-  for (size_t k = 0; k < N; ++k) {
-    naSoubor[k] = Median(cas[k]) / double(velikosti[k]);
-    std::printf("  run over %4zu files %8.1f ms  %.3f ms per file  %5.1f fresh pages per file\n",
-                velikosti[k], Median(cas[k]), naSoubor[k], Median(stranek[k]));
-  }
+  for (size_t k = 0; k < N; ++k)
+    std::printf("  runs over %4zu files  %.3f ms per file  %5.1f fresh pages per file\n", velikosti[k],
+                Median(naSoubor[k]), Median(stranek[k]));
   std::printf(
       "  time per file at %zu over at %zu: ratio %.3f (goal <= 1.2); the samples and bitmap a record keeps "
       "are %.1f pages\n",
-      velikosti[N - 1], velikosti[0], naSoubor[N - 1] / naSoubor[0],
+      velikosti[N - 1], velikosti[0], Median(naSoubor[N - 1]) / Median(naSoubor[0]),
       (400.0 * 266 * 2 + 400.0 * 266 * 4) / double(sysconf(_SC_PAGESIZE)));
   return ok;
 }
@@ -172,6 +175,11 @@ std::vector<std::string> Slozka(const TDocasnaSlozka& s, const std::vector<std::
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Blocks the size of a record's samples and bitmap are mapped and unmapped one by one, as in a
+  // viewer that has freed no big block yet. Otherwise the allocator decides from what was freed
+  // before whether a run finds the previous records' pages still faulted in (for 200 files it
+  // does, for 800 it does not), and runs would not pay for their records' own pages alike.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   const size_t souboru = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 200;
   const size_t ruznych = std::max<size_t>(1, argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 4);
   VytvorVlakna();
@@ -250,7 +258,7 @@ int main(int argc, char** argv) {
       Median(roztazeni), Median(individualne));
   h.zaznamy.reset();
 
-  ok = BehyPodleVelikosti(Slozka(slozka, vzory, 2000, "s"), 5) && ok;
+  ok = BehyPodleVelikosti(Slozka(slozka, vzory, 2000, "s"), 3) && ok;
 
   UvolniVlakna();
   if (!ok) std::fprintf(stderr, "a thumbnail is missing\n");
