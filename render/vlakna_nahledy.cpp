@@ -109,16 +109,17 @@ void TVlaknoNahledu::Execute(TOvladaciVlaknoNahledu& m) {
     l.lock();
     // The next file in list order, without a round trip through the controlling thread.
     if (m.beh.get() == b && m.Predej(m.beh, *this)) continue;
+    Beh = nullptr;
+    Hotovo = true;
+    m.ridici.notify_one();
     if (Pamet.Soubor) {
-      // No file left for it: whole frames and camera files are not kept between runs. Nothing
-      // is handed to a worker that still holds its job, so the lock can go meanwhile.
+      // Whole frames and camera files are not kept between runs. The work memory is the
+      // worker's own, so it goes back after the worker has reported idle and a stop does not
+      // wait for it; a job handed over meanwhile is found by the wait at once.
       l.unlock();
       Pamet.UvolniSoubor();
       l.lock();
     }
-    Beh = nullptr;
-    Hotovo = true;
-    m.ridici.notify_one();
   }
 }
 
