@@ -24,6 +24,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/soubor_io.h"
@@ -121,35 +122,46 @@ long NoveStranky() {
 }
 
 // Runs over the first 200, 800 and 2,000 files of `cesty`, `kol` rounds. In a round each size
-// runs until 2,000 files are done (10 runs of 200, 3 of 800, one of 2,000), in turns, so that
-// every size is timed over as long a stretch of a busy machine's time. Every run gets new
-// records, as after a folder read, whose samples and bitmaps are new pages (see main); the
-// fresh pages per file show what the runs faulted in. False when a thumbnail is missing.
+// runs until 2,000 files are done (10 runs of 200, 3 of 800, one of 2,000), its runs spread
+// evenly over the round between those of the other sizes, so that every size is timed over as
+// long and as mixed a stretch of a busy machine's time. Every run gets new records, as after a
+// folder read, whose samples and bitmaps are new pages (see main); the fresh pages per file
+// show what the runs faulted in. False when a thumbnail is missing.
 bool BehyPodleVelikosti(const std::vector<std::string>& cesty, int kol) {
   const size_t velikosti[] = {200, 800, 2000};
   constexpr size_t N = std::size(velikosti);
+  // The round's runs: (place in the round, size), run b of a size's `behu` at (b + 0.5) / behu.
+  std::vector<std::pair<double, size_t>> poradi;
+  for (size_t k = 0; k < N; ++k) {
+    const size_t behu = (velikosti[N - 1] + velikosti[k] - 1) / velikosti[k];
+    for (size_t b = 0; b < behu; ++b) poradi.emplace_back((double(b) + 0.5) / double(behu), k);
+  }
+  std::sort(poradi.begin(), poradi.end());
   std::vector<double> naSoubor[N], stranek[N];
   THostitel h;
   bool ok = true;
-  for (int kolo = 0; kolo < kol; ++kolo)
-    for (size_t k = 0; k < N; ++k) {
-      const size_t n = velikosti[k], behu = (velikosti[N - 1] + n - 1) / n;
-      double cas = 0;
-      long nove = 0;
-      for (size_t b = 0; b < behu; ++b) {
-        h.zaznamy.reset();
-        h.cesty.assign(cesty.begin(), cesty.begin() + static_cast<std::ptrdiff_t>(n));
-        h.zaznamy = std::make_unique<std::vector<TStrukturaSouboru>>(n);
-        const long s0 = NoveStranky();
-        const double t0 = Ted();
-        SpustVytvareniNahledu(-1, h);
-        cas += Ted() - t0;
-        nove += NoveStranky() - s0;
-        for (const TStrukturaSouboru& z : *h.zaznamy) ok = ok && z.Velikost == 400 * 266;
-      }
-      naSoubor[k].push_back(cas / double(behu * n));
-      stranek[k].push_back(double(nove) / double(behu * n));
+  for (int kolo = 0; kolo < kol; ++kolo) {
+    double cas[N] = {};
+    long nove[N] = {};
+    size_t souboru[N] = {};
+    for (const auto& [misto, k] : poradi) {
+      const size_t n = velikosti[k];
+      h.zaznamy.reset();
+      h.cesty.assign(cesty.begin(), cesty.begin() + static_cast<std::ptrdiff_t>(n));
+      h.zaznamy = std::make_unique<std::vector<TStrukturaSouboru>>(n);
+      const long s0 = NoveStranky();
+      const double t0 = Ted();
+      SpustVytvareniNahledu(-1, h);
+      cas[k] += Ted() - t0;
+      nove[k] += NoveStranky() - s0;
+      souboru[k] += n;
+      for (const TStrukturaSouboru& z : *h.zaznamy) ok = ok && z.Velikost == 400 * 266;
     }
+    for (size_t k = 0; k < N; ++k) {
+      naSoubor[k].push_back(cas[k] / double(souboru[k]));
+      stranek[k].push_back(double(nove[k]) / double(souboru[k]));
+    }
+  }
   h.zaznamy.reset();
   for (size_t k = 0; k < N; ++k)
     std::printf("  runs over %4zu files  %.3f ms per file  %5.1f fresh pages per file\n", velikosti[k],
@@ -258,7 +270,7 @@ int main(int argc, char** argv) {
       Median(roztazeni), Median(individualne));
   h.zaznamy.reset();
 
-  ok = BehyPodleVelikosti(Slozka(slozka, vzory, 2000, "s"), 3) && ok;
+  ok = BehyPodleVelikosti(Slozka(slozka, vzory, 2000, "s"), 5) && ok;
 
   UvolniVlakna();
   if (!ok) std::fprintf(stderr, "a thumbnail is missing\n");
