@@ -2,11 +2,15 @@
 //  1. the thumbnails of a folder of 200 star fields of 6000 x 4000 16-bit FITS in the page cache
 //     against a parallel plain read of the same files on as many threads (goal <= 1.5);
 //  2. the same 200 thumbnails stretched again after a limit change, no file access (goal <= 50 ms);
-//  3. the resident memory that 1,000 thumbnails of such files add (goal <= 0.7 MB per file).
+//  3. the resident memory that 1,000 thumbnails of such files add (goal <= 0.7 MB per file);
+//  4. runs over 200, 800 and 2,000 such files: the time per file at 2,000 over that at 200
+//     (goal <= 1.2), and the fresh pages each file faults in.
 // The folder holds a few distinct files under many names (hard links), so that it fits the
 // page cache of a shared machine; every name is opened and read as a file of its own.
 //
-// Usage: bench_nahledy [files, default 200] [distinct files, default 4]
+// Usage: bench_nahledy [files of 1 and 2, default 200] [distinct files, default 4]
+#include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,19 +19,21 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/soubor_io.h"
+#include "mereni.h"
 #include "render/definice_vlaken.h"
 #include "render/vlakna_nahledy.h"
 #include "render/zmenseni_nahledu.h"
 #include "support/docasna_slozka.h"
 #include "support/fits_writer.h"
-#include "mereni.h"
 
 namespace {
 constexpr uint32_t Sirka = 6000, Vyska = 4000;
@@ -108,6 +114,66 @@ size_t RezidentniBajty() {
   return static_cast<size_t>(rezidentni) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
 
+// Minor page faults of the process so far (every thread).
+long NoveStranky() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt;
+}
+
+// Runs over the first 200, 800 and 2,000 files of `cesty`, `kol` rounds. In a round each size
+// runs until 2,000 files are done (10 runs of 200, 3 of 800, one of 2,000), its runs spread
+// evenly over the round between those of the other sizes, so that every size is timed over as
+// long and as mixed a stretch of a busy machine's time. Every run gets new records, as after a
+// folder read, whose samples and bitmaps are new pages (see main); the fresh pages per file
+// show what the runs faulted in. False when a thumbnail is missing.
+bool BehyPodleVelikosti(const std::vector<std::string>& cesty, int kol) {
+  const size_t velikosti[] = {200, 800, 2000};
+  constexpr size_t N = std::size(velikosti);
+  // The round's runs: (place in the round, size), run b of a size's `behu` at (b + 0.5) / behu.
+  std::vector<std::pair<double, size_t>> poradi;
+  for (size_t k = 0; k < N; ++k) {
+    const size_t behu = (velikosti[N - 1] + velikosti[k] - 1) / velikosti[k];
+    for (size_t b = 0; b < behu; ++b) poradi.emplace_back((double(b) + 0.5) / double(behu), k);
+  }
+  std::sort(poradi.begin(), poradi.end());
+  std::vector<double> naSoubor[N], stranek[N];
+  THostitel h;
+  bool ok = true;
+  for (int kolo = 0; kolo < kol; ++kolo) {
+    double cas[N] = {};
+    long nove[N] = {};
+    size_t souboru[N] = {};
+    for (const auto& [misto, k] : poradi) {
+      const size_t n = velikosti[k];
+      h.zaznamy.reset();
+      h.cesty.assign(cesty.begin(), cesty.begin() + static_cast<std::ptrdiff_t>(n));
+      h.zaznamy = std::make_unique<std::vector<TStrukturaSouboru>>(n);
+      const long s0 = NoveStranky();
+      const double t0 = Ted();
+      SpustVytvareniNahledu(-1, h);
+      cas[k] += Ted() - t0;
+      nove[k] += NoveStranky() - s0;
+      souboru[k] += n;
+      for (const TStrukturaSouboru& z : *h.zaznamy) ok = ok && z.Velikost == 400 * 266;
+    }
+    for (size_t k = 0; k < N; ++k) {
+      naSoubor[k].push_back(cas[k] / double(souboru[k]));
+      stranek[k].push_back(double(nove[k]) / double(souboru[k]));
+    }
+  }
+  h.zaznamy.reset();
+  for (size_t k = 0; k < N; ++k)
+    std::printf("  runs over %4zu files  %.3f ms per file  %5.1f fresh pages per file\n", velikosti[k],
+                Median(naSoubor[k]), Median(stranek[k]));
+  std::printf(
+      "  time per file at %zu over at %zu: ratio %.3f (goal <= 1.2); the samples and bitmap a record keeps "
+      "are %.1f pages\n",
+      velikosti[N - 1], velikosti[0], Median(naSoubor[N - 1]) / Median(naSoubor[0]),
+      (400.0 * 266 * 2 + 400.0 * 266 * 4) / double(sysconf(_SC_PAGESIZE)));
+  return ok;
+}
+
 std::vector<std::string> Slozka(const TDocasnaSlozka& s, const std::vector<std::string>& vzory, size_t pocet,
                                 const std::string& predpona) {
   std::vector<std::string> cesty;
@@ -121,6 +187,11 @@ std::vector<std::string> Slozka(const TDocasnaSlozka& s, const std::vector<std::
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Blocks the size of a record's samples and bitmap are mapped and unmapped one by one, as in a
+  // viewer that has freed no big block yet. Otherwise the allocator decides from what was freed
+  // before whether a run finds the previous records' pages still faulted in (for 200 files it
+  // does, for 800 it does not), and runs would not pay for their records' own pages alike.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   const size_t souboru = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 200;
   const size_t ruznych = std::max<size_t>(1, argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 4);
   VytvorVlakna();
@@ -198,6 +269,8 @@ int main(int argc, char** argv) {
       "  stretched again after a limit change %6.2f ms (goal <= 50), by their own histograms %6.2f ms\n",
       Median(roztazeni), Median(individualne));
   h.zaznamy.reset();
+
+  ok = BehyPodleVelikosti(Slozka(slozka, vzory, 2000, "s"), 5) && ok;
 
   UvolniVlakna();
   if (!ok) std::fprintf(stderr, "a thumbnail is missing\n");

@@ -112,6 +112,14 @@ void TVlaknoNahledu::Execute(TOvladaciVlaknoNahledu& m) {
     Beh = nullptr;
     Hotovo = true;
     m.ridici.notify_one();
+    if (Pamet.Soubor) {
+      // Whole frames and camera files are not kept between runs. The work memory is the
+      // worker's own, so it goes back after the worker has reported idle and a stop does not
+      // wait for it; a job handed over meanwhile is found by the wait at once.
+      l.unlock();
+      Pamet.UvolniSoubor();
+      l.lock();
+    }
   }
 }
 

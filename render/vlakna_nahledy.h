@@ -8,7 +8,8 @@
 // index order (with fewer files than workers the high-numbered ones stay idle), then each worker
 // takes the next file as it finishes one. A worker reads the file through the readers when its
 // record holds no reduced samples yet, then draws the thumbnail from them
-// (render/zmenseni_nahledu).
+// (render/zmenseni_nahledu), in work memory of its own that it reuses from file to file; the
+// block of whole SER frames and camera files it gives back when its run has no file left for it.
 //
 // A run takes a snapshot when it starts: each file's record and full path, the stretch and the
 // gamma table. Its threads touch nothing else: they write only the snapshot's records (reduced

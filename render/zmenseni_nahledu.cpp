@@ -73,37 +73,42 @@ uint16_t Na16(F x) {
   return static_cast<uint16_t>(static_cast<uint64_t>(x) >> 16);
 }
 
-// The float normalisation of the taken samples, in place in `x` (the samples' own precision;
-// minimum, maximum and factor as 32-bit floats).
-template <class F>
-void NormalizujNa16(F* x, size_t n, uint16_t* o) {
+// The float normalisation of `n` samples into `o`, sample i read by cti(i) as an F (the
+// samples' own precision; minimum, maximum and factor as 32-bit floats). The samples are read
+// twice rather than copied: each is shifted and scaled in F, as it would be where it lies.
+template <class F, class Cti>
+void NormalizujNa16(size_t n, uint16_t* o, const Cti& cti) {
   F lo = std::numeric_limits<F>::infinity(), hi = -std::numeric_limits<F>::infinity();
-  for (size_t i = 0; i < n; ++i)
-    if (std::isfinite(x[i])) {
-      lo = std::min(lo, x[i]);
-      hi = std::max(hi, x[i]);
+  for (size_t i = 0; i < n; ++i) {
+    const F x = cti(i);
+    if (std::isfinite(x)) {
+      lo = std::min(lo, x);
+      hi = std::max(hi, x);
     }
+  }
   float m = 0, M = 0;
   if (lo <= hi) {
     m = static_cast<float>(lo);
     M = static_cast<float>(hi);
   }
-  if (m < 0) {
-    const float posun = std::fabs(m);
-    for (size_t i = 0; i < n; ++i) x[i] += posun;
-    M += posun;
-  }
+  const bool posunout = m < 0;
+  const float posun = std::fabs(m);
+  if (posunout) M += posun;
   // A maximum above 2^32 is scaled down by the fraction, as the FITS loader does, so that it
   // too maps to the top of the range.
   const float k = 4294967296.0f / M;
-  if (M > 0 && std::isfinite(k) && k > 0 && k != 1)
-    for (size_t i = 0; i < n; ++i) x[i] *= k;
-  for (size_t i = 0; i < n; ++i) o[i] = Na16(x[i]);
+  const bool nasobit = M > 0 && std::isfinite(k) && k > 0 && k != 1;
+  for (size_t i = 0; i < n; ++i) {
+    F x = cti(i);
+    if (posunout) x += posun;
+    if (nasobit) x *= k;
+    o[i] = Na16(x);
+  }
 }
 
 // The 16-bit samples of `vzorku` samples of kind `typ` held in `v`. False for a kind that
 // gives no samples.
-bool PrevedNa16(TReprezentaceDat typ, uint8_t* v, size_t vzorku, uint16_t* o) {
+bool PrevedNa16(TReprezentaceDat typ, const uint8_t* v, size_t vzorku, uint16_t* o) {
   switch (typ) {
     case rdU8:
     case rdS8:
@@ -124,24 +129,19 @@ bool PrevedNa16(TReprezentaceDat typ, uint8_t* v, size_t vzorku, uint16_t* o) {
       for (size_t i = 0; i < vzorku; ++i) o[i] = static_cast<uint16_t>(Cti<uint32_t>(v, i) >> 16);
       return true;
     case rdF32:
-    case rdRGBF32: {
-      // The taken samples are already a copy: normalised where they lie.
-      std::vector<float> x(vzorku);
-      std::memcpy(x.data(), v, vzorku * 4);
-      NormalizujNa16(x.data(), vzorku, o);
+    case rdRGBF32:
+      NormalizujNa16<float>(vzorku, o, [v](size_t i) { return Cti<float>(v, i); });
       return true;
-    }
     case rdF64:
-    case rdS64:
-    case rdF80: {
-      std::vector<double> x(vzorku);
-      for (size_t i = 0; i < vzorku; ++i)
-        x[i] = typ == rdF64   ? Cti<double>(v, i)
-               : typ == rdS64 ? static_cast<double>(Cti<int64_t>(v, i))
-                              : static_cast<double>(Cti<long double>(v, i));
-      NormalizujNa16(x.data(), vzorku, o);
+      NormalizujNa16<double>(vzorku, o, [v](size_t i) { return Cti<double>(v, i); });
       return true;
-    }
+    case rdS64:
+      NormalizujNa16<double>(vzorku, o, [v](size_t i) { return static_cast<double>(Cti<int64_t>(v, i)); });
+      return true;
+    case rdF80:
+      NormalizujNa16<double>(vzorku, o,
+                             [v](size_t i) { return static_cast<double>(Cti<long double>(v, i)); });
+      return true;
     case rdU64:
       return false;
   }
@@ -253,6 +253,16 @@ void CtiFits(const std::string& cesta, TStrukturaSouboru& zaznam, TPracovniPamet
   Dokonci(typ, z, p.Vybrane, v);
 }
 
+// At least `bajtu` bytes of the work memory's block for a whole frame or file, kept from the
+// previous file when it is large enough; null without memory.
+uint8_t* BlokSouboru(TPracovniPametNahledu& p, size_t bajtu) {
+  if (!p.Soubor || p.Soubor.Velikost() < bajtu) {
+    p.Soubor = TDataBlok{};  // the old block goes before the new one is mapped
+    p.Soubor = TDataBlok::Alokuj(bajtu);
+  }
+  return p.Soubor.Data();
+}
+
 void CtiRaw(const std::string& cesta, TPracovniPametNahledu& p, TVysledek& v) {
   if (!PodporaRaw) return;
   TCtenySoubor f;
@@ -260,11 +270,11 @@ void CtiRaw(const std::string& cesta, TPracovniPametNahledu& p, TVysledek& v) {
   const uint64_t velikost = f.Velikost();
   if (velikost == 0 || velikost > NejvetsiRawSoubor) return;
   // The decoder reads from this copy of the file: it outlives the decoder.
-  TDataBlok soubor = TDataBlok::Alokuj(static_cast<size_t>(velikost));
-  if (!soubor || !f.Cti(0, soubor.Data(), static_cast<size_t>(velikost))) return;
+  uint8_t* soubor = BlokSouboru(p, static_cast<size_t>(velikost));
+  if (!soubor || !f.Cti(0, soubor, static_cast<size_t>(velikost))) return;
   f.Zavri();
   TLibRawDekoder dekoder(LibRaw.libraw_init(0));
-  if (!dekoder || LibRaw.libraw_open_buffer(dekoder.get(), soubor.Data(), static_cast<size_t>(velikost)) != 0)
+  if (!dekoder || LibRaw.libraw_open_buffer(dekoder.get(), soubor, static_cast<size_t>(velikost)) != 0)
     return;
   LibRaw.libraw_unpack_thumb(dekoder.get());
   int chyba = 0;
@@ -288,11 +298,12 @@ void CtiSer(const std::string& cesta, TPracovniPametNahledu& p, TVysledek& v) {
   // One frame of the reader's size, the size the main window holds too.
   TRozmerSnimkuSer rozmer;
   if (!ser.RozmerSnimku(rozmer)) return;
-  TDataBlok snimek = TDataBlok::Alokuj(static_cast<size_t>(rozmer.Bajtu));
-  if (!snimek || !ser.NactiSerSnimek(0, snimek.Data(), snimek.Velikost())) return;
+  const size_t bajtu = static_cast<size_t>(rozmer.Bajtu);
+  uint8_t* snimek = BlokSouboru(p, bajtu);
+  if (!snimek || !ser.NactiSerSnimek(0, snimek, bajtu)) return;
   ser.ZavriSerSoubor();
   // Frames of colour-filter cameras are reduced as their raw mono mosaic.
-  ZmensiVPameti(rozmer.TypDat, snimek.Data(), rozmer.Sirka, rozmer.Vyska, p.Vybrane, v);
+  ZmensiVPameti(rozmer.TypDat, snimek, rozmer.Sirka, rozmer.Vyska, p.Vybrane, v);
 }
 
 }  // namespace

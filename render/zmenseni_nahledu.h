@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/definice.h"
+#include "common/pamet.h"
 
 inline constexpr uint32_t DelsiStranaNahledu = 400;
 
@@ -36,9 +37,10 @@ TRozmerZmenseni RozmerZmenseni(uint64_t sirka, uint64_t vyska);
 int64_t ZmensiObrazek(TReprezentaceDat typ, const void* data, uint32_t sirka, uint32_t vyska,
                       std::vector<uint16_t>& vystup, uint16_t& novaSirka, uint16_t& novaVyska);
 
-// Memory one thumbnail worker reuses from file to file.
+// Memory one thumbnail worker reuses from file to file; each file overwrites what it uses.
 struct TPracovniPametNahledu {
-  std::vector<uint8_t> Radky;    // rows read from a file
+  std::vector<uint8_t> Radky;    // rows read from a FITS file
+  TDataBlok Soubor;              // frame 0 of a SER file, or a whole camera file
   std::vector<uint8_t> Vybrane;  // the taken pixels, in the file's sample layout
   std::vector<uint64_t> Histogram = std::vector<uint64_t>(65536);
   std::vector<uint8_t> Urovne = std::vector<uint8_t>(65536);  // output byte of each 16-bit sample
@@ -46,6 +48,10 @@ struct TPracovniPametNahledu {
   uint64_t UrovneGenerace = 0;
   uint16_t UrovneDolni = 0;
   float UrovneMeritko = 0;
+
+  // Gives back the memory of whole frames and files, which may be large: a worker keeps it
+  // while its run has files for it, not between runs.
+  void UvolniSoubor() { Soubor = TDataBlok{}; }
 };
 
 // Reads the file at `cesta` (a FITS image, the embedded JPEG preview of a camera file, or

@@ -3,8 +3,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "common/pamet.h"
@@ -408,5 +410,77 @@ TEST_F(SouboryNahledu, CameraFilesGiveTheirJpegPreview) {
   EXPECT_EQ(Nacti("a.cr2").Velikost, -1);
   EXPECT_EQ(Falesna().vydanoZaznamu, Falesna().uvolnenoZaznamu);
   EXPECT_EQ(Falesna().init, Falesna().close);
+  UvolniLibRaw();
+}
+
+TEST_F(SouboryNahledu, OneWorkMemoryServesFileAfterFile) {
+  // A worker keeps the rows, taken pixels, frame or camera file of the previous file in its
+  // work memory. Whatever came before (a larger file, another kind, colour or mono, a file that
+  // failed part way through), each thumbnail must be what a fresh work memory makes of it.
+  PouzijFalesnouLibRaw();
+  SerHlavicka velkySer;
+  velkySer.sirka = 1900;
+  velkySer.vyska = 1000;
+  velkySer.hloubka = 16;
+  SerHlavicka barevnySer;
+  barevnySer.sirka = 320;
+  barevnySer.vyska = 240;
+  barevnySer.colorId = 100;
+  std::vector<uint8_t> velkyRaw(100000);
+  std::mt19937 gen(3);
+  for (uint8_t& b : velkyRaw) b = static_cast<uint8_t>(gen());
+  std::vector<uint8_t> useknuty = FitsSoubor({"", 16, 32768, 1, 0, 1700, 1100});
+  useknuty.resize(useknuty.size() / 2);
+
+  struct Radek {
+    const char* jmeno;
+    std::vector<uint8_t> bajty;
+    bool citelny;
+    std::vector<uint8_t> nahled;  // the JPEG preview of a camera file
+  };
+  const Radek tabulka[] = {
+      {"big16.fits", FitsSoubor({"", 16, 32768, 1, 0, 1700, 1100}), true, {}},
+      {"cut16.fits", useknuty, false, {}},
+      {"small16.fits", FitsSoubor({"", 16, 0, 1, 0, 300, 200}), true, {}},
+      {"colour16.fits", FitsSoubor({"", 16, 32768, 1, 3, 1000, 900}), true, {}},
+      {"float.fits", FitsSoubor({"", -32, 0, 1, 0, 1201, 300}), true, {}},
+      {"floatcolour.fits", FitsSoubor({"", -32, 0, 1, 3, 900, 900}), true, {}},
+      {"big.ser", SerSoubor(velkySer, 1), true, {}},
+      {"short.ser", SerSoubor(velkySer, 0, std::vector<uint8_t>(1900 * 1000 * 2 - 1)), false, {}},
+      {"colour.ser", SerSoubor(barevnySer, 2), true, {}},
+      {"big.cr2", velkyRaw, true, VytvorJpegTest(2000, 1000)},
+      {"broken.cr2", {1, 2, 3, 4, 5, 6}, false, {0xFF, 0xD8, 0xFF, 0x00, 1, 2, 3}},
+      {"small.cr2", {9, 8, 7}, true, VytvorJpegTest(600, 400, TBarvyTest::Seda)},
+  };
+  for (const Radek& r : tabulka) Zapis(r.jmeno, r.bajty);
+  TRoztazeniNahledu roztazeni;
+  roztazeni.Individualne = true;
+  roztazeni.ProcentoMin = 1;
+  roztazeni.ProcentoMax = 99;
+  roztazeni.Generace = 1;  // one stretch for all: the table of output bytes is kept too
+  auto nacti = [&](const Radek& r, TPracovniPametNahledu& p) {
+    Falesna().nahled = FalesnyZaznam{};
+    Falesna().nahled.typ = LIBRAW_IMAGE_JPEG;
+    Falesna().nahled.data = r.nahled;
+    Falesna().otevrenaData.clear();
+    TStrukturaSouboru z;
+    NactiNahledZDisku(slozka / r.jmeno, z, p);
+    if (!r.nahled.empty()) {
+      EXPECT_TRUE(Falesna().otevrenaData == r.bajty) << r.jmeno;
+    }
+    VykresliNahled(z, roztazeni, p);
+    return std::make_tuple(z.Velikost, z.Sirka, z.Vyska, z.Barevny, z.Data, z.Bitmapa.Pixely, z.DolniMez,
+                           z.HorniMez);
+  };
+  for (const bool obracene : {false, true}) {
+    TPracovniPametNahledu pouzivana;  // a worker's, from its first file on
+    for (size_t i = 0; i < std::size(tabulka); ++i) {
+      const Radek& r = tabulka[obracene ? std::size(tabulka) - 1 - i : i];
+      const auto pouzita = nacti(r, pouzivana);
+      TPracovniPametNahledu cista;
+      EXPECT_TRUE(pouzita == nacti(r, cista)) << r.jmeno << (obracene ? " (backwards)" : "");
+      EXPECT_EQ(std::get<0>(pouzita) > 0, r.citelny) << r.jmeno;
+    }
+  }
   UvolniLibRaw();
 }
