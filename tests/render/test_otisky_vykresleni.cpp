@@ -96,59 +96,59 @@ constexpr size_t PocetVoleb = std::size(volby);
 // Taken from the render as it stood, one row per kind, one column per set of options.
 const uint64_t cekano[PocetTypuDat][PocetVoleb] = {
     {0x5739f38737cfdf8dull, 0x09fcc54ce0515b39ull, 0x5b23ca0f379cccd5ull, 0xf82fdf7c7b3cac4eull,
-     0x0904b6872a6e982eull, 0x3d504dde1d66e83bull, 0xbb56cf95fb87a2a3ull, 0x5874b8d927f31732ull,
-     0x3c9b046043ce1a5aull, 0x1540e23cd9419dbdull, 0x3dc8db216211b711ull, 0xd910d4a497ca1858ull},  // 0
+     0x0904b6872a6e982eull, 0x3d504dde1d66e83bull, 0x8a7def494797f8c6ull, 0x5874b8d927f31732ull,
+     0x3c9b046043ce1a5aull, 0x1540e23cd9419dbdull, 0x90867aa1dac174d1ull, 0xd910d4a497ca1858ull},  // 0
     {0x51ec332723fbaf2eull, 0x29d51dead7975fd4ull, 0xd6b75b5f8312b2f0ull, 0x4258a7e6d96978c3ull,
-     0x30ad84d710bd6fcaull, 0x9ea65f2ccb79a08full, 0x07070ebf010d4081ull, 0x521b80265a94de2bull,
-     0x484aec68e4675251ull, 0xc51e8cb244943956ull, 0xa42647c38b863964ull, 0x079ed2d100f4eec9ull},  // 1
+     0x30ad84d710bd6fcaull, 0x9ea65f2ccb79a08full, 0x8f3fc0e92608d13eull, 0x521b80265a94de2bull,
+     0x484aec68e4675251ull, 0xc51e8cb244943956ull, 0xca2f88be805edd91ull, 0x079ed2d100f4eec9ull},  // 1
     {0xb18ea108080a8c00ull, 0xf5e88f9a1793c217ull, 0x7dad29983c7acd5eull, 0x09bf383909e9e6eeull,
-     0xe4481d27512afc26ull, 0x53727004361768f5ull, 0x9857ddb0153f7fc4ull, 0xfca1f2d17659d667ull,
-     0xdd5b715c4be7b090ull, 0x3be5b1e5075c8378ull, 0xc5b5fae58f9f5cedull, 0x32de153c7332d9b4ull},  // 2
+     0xe4481d27512afc26ull, 0x53727004361768f5ull, 0xcb92ec96b87b1063ull, 0xfca1f2d17659d667ull,
+     0xdd5b715c4be7b090ull, 0x3be5b1e5075c8378ull, 0xc63fd3232e080d2dull, 0x32de153c7332d9b4ull},  // 2
     {0xeb426974b6176864ull, 0x16fa2dbccb44d59full, 0x6560f24e09ff4dbfull, 0x70c7f07df7023468ull,
-     0x3efa3b36a66678c0ull, 0x4a72d69ff3c55a44ull, 0x31d7ba53fca07dd4ull, 0x850c3c8b42ee7ca2ull,
-     0xaf728658821ed4b1ull, 0x75b715aa6e1e1c1aull, 0x35797c9e6c4d1721ull, 0x2b2828507b99f148ull},  // 3
+     0x3efa3b36a66678c0ull, 0x4a72d69ff3c55a44ull, 0xc30ac778b60cf79full, 0x850c3c8b42ee7ca2ull,
+     0xaf728658821ed4b1ull, 0x75b715aa6e1e1c1aull, 0xae6955a6e11a8f07ull, 0x2b2828507b99f148ull},  // 3
     {0x1d4730cd72e0a481ull, 0x2895e588ff3cac79ull, 0x9b2dc66aedef0660ull, 0xf3ff74184d1e4090ull,
-     0x69a18f768f3c4bb8ull, 0x44cde99097d37780ull, 0xf1febef598bf657dull, 0xe1ee479fe91d080full,
-     0x83047f2f3882c58aull, 0x0385c8c489d86f44ull, 0xd33235953a46477cull, 0x01de55ec52660a03ull},  // 4
+     0x69a18f768f3c4bb8ull, 0x44cde99097d37780ull, 0x043f63bc189ab1cbull, 0xe1ee479fe91d080full,
+     0x83047f2f3882c58aull, 0x0385c8c489d86f44ull, 0xb90ff9b49d92bf0cull, 0x01de55ec52660a03ull},  // 4
     {0x22dd7ce5fa1f572dull, 0x3dcc8ed256198926ull, 0x2a9c590d9da5acb5ull, 0xa8d28b73642a7b7cull,
-     0xfabbbf492e2e5b2aull, 0xa682ddbba14dcafaull, 0x5c44779c6c931ef4ull, 0x3899d57281379f93ull,
-     0xdd97ad0025a9c880ull, 0x3b15ffe2a8ee2c1dull, 0xb3f9181b1a5218b5ull, 0x85726121544bbc30ull},  // 5
+     0xfabbbf492e2e5b2aull, 0xa682ddbba14dcafaull, 0x85d69efb9da4dda9ull, 0x3899d57281379f93ull,
+     0xdd97ad0025a9c880ull, 0x3b15ffe2a8ee2c1dull, 0x1c74e2f4985a7953ull, 0x85726121544bbc30ull},  // 5
     {0x3890ba30867aca55ull, 0x9edb03ac282652deull, 0x6bc7e1225a6b1fe3ull, 0x5324e20001966c29ull,
-     0x43c8007954a30041ull, 0x9529f1b0106f4b9bull, 0x52136f0a4fbb2041ull, 0x96912df023128901ull,
-     0x203a80a1bde10521ull, 0x59198978c4404cb7ull, 0x786fe6ea2fd043c4ull, 0xe84ad4b0c78edb2bull},  // 6
+     0x43c8007954a30041ull, 0x9529f1b0106f4b9bull, 0x75c03f81e3752f5aull, 0x96912df023128901ull,
+     0x203a80a1bde10521ull, 0x59198978c4404cb7ull, 0x069d45fd0d7cbc23ull, 0xe84ad4b0c78edb2bull},  // 6
     {0xa059f8d625b9c795ull, 0x5c3418ba7bc73a72ull, 0xf53e1e7e4939c6d7ull, 0x6f98d52ad1c5b743ull,
-     0x88b839fa6bc042d6ull, 0x3cb4f5ce64a1badcull, 0x904cc9b19fb106afull, 0xbfcd6112bd01f8b5ull,
-     0x4dda3c6020c003eaull, 0x6ba9f929f24b5413ull, 0xf9ccb26ff92724f0ull, 0x2b960fb9a816fe64ull},  // 7
+     0x88b839fa6bc042d6ull, 0x3cb4f5ce64a1badcull, 0xd22d446138120627ull, 0xbfcd6112bd01f8b5ull,
+     0x4dda3c6020c003eaull, 0x6ba9f929f24b5413ull, 0xec65a227e99d9290ull, 0x2b960fb9a816fe64ull},  // 7
     {0xada66d16dfbb2518ull, 0x2b468961c65dffd7ull, 0x1bc184f5da417f78ull, 0x0b4e503fc090cc3bull,
-     0xed7e5993ea4a386eull, 0x899cb2bd954e9069ull, 0xcdbd8cfdb26cc63aull, 0x99b6fe538d4b875cull,
-     0x2fd116d3b35463a9ull, 0xf18cbc567fb95169ull, 0x3edcb9d7dcacea66ull, 0xeb169143f309c3d5ull},  // 8
+     0xed7e5993ea4a386eull, 0x899cb2bd954e9069ull, 0xd430a2632305074dull, 0x99b6fe538d4b875cull,
+     0x2fd116d3b35463a9ull, 0xf18cbc567fb95169ull, 0xe50d09d68e67809eull, 0xeb169143f309c3d5ull},  // 8
     {0x664ef27af7dd3b52ull, 0xc01ce0e9ae7f7d8cull, 0x4f5332c4ccc00dd1ull, 0xc9671b857aa40f9aull,
-     0xdd780329c568e46eull, 0x5046adb1614971ecull, 0x579632d1782bef9bull, 0x041520c25d0d951eull,
-     0x7a9df16480244ed4ull, 0x128085aa1c924cd8ull, 0x39a509414df13c29ull, 0xa49241a16b5a3594ull},  // 9
+     0xdd780329c568e46eull, 0x5046adb1614971ecull, 0x5cca7817017d2501ull, 0x041520c25d0d951eull,
+     0x7a9df16480244ed4ull, 0x128085aa1c924cd8ull, 0xbfe68c88f56729dbull, 0xa49241a16b5a3594ull},  // 9
     {0x40a7778d901f3961ull, 0x4ac0e2a90d81f299ull, 0xc8abc64df15ad15full, 0xc5686d443dc1d528ull,
-     0xd093145fd0bc90baull, 0x10744f23b4305202ull, 0x8dfc713d54ad724cull, 0x5cca1f9a6657c527ull,
-     0x0f9e38c805f0f18full, 0x8f3d02b87e55bf49ull, 0xea4bfd09e9c69496ull, 0x55c6d6df741a96d9ull},  // 10
+     0xd093145fd0bc90baull, 0x10744f23b4305202ull, 0x1b3ba30d9ad6603cull, 0x5cca1f9a6657c527ull,
+     0x0f9e38c805f0f18full, 0x8f3d02b87e55bf49ull, 0xb37a2e9b2d136632ull, 0x55c6d6df741a96d9ull},  // 10
     {0x32872b006278be34ull, 0x59cf1e1b8d661a49ull, 0x0be73d48a1eabb30ull, 0x43de57998db136f6ull,
-     0xabe78269b0e8b64cull, 0xb5734e18c85a4693ull, 0x454798bcf65e4d02ull, 0xff4e018e59547d4full,
-     0x4107e84ca1d72a94ull, 0x6258369c35aabcf0ull, 0xadb74a2916787c31ull, 0xcac943c87d6487eeull},  // 11
+     0xabe78269b0e8b64cull, 0xb5734e18c85a4693ull, 0x605c691855584a5cull, 0xff4e018e59547d4full,
+     0x4107e84ca1d72a94ull, 0x6258369c35aabcf0ull, 0x0ecb19a1332bdc02ull, 0xcac943c87d6487eeull},  // 11
     {0xc96048472983cfddull, 0xeda7f6c8e7a5b661ull, 0x13536ac31d87a178ull, 0x60d6df598ab30b06ull,
-     0x55205ad212692e52ull, 0x923e3bb87d1d3205ull, 0x8e046a42ff4a3f1cull, 0x9070da34354961f7ull,
-     0xead0bdfab70fc326ull, 0x6c2b72f4d5465c04ull, 0x41240c6aab45ea2eull, 0x11fab32419e554b7ull},  // 12
+     0x55205ad212692e52ull, 0x923e3bb87d1d3205ull, 0x827039448ea900caull, 0x9070da34354961f7ull,
+     0xead0bdfab70fc326ull, 0x6c2b72f4d5465c04ull, 0x4bd481bd55aac30eull, 0x11fab32419e554b7ull},  // 12
     {0xcea644d06a097e6full, 0xcea644d06a097e6full, 0x9c452951cb24b0e6ull, 0xcea644d06a097e6full,
      0xcea644d06a097e6full, 0x9c452951cb24b0e6ull, 0xcea644d06a097e6full, 0xcea644d06a097e6full,
      0x9c452951cb24b0e6ull, 0x835e8410d6c4e2d6ull, 0x835e8410d6c4e2d6ull, 0x0858e2594a8dfc03ull},  // 13
     {0x6ca5c4a26b260f54ull, 0x94582a5d9db33fedull, 0xbca075315c355816ull, 0x247776a4479f5f67ull,
-     0x27a5967a977e2731ull, 0x53775e805f04f3e5ull, 0x2dc8f1bcc3492a0full, 0xa7df41cb03da14edull,
-     0xa87ca9c613684b1full, 0xd51710361c4063f1ull, 0x3cb327ddc603d9ccull, 0x27bd3bf54e5c1edeull},  // 14
+     0x27a5967a977e2731ull, 0x53775e805f04f3e5ull, 0x07ac18cfa77b4b15ull, 0xa7df41cb03da14edull,
+     0xa87ca9c613684b1full, 0xd51710361c4063f1ull, 0x5beda7d287f5cd88ull, 0x27bd3bf54e5c1edeull},  // 14
     {0x1bb1f245748b7297ull, 0x92b280a79ce4a03cull, 0x0074fd772c61fbfcull, 0xb8e393286de342c2ull,
-     0x2f5fd5ac84d40f10ull, 0x721bd2844297ebf4ull, 0xd9b24e97e02a8f33ull, 0xa69b22eaf75c4993ull,
-     0x2579199ddaa99beeull, 0x1b21955409918753ull, 0x435febf762acf2f7ull, 0x4a8f5478d8c58437ull},  // 15
+     0x2f5fd5ac84d40f10ull, 0x721bd2844297ebf4ull, 0x3ed3fe97269c366dull, 0xa69b22eaf75c4993ull,
+     0x2579199ddaa99beeull, 0x1b21955409918753ull, 0x0a5bf2c51a478cdfull, 0x4a8f5478d8c58437ull},  // 15
     {0x9df5dee89870c163ull, 0xa29435e443d15ee5ull, 0x741c0d3d49456ee4ull, 0x396c2fca991d7295ull,
-     0xa5ed2e275c97d844ull, 0x38bed68fb4e95984ull, 0x44583a4fe5b018c5ull, 0x36ab2b8c7dcf2aebull,
-     0x4242a774209c1424ull, 0x0e2cdb03fa235d3dull, 0x6f59ec0835f969afull, 0x98caf677f3c27458ull},  // 16
+     0xa5ed2e275c97d844ull, 0x38bed68fb4e95984ull, 0x8d6f9f1b41f665d3ull, 0x36ab2b8c7dcf2aebull,
+     0x4242a774209c1424ull, 0x0e2cdb03fa235d3dull, 0x47d1bace54db7fc6ull, 0x98caf677f3c27458ull},  // 16
     {0x0c9438717ab6994full, 0x6b6eac5c30ef6c9eull, 0x92c226b23addedadull, 0xeb214dcd1b225237ull,
-     0x1f055250b2d3a689ull, 0x47a78ee838d422bfull, 0xd55d9aa2401c5acbull, 0xdefc874968ccb996ull,
-     0xce0e2286e67ca126ull, 0x2c70687d9e2c1c93ull, 0xbe71248789e4ab0eull, 0x7dca871b170fd4b6ull},  // 17
+     0x1f055250b2d3a689ull, 0x47a78ee838d422bfull, 0x32d30d57273e43f2ull, 0xdefc874968ccb996ull,
+     0xce0e2286e67ca126ull, 0x2c70687d9e2c1c93ull, 0x730879ad5a45d021ull, 0x7dca871b170fd4b6ull},  // 17
 };
 
 uint64_t Vykresli(TFondVlaken& fond, std::vector<TVlaknoPrepoctu>& ulohy, TReprezentaceDat typ,
@@ -168,15 +168,11 @@ uint64_t Vykresli(TFondVlaken& fond, std::vector<TVlaknoPrepoctu>& ulohy, TRepre
   host.obraz.VerzeDat = v.pruchod || v.dvakrat ? 11 : 0;
   TVystupyVykresleni& vy = host.vystupy;
   if (v.faktor) {
-    auto& z = vy.ZmenseniPohledu;
+    // The cut-out stretches the reduction one way and shrinks it the other.
     const int32_t zw = int32_t(W / v.faktor), zh = int32_t(H / v.faktor);
-    z = {v.faktor,
-         int32_t(W),
-         int32_t(H),
-         zw + 3,
-         std::max(1, zh - 2),
-         KrokOsy(0.5, zw - 1, zw + 3),
-         KrokOsy(0, zh, std::max(1, zh - 2))};
+    const int32_t cw = v.faktor % 2 ? zw - 1 : zw + 3, ch = v.faktor % 2 ? 2 * zh + 1 : zh - 2;
+    vy.ZmenseniPohledu = {v.faktor,          int32_t(W), int32_t(H), cw, ch, KrokOsy(0.5, zw - 1, cw),
+                          KrokOsy(0, zh, ch)};
   }
   TOtisk o;
   if (v.pruchod) {
