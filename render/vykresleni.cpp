@@ -12,22 +12,6 @@ namespace {
 // holds up leaves most of its share to the others, few enough that taking one costs nothing.
 constexpr uint64_t KusuNaVlakno = 8;
 
-// Points the job records at the pieces of one job, and away from them on every way out.
-class TKusyUloh {
- public:
-  TKusyUloh(std::span<TVlaknoPrepoctu> ulohy, TKusyPrepoctu& kusy) : ulohy_(ulohy) {
-    for (TVlaknoPrepoctu& u : ulohy_) u.Kusy = &kusy;
-  }
-  ~TKusyUloh() {
-    for (TVlaknoPrepoctu& u : ulohy_) u.Kusy = nullptr;
-  }
-  TKusyUloh(const TKusyUloh&) = delete;
-  TKusyUloh& operator=(const TKusyUloh&) = delete;
-
- private:
-  std::span<TVlaknoPrepoctu> ulohy_;
-};
-
 // Sets the busy flag for the life of one render and clears it on every way out.
 class TStrazPrepoctu {
  public:
@@ -113,11 +97,24 @@ void HistogramyDatBayer(THistogramyDat& cil, const TPoctyBayer& pocty) {
   for (uint32_t b = 0; b < 256; ++b) cil[0][size_t(b) << 8] = pocty[0][b] + pocty[1][b] + pocty[2][b];
 }
 
-// The first error a worker reported, or empty.
-std::string ChybaUloh(std::span<const TVlaknoPrepoctu> ulohy) {
+constexpr const char* ChybaPracovnika = "a recompute worker could not carry out its job";
+
+// Sets up the job (its check), gives every record of the pool a copy and runs them: an error
+// when the check refused the job or a worker reported one, else empty. The records keep their
+// results.
+template <class TUloha>
+std::string SpustUlohu(TFondVlaken& fond, std::span<TVlaknoPrepoctu> ulohy, TUloha& uloha) {
+  if (!uloha.Priprav()) return ChybaPracovnika;
+  for (TVlaknoPrepoctu& u : ulohy) u.Uloha = uloha;
+  SpustPrepocet(fond, ulohy);
   for (const TVlaknoPrepoctu& u : ulohy)
-    if (u.Chyba) return "a recompute worker could not carry out its job";
+    if (u.Chyba) return ChybaPracovnika;
   return {};
+}
+
+// The samples of the image as a job reads them.
+std::span<const uint8_t> Vzorky(const TObrazKVykresleni& o) {
+  return o.Data ? std::span<const uint8_t>(o.Data, o.VelikostDat) : std::span<const uint8_t>();
 }
 
 void VytvorSuperpixel(TVystupyVykresleni& v, bool barevny) {
@@ -240,6 +237,12 @@ const TBitmapa32* ZmensenyVystup(const TVystupyVykresleni& v, uint8_t faktor) {
   return &z;
 }
 
+uint64_t RadkuKusuVykresleni(unsigned vlaken, uint64_t radku, uint8_t faktor) {
+  if (vlaken <= 1) return radku;
+  const uint64_t nasobek = faktor < 2 ? 2 : faktor % 2 ? 2 * uint64_t(faktor) : faktor;
+  return std::max<uint64_t>(nasobek, radku / (KusuNaVlakno * vlaken) / nasobek * nasobek);
+}
+
 bool VykresliDataDoBitmapy(IRenderHost& host) {
   return VlaknaVytvorena() && VykresliDataDoBitmapy(host, VlaknaPrepoctu(), UlohyPrepoctu());
 }
@@ -282,24 +285,19 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
     // The view's reduction, made while the rows are fresh.
     const TVystupyVykresleni::TZmenseniPohledu zp = v.ZmenseniPohledu;
     const bool zmensit = zp.Faktor > 1 && uint32_t(zp.Sirka) == o.Sirka && uint32_t(zp.Vyska) == o.Vyska &&
-                         !ov.Superpixel && o.TypDat != rdU64 && o.Sirka / zp.Faktor > 0 && o.Vyska / zp.Faktor > 0;
+                         !ov.Superpixel && o.TypDat != rdU64 && o.Sirka / zp.Faktor > 0 &&
+                         o.Vyska / zp.Faktor > 0;
     fz = zmensit ? zp.Faktor : 0;
     // Pieces of an even number of whole rows, several per worker; whole groups of the
     // reduction's rows.
-    const uint64_t nasobek = fz == 0 ? 2 : fz % 2 ? 2 * uint64_t(fz) : fz;
     TKusyPrepoctu kusy;
     kusy.Celkem = prvku;
-    kusy.Kus = w * (n == 1 ? hRadku : std::max<uint64_t>(nasobek, hRadku / (KusuNaVlakno * n) / nasobek * nasobek));
-    kusy.Vystup = bmp.Pixely.data();
-    kusy.PixeluNaRadek = radek;
+    kusy.Kus = w * RadkuKusuVykresleni(n, hRadku, fz);
+    TVystupPixelu vystup{bmp.Pixely.data(), radek, {}};
     if (fz) {
       v.Zmenseny.NastavKPrekresleni(int32_t(o.Sirka / fz), int32_t(o.Vyska / fz));
-      kusy.Zmenseni = {fz, v.Zmenseny.Pixely.data(), uint64_t(v.Zmenseny.PixeluNaRadek), o.Sirka / fz,
-                       o.Vyska / fz, {}};
-      for (TVlaknoPrepoctu& u : ulohy) {
-        std::vector<uint32_t>& s = u.Pracovni.SouctyZmenseni;
-        s.resize(std::max(s.size(), 2 * size_t(o.Sirka / fz) * fz));
-      }
+      vystup.Zmenseni = {
+          fz, v.Zmenseny.Pixely.data(), uint64_t(v.Zmenseny.PixeluNaRadek), o.Sirka / fz, o.Vyska / fz, {}};
       // The view's cut-out: its columns' reduced columns, and for each reduced row the first
       // cut-out row taking it (the rows take non-decreasing reduced rows).
       if (zp.SirkaVyrezu > 0 && zp.VyskaVyrezu > 0) {
@@ -311,8 +309,8 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
         int32_t r = 0;
         for (int32_t y = 0; y < zp.VyskaVyrezu; ++y)
           for (const int32_t z = zp.Y.Zdroj(y, zh); r <= z; ++r) radkyVyrezu[size_t(r)] = y;
-        kusy.Zmenseni.Vyrez = {v.Vyrez.Pixely.data(), uint64_t(v.Vyrez.PixeluNaRadek), uint32_t(zp.SirkaVyrezu),
-                               sloupceVyrezu.data(), radkyVyrezu.data()};
+        vystup.Zmenseni.Vyrez = {v.Vyrez.Pixely.data(), uint64_t(v.Vyrez.PixeluNaRadek),
+                                 uint32_t(zp.SirkaVyrezu), sloupceVyrezu.data(), radkyVyrezu.data()};
         vyrezPro = zp;
       }
     }
@@ -320,41 +318,32 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
     const int64_t horni = std::max<int64_t>(0, OrezNaCele<int64_t>(ov.HorniHranice));
     const int64_t dolni = std::max<int64_t>(0, OrezNaCele<int64_t>(ov.SpodniHranice));
     const int64_t rozsah = horni - dolni < 1 ? 1 : horni - dolni;
-    const float meritko = float(double(RozsahTridy(o.BitovaHloubka)) / double(rozsah));
+    TMapovani mapovani;
+    mapovani.HorniMez = uint64_t(horni);
+    mapovani.DolniMez = uint64_t(dolni);
+    mapovani.Meritko = float(double(RozsahTridy(o.BitovaHloubka)) / double(rozsah));
+    mapovani.Inverze = ov.Inverze;
+    mapovani.Gamma = ov.AplikujKorekci ? ov.GammaLut : nullptr;
     const uint32_t kod = KodBayerVykresleni(o, ov.VybranyVzor);
     const bool jakoPruchod = RenderPocitaJakoPruchod(o, ov.VybranyVzor);
     // This image's data histograms are already counted: map only.
     const bool znamy = o.VerzeDat != 0 && v.VerzeHistogramuDat == o.VerzeDat && v.HistogramyDatJakoPruchod &&
                        jakoPruchod && MapujeTabulkou(o.TypDat);
     // A demosaicing render of samples and a pattern whose values are already counted: map only.
-    const TVystupyVykresleni::TKlicBayer klic{o.VerzeDat, kod, o.TypDat, o.Sirka, o.Vyska, o.UhelRotace,
-                                              o.PrevracenoHorizontalne, o.PrevracenoVertikalne};
+    const TVystupyVykresleni::TKlicBayer klic{o.VerzeDat,
+                                              kod,
+                                              o.TypDat,
+                                              o.Sirka,
+                                              o.Vyska,
+                                              o.UhelRotace,
+                                              o.PrevracenoHorizontalne,
+                                              o.PrevracenoVertikalne};
     const bool znamyBayer = !jakoPruchod && o.VerzeDat != 0 && v.KlicBayer == klic;
 
-    for (unsigned i = 0; i < n; ++i) {
-      TVlaknoPrepoctu& u = ulohy[i];
-      u.Data = o.Data;
-      u.SirkaObrazu = o.Sirka;
-      u.VyskaObrazu = o.Vyska;
-      u.Meritko = meritko;
-      u.SirkaBitmapy = w;
-      u.DoplnekRadku = uint8_t(radek - w);
-      u.DolniMez = uint64_t(dolni);
-      u.HorniMez = uint64_t(horni);
-      u.Inverze = ov.Inverze;
-      u.TypDat = o.TypDat;
-      u.KodBayer = kod;
-      u.JenHistogram = false;
-      u.RozdelitKanaly = false;
-      u.BezPocitani = znamy || znamyBayer;
-      u.AplikujKorekci = ov.AplikujKorekci;
-      u.GammaLut = ov.GammaLut;
-    }
-    {
-      const TKusyUloh pripojeni(ulohy, kusy);
-      SpustPrepocet(fond, ulohy);
-    }
-    chyba = ChybaUloh(ulohy);
+    const TVstupUlohy vstup{Vzorky(o), o.TypDat, 0, 0, &kusy};
+    TUlohaZobrazeni zobrazeni{vstup, o.Sirka, mapovani, vystup, znamy};
+    TUlohaBayer bayer{vstup, o.Sirka, o.Vyska, kod, mapovani, vystup, znamyBayer};
+    chyba = jakoPruchod ? SpustUlohu(fond, ulohy, zobrazeni) : SpustUlohu(fond, ulohy, bayer);
     const bool barevny = InfoTypu(o.TypDat).Barevny;
     THistogramyVystupu sumy{};
     if (chyba.empty() && !jakoPruchod) {
@@ -362,12 +351,14 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
       // kept or just counted.
       if (!znamyBayer) {
         for (auto& k : v.PoctyBayer) k.fill(0);
-        for (const TVlaknoPrepoctu& u : ulohy)
+        for (const TVlaknoPrepoctu& u : ulohy) {
+          const TPoctyBayer& p = std::get<TUlohaBayer>(u.Uloha).PoctyBayer;
           for (int c = 0; c < 3; ++c)
-            for (uint32_t b = 0; b < 256; ++b) v.PoctyBayer[size_t(c)][b] += u.PoctyBayer[size_t(c)][b];
+            for (uint32_t b = 0; b < 256; ++b) v.PoctyBayer[size_t(c)][b] += p[size_t(c)][b];
+        }
         v.KlicBayer = o.VerzeDat != 0 ? klic : TVystupyVykresleni::TKlicBayer{};
       }
-      if (!HistogramyVystupuBayer(ulohy[0], v.PoctyBayer, sumy)) chyba = "the render lost its Bayer counts";
+      if (!HistogramyVystupuBayer(bayer, v.PoctyBayer, sumy)) chyba = "the render lost its Bayer counts";
       HistogramyDatBayer(v.HistogramyDat, v.PoctyBayer);
       v.HistogramyDatJakoPruchod = false;
       v.VerzeHistogramuDat = 0;
@@ -377,9 +368,11 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
       SectiHistogramyDat(v.HistogramyDat, ulohy, barevny, fond);
       v.HistogramyDatJakoPruchod = true;
       v.VerzeHistogramuDat = o.VerzeDat;
-      for (const TVlaknoPrepoctu& u : ulohy)
+      for (const TVlaknoPrepoctu& u : ulohy) {
+        const THistogramyVystupu& h = std::get<TUlohaZobrazeni>(u.Uloha).HistogramVystupu;
         for (int c = 0; c < 3; ++c)
-          for (uint32_t q = 0; q < UrovniVystupu; ++q) sumy[c][q] += u.HistogramVystupu[c][q];
+          for (uint32_t q = 0; q < UrovniVystupu; ++q) sumy[c][q] += h[c][q];
+      }
     }
     if (chyba.empty()) {
       uint64_t maximum = 0;
@@ -429,28 +422,10 @@ bool ZjistiHistogram(IRenderHost& host, TFondVlaken& fond, std::span<TVlaknoPrep
   TKusyPrepoctu kusy;
   kusy.Celkem = prvku;
   kusy.Kus = n == 1 ? prvku : std::max<uint64_t>(uint64_t(1) << 16, prvku / (KusuNaVlakno * n));
-  for (unsigned i = 0; i < n; ++i) {
-    TVlaknoPrepoctu& u = ulohy[i];
-    u.Data = o.Data;
-    u.SirkaObrazu = o.Sirka;
-    u.VyskaObrazu = o.Vyska;
-    u.Meritko = 1.0f;
-    u.DolniMez = 0;
-    u.HorniMez = 1;
-    u.Inverze = false;
-    u.Vystup = nullptr;
-    u.SirkaBitmapy = 0;
-    u.JenHistogram = true;
-    u.RozdelitKanaly = false;
-    u.TypDat = o.TypDat;
-  }
+  TUlohaHistogramu uloha{{Vzorky(o), o.TypDat, 0, 0, &kusy}};
   TVystupyVykresleni& v = host.Vystupy();
   try {
-    {
-      const TKusyUloh pripojeni(ulohy, kusy);
-      SpustPrepocet(fond, ulohy);
-    }
-    if (!ChybaUloh(ulohy).empty()) {
+    if (!SpustUlohu(fond, ulohy, uloha).empty()) {
       ZahodHistogramyDat(v);
       return false;
     }
