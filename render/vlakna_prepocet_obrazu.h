@@ -151,7 +151,8 @@ struct TUlohaZobrazeni {
 
   THistogramyVystupu HistogramVystupu{};  // result: the levels written, per channel
 
-  // False for an unknown kind, a range beyond the samples or no output.
+  // False for an unknown kind, a range beyond the samples, or no output (or reduction) that
+  // rows of Sirka pixels fit.
   bool Priprav();
   using TBeh = void (*)(TUlohaZobrazeni&, TVlaknoPrepoctu&);
   TBeh Beh = nullptr;
@@ -172,7 +173,8 @@ struct TUlohaBayer {
   TPoctyBayer PoctyBayer{};               // and the interpolated values counted
 
   // False for a kind that is not demosaiced, a pattern other than 1..4, an empty image, samples
-  // fewer than the image's, a range that does not start on a row, or no output.
+  // fewer than the image's, a range that does not start on a row, or no output (or reduction)
+  // that its rows fit.
   bool Priprav();
   using TBeh = void (*)(TUlohaBayer&, TVlaknoPrepoctu&);
   TBeh Beh = nullptr;
