@@ -1,22 +1,28 @@
-// The recompute worker: one job over a contiguous range of pixels (elements) of a sample
-// buffer, in one of four modes:
-//  - histogram only (JenHistogram): count the samples into the three data histograms;
-//  - plane copy (RozdelitKanaly): copy the samples into separate channel planes;
-//  - display mapping: map each sample through the limits, the scale, the gamma table and the
-//    inversion to an 8-bit level, write the pixels into the display bitmap and count both the
-//    levels (display histograms) and the samples (data histograms);
-//  - Bayer mapping (KodBayer 1..4 on the mono kinds 0, 2, 3, 5): demosaic, then map each
+// The recompute jobs: one job over a contiguous range of pixels (elements) of a sample buffer,
+// of one of four kinds, each a struct with only what it reads and the results it writes:
+//  - TUlohaHistogramu: count the samples into the three data histograms;
+//  - TUlohaRovin: copy the samples into separate channel planes;
+//  - TUlohaZobrazeni: map each sample through the limits, the scale, the gamma table and the
+//    inversion to an 8-bit level, write the pixels and count both the levels (display
+//    histograms) and the samples (data histograms);
+//  - TUlohaBayer (the mono kinds 0, 2, 3, 5 under a pattern 1..4): demosaic, then map each
 //    interpolated R, G, B value.
+// A job's Priprav() checks its fields once and picks the routine that runs it for its kind (a
+// road of its own per variant); the fields stay as they are from then on. A job that was not
+// prepared, or whose check failed, does nothing when it runs and reports an error.
 //
-// A job record is written by the dispatcher before the pool starts and its results are read
-// after the pool returns; a worker writes only its own record, its output rows and its plane
-// positions, and reads the sample buffer and the gamma table.
+// The recompute pool runs one record per worker (TVlaknoPrepoctu): the job it was given, the
+// data histograms the job counted and the work memory kept from job to job. A record is written
+// by the dispatcher before the pool starts and read after the pool returns; a worker writes only
+// its own record, its output rows and its plane positions, and reads the sample buffer and the
+// gamma table.
 #pragma once
 
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <span>
+#include <variant>
 #include <vector>
 
 #include "common/definice.h"
@@ -35,23 +41,49 @@ using TPoctyBayer = std::array<std::array<uint64_t, 256>, 3>;
 THistogramyDat NoveHistogramyDat();  // three zeroed arrays of 65,536
 
 // The pieces of one job shared by the workers of the pool: [0, Celkem) elements in pieces of
-// Kus elements (whole rows for a display job), taken in order by whichever worker is free, so
+// Kus elements (whole rows for a mapping job), taken in order by whichever worker is free, so
 // that a worker the machine holds up leaves its share to the others. The counts of all
 // workers together are those of one range. Set up by the dispatcher before the pool starts.
 struct TKusyPrepoctu {
   uint64_t Celkem = 0;
   uint64_t Kus = 0;
-  uint32_t* Vystup = nullptr;   // the output pixel of element 0 (display jobs)
-  uint64_t PixeluNaRadek = 0;   // the output rows' stride in pixels
   std::atomic<uint64_t> Dalsi{0};  // the next piece to take
-  // Display jobs: the output reduced by averaging by Faktor > 1 as it is written (the pixels
-  // of PrepocitejObrazPrumerovanim). Pieces are then whole groups of Faktor rows, each
+};
+
+// What every job reads: the samples, their kind and the elements it covers.
+struct TVstupUlohy {
+  std::span<const uint8_t> Data;  // the sample buffer (never read for kind 13)
+  TReprezentaceDat TypDat = rdU8;
+  uint64_t PrvniPrvek = 0;  // first element of the job's own range
+  uint64_t KonecPrvku = 0;  // one past its last element
+  // When set, the job's ranges are the pieces taken from here instead of its own range.
+  // SpustPrepocet forgets it when it returns.
+  TKusyPrepoctu* Kusy = nullptr;
+};
+
+// The display mapping of a sample: the limits L = DolniMez and U = HorniMez (kind 14 compares
+// with U div 255 and L div 255), the stretch scale s, the inversion and the gamma table.
+struct TMapovani {
+  uint64_t HorniMez = 0;
+  uint64_t DolniMez = 0;
+  float Meritko = 1.0f;
+  bool Inverze = false;
+  const TGammaLut* Gamma = nullptr;  // applied when set
+};
+
+// The pixels a mapping job writes: element e of an image `sirka` wide goes to pixel
+// Pixely[e div sirka x PixeluNaRadek + e mod sirka].
+struct TVystupPixelu {
+  uint32_t* Pixely = nullptr;
+  uint64_t PixeluNaRadek = 0;
+  // The output reduced by averaging by Faktor > 1 as it is written (the pixels of
+  // PrepocitejObrazPrumerovanim). Each range is then given in groups of Faktor rows, each
   // averaged by its worker as soon as its rows are written; the rows below the last whole
-  // group are not reduced.
+  // group of a range are not reduced, so pieces are whole groups.
   struct TZmenseni {
     uint8_t Faktor = 0;
-    uint32_t* Cil = nullptr;      // reduced row 0
-    uint64_t PixeluNaRadek = 0;   // the reduced rows' stride in pixels
+    uint32_t* Cil = nullptr;        // reduced row 0
+    uint64_t PixeluNaRadek = 0;     // the reduced rows' stride in pixels
     uint32_t Sirka = 0, Vyska = 0;  // output width div Faktor, output height div Faktor
     // A picture stretched from the reduction as each reduced row is made: cut-out row y takes
     // reduced row r for PrvniRadek[r] <= y < PrvniRadek[r + 1], and its column x the reduced
@@ -62,58 +94,96 @@ struct TKusyPrepoctu {
       uint32_t Sirka = 0;
       const int32_t* Sloupce = nullptr;
       const int32_t* PrvniRadek = nullptr;
-    } Vyrez;
-  } Zmenseni;
+    };
+    TVyrez Vyrez{};
+  };
+  TZmenseni Zmenseni{};
 };
 
+struct TVlaknoPrepoctu;
+
+// Counts the samples of the range into the record's data histograms.
+struct TUlohaHistogramu {
+  TVstupUlohy Vstup;
+
+  // False for an unknown kind or a range beyond the samples.
+  bool Priprav();
+  using TBeh = void (*)(const TUlohaHistogramu&, TVlaknoPrepoctu&);
+  TBeh Beh = nullptr;  // set by Priprav
+};
+
+// Copies the samples of the range to the same positions of separate planes.
+struct TUlohaRovin {
+  TVstupUlohy Vstup;
+  std::array<void*, 3> Roviny{};  // R, G, B (mono: R only)
+
+  // False for an unknown kind, a range beyond the samples or a plane missing.
+  bool Priprav();
+  using TBeh = void (*)(const TUlohaRovin&, TVlaknoPrepoctu&);
+  TBeh Beh = nullptr;
+};
+
+// Maps the range into the pixels and counts the levels and, unless BezPocitani, the samples
+// into the record's data histograms. Kind 13 is never mapped: nothing is written or counted.
+struct TUlohaZobrazeni {
+  TVstupUlohy Vstup;
+  uint32_t Sirka = 0;  // pixels per output row (the image's width)
+  TMapovani Mapovani;
+  TVystupPixelu Vystup;
+  // The 8- and 16-bit kinds map without counting: their data histograms are known to the
+  // dispatcher, which takes the display histograms from them (HistogramyVystupuZDat). The
+  // other kinds count regardless.
+  bool BezPocitani = false;
+
+  THistogramyVystupu HistogramVystupu{};  // result: the levels written, per channel
+
+  // False for an unknown kind, a range beyond the samples, or no output (or reduction) that
+  // rows of Sirka pixels fit.
+  bool Priprav();
+  using TBeh = void (*)(TUlohaZobrazeni&, TVlaknoPrepoctu&);
+  TBeh Beh = nullptr;
+};
+
+// Demosaics the rows of the range (which start on rows) with the pattern Kod and maps each
+// interpolated value; all three values count into the first data histogram of the record, at
+// the bin of their 8-bit value, unless BezPocitani (the counts are known to the dispatcher).
+struct TUlohaBayer {
+  TVstupUlohy Vstup;
+  uint32_t Sirka = 0, Vyska = 0;  // the image's size
+  uint32_t Kod = kbZadny;         // TKodBayer 1..4
+  TMapovani Mapovani;
+  TVystupPixelu Vystup;
+  bool BezPocitani = false;
+
+  THistogramyVystupu HistogramVystupu{};  // results: the levels written, per channel,
+  TPoctyBayer PoctyBayer{};               // and the interpolated values counted
+
+  // False for a kind that is not demosaiced, a pattern other than 1..4, an empty image, samples
+  // fewer than the image's, a range that does not start on a row, or no output (or reduction)
+  // that its rows fit.
+  bool Priprav();
+  using TBeh = void (*)(TUlohaBayer&, TVlaknoPrepoctu&);
+  TBeh Beh = nullptr;
+};
+
+using TUlohaPrepoctu =
+    std::variant<std::monostate, TUlohaHistogramu, TUlohaRovin, TUlohaZobrazeni, TUlohaBayer>;
+
+// One worker's record of the recompute pool.
 struct TVlaknoPrepoctu {
   TVlaknoPrepoctu();
 
-  // Job fields.
-  uint32_t SirkaObrazu = 0;
-  uint32_t VyskaObrazu = 0;
-  const uint8_t* Data = nullptr;  // the sample buffer (never read for kind 13)
-  TReprezentaceDat TypDat = rdU8;
-  uint64_t PrvniPrvek = 0;  // first element of the range
-  uint64_t KonecPrvku = 0;  // one past the last element
-  // When set, the job's ranges are the pieces taken from here (the fields above and Vystup
-  // are then set for each piece) instead of the range above.
-  TKusyPrepoctu* Kusy = nullptr;
-  uint64_t HorniMez = 0;    // U; a kind-14 display job stores U div 255 back
-  uint64_t DolniMez = 0;    // L; a kind-14 display job stores L div 255 back
-  uint32_t KodBayer = 0;    // TKodBayer
-  uint64_t SirkaBitmapy = 0;
-  uint8_t DoplnekRadku = 0;        // padding pixels after each output row
-  uint64_t PocitadloSloupcu = 0;   // pixels written in the current output row
-  float Meritko = 1.0f;            // the stretch scale s
-  bool Inverze = false;
-  uint32_t* Vystup = nullptr;      // next output pixel (first pixel of the range's first row)
-  bool JenHistogram = false;
-  bool RozdelitKanaly = false;
-  // Display mapping of the 8- and 16-bit kinds only: map without counting; the data
-  // histograms are known to the dispatcher, which takes the display ones from them.
-  bool BezPocitani = false;
-  bool AplikujKorekci = false;            // apply GammaLut (the shared switch, fixed for the job)
-  const TGammaLut* GammaLut = nullptr;    // required when AplikujKorekci
-  // Display jobs of the table kinds: the level of each sample value, set by SpustPrepocet to
-  // one table for all the records with the same mapping and only read here; without it (a job
-  // run on its own) the worker makes its own.
-  const uint8_t* SdileneUrovne = nullptr;
-  std::array<void*, 3> Roviny{};          // plane copy targets R, G, B (mono: R only)
+  TUlohaPrepoctu Uloha;  // the job to run; it keeps its results
 
-  // Results.
-  THistogramyVystupu HistogramVystupu{};
-  // A counting Bayer job: its pixels' interpolated R, G, B values, per channel and 8-bit value.
-  TPoctyBayer PoctyBayer{};
+  // Results: the data histograms of the last job (a histogram, display or Bayer job; zero for
+  // the others). Every one is zero outside the bins [DatOd, DatDo).
   THistogramyDat HistogramDat;
-  // Every data histogram is zero outside the bins [DatOd, DatDo).
   uint32_t DatOd = 0;
   uint32_t DatDo = 0;
-  // The job's kind or pattern was not valid, or a Bayer range did not start on a row or had
-  // no bitmap width: nothing was done.
+  // The job was none, not prepared or refused by its check: nothing was done.
   bool Chyba = false;
 
-  // Runs the job described by the fields (the body of one worker's turn).
+  // Runs the job (the body of one worker's turn).
   void Proved();
 
   // What a level table was made for: the kind, the limits, the scale's bits and the inversion
@@ -126,13 +196,17 @@ struct TVlaknoPrepoctu {
     bool operator==(const TKlicUrovni&) const = default;
   };
 
-  // Work memory kept from job to job (level tables, counts, demosaiced rows).
+  // Work memory kept from job to job (level tables, counts, demosaiced rows, reduction sums).
   struct TPracovni {
-    std::vector<uint8_t> Urovne;    // level of each sample value
-    bool UrovnePlatne = false;      // Urovne holds the table of KlicUrovni and GammaUrovni
+    std::vector<uint8_t> Urovne;  // level of each sample value
+    bool UrovnePlatne = false;    // Urovne holds the table of KlicUrovni and GammaUrovni
     TKlicUrovni KlicUrovni;
     std::vector<uint16_t> GammaUrovni;  // the gamma table applied, or empty
-    std::vector<uint32_t> Pocty;    // counts per channel and sample value
+    // Display jobs of the table kinds: the level table to map through, set by SpustPrepocet
+    // to one table for all the records with the same mapping and only read here; without it (a
+    // job run on its own) the worker makes its own.
+    const uint8_t* SdileneUrovne = nullptr;
+    std::vector<uint32_t> Pocty;           // counts per channel and sample value
     std::vector<uint32_t> SouctyZmenseni;  // the averaging's column sums of one block row
     TDebayerRadku Debayer;
     int DatoveKanaly = 3;  // data histograms the last job may have counted into (1 or 3)
@@ -144,14 +218,13 @@ struct TVlaknoPrepoctu {
 bool MapujeTabulkou(TReprezentaceDat typ);
 // The display histograms of a finished display job of such a kind (the first record of the
 // pool, which holds the table SpustPrepocet shared), summed from the data histograms `data`
-// of the whole image as the histogram pass counts them. False when the record holds no level
-// table for the kind.
+// of the whole image as the histogram pass counts them. False when the record holds no display
+// job or no level table for its kind.
 bool HistogramyVystupuZDat(const TVlaknoPrepoctu& u, const THistogramyDat& data, THistogramyVystupu& sumy);
 
-// The display histograms of a finished Bayer display job (any worker's record: only the mapping
-// fields are read) from the per-channel counts `pocty` of the whole image, as that job would
-// have counted them. False when the record describes no Bayer job of a demosaicing kind.
-bool HistogramyVystupuBayer(const TVlaknoPrepoctu& u, const TPoctyBayer& pocty, THistogramyVystupu& sumy);
+// The display histograms of a Bayer job from the per-channel counts `pocty` of the whole image,
+// as that job would have counted them. False when the job was not prepared.
+bool HistogramyVystupuBayer(const TUlohaBayer& u, const TPoctyBayer& pocty, THistogramyVystupu& sumy);
 
 // The job records of the recompute pool, one per worker (created by VytvorVlakna).
 std::span<TVlaknoPrepoctu> UlohyPrepoctu();
@@ -160,5 +233,6 @@ void UvolniUlohyPrepoctu();
 
 // Runs ulohy[i].Proved() on worker i of the pool and returns when every worker is done.
 // ulohy.size() must equal fond.Pocet(). The level tables of the display jobs are made here
-// first, once per mapping (and kept while the mapping stays), and shared by the records.
+// first, once per mapping (and kept while the mapping stays), and shared by the records. The
+// records forget their jobs' pieces on return.
 void SpustPrepocet(TFondVlaken& fond, std::span<TVlaknoPrepoctu> ulohy);

@@ -12,22 +12,6 @@ namespace {
 // holds up leaves most of its share to the others, few enough that taking one costs nothing.
 constexpr uint64_t KusuNaVlakno = 8;
 
-// Points the job records at the pieces of one job, and away from them on every way out.
-class TKusyUloh {
- public:
-  TKusyUloh(std::span<TVlaknoPrepoctu> ulohy, TKusyPrepoctu& kusy) : ulohy_(ulohy) {
-    for (TVlaknoPrepoctu& u : ulohy_) u.Kusy = &kusy;
-  }
-  ~TKusyUloh() {
-    for (TVlaknoPrepoctu& u : ulohy_) u.Kusy = nullptr;
-  }
-  TKusyUloh(const TKusyUloh&) = delete;
-  TKusyUloh& operator=(const TKusyUloh&) = delete;
-
- private:
-  std::span<TVlaknoPrepoctu> ulohy_;
-};
-
 // Sets the busy flag for the life of one render and clears it on every way out.
 class TStrazPrepoctu {
  public:
@@ -113,10 +97,18 @@ void HistogramyDatBayer(THistogramyDat& cil, const TPoctyBayer& pocty) {
   for (uint32_t b = 0; b < 256; ++b) cil[0][size_t(b) << 8] = pocty[0][b] + pocty[1][b] + pocty[2][b];
 }
 
-// The first error a worker reported, or empty.
-std::string ChybaUloh(std::span<const TVlaknoPrepoctu> ulohy) {
+constexpr const char* ChybaPracovnika = "a recompute worker could not carry out its job";
+
+// Sets up the job (its check), gives every record of the pool a copy and runs them: an error
+// when the check refused the job or a worker reported one, else empty. The records keep their
+// results.
+template <class TUloha>
+std::string SpustUlohu(TFondVlaken& fond, std::span<TVlaknoPrepoctu> ulohy, TUloha& uloha) {
+  if (!uloha.Priprav()) return ChybaPracovnika;
+  for (TVlaknoPrepoctu& u : ulohy) u.Uloha = uloha;
+  SpustPrepocet(fond, ulohy);
   for (const TVlaknoPrepoctu& u : ulohy)
-    if (u.Chyba) return "a recompute worker could not carry out its job";
+    if (u.Chyba) return ChybaPracovnika;
   return {};
 }
 
@@ -131,6 +123,141 @@ void VytvorSuperpixel(TVystupyVykresleni& v, bool barevny) {
     else
       SpocitejRadek(s.Radek(y / 2), z.Radek(y), uint64_t(s.Sirka), radek);
   }
+}
+
+// The display mapping of the controls: the limits where the sliders stand (truncated, at least
+// 0), the scale of the class's range over them, and the gamma table while the switch is on.
+TMapovani MapovaniOvladani(const TObrazKVykresleni& o, const TOvladaniVykresleni& ov) {
+  const int64_t horni = std::max<int64_t>(0, OrezNaCele<int64_t>(ov.HorniHranice));
+  const int64_t dolni = std::max<int64_t>(0, OrezNaCele<int64_t>(ov.SpodniHranice));
+  const int64_t rozsah = horni - dolni < 1 ? 1 : horni - dolni;
+  TMapovani m;
+  m.HorniMez = uint64_t(horni);
+  m.DolniMez = uint64_t(dolni);
+  m.Meritko = float(double(RozsahTridy(o.BitovaHloubka)) / double(rozsah));
+  m.Inverze = ov.Inverze;
+  m.Gamma = ov.AplikujKorekci ? ov.GammaLut : nullptr;
+  return m;
+}
+
+// ---- The view's reduction and cut-out, made while the rows are fresh ---------------------
+
+// What the render made for the view, published when it succeeds.
+struct TZmenseniVykresleni {
+  uint8_t Faktor = 0;                             // the reduction made (0: none)
+  TVystupyVykresleni::TZmenseniPohledu VyrezPro;  // the view's cut-out made (factor 0: none)
+};
+
+// The factor of the reduction the view asked for when this render can make it: for an image
+// of the size it was asked for, outside the superpixel view, for a kind that is mapped, with
+// at least one reduced pixel; else 0.
+uint8_t FaktorZmenseni(const TVystupyVykresleni::TZmenseniPohledu& zp, const TObrazKVykresleni& o,
+                       const TOvladaniVykresleni& ov) {
+  const bool zmensit = zp.Faktor > 1 && uint32_t(zp.Sirka) == o.Sirka && uint32_t(zp.Vyska) == o.Vyska &&
+                       !ov.Superpixel && o.TypDat != rdU64 && o.Sirka / zp.Faktor > 0 &&
+                       o.Vyska / zp.Faktor > 0;
+  return zmensit ? zp.Faktor : 0;
+}
+
+// Sizes the reduced picture by `fz` (> 1) and, when the view asked for one, its cut-out, and
+// describes both for the mapping job in `z`.
+TZmenseniVykresleni PripravZmenseni(TVystupyVykresleni& v, const TObrazKVykresleni& o, uint8_t fz,
+                                    TVystupPixelu::TZmenseni& z) {
+  // The cut-out's columns' reduced columns, and for each reduced row the first cut-out row
+  // taking it; read by the workers, kept for the next render.
+  thread_local std::vector<int32_t> sloupce, radky;
+  TZmenseniVykresleni r{fz, {}};
+  const int32_t zw = int32_t(o.Sirka / fz), zh = int32_t(o.Vyska / fz);
+  v.Zmenseny.NastavKPrekresleni(zw, zh);
+  z = {fz, v.Zmenseny.Pixely.data(), uint64_t(v.Zmenseny.PixeluNaRadek), uint32_t(zw), uint32_t(zh), {}};
+  const TVystupyVykresleni::TZmenseniPohledu& zp = v.ZmenseniPohledu;
+  if (zp.SirkaVyrezu <= 0 || zp.VyskaVyrezu <= 0) return r;
+  v.Vyrez.NastavKPrekresleni(zp.SirkaVyrezu, zp.VyskaVyrezu);
+  sloupce.resize(size_t(zp.SirkaVyrezu));
+  for (int32_t x = 0; x < zp.SirkaVyrezu; ++x) sloupce[size_t(x)] = zp.X.Zdroj(x, zw);
+  // The cut-out rows take non-decreasing reduced rows.
+  radky.assign(size_t(zh) + 1, zp.VyskaVyrezu);
+  int32_t radek = 0;
+  for (int32_t y = 0; y < zp.VyskaVyrezu; ++y)
+    for (const int32_t zr = zp.Y.Zdroj(y, zh); radek <= zr; ++radek) radky[size_t(radek)] = y;
+  z.Vyrez = {v.Vyrez.Pixely.data(), uint64_t(v.Vyrez.PixeluNaRadek), uint32_t(zp.SirkaVyrezu), sloupce.data(),
+             radky.data()};
+  r.VyrezPro = zp;
+  return r;
+}
+
+// ---- The mapping job and the histograms of its cache ------------------------------------
+
+// A render without demosaicing, whose data histograms are those of the histogram pass. When the
+// image's are known already (VerzeHistogramuDat), the job maps without counting and the display
+// histograms follow from them; else the job counts both and the image's are kept.
+std::string MapujSHistogramyDat(TFondVlaken& fond, std::span<TVlaknoPrepoctu> ulohy, TVystupyVykresleni& v,
+                                const TObrazKVykresleni& o, TUlohaZobrazeni& uloha,
+                                THistogramyVystupu& sumy) {
+  const bool znamy = o.VerzeDat != 0 && v.VerzeHistogramuDat == o.VerzeDat && v.HistogramyDatJakoPruchod &&
+                     MapujeTabulkou(o.TypDat);
+  uloha.BezPocitani = znamy;
+  if (std::string chyba = SpustUlohu(fond, ulohy, uloha); !chyba.empty()) return chyba;
+  if (znamy)
+    return HistogramyVystupuZDat(ulohy[0], v.HistogramyDat, sumy) ? "" : "the render lost its level table";
+  SectiHistogramyDat(v.HistogramyDat, ulohy, InfoTypu(o.TypDat).Barevny, fond);
+  v.HistogramyDatJakoPruchod = true;
+  v.VerzeHistogramuDat = o.VerzeDat;
+  for (const TVlaknoPrepoctu& u : ulohy) {
+    const THistogramyVystupu& h = std::get<TUlohaZobrazeni>(u.Uloha).HistogramVystupu;
+    for (int c = 0; c < 3; ++c)
+      for (uint32_t q = 0; q < UrovniVystupu; ++q) sumy[c][q] += h[c][q];
+  }
+  return {};
+}
+
+// A demosaicing render. Both its histograms follow from the counts of its interpolated values:
+// kept for the samples, pattern, kind, size and turn they were counted for (KlicBayer), when
+// the job maps without counting, else just counted and kept.
+std::string MapujBayer(TFondVlaken& fond, std::span<TVlaknoPrepoctu> ulohy, TVystupyVykresleni& v,
+                       const TObrazKVykresleni& o, TUlohaBayer& uloha, THistogramyVystupu& sumy) {
+  const TVystupyVykresleni::TKlicBayer klic{o.VerzeDat,
+                                            uloha.Kod,
+                                            o.TypDat,
+                                            o.Sirka,
+                                            o.Vyska,
+                                            o.UhelRotace,
+                                            o.PrevracenoHorizontalne,
+                                            o.PrevracenoVertikalne};
+  const bool znamy = o.VerzeDat != 0 && v.KlicBayer == klic;
+  uloha.BezPocitani = znamy;
+  if (std::string chyba = SpustUlohu(fond, ulohy, uloha); !chyba.empty()) return chyba;
+  if (!znamy) {
+    for (auto& k : v.PoctyBayer) k.fill(0);
+    for (const TVlaknoPrepoctu& u : ulohy) {
+      const TPoctyBayer& p = std::get<TUlohaBayer>(u.Uloha).PoctyBayer;
+      for (int c = 0; c < 3; ++c)
+        for (uint32_t b = 0; b < 256; ++b) v.PoctyBayer[size_t(c)][b] += p[size_t(c)][b];
+    }
+    v.KlicBayer = o.VerzeDat != 0 ? klic : TVystupyVykresleni::TKlicBayer{};
+  }
+  if (!HistogramyVystupuBayer(uloha, v.PoctyBayer, sumy)) return "the render lost its Bayer counts";
+  HistogramyDatBayer(v.HistogramyDat, v.PoctyBayer);
+  v.HistogramyDatJakoPruchod = false;
+  v.VerzeHistogramuDat = 0;
+  return {};
+}
+
+// The superpixel bitmap (per channel when `poKanalech`) and the display histogram's bitmap.
+void NakresliVystupy(TVystupyVykresleni& v, const THistogramyVystupu& sumy, bool superpixel, bool poKanalech,
+                     bool barevny) {
+  uint64_t maximum = 0;
+  for (const auto& k : sumy) maximum = std::max(maximum, *std::max_element(k.begin(), k.end()));
+  if (superpixel)
+    VytvorSuperpixel(v, poKanalech);
+  else
+    v.BitmapaSuperpixelu.Nastav(0, 0);
+  NakresliHistogram(v.BmpHst, sumy, maximum, barevny);
+}
+
+// The samples of the image as a job reads them.
+std::span<const uint8_t> Vzorky(const TObrazKVykresleni& o) {
+  return o.Data ? std::span<const uint8_t>(o.Data, o.VelikostDat) : std::span<const uint8_t>();
 }
 }  // namespace
 
@@ -244,6 +371,12 @@ bool VykresliDataDoBitmapy(IRenderHost& host) {
   return VlaknaVytvorena() && VykresliDataDoBitmapy(host, VlaknaPrepoctu(), UlohyPrepoctu());
 }
 
+uint64_t RadkuKusuVykresleni(unsigned vlaken, uint64_t radku, uint8_t faktor) {
+  if (vlaken <= 1) return radku;
+  const uint64_t nasobek = faktor < 2 ? 2 : faktor % 2 ? 2 * uint64_t(faktor) : faktor;
+  return std::max<uint64_t>(nasobek, radku / (KusuNaVlakno * vlaken) / nasobek * nasobek);
+}
+
 bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlaknoPrepoctu> ulohy) {
   if (host.PrepocitavamObraz() || ulohy.size() != fond.Pocet()) return false;
   {
@@ -264,133 +397,36 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
   uint64_t prvku = 0;
   if (o.SouborNelzeNacist != 0 || o.Sirka == 0 || o.Vyska == 0 || !PrvkyObrazu(o, prvku)) return false;
   if (ov.AplikujKorekci && !ov.GammaLut) return false;
-
-  const uint64_t w = o.Sirka, hRadku = o.Vyska;
-  if (prvku < w * hRadku) return false;  // fewer elements than the image has pixels
-  prvku = w * hRadku;                    // never past the bitmap
+  if (prvku < uint64_t(o.Sirka) * o.Vyska) return false;  // fewer elements than the image has pixels
 
   TVystupyVykresleni& v = host.Vystupy();
   std::string chyba;
-  uint8_t fz = 0;  // the reduction made
-  thread_local std::vector<int32_t> sloupceVyrezu, radkyVyrezu;
-  TVystupyVykresleni::TZmenseniPohledu vyrezPro;  // the view's cut-out made, if any
+  TZmenseniVykresleni zmenseni;
   try {
     TBitmapa32& bmp = v.VystupniBitmapa;
     NastavVystupniBitmapu(bmp, int32_t(o.Sirka), int32_t(o.Vyska), o.TypDat);
-    const uint64_t radek = uint64_t(bmp.PixeluNaRadek);
-    const unsigned n = fond.Pocet();
-    // The view's reduction, made while the rows are fresh.
-    const TVystupyVykresleni::TZmenseniPohledu zp = v.ZmenseniPohledu;
-    const bool zmensit = zp.Faktor > 1 && uint32_t(zp.Sirka) == o.Sirka && uint32_t(zp.Vyska) == o.Vyska &&
-                         !ov.Superpixel && o.TypDat != rdU64 && o.Sirka / zp.Faktor > 0 && o.Vyska / zp.Faktor > 0;
-    fz = zmensit ? zp.Faktor : 0;
-    // Pieces of an even number of whole rows, several per worker; whole groups of the
-    // reduction's rows.
-    const uint64_t nasobek = fz == 0 ? 2 : fz % 2 ? 2 * uint64_t(fz) : fz;
+    // Pieces of whole rows, never past the bitmap.
+    const uint8_t fz = FaktorZmenseni(v.ZmenseniPohledu, o, ov);
     TKusyPrepoctu kusy;
-    kusy.Celkem = prvku;
-    kusy.Kus = w * (n == 1 ? hRadku : std::max<uint64_t>(nasobek, hRadku / (KusuNaVlakno * n) / nasobek * nasobek));
-    kusy.Vystup = bmp.Pixely.data();
-    kusy.PixeluNaRadek = radek;
-    if (fz) {
-      v.Zmenseny.NastavKPrekresleni(int32_t(o.Sirka / fz), int32_t(o.Vyska / fz));
-      kusy.Zmenseni = {fz, v.Zmenseny.Pixely.data(), uint64_t(v.Zmenseny.PixeluNaRadek), o.Sirka / fz,
-                       o.Vyska / fz, {}};
-      for (TVlaknoPrepoctu& u : ulohy) {
-        std::vector<uint32_t>& s = u.Pracovni.SouctyZmenseni;
-        s.resize(std::max(s.size(), 2 * size_t(o.Sirka / fz) * fz));
-      }
-      // The view's cut-out: its columns' reduced columns, and for each reduced row the first
-      // cut-out row taking it (the rows take non-decreasing reduced rows).
-      if (zp.SirkaVyrezu > 0 && zp.VyskaVyrezu > 0) {
-        const int32_t zw = int32_t(o.Sirka / fz), zh = int32_t(o.Vyska / fz);
-        v.Vyrez.NastavKPrekresleni(zp.SirkaVyrezu, zp.VyskaVyrezu);
-        sloupceVyrezu.resize(size_t(zp.SirkaVyrezu));
-        for (int32_t x = 0; x < zp.SirkaVyrezu; ++x) sloupceVyrezu[size_t(x)] = zp.X.Zdroj(x, zw);
-        radkyVyrezu.assign(size_t(zh) + 1, zp.VyskaVyrezu);
-        int32_t r = 0;
-        for (int32_t y = 0; y < zp.VyskaVyrezu; ++y)
-          for (const int32_t z = zp.Y.Zdroj(y, zh); r <= z; ++r) radkyVyrezu[size_t(r)] = y;
-        kusy.Zmenseni.Vyrez = {v.Vyrez.Pixely.data(), uint64_t(v.Vyrez.PixeluNaRadek), uint32_t(zp.SirkaVyrezu),
-                               sloupceVyrezu.data(), radkyVyrezu.data()};
-        vyrezPro = zp;
-      }
-    }
+    kusy.Celkem = uint64_t(o.Sirka) * o.Vyska;
+    kusy.Kus = o.Sirka * RadkuKusuVykresleni(fond.Pocet(), o.Vyska, fz);
+    TVystupPixelu vystup{bmp.Pixely.data(), uint64_t(bmp.PixeluNaRadek), {}};
+    if (fz) zmenseni = PripravZmenseni(v, o, fz, vystup.Zmenseni);
 
-    const int64_t horni = std::max<int64_t>(0, OrezNaCele<int64_t>(ov.HorniHranice));
-    const int64_t dolni = std::max<int64_t>(0, OrezNaCele<int64_t>(ov.SpodniHranice));
-    const int64_t rozsah = horni - dolni < 1 ? 1 : horni - dolni;
-    const float meritko = float(double(RozsahTridy(o.BitovaHloubka)) / double(rozsah));
-    const uint32_t kod = KodBayerVykresleni(o, ov.VybranyVzor);
+    const TVstupUlohy vstup{Vzorky(o), o.TypDat, 0, 0, &kusy};
+    const TMapovani mapovani = MapovaniOvladani(o, ov);
     const bool jakoPruchod = RenderPocitaJakoPruchod(o, ov.VybranyVzor);
-    // This image's data histograms are already counted: map only.
-    const bool znamy = o.VerzeDat != 0 && v.VerzeHistogramuDat == o.VerzeDat && v.HistogramyDatJakoPruchod &&
-                       jakoPruchod && MapujeTabulkou(o.TypDat);
-    // A demosaicing render of samples and a pattern whose values are already counted: map only.
-    const TVystupyVykresleni::TKlicBayer klic{o.VerzeDat, kod, o.TypDat, o.Sirka, o.Vyska, o.UhelRotace,
-                                              o.PrevracenoHorizontalne, o.PrevracenoVertikalne};
-    const bool znamyBayer = !jakoPruchod && o.VerzeDat != 0 && v.KlicBayer == klic;
-
-    for (unsigned i = 0; i < n; ++i) {
-      TVlaknoPrepoctu& u = ulohy[i];
-      u.Data = o.Data;
-      u.SirkaObrazu = o.Sirka;
-      u.VyskaObrazu = o.Vyska;
-      u.Meritko = meritko;
-      u.SirkaBitmapy = w;
-      u.DoplnekRadku = uint8_t(radek - w);
-      u.DolniMez = uint64_t(dolni);
-      u.HorniMez = uint64_t(horni);
-      u.Inverze = ov.Inverze;
-      u.TypDat = o.TypDat;
-      u.KodBayer = kod;
-      u.JenHistogram = false;
-      u.RozdelitKanaly = false;
-      u.BezPocitani = znamy || znamyBayer;
-      u.AplikujKorekci = ov.AplikujKorekci;
-      u.GammaLut = ov.GammaLut;
-    }
-    {
-      const TKusyUloh pripojeni(ulohy, kusy);
-      SpustPrepocet(fond, ulohy);
-    }
-    chyba = ChybaUloh(ulohy);
-    const bool barevny = InfoTypu(o.TypDat).Barevny;
     THistogramyVystupu sumy{};
-    if (chyba.empty() && !jakoPruchod) {
-      // Both histograms of a Bayer render follow from the counts of its interpolated values,
-      // kept or just counted.
-      if (!znamyBayer) {
-        for (auto& k : v.PoctyBayer) k.fill(0);
-        for (const TVlaknoPrepoctu& u : ulohy)
-          for (int c = 0; c < 3; ++c)
-            for (uint32_t b = 0; b < 256; ++b) v.PoctyBayer[size_t(c)][b] += u.PoctyBayer[size_t(c)][b];
-        v.KlicBayer = o.VerzeDat != 0 ? klic : TVystupyVykresleni::TKlicBayer{};
-      }
-      if (!HistogramyVystupuBayer(ulohy[0], v.PoctyBayer, sumy)) chyba = "the render lost its Bayer counts";
-      HistogramyDatBayer(v.HistogramyDat, v.PoctyBayer);
-      v.HistogramyDatJakoPruchod = false;
-      v.VerzeHistogramuDat = 0;
-    } else if (chyba.empty() && znamy) {
-      if (!HistogramyVystupuZDat(ulohy[0], v.HistogramyDat, sumy)) chyba = "the render lost its level table";
-    } else if (chyba.empty()) {
-      SectiHistogramyDat(v.HistogramyDat, ulohy, barevny, fond);
-      v.HistogramyDatJakoPruchod = true;
-      v.VerzeHistogramuDat = o.VerzeDat;
-      for (const TVlaknoPrepoctu& u : ulohy)
-        for (int c = 0; c < 3; ++c)
-          for (uint32_t q = 0; q < UrovniVystupu; ++q) sumy[c][q] += u.HistogramVystupu[c][q];
+    if (jakoPruchod) {
+      TUlohaZobrazeni uloha{vstup, o.Sirka, mapovani, vystup};
+      chyba = MapujSHistogramyDat(fond, ulohy, v, o, uloha, sumy);
+    } else {
+      TUlohaBayer uloha{vstup, o.Sirka, o.Vyska, KodBayerVykresleni(o, ov.VybranyVzor), mapovani, vystup};
+      chyba = MapujBayer(fond, ulohy, v, o, uloha, sumy);
     }
-    if (chyba.empty()) {
-      uint64_t maximum = 0;
-      for (const auto& k : sumy) maximum = std::max(maximum, *std::max_element(k.begin(), k.end()));
-      // A demosaiced picture is in colour: its superpixel averages each channel.
-      if (ov.Superpixel)
-        VytvorSuperpixel(v, barevny || !jakoPruchod);
-      else
-        v.BitmapaSuperpixelu.Nastav(0, 0);
-      NakresliHistogram(v.BmpHst, sumy, maximum, barevny);
-    }
+    // A demosaiced picture is in colour: its superpixel averages each channel.
+    const bool barevny = InfoTypu(o.TypDat).Barevny;
+    if (chyba.empty()) NakresliVystupy(v, sumy, ov.Superpixel, barevny || !jakoPruchod, barevny);
   } catch (const std::exception& ex) {
     chyba = std::string("the render ran out of resources: ") + ex.what();
   }
@@ -400,8 +436,8 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
     host.VykresleniSelhalo(chyba);
     return false;
   }
-  v.FaktorZmenseneho = fz;
-  v.VyrezPro = vyrezPro;
+  v.FaktorZmenseneho = zmenseni.Faktor;
+  v.VyrezPro = zmenseni.VyrezPro;
   v.PrepocitatVyrez = true;
   v.Interpolovano = false;
   host.cbSkalovaniChange();
@@ -429,28 +465,10 @@ bool ZjistiHistogram(IRenderHost& host, TFondVlaken& fond, std::span<TVlaknoPrep
   TKusyPrepoctu kusy;
   kusy.Celkem = prvku;
   kusy.Kus = n == 1 ? prvku : std::max<uint64_t>(uint64_t(1) << 16, prvku / (KusuNaVlakno * n));
-  for (unsigned i = 0; i < n; ++i) {
-    TVlaknoPrepoctu& u = ulohy[i];
-    u.Data = o.Data;
-    u.SirkaObrazu = o.Sirka;
-    u.VyskaObrazu = o.Vyska;
-    u.Meritko = 1.0f;
-    u.DolniMez = 0;
-    u.HorniMez = 1;
-    u.Inverze = false;
-    u.Vystup = nullptr;
-    u.SirkaBitmapy = 0;
-    u.JenHistogram = true;
-    u.RozdelitKanaly = false;
-    u.TypDat = o.TypDat;
-  }
+  TUlohaHistogramu uloha{{Vzorky(o), o.TypDat, 0, 0, &kusy}};
   TVystupyVykresleni& v = host.Vystupy();
   try {
-    {
-      const TKusyUloh pripojeni(ulohy, kusy);
-      SpustPrepocet(fond, ulohy);
-    }
-    if (!ChybaUloh(ulohy).empty()) {
+    if (!SpustUlohu(fond, ulohy, uloha).empty()) {
       ZahodHistogramyDat(v);
       return false;
     }

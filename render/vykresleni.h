@@ -179,6 +179,10 @@ void NastavVystupniBitmapu(TBitmapa32& b, int32_t sirka, int32_t vyska, TRepreze
 // True when a render of this image counts its data histograms as the histogram pass does: all
 // but the Bayer mapping of 8- and 16-bit integer samples.
 bool RenderPocitaJakoPruchod(const TObrazKVykresleni& obraz, uint32_t vybranyVzor);
+// Rows per piece of a render on `vlaken` workers under the view's reduction by `faktor` (0:
+// none): all rows on one worker, else several pieces per worker, each of an even number of rows
+// and of whole groups of the reduction.
+uint64_t RadkuKusuVykresleni(unsigned vlaken, uint64_t radku, uint8_t faktor);
 
 // The pattern code (1..4) seen at the top-left of a buffer `sirka` x `vyska` that was made
 // from an image with pattern `vzor` by T = Rot(uhel) o Mirror (mirror first, then `uhel`

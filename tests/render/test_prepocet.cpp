@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <variant>
 #include <vector>
 
 #include "render/vlakna_prepocet_obrazu.h"
@@ -32,7 +33,8 @@ const TGammaLut& Gamma22() {
   return *lut;
 }
 
-// One display job over the given elements, set up as the render dispatcher sets it.
+// One display job over the given elements (a Bayer job under a pattern), set up as the render
+// dispatcher sets it, run on a record of its own.
 struct TJob {
   std::unique_ptr<TVlaknoPrepoctu> u = std::make_unique<TVlaknoPrepoctu>();
   TBitmapa32 bmp;
@@ -44,23 +46,25 @@ struct TJob {
     bmp.Nastav(int32_t(sirka), int32_t(vyska));
     std::fill(bmp.Pixely.begin(), bmp.Pixely.end(), 0x12345678u);
     const int64_t rozsah = int64_t(U) - int64_t(L) < 1 ? 1 : int64_t(U) - int64_t(L);
-    u->Data = data.data();
-    u->TypDat = typ;
-    u->SirkaObrazu = sirka;
-    u->VyskaObrazu = vyska;
-    u->PrvniPrvek = 0;
-    u->KonecPrvku = uint64_t(sirka) * vyska;
-    u->DolniMez = L;
-    u->HorniMez = U;
-    u->Meritko = float(double(RozsahTridy(InfoTypu(typ).Trida)) / double(rozsah));
-    u->Inverze = inv;
-    u->SirkaBitmapy = sirka;
-    u->DoplnekRadku = uint8_t(bmp.PixeluNaRadek - int32_t(sirka));
-    u->Vystup = bmp.Pixely.data();
-    u->KodBayer = bayer;
-    u->AplikujKorekci = gamma;
-    u->GammaLut = &Gamma22();
+    const TVstupUlohy vstup{data, typ, 0, uint64_t(sirka) * vyska};
+    const TMapovani mapovani{U, L, float(double(RozsahTridy(InfoTypu(typ).Trida)) / double(rozsah)), inv,
+                             gamma ? &Gamma22() : nullptr};
+    const TVystupPixelu vystup{bmp.Pixely.data(), uint64_t(bmp.PixeluNaRadek)};
+    if (bayer == kbZadny) {
+      TUlohaZobrazeni z{vstup, sirka, mapovani, vystup};
+      z.Priprav();
+      u->Uloha = z;
+    } else {
+      TUlohaBayer b{vstup, sirka, vyska, bayer, mapovani, vystup};
+      b.Priprav();
+      u->Uloha = b;
+    }
     u->Proved();
+  }
+  // The display histograms the job counted.
+  const THistogramyVystupu& Urovne() const {
+    if (const auto* z = std::get_if<TUlohaZobrazeni>(&u->Uloha)) return z->HistogramVystupu;
+    return std::get<TUlohaBayer>(u->Uloha).HistogramVystupu;
   }
   // The one bin of channel c that holds a count, -1 when none does, -2 when several do.
   int32_t Bin(int c) const {
@@ -130,7 +134,8 @@ TEST(RecomputeWorker, MapsEveryKindToItsLevelAndBin) {
       {"f32 +inf", rdF32, 0, 1000, false, false, Bajty(inf), 255, 65535},
       {"f32 -inf", rdF32, 0, 1000, false, false, Bajty(-inf), 0, 0},
       {"rgbf32 channel NaN", rdRGBF32, 0, 1000, false, false, Bajty(nan), 255, -1},
-      {"s64 negative is black, bin of its pattern", rdS64, 0, 100, false, false, Bajty<int64_t>(-5), 0, 65535},
+      {"s64 negative is black, bin of its pattern", rdS64, 0, 100, false, false, Bajty<int64_t>(-5), 0,
+       65535},
       {"s64 ramps like u32", rdS64, 0, M32, false, false, Bajty<int64_t>(int64_t(1) << 31), 128, 0},
       {"s64 white", rdS64, 0, M32, false, false, Bajty<int64_t>(M32), 255, 0},
       {"f64 NaN is black, not counted", rdF64, 0, 1000, false, false, Bajty(dnan), 0, -1},
@@ -157,7 +162,7 @@ TEST(RecomputeWorker, MapsEveryKindToItsLevelAndBin) {
     // The display histogram counts the written levels once per channel.
     for (int c = 0; c < 3; ++c) {
       const uint64_t cekano = (c == 0 || barevny) ? 1 : 0;
-      EXPECT_EQ(j.u->HistogramVystupu[c][size_t(p.uroven)], cekano) << "channel " << c;
+      EXPECT_EQ(j.Urovne()[c][size_t(p.uroven)], cekano) << "channel " << c;
     }
   }
 }
@@ -181,13 +186,21 @@ TEST(RecomputeWorker, UnsignedSixtyFourBitWritesAndCountsNothing) {
   EXPECT_EQ(j.bmp.Radek(0)[0], 0x12345678u);
   EXPECT_EQ(j.Bin(0), -1);
   for (int c = 0; c < 3; ++c)
-    for (uint64_t n : j.u->HistogramVystupu[c]) EXPECT_EQ(n, 0u);
+    for (uint64_t n : j.Urovne()[c]) EXPECT_EQ(n, 0u);
 }
 
-TEST(RecomputeWorker, DoubleJobStoresTheDividedLimits) {
-  TJob j(rdF64, Bajty(5.0), 1, 1, 255, 2550);
-  EXPECT_EQ(j.u->HorniMez, 10u);
-  EXPECT_EQ(j.u->DolniMez, 1u);
+// Kind 14 compares with the limits divided by 255, once: the job's fields stay as they were
+// given, so a record that runs it again maps the same. (Limits 10 and 100 after the division;
+// divided twice they would be 0 and 5 would be white.)
+TEST(RecomputeWorker, DoubleJobDividesItsLimitsOnEveryRun) {
+  TJob j(rdF64, Bajty(5.0), 1, 1, 2550, 25500);
+  EXPECT_EQ(j.Uroven(0), 0);
+  const auto& z = std::get<TUlohaZobrazeni>(j.u->Uloha);
+  EXPECT_EQ(z.Mapovani.HorniMez, 25500u);
+  EXPECT_EQ(z.Mapovani.DolniMez, 2550u);
+  j.u->Proved();
+  EXPECT_FALSE(j.u->Chyba);
+  EXPECT_EQ(j.Uroven(0), 0);
 }
 
 TEST(RecomputeWorker, UnknownKindOrPatternIsAnError) {
@@ -197,10 +210,112 @@ TEST(RecomputeWorker, UnknownKindOrPatternIsAnError) {
   TJob spatnyVzor(rdU8, std::vector<uint8_t>(4, 9), 2, 2, 0, 255, false, false, 5);
   EXPECT_TRUE(spatnyVzor.u->Chyba);
   EXPECT_EQ(spatnyVzor.bmp.Radek(0)[0], 0x12345678u);
-  // A pattern has no effect on the colour and wide kinds.
+  // Only the mono integer kinds are demosaiced: the Bayer job refuses the others, and the
+  // render maps them as if no pattern were chosen.
   TJob barevny(rdRGB8, std::vector<uint8_t>(12, 100), 2, 2, 0, 255, false, false, kbRGGB);
-  EXPECT_FALSE(barevny.u->Chyba);
-  EXPECT_EQ(barevny.bmp.Radek(1)[1], 0xFF646464u);
+  EXPECT_TRUE(barevny.u->Chyba);
+  EXPECT_EQ(barevny.bmp.Radek(1)[1], 0x12345678u);
+  TFondVlaken fond(1);
+  std::vector<TVlaknoPrepoctu> ulohy(1);
+  TTestovaciHostitel host;
+  host.Nastav(std::vector<uint8_t>(12, 100), rdRGB8, 2, 2);
+  host.ovladani.HorniHranice = 255;
+  host.ovladani.VybranyVzor = kbRGGB;
+  ASSERT_TRUE(VykresliDataDoBitmapy(host, fond, ulohy));
+  EXPECT_EQ(host.vystupy.VystupniBitmapa.Radek(1)[1], 0xFF646464u);
+  EXPECT_TRUE(host.vystupy.HistogramyDatJakoPruchod);
+}
+
+// A job checks what it is given when it is set up: each case refuses one thing of a job that
+// is otherwise good, and a record given a refused job does nothing and reports an error.
+TEST(RecomputeWorker, JobsRefuseWhatTheyCannotDoWhenSetUp) {
+  const std::vector<uint8_t> d16(32, 7), d8(48, 7);
+  TBitmapa32 bmp;
+  bmp.Nastav(4, 4);
+  std::vector<uint8_t> roviny(3 * 16);
+  TKusyPrepoctu radky, liche, mimo;  // pieces of two rows, of one and a half, past the samples
+  radky.Celkem = liche.Celkem = 16, mimo.Celkem = 17;
+  radky.Kus = 8, liche.Kus = 6, mimo.Kus = 4;
+  uint32_t zmenseny[4] = {}, vyrez[4] = {};
+  const int32_t sloupce[2] = {0, 1}, prvniRadky[3] = {0, 1, 2};
+  const TVstupUlohy v16{d16, rdU16, 0, 16}, v8{d8, rdRGB8, 0, 16};
+  const TMapovani m{65535, 0};
+  const TVystupPixelu vystup{bmp.Pixely.data(), uint64_t(bmp.PixeluNaRadek)};
+  const TVystupPixelu::TZmenseni zm{2, zmenseny, 2, 2, 2, {vyrez, 2, 2, sloupce, prvniRadky}};
+  const auto zobrazeni = [&](auto zmena) {
+    TUlohaZobrazeni u{v16, 4, m, vystup};
+    zmena(u);
+    return TUlohaPrepoctu(u);
+  };
+  const auto bayer = [&](auto zmena) {
+    TUlohaBayer u{v16, 4, 4, kbRGGB, m, vystup};
+    zmena(u);
+    return TUlohaPrepoctu(u);
+  };
+  struct TPripad {
+    const char* popis;
+    bool dobry;  // the check lets it through
+    TUlohaPrepoctu uloha;
+  };
+  const TPripad pripady[] = {
+      {"histogram", true, TUlohaHistogramu{v16}},
+      {"histogram of an unknown kind", false, TUlohaHistogramu{{d16, TReprezentaceDat(18), 0, 16}}},
+      {"histogram past the samples", false, TUlohaHistogramu{{d16, rdU16, 0, 17}}},
+      {"histogram's pieces past the samples", false, TUlohaHistogramu{{d16, rdU16, 0, 0, &mimo}}},
+      {"planes", true, TUlohaRovin{v8, {&roviny[0], &roviny[16], &roviny[32]}}},
+      {"planes with one missing", false, TUlohaRovin{v8, {&roviny[0], &roviny[16], nullptr}}},
+      {"display", true, zobrazeni([](TUlohaZobrazeni&) {})},
+      {"display reduced, with a cut-out", true,
+       zobrazeni([&](TUlohaZobrazeni& u) { u.Vystup.Zmenseni = zm; })},
+      {"display without output", false, zobrazeni([](TUlohaZobrazeni& u) { u.Vystup.Pixely = nullptr; })},
+      {"display rows longer than the output's", false, zobrazeni([](TUlohaZobrazeni& u) { u.Sirka = 5; })},
+      {"display reduced without its picture", false, zobrazeni([&](TUlohaZobrazeni& u) {
+         u.Vystup.Zmenseni = zm;
+         u.Vystup.Zmenseni.Cil = nullptr;
+       })},
+      {"display reduced wider than the output", false, zobrazeni([&](TUlohaZobrazeni& u) {
+         u.Vystup.Zmenseni = zm;
+         u.Vystup.Zmenseni.Sirka = u.Vystup.Zmenseni.PixeluNaRadek = 3;
+       })},
+      {"cut-out without its columns", false, zobrazeni([&](TUlohaZobrazeni& u) {
+         u.Vystup.Zmenseni = zm;
+         u.Vystup.Zmenseni.Vyrez.Sloupce = nullptr;
+       })},
+      {"Bayer", true, bayer([](TUlohaBayer&) {})},
+      {"Bayer in pieces of whole rows", true, bayer([&](TUlohaBayer& u) {
+         u.Vstup = {d16, rdU16, 0, 0, &radky};
+       })},
+      {"Bayer of a colour kind", false, TUlohaBayer{v8, 4, 4, kbRGGB, m, vystup}},
+      {"Bayer without a pattern", false, bayer([](TUlohaBayer& u) { u.Kod = kbZadny; })},
+      {"Bayer with pattern 5", false, bayer([](TUlohaBayer& u) { u.Kod = 5; })},
+      {"Bayer of an image larger than its samples", false, bayer([](TUlohaBayer& u) { u.Vyska = 5; })},
+      {"Bayer from the middle of a row", false, bayer([](TUlohaBayer& u) { u.Vstup.PrvniPrvek = 2; })},
+      {"Bayer in pieces of part rows", false, bayer([&](TUlohaBayer& u) {
+         u.Vstup = {d16, rdU16, 0, 0, &liche};
+       })},
+      {"Bayer without output", false, bayer([](TUlohaBayer& u) { u.Vystup.Pixely = nullptr; })},
+      {"no job", false, std::monostate{}},
+  };
+  for (const TPripad& p : pripady) {
+    SCOPED_TRACE(p.popis);
+    std::fill(bmp.Pixely.begin(), bmp.Pixely.end(), 0x12345678u);
+    auto r = std::make_unique<TVlaknoPrepoctu>();
+    r->Uloha = p.uloha;
+    const bool pripravena = std::visit(
+        [](auto& u) {
+          if constexpr (requires { u.Priprav(); })
+            return u.Priprav();
+          else
+            return false;
+        },
+        r->Uloha);
+    EXPECT_EQ(pripravena, p.dobry);
+    r->Proved();
+    EXPECT_EQ(r->Chyba, !p.dobry);
+    if (!p.dobry) {
+      for (uint32_t px : bmp.Pixely) ASSERT_EQ(px, 0x12345678u);
+    }
+  }
 }
 
 TEST(RecomputeWorker, RowsArePaddedAndARangeWritesOnlyItsRows) {
@@ -214,17 +329,13 @@ TEST(RecomputeWorker, RowsArePaddedAndARangeWritesOnlyItsRows) {
   TBitmapa32 bmp;
   bmp.Nastav(3, 4);
   std::fill(bmp.Pixely.begin(), bmp.Pixely.end(), 0x11111111u);
-  u->Data = d.data();
-  u->TypDat = rdU16;
-  u->SirkaObrazu = 3;
-  u->VyskaObrazu = 4;
-  u->PrvniPrvek = 6;
-  u->KonecPrvku = 12;
-  u->HorniMez = 65535;
-  u->Meritko = 1.0f;
-  u->SirkaBitmapy = 3;
-  u->DoplnekRadku = 1;
-  u->Vystup = bmp.Radek(2);
+  TUlohaZobrazeni z;
+  z.Vstup = {d, rdU16, 6, 12};
+  z.Sirka = 3;
+  z.Mapovani.HorniMez = 65535;
+  z.Vystup = {bmp.Pixely.data(), uint64_t(bmp.PixeluNaRadek)};
+  ASSERT_TRUE(z.Priprav());
+  u->Uloha = z;
   u->Proved();
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) {
@@ -239,23 +350,31 @@ TEST(RecomputeWorker, RowsArePaddedAndARangeWritesOnlyItsRows) {
   EXPECT_EQ(soucet, 6u);
 }
 
-TEST(RecomputeWorker, HistogramOnlyCountsAndWritesNothing) {
+// A histogram job counts its range alone, whatever the record's job before it counted.
+TEST(RecomputeWorker, HistogramJobCountsItsRangeAfterAnyJob) {
   auto data = NahodnaData(BajtuObrazu(rdRGB16, 50), 3);
   auto u = std::make_unique<TVlaknoPrepoctu>();
-  u->Data = data.data();
-  u->TypDat = rdRGB16;
-  u->PrvniPrvek = 10;
-  u->KonecPrvku = 50;
-  u->JenHistogram = true;
-  u->HistogramVystupu[0][7] = 99;  // left alone by a histogram job
+  TBitmapa32 bmp;
+  bmp.Nastav(50, 1);
+  TUlohaZobrazeni z{{data, rdRGB16, 0, 50}, 50, {65535, 0}, {bmp.Pixely.data(), uint64_t(bmp.PixeluNaRadek)}};
+  ASSERT_TRUE(z.Priprav());
+  u->Uloha = z;
   u->Proved();
-  EXPECT_EQ(u->HistogramVystupu[0][7], 99u);
+  TUlohaHistogramu h{{data, rdRGB16, 10, 50}};
+  ASSERT_TRUE(h.Priprav());
+  u->Uloha = h;
+  u->Proved();
+  EXPECT_FALSE(u->Chyba);
   const uint16_t* s = reinterpret_cast<const uint16_t*>(data.data());
   std::vector<uint64_t> cekano(3 * 65536);
   for (int i = 10; i < 50; ++i)
     for (int c = 0; c < 3; ++c) ++cekano[c * 65536 + s[3 * i + c]];
   for (int c = 0; c < 3; ++c)
-    for (uint32_t b = 0; b < 65536; ++b) ASSERT_EQ(u->HistogramDat[c][b], cekano[c * 65536 + b]) << c << " " << b;
+    for (uint32_t b = 0; b < 65536; ++b)
+      ASSERT_EQ(u->HistogramDat[c][b], cekano[c * 65536 + b]) << c << " " << b;
+  // A range beyond the samples is refused when the job is set up.
+  TUlohaHistogramu mimo{{data, rdRGB16, 10, 51}};
+  EXPECT_FALSE(mimo.Priprav());
 }
 
 TEST(RecomputeWorker, PlaneCopyPutsElementIAtPositionI) {
@@ -268,12 +387,10 @@ TEST(RecomputeWorker, PlaneCopyPutsElementIAtPositionI) {
     auto data = NahodnaData(BajtuObrazu(typ, pixelu), uint32_t(k));
     std::vector<std::vector<uint8_t>> roviny(3, std::vector<uint8_t>(pixelu * b, 0xEE));
     auto u = std::make_unique<TVlaknoPrepoctu>();
-    u->Data = data.data();
-    u->TypDat = typ;
-    u->RozdelitKanaly = true;
-    u->PrvniPrvek = 3;
-    u->KonecPrvku = 7;
-    for (size_t c = 0; c < kanalu; ++c) u->Roviny[c] = roviny[c].data();
+    TUlohaRovin r{{data, typ, 3, 7}};
+    for (size_t c = 0; c < kanalu; ++c) r.Roviny[c] = roviny[c].data();
+    EXPECT_TRUE(r.Priprav());
+    u->Uloha = r;
     u->Proved();
     EXPECT_FALSE(u->Chyba);
     for (size_t c = 0; c < kanalu; ++c)
@@ -297,7 +414,7 @@ TEST(RecomputeWorker, BayerJobCountsAllThreeValuesIntoTheFirstHistogram) {
   EXPECT_EQ(soucet[2], 0u);
   uint64_t urovne[3] = {};
   for (int c = 0; c < 3; ++c)
-    for (uint64_t n : j.u->HistogramVystupu[c]) urovne[c] += n;
+    for (uint64_t n : j.Urovne()[c]) urovne[c] += n;
   EXPECT_EQ(urovne[0], 20u);
   EXPECT_EQ(urovne[2], 20u);
   // An interior pixel of a flat mosaic keeps its value in all three channels: k = 77.

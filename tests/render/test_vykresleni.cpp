@@ -207,7 +207,8 @@ TEST(RenderDispatcher, KnownBayerCountsGiveWhatCountingGives) {
           ASSERT_TRUE(VykresliDataDoBitmapy(pocita, p->fond, p->ulohy));
           ASSERT_TRUE(VykresliDataDoBitmapy(zna, p->fond, p->ulohy));
           for (const TVlaknoPrepoctu& u : p->ulohy) {
-            for (const auto& k : u.PoctyBayer) EXPECT_EQ(std::count(k.begin(), k.end(), 0u), ptrdiff_t(k.size()));
+            for (const auto& k : std::get<TUlohaBayer>(u.Uloha).PoctyBayer)
+              EXPECT_EQ(std::count(k.begin(), k.end(), 0u), ptrdiff_t(k.size()));
             EXPECT_EQ(std::count(u.HistogramDat[0].begin(), u.HistogramDat[0].end(), 0u),
                       ptrdiff_t(u.HistogramDat[0].size()));
           }
@@ -495,10 +496,19 @@ TEST(RenderDispatcher, EveryRowOnceInPiecesOfEvenRows) {
       EXPECT_EQ(Otisk(host.vystupy.HistogramyDat), Otisk(jeden.vystupy.HistogramyDat));
       EXPECT_EQ(host.vystupy.BmpHst.Pixely, jeden.vystupy.BmpHst.Pixely);
       for (const TVlaknoPrepoctu& u : pn.ulohy) {
-        EXPECT_EQ(u.Kusy, nullptr);  // no record keeps the job's pieces
-        if (u.KonecPrvku > u.PrvniPrvek) {
-          EXPECT_EQ(u.PrvniPrvek % (2 * w), 0u);
-        }
+        // No record keeps the job's pieces.
+        const auto kusy = [](const auto& j) -> const TKusyPrepoctu* {
+          if constexpr (requires { j.Vstup; })
+            return j.Vstup.Kusy;
+          else
+            return nullptr;
+        };
+        EXPECT_EQ(std::visit(kusy, u.Uloha), nullptr);
+      }
+      // Pieces of an even number of rows and of whole groups of a reduction.
+      for (uint8_t f : {0, 2, 3, 4, 5}) {
+        const uint64_t radku = RadkuKusuVykresleni(p.n, p.h, f);
+        EXPECT_TRUE(radku % 2 == 0 && (f == 0 || radku % f == 0)) << radku << " rows, factor " << int(f);
       }
       ASSERT_TRUE(ZjistiHistogram(host, pn.fond, pn.ulohy));
       uint64_t pocet = 0;
