@@ -494,12 +494,19 @@ void NakresliPuvodniHistogram(TVystupyVykresleni& v, bool barevny) {
   NakresliHistogram(v.BmpHstPuvodni, sumy, maximum, barevny);
 }
 
-bool PrevezmiHistogramDat(TVystupyVykresleni& v, std::vector<uint64_t>&& mono, uint64_t verzeDat) {
-  if (mono.size() != BinuHistogramuDat) return false;
-  v.HistogramyDat[0] = std::move(mono);
-  for (int c = 1; c < 3; ++c) v.HistogramyDat[c].assign(BinuHistogramuDat, 0);
+bool PrevezmiHistogramDat(TVystupyVykresleni& v, std::vector<uint64_t>&& data, uint64_t verzeDat) {
+  const bool barevny = data.size() == 3 * size_t(BinuHistogramuDat);
+  if (data.size() != BinuHistogramuDat && !barevny) return false;
+  for (int c = 1; c < 3; ++c) {
+    if (barevny)
+      v.HistogramyDat[c].assign(data.begin() + c * BinuHistogramuDat, data.begin() + (c + 1) * BinuHistogramuDat);
+    else
+      v.HistogramyDat[c].assign(BinuHistogramuDat, 0);
+  }
+  data.resize(BinuHistogramuDat);
+  v.HistogramyDat[0] = std::move(data);
   v.HistogramyDatJakoPruchod = true;
   v.VerzeHistogramuDat = verzeDat;
-  NakresliPuvodniHistogram(v, false);
+  NakresliPuvodniHistogram(v, barevny);
   return true;
 }
