@@ -61,6 +61,10 @@ struct TTyp<rdRawRGB16> : TTypZaklad<uint16_t, 3, true> {};
 template <>
 struct TTyp<rdRawRGB8> : TTypZaklad<uint8_t, 3, true> {};
 
+// Floating samples: mapped through a table by the ramp's 16-bit value.
+template <TReprezentaceDat K>
+constexpr bool Plovouci = std::is_floating_point_v<typename TTyp<K>::Vz>;
+
 template <TReprezentaceDat K>
 constexpr size_t BajtuVzorku = InfoTypu(K).BajtuNaVzorek;
 template <TReprezentaceDat K>

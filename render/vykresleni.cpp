@@ -189,20 +189,23 @@ TZmenseniVykresleni PripravZmenseni(TVystupyVykresleni& v, const TObrazKVykresle
 // ---- The mapping job and the histograms of its cache ------------------------------------
 
 // A render without demosaicing, whose data histograms are those of the histogram pass. When the
-// image's are known already (VerzeHistogramuDat), the job maps without counting and the display
-// histograms follow from them; else the job counts both and the image's are kept.
+// image's are known already (VerzeHistogramuDat), the job counts no samples: the display
+// histograms of the 8- and 16-bit kinds follow from the data histograms, the floating kinds'
+// levels are counted alone. Else the job counts both and the image's are kept.
 std::string MapujSHistogramyDat(TFondVlaken& fond, std::span<TVlaknoPrepoctu> ulohy, TVystupyVykresleni& v,
                                 const TObrazKVykresleni& o, TUlohaZobrazeni& uloha,
                                 THistogramyVystupu& sumy) {
   const bool znamy = o.VerzeDat != 0 && v.VerzeHistogramuDat == o.VerzeDat && v.HistogramyDatJakoPruchod &&
-                     MapujeTabulkou(o.TypDat);
+                     MapujeBezPocitaniDat(o.TypDat);
   uloha.BezPocitani = znamy;
   if (std::string chyba = SpustUlohu(fond, ulohy, uloha); !chyba.empty()) return chyba;
-  if (znamy)
+  if (znamy && MapujeTabulkou(o.TypDat))
     return HistogramyVystupuZDat(ulohy[0], v.HistogramyDat, sumy) ? "" : "the render lost its level table";
-  SectiHistogramyDat(v.HistogramyDat, ulohy, InfoTypu(o.TypDat).Barevny, fond);
-  v.HistogramyDatJakoPruchod = true;
-  v.VerzeHistogramuDat = o.VerzeDat;
+  if (!znamy) {
+    SectiHistogramyDat(v.HistogramyDat, ulohy, InfoTypu(o.TypDat).Barevny, fond);
+    v.HistogramyDatJakoPruchod = true;
+    v.VerzeHistogramuDat = o.VerzeDat;
+  }
   for (const TVlaknoPrepoctu& u : ulohy) {
     const THistogramyVystupu& h = std::get<TUlohaZobrazeni>(u.Uloha).HistogramVystupu;
     for (int c = 0; c < 3; ++c)
