@@ -99,6 +99,33 @@ void PocitejRGB(const uint8_t* p, uint64_t n, uint32_t* __restrict pocty) {
   }
 }
 
+// Counts n elements of floating samples (T of W bytes) at p: mono samples by turns into the
+// first two banks at `pocty`, colour pixels (Kanalu 3) each channel into its bank. The bins of
+// a block of elements are computed at once, in a form the compiler vectorises.
+template <class T, int Kanalu, size_t W = sizeof(T)>
+void PocitejPlovouci(const uint8_t* p, uint64_t n, uint32_t* __restrict pocty) {
+  static_assert(std::is_floating_point_v<T> && (Kanalu == 1 || Kanalu == 3));
+  constexpr size_t Blok = 64, N = Blok * Kanalu;
+  uint32_t b[N];
+  for (uint64_t i = 0; i < n; i += Blok, p += N * W) {
+    const uint64_t m = n - i < Blok ? n - i : Blok;
+    if (m == Blok) {
+      for (size_t j = 0; j < N; ++j) b[j] = BinPlovouci(CtiVzorek<T, W>(p + j * W));
+    } else {
+      for (size_t j = 0; j < m * Kanalu; ++j) b[j] = BinPlovouci(CtiVzorek<T, W>(p + j * W));
+    }
+    if constexpr (Kanalu == 1) {
+      PocitejDoDvouBank(m, pocty, pocty + PocitadelBanky, [&b](uint64_t j) { return b[j]; });
+    } else {
+      for (uint64_t j = 0; j < m; ++j) {
+        ++pocty[b[3 * j]];
+        ++pocty[PocitadelBanky + b[3 * j + 1]];
+        ++pocty[2 * PocitadelBanky + b[3 * j + 2]];
+      }
+    }
+  }
+}
+
 // The counters of the runs of one counting pass over samples (at most MaxBehu runs, each run
 // by one thread at a time). A run takes its counters when it first counts, from a store kept
 // from pass to pass, so that counting faults in no fresh pages; they go back zeroed.

@@ -800,10 +800,16 @@ void PrevedAPocitej(TUloha& u, uint64_t od, uint64_t do_, unsigned beh, const P&
     prevod(a, b);
     if constexpr (Pocitany<TO>) {
       const uint8_t* p = u.dst + a * kanalu * Out::W;
-      if (u.barevny)
+      if constexpr (std::is_floating_point_v<TO>) {
+        if (u.barevny)
+          PocitejPlovouci<TO, 3, Out::W>(p, b - a, pocty);
+        else
+          PocitejPlovouci<TO, 1, Out::W>(p, b - a, pocty);
+      } else if (u.barevny) {
         PocitejRGB<TO, Out::W>(p, b - a, pocty);
-      else
+      } else {
         PocitejMono<TO, Out::W>(p, b - a, pocty);
+      }
     }
   }
 }

@@ -514,35 +514,16 @@ void ZobrazPlovouci(TUlohaZobrazeni& u, TVlaknoPrepoctu& r) {
 
 // Counts the samples by their bins, a block's bins computed at once.
 template <TReprezentaceDat K>
-void PocitejPlovouci(const TUlohaHistogramu& u, TVlaknoPrepoctu& r) {
-  using F = typename TTyp<K>::Vz;
-  constexpr int Kanalu = TTyp<K>::Kanalu;
-  constexpr size_t W = BajtuVzorku<K>, N = BlokPlovouci * Kanalu, D = PocitadelBanky<K>;
+void PocitejPoBlocich(const TUlohaHistogramu& u, TVlaknoPrepoctu& r) {
+  static_assert(PocitadelBanky<K> == ::PocitadelBanky);
   const uint8_t* data = u.Vstup.Data.data();
   TPocty<K> pocty(r, nullptr, nullptr);
   uint32_t* pc = pocty.Pocitadla();
   for (TUseky useky(u.Vstup); useky.Dalsi();)
     for (uint64_t od = useky.Od(); od < useky.Po();) {
       const uint64_t po = std::min(useky.Po(), od + pocty.Zbyva());
-      for (uint64_t i = od; i < po; i += BlokPlovouci) {
-        const uint64_t n = std::min<uint64_t>(BlokPlovouci, po - i);
-        const uint8_t* p = data + i * BajtuPrvku<K>;
-        uint32_t b[N];
-        if (n == BlokPlovouci) {
-          for (size_t j = 0; j < N; ++j) b[j] = BinPlovouci(CtiVzorek<F, W>(p + j * W));
-        } else {
-          for (size_t j = 0; j < n * Kanalu; ++j) b[j] = BinPlovouci(CtiVzorek<F, W>(p + j * W));
-        }
-        if constexpr (Kanalu == 1) {
-          PocitejDoDvouBank(n, pc, pc + D, [&b](uint64_t j) { return b[j]; });
-        } else {
-          for (uint64_t j = 0; j < n; ++j) {
-            ++pc[b[3 * j]];
-            ++pc[D + b[3 * j + 1]];
-            ++pc[2 * D + b[3 * j + 2]];
-          }
-        }
-      }
+      ::PocitejPlovouci<typename TTyp<K>::Vz, TTyp<K>::Kanalu, BajtuVzorku<K>>(data + od * BajtuPrvku<K>, po - od,
+                                                                             pc);
       pocty.Pricti(po - od);
       od = po;
     }
@@ -613,7 +594,7 @@ constexpr TUlohaHistogramu::TBeh CestaHistogramu() {
   else if constexpr (TTyp<K>::Tabulkou)
     return &PocitejTabulkou<K>;
   else if constexpr (Plovouci<K>)
-    return &PocitejPlovouci<K>;
+    return &PocitejPoBlocich<K>;
   else
     return &PocitejPoVzorcich<K>;
 }
