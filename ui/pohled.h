@@ -61,6 +61,10 @@ class TPohled : public QScrollArea, public IGeometriePohledu {
 
   // The cut-out must be rebuilt by the next paint (PrepocitatVyrez, Interpolovano cleared).
   void OznacVyrez();
+  // The cut-out is stale: asked to be made again, or made from an earlier render.
+  bool VyrezZastaral() const { return stav_.PrepocitatVyrez || stav_.VerzeVyrezu != vystupy_.VerzeVystupu; }
+  // The cut-out is a smooth resampling of the picture shown now.
+  bool Interpolovano() const { return stav_.Interpolovano && stav_.VerzeVyrezu == vystupy_.VerzeVystupu; }
   // A stale cut-out is made now, before the window's paint pass, so that the pass paints the
   // picture and the status bar's redraw time together.
   void PripravVyrez();
@@ -134,6 +138,8 @@ class TPohled : public QScrollArea, public IGeometriePohledu {
   // The cut-out of the visible part, made anew when stale (at 1:1 always): CasPrekresleni,
   // Prekresleno.
   void ObnovVyrez(TPravouhelnik viditelne);
+  // The cut-out is being made from the render's present picture (a new one is not smooth).
+  void VyrezPostaven();
   void PostavVyrez(const TBitmapa32& zdroj, TPravouhelnik viditelne);
   void NastavPruzny(bool pruzny);  // the paint box follows the scroll box's size
   void Propoj();
