@@ -86,10 +86,12 @@ class TPohled : public QScrollArea, public IGeometriePohledu {
   // Black with the failure text in red, 20 points, centred in the visible part of the box.
   void MalujPrazdny(QPainter& p, const QString& text);
 
-  // Controls, by their names in the window's layout (the window places pnl_Priblizeni, the
-  // zoom button and the fit switch, in its top panel and the actions in its menus).
+  // The zoom button and the fit switch together, for the window's top panel to place.
+  QWidget* OvladaniPriblizeni() const { return pnl_Priblizeni; }
+
+  // Controls, by their names in the window's layout (the window places the actions in its
+  // menus).
   QWidget* pbVystup;
-  QWidget* pnl_Priblizeni;
   QLabel* lbl_Souradnice;
   QTimer* CasovacInterpolace;
   QPushButton* tl_Priblizeni;
@@ -151,6 +153,7 @@ class TPohled : public QScrollArea, public IGeometriePohledu {
   TStavPohledu& stav_;
   TRizeniVykresleni& vykresleni_;
   TVystupyVykresleni& vystupy_;
+  QWidget* pnl_Priblizeni;
   TVolbyZobrazeni& volby_;
   const TZobrazenyObraz& obraz_;
   TBitmapa32 docasna_;  // the skipping pool's reduced picture, reused between rebuilds
