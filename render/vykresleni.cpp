@@ -86,8 +86,7 @@ void ZahodVysledky(TVystupyVykresleni& v) {
   v.KlicBayer = {};
   v.FaktorZmenseneho = 0;
   v.VyrezPro = {};
-  v.PrepocitatVyrez = true;
-  v.Interpolovano = false;
+  ++v.VerzeVystupu;
 }
 
 // The data histograms a Bayer render counts (all three channels' values in the first one, at
@@ -441,8 +440,7 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
   }
   v.FaktorZmenseneho = zmenseni.Faktor;
   v.VyrezPro = zmenseni.VyrezPro;
-  v.PrepocitatVyrez = true;
-  v.Interpolovano = false;
+  ++v.VerzeVystupu;
   host.cbSkalovaniChange();
   host.HistogramNakreslen();
   v.CasPrepoctu = CasVr(start, TedVr());

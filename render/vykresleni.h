@@ -102,8 +102,9 @@ struct TVystupyVykresleni {
   TBitmapa32 Zmenseny;
   uint8_t FaktorZmenseneho = 0;  // 0: Zmenseny holds no reduction of the display bitmap
   double CasPrepoctu = 0;        // milliseconds of the last render or histogram pass
-  bool PrepocitatVyrez = false;  // the view must recompute its cut-out
-  bool Interpolovano = false;    // the view holds a smooth resampling
+  // Counts what the renders wrote into the display bitmap (a failed render too): a view whose
+  // cut-out was made from another count makes it again.
+  uint64_t VerzeVystupu = 0;
 };
 
 // The main window as the render operations see it. Called on the user-interface thread only.

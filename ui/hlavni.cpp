@@ -142,7 +142,7 @@ void Tfrm_hlavni::VytvorOvladace() {
   // The view first: the top panel holds its zoom controls.
   Pohled = new TPohled(p_);
   pnl_ovl_prehravani = new TPanelPrehravani(p_);
-  Horni = new THorniPanel(p_, Pohled->pnl_Priblizeni, pnl_ovl_prehravani, stred);
+  Horni = new THorniPanel(p_, Pohled->OvladaniPriblizeni(), pnl_ovl_prehravani, stred);
   svisle->addWidget(Horni);
 
   // Left panel, view, information pane.

@@ -52,7 +52,7 @@ class TPlochaPohledu : public QWidget {
       pohled_.pbVystupPaint(p);
     } catch (const std::bad_alloc&) {
       // No memory for the picture: black, and the next paint tries again.
-      pohled_.vystupy_.PrepocitatVyrez = true;
+      pohled_.stav_.PrepocitatVyrez = true;
       pohled_.stav_.BitmapaVyrezu = TBitmapa32{};
       p.fillRect(rect(), Qt::black);
     }
@@ -189,7 +189,7 @@ void TPohled::Propoj() {
   TProhlizec& p = p_;
   connect(&p, &TProhlizec::KrokPohledu, this, &TPohled::ProvedKrok);
   // A drag's end: the cut-out is made again at the next paint (the smooth picture may stay).
-  connect(&p, &TProhlizec::PrepocitatVyrez, this, [this] { vystupy_.PrepocitatVyrez = true; });
+  connect(&p, &TProhlizec::PrepocitatVyrez, this, [this] { stav_.PrepocitatVyrez = true; });
   connect(&p, &TProhlizec::PriblizeniPozadano, this, &TPohled::NastavPriblizeni);
   connect(&p, &TProhlizec::PriblizeniProMalyObraz, this, &TPohled::ZvysPriblizeniProMalyObraz);
   connect(&p, &TProhlizec::VolbyZmeneny, this, [this] {
@@ -294,8 +294,14 @@ void TPohled::NastavPosun(QPoint posun) {
 void TPohled::PopisPriblizeni() { tl_Priblizeni->setText(QStringLiteral("%1 %").arg(stav_.PriblizeniProcenta)); }
 
 void TPohled::OznacVyrez() {
-  vystupy_.PrepocitatVyrez = true;
-  vystupy_.Interpolovano = false;
+  stav_.PrepocitatVyrez = true;
+  stav_.Interpolovano = false;
+}
+
+void TPohled::VyrezPostaven() {
+  if (stav_.VerzeVyrezu != vystupy_.VerzeVystupu) stav_.Interpolovano = false;  // a new picture
+  stav_.VerzeVyrezu = vystupy_.VerzeVystupu;
+  stav_.PrepocitatVyrez = false;
 }
 
 void TPohled::ZnovuSpustCasovac() {
@@ -357,7 +363,7 @@ void TPohled::mi_SkalovaniClick() {
 
 void TPohled::PouzijPriblizeni(int16_t zoom) {
   stav_.PriblizeniProcenta = zoom;
-  vystupy_.Interpolovano = false;
+  stav_.Interpolovano = false;
   {
     const QSignalBlocker ticho(cbSkalovani);
     cbSkalovani->setChecked(false);
@@ -458,8 +464,8 @@ void TPohled::ObnovVyrez(TPravouhelnik viditelne) {
         std::memcpy(stav_.BitmapaVyrezu.Radek(y), zdroj.Radek(T + y) + L, static_cast<size_t>(w) * 4);
     stav_.OblastVyrezu = {L, T, w, h};
     stav_.CelyObraz = {0, 0, W, H};
-    vystupy_.PrepocitatVyrez = false;
-  } else if (vystupy_.PrepocitatVyrez || !stav_.OblastVyrezu.Obsahuje(Prunik(viditelne, stav_.CelyObraz))) {
+    VyrezPostaven();
+  } else if (VyrezZastaral() || !stav_.OblastVyrezu.Obsahuje(Prunik(viditelne, stav_.CelyObraz))) {
     // A scaled picture is cached; it is rebuilt when it is stale or when scrolling has shown
     // a part of the paint box that it does not hold.
     PostavVyrez(zdroj, viditelne);
@@ -471,7 +477,7 @@ void TPohled::ObnovVyrez(TPravouhelnik viditelne) {
 }
 
 void TPohled::PripravVyrez() {
-  if (!vystupy_.PrepocitatVyrez || p_.ObrazSePouziva() || meniVelikost_ || vykresluji_ || !pbVystup->isVisible())
+  if (!VyrezZastaral() || p_.ObrazSePouziva() || meniVelikost_ || vykresluji_ || !pbVystup->isVisible())
     return;
   const TBitmapa32& vystup = vystupy_.VystupniBitmapa;
   if (vystup.Sirka <= 0 || vystup.Vyska <= 0) return;
@@ -482,6 +488,7 @@ void TPohled::PripravVyrez() {
 }
 
 void TPohled::PostavVyrez(const TBitmapa32& zdroj, TPravouhelnik viditelne) {
+  VyrezPostaven();
   const int32_t W = zdroj.Sirka, H = zdroj.Vyska;
   const double s = MeritkoVyrezu(W, H, pbVystup->width(), pbVystup->height());
   // The whole scaled picture, of which the cut-out holds the visible part and a margin.
@@ -541,7 +548,7 @@ void TPohled::PostavVyrez(const TBitmapa32& zdroj, TPravouhelnik viditelne) {
         if (!ok) RoztahniCast(zdroj, cast, stav_.BitmapaVyrezu, true);
         QApplication::restoreOverrideCursor();
         InterpolovatNyni = false;
-        vystupy_.Interpolovano = true;
+        stav_.Interpolovano = true;
         break;
       }
       case TCestaVyrezu::Prumerovani: {
@@ -582,15 +589,14 @@ void TPohled::PostavVyrez(const TBitmapa32& zdroj, TPravouhelnik viditelne) {
         break;
     }
   }
-  vystupy_.PrepocitatVyrez = false;
 }
 
 void TPohled::pbVystupClick() {
-  if (volby_.Interpolace != TInterpolace::PoKliknuti || stav_.PriblizeniProcenta == 100 || vystupy_.Interpolovano ||
+  if (volby_.Interpolace != TInterpolace::PoKliknuti || stav_.PriblizeniProcenta == 100 || Interpolovano() ||
       obraz_.TypOtevrenehoSouboru == tosSer || (RezimLupy() && volby_.UkazInformace))
     return;
   InterpolovatNyni = true;
-  vystupy_.PrepocitatVyrez = true;
+  stav_.PrepocitatVyrez = true;
   pbVystup->update();
 }
 
@@ -609,9 +615,9 @@ void TPohled::ZmenaInterpolace(TInterpolace typ) {
     return;
   }
   // Delayed: a smooth repaint is asked for at once; the next scaled rebuild carries it out.
-  if (!vystupy_.Interpolovano) {
+  if (!Interpolovano()) {
     InterpolovatNyni = true;
-    vystupy_.PrepocitatVyrez = true;
+    stav_.PrepocitatVyrez = true;
     pbVystup->update();
   }
 }
@@ -696,7 +702,7 @@ void TPohled::pbVystupResize() {
 }
 
 void TPohled::HlavniScrollBoxResize() {
-  vystupy_.PrepocitatVyrez = true;
+  stav_.PrepocitatVyrez = true;
   ZapisViditelne();
   // A paint box that fills the scroll box is about to take the client area's new size.
   const QSize klient = viewport()->size();

@@ -61,6 +61,10 @@ class TPohled : public QScrollArea, public IGeometriePohledu {
 
   // The cut-out must be rebuilt by the next paint (PrepocitatVyrez, Interpolovano cleared).
   void OznacVyrez();
+  // The cut-out is stale: asked to be made again, or made from an earlier render.
+  bool VyrezZastaral() const { return stav_.PrepocitatVyrez || stav_.VerzeVyrezu != vystupy_.VerzeVystupu; }
+  // The cut-out is a smooth resampling of the picture shown now.
+  bool Interpolovano() const { return stav_.Interpolovano && stav_.VerzeVyrezu == vystupy_.VerzeVystupu; }
   // A stale cut-out is made now, before the window's paint pass, so that the pass paints the
   // picture and the status bar's redraw time together.
   void PripravVyrez();
@@ -82,10 +86,12 @@ class TPohled : public QScrollArea, public IGeometriePohledu {
   // Black with the failure text in red, 20 points, centred in the visible part of the box.
   void MalujPrazdny(QPainter& p, const QString& text);
 
-  // Controls, by their names in the window's layout (the window places pnl_Priblizeni, the
-  // zoom button and the fit switch, in its top panel and the actions in its menus).
+  // The zoom button and the fit switch together, for the window's top panel to place.
+  QWidget* OvladaniPriblizeni() const { return pnl_Priblizeni; }
+
+  // Controls, by their names in the window's layout (the window places the actions in its
+  // menus).
   QWidget* pbVystup;
-  QWidget* pnl_Priblizeni;
   QLabel* lbl_Souradnice;
   QTimer* CasovacInterpolace;
   QPushButton* tl_Priblizeni;
@@ -134,6 +140,8 @@ class TPohled : public QScrollArea, public IGeometriePohledu {
   // The cut-out of the visible part, made anew when stale (at 1:1 always): CasPrekresleni,
   // Prekresleno.
   void ObnovVyrez(TPravouhelnik viditelne);
+  // The cut-out is being made from the render's present picture (a new one is not smooth).
+  void VyrezPostaven();
   void PostavVyrez(const TBitmapa32& zdroj, TPravouhelnik viditelne);
   void NastavPruzny(bool pruzny);  // the paint box follows the scroll box's size
   void Propoj();
@@ -145,6 +153,7 @@ class TPohled : public QScrollArea, public IGeometriePohledu {
   TStavPohledu& stav_;
   TRizeniVykresleni& vykresleni_;
   TVystupyVykresleni& vystupy_;
+  QWidget* pnl_Priblizeni;
   TVolbyZobrazeni& volby_;
   const TZobrazenyObraz& obraz_;
   TBitmapa32 docasna_;  // the skipping pool's reduced picture, reused between rebuilds

@@ -89,4 +89,7 @@ struct TStavPohledu {
   TPravouhelnik OblastVyrezu;  // where the cut-out lies in the paint box
   TPravouhelnik CelyObraz;     // the whole scaled picture it was cut from (within the paint box)
   TPravouhelnik Viditelne;     // the scroll position and the client size at the last paint
+  bool PrepocitatVyrez = false;  // the cut-out must be made again (a render asks by its count)
+  bool Interpolovano = false;    // the cut-out is a smooth resampling
+  uint64_t VerzeVyrezu = 0;      // the render's VerzeVystupu the cut-out was made from
 };

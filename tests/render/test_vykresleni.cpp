@@ -529,6 +529,7 @@ TEST(RenderDispatcher, BusyBeforeMessagesAndRefreshesInOrder) {
     if (!VykresliDataDoBitmapy(host)) ++vnorenych;
     host.ovladani.HorniHranice = 9;
   };
+  const uint64_t verze = host.vystupy.VerzeVystupu;
   ASSERT_TRUE(VykresliDataDoBitmapy(host));
   EXPECT_EQ(vnorenych, 1);
   EXPECT_EQ(host.vystupy.VystupniBitmapa.Radek(0)[0], 0xFFFFFFFFu);
@@ -536,7 +537,7 @@ TEST(RenderDispatcher, BusyBeforeMessagesAndRefreshesInOrder) {
                                         "navigation", "timing",    "cursor",         "idle"};
   EXPECT_EQ(host.volani, cekano);
   EXPECT_FALSE(host.prepocitavam);
-  EXPECT_TRUE(host.vystupy.PrepocitatVyrez);
+  EXPECT_NE(host.vystupy.VerzeVystupu, verze);
 
   // A SER frame renders without touching the cursor first or running messages.
   host.volani.clear();

@@ -49,7 +49,7 @@ TEST_F(TZobrazeni, LimitChangesRenderAndKeepTheOrder) {
   horni.NastavPozici(2000);
   EXPECT_TRUE(Vykresleno());
   EXPECT_EQ(H().Limity->lbl_Horni->text(), "2000");
-  EXPECT_TRUE(V().Vykresleni().Vystupy().PrepocitatVyrez);
+  EXPECT_TRUE(H().Pohled->VyrezZastaral());
 
   spodni.NastavPozici(1500);
   horni.NastavPozici(1200);  // onto the lower one: pushed back to lower + 1
@@ -358,7 +358,7 @@ TEST_F(TZobrazeni, DisplaySwitchesRenderAndRebuildOnlyWhatTheyChange) {
       {"bayer pattern", [](Tfrm_hlavni& h) { h.Prepinace->Vzory[3]->trigger(); }, true, false,
        [](Tfrm_hlavni& h) { return h.Prohlizec().Vykresleni().Ovladani().VybranyVzor == 3; }},
       {"redraw method", [](Tfrm_hlavni& h) { h.Prepinace->Metody[1]->trigger(); }, false, false,
-       [](Tfrm_hlavni& h) { return h.Prepinace->Metody[1]->isChecked() && h.Prohlizec().Vykresleni().Vystupy().PrepocitatVyrez; }},
+       [](Tfrm_hlavni& h) { return h.Prepinace->Metody[1]->isChecked() && h.Pohled->VyrezZastaral(); }},
       {"limit", [](Tfrm_hlavni& h) { h.Limity->HorniHranice->NastavPozici(5000); }, true, false, vzdy},
       {"interpolation off", [](Tfrm_hlavni& h) { h.Pohled->mi_IntVyp->trigger(); }, false, false,
        [](Tfrm_hlavni& h) {
@@ -367,7 +367,7 @@ TEST_F(TZobrazeni, DisplaySwitchesRenderAndRebuildOnlyWhatTheyChange) {
        }},
       {"interpolation delayed", [](Tfrm_hlavni& h) { h.Pohled->mi_IntAuto->trigger(); }, false, false,
        [](Tfrm_hlavni& h) {
-         return static_cast<int>(h.Prohlizec().Volby().Interpolace) == 2 && h.Pohled->InterpolovatNyni && h.Prohlizec().Vykresleni().Vystupy().PrepocitatVyrez &&
+         return static_cast<int>(h.Prohlizec().Volby().Interpolace) == 2 && h.Pohled->InterpolovatNyni && h.Pohled->VyrezZastaral() &&
                 h.StavovyRadek->TextPanelu(4).toStdString() == STR_INTERPOLACE + STR_INTERP_AUTOMATIKA;
        }},
       {"interpolation on click", [](Tfrm_hlavni& h) { h.Pohled->mi_IntKlik->trigger(); }, false, false,
@@ -379,7 +379,8 @@ TEST_F(TZobrazeni, DisplaySwitchesRenderAndRebuildOnlyWhatTheyChange) {
       SCOPED_TRACE(std::string(p.jmeno) + (sObrazem ? ", image shown" : ", no image"));
       Oznac();
       Sdileny().GammaLut[30000] = 1;
-      V().Vykresleni().Vystupy().PrepocitatVyrez = false;
+      V().Pohled().PrepocitatVyrez = false;  // the cut-out made from the present picture
+      V().Pohled().VerzeVyrezu = V().Vykresleni().Vystupy().VerzeVystupu;
       p.akce(H());
       EXPECT_EQ(Vykresleno(), p.vykresli && sObrazem);
       EXPECT_EQ(Sdileny().GammaLut[30000] != 1, p.lut);

@@ -160,7 +160,7 @@ TEST_F(TPohledTest, ZoomMenuWheelAndTheScaledCutOut) {
   EXPECT_EQ(H().Pohled->PosledniFaktorVyrezu, 3);
   EXPECT_EQ(V().Pohled().BitmapaVyrezu.Sirka, 192);
   EXPECT_EQ(V().Pohled().BitmapaVyrezu.Vyska, 144);
-  EXPECT_FALSE(V().Vykresleni().Vystupy().PrepocitatVyrez);
+  EXPECT_FALSE(H().Pohled->VyrezZastaral());
   // A click asks for the smooth picture, made once by the next paint.
   H().Pohled->mi_IntKlik->trigger();
   Mys(H().Pohled->pbVystup, QEvent::MouseButtonPress, {20, 20});
@@ -168,7 +168,7 @@ TEST_F(TPohledTest, ZoomMenuWheelAndTheScaledCutOut) {
   EXPECT_TRUE(H().Pohled->InterpolovatNyni);
   Namaluj();
   EXPECT_EQ(H().Pohled->PosledniCestaVyrezu, TCestaVyrezu::Lanczos);
-  EXPECT_TRUE(V().Vykresleni().Vystupy().Interpolovano);
+  EXPECT_TRUE(H().Pohled->Interpolovano());
   EXPECT_FALSE(H().Pohled->InterpolovatNyni);
   EXPECT_EQ(V().Pohled().BitmapaVyrezu.Sirka, 192);
   // "System native": the pools are never used; the delay timer rebuilds smoothly again.
