@@ -181,4 +181,8 @@ void PoRadcich(const TVystupPixelu& v, uint64_t sirka, uint64_t od, uint64_t po,
 // first record of each mapping makes (or keeps) its own, the others read it.
 void SdilejUrovne(std::span<TVlaknoPrepoctu> ulohy);
 
+// Hook for tests and benchmarks: whether the floating kinds' display jobs may take their AVX2
+// blocks where the processor runs them (initially true). The levels are the same either way.
+void PlovouciSAvx2(bool smi);
+
 }  // namespace prepocet

@@ -5,6 +5,7 @@
 // the compiler vectorises, then the levels and the counts taken one by one), the wider integer
 // kinds sample by sample (level and bin computed for each).
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "common/instrukce.h"
 #include "render/prepocet_spolecne.h"
 #include "render/vlakna_prepocet_obrazu.h"
 
@@ -101,8 +103,8 @@ constexpr size_t BankyPoctu = Kanalu == 1 ? 2 : 1;
 // Counters per bank: one per sample value of the 8- and 16-bit kinds; one per bin of the
 // floating kinds, and after them the one their NaN samples count into.
 template <TReprezentaceDat K>
-constexpr size_t PocitadelBanky =
-    Plovouci<K> ? ::PocitadelBanky : size_t(1) << (8 * sizeof(typename TTyp<K>::Vz));
+constexpr size_t PocitadelBanky = Plovouci<K> ? ::PocitadelBanky
+                                              : size_t(1) << (8 * sizeof(typename TTyp<K>::Vz));
 // The bin of counter v of a bank.
 template <TReprezentaceDat K>
 inline size_t BinPocitadla(size_t v) {
@@ -333,7 +335,8 @@ void VytvorUrovne(uint8_t* lv, const TMapa& m) {
 
 // Entries of a kind's level table.
 template <TReprezentaceDat K>
-constexpr size_t UrovniTabulky = Plovouci<K> ? UrovniPlovouci : size_t(1) << (8 * sizeof(typename TTyp<K>::Vz));
+constexpr size_t UrovniTabulky = Plovouci<K> ? UrovniPlovouci
+                                             : size_t(1) << (8 * sizeof(typename TTyp<K>::Vz));
 
 // The record's own level table for the mapping `m`, made again only when the mapping (or
 // the gamma table's contents) changed since it was made. The table of a floating kind does not
@@ -341,9 +344,9 @@ constexpr size_t UrovniTabulky = Plovouci<K> ? UrovniPlovouci : size_t(1) << (8 
 template <TReprezentaceDat K>
 const uint8_t* PripravUrovne(TVlaknoPrepoctu::TPracovni& pr, const TMapa& m) {
   constexpr size_t D = UrovniTabulky<K>;
-  const TVlaknoPrepoctu::TKlicUrovni klic = Plovouci<K> ? TVlaknoPrepoctu::TKlicUrovni{K, 0, 0, 0, m.inv}
-                                                        : TVlaknoPrepoctu::TKlicUrovni{K, m.U, m.L,
-                                                                                       std::bit_cast<uint32_t>(m.s), m.inv};
+  const TVlaknoPrepoctu::TKlicUrovni klic =
+      Plovouci<K> ? TVlaknoPrepoctu::TKlicUrovni{K, 0, 0, 0, m.inv}
+                  : TVlaknoPrepoctu::TKlicUrovni{K, m.U, m.L, std::bit_cast<uint32_t>(m.s), m.inv};
   const bool stejnaGamma = m.lut ? pr.GammaUrovni.size() == std::tuple_size_v<TGammaLut> &&
                                        std::memcmp(pr.GammaUrovni.data(), m.lut, sizeof(TGammaLut)) == 0
                                  : pr.GammaUrovni.empty();
@@ -424,9 +427,9 @@ struct TPoctyUrovni {
 // counting the levels into `urovne` and, with `pocty`, the data bins into the banks of the
 // record's counters (mono by turns into two, colour one per channel).
 template <TReprezentaceDat K, bool Kladne>
-void MapujPlovouci(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict o, const uint8_t* __restrict lv,
-                   const TRampa<typename TTyp<K>::Vz>& r, TPoctyUrovni<TTyp<K>::Kanalu>& urovne,
-                   uint32_t* __restrict pocty) {
+void MapujPlovouci(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict o,
+                   const uint8_t* __restrict lv, const TRampa<typename TTyp<K>::Vz>& r,
+                   TPoctyUrovni<TTyp<K>::Kanalu>& urovne, uint32_t* __restrict pocty) {
   using F = typename TTyp<K>::Vz;
   constexpr int Kanalu = TTyp<K>::Kanalu;
   constexpr size_t W = BajtuVzorku<K>, N = BlokPlovouci * Kanalu, D = PocitadelBanky<K>;
@@ -476,9 +479,25 @@ void MapujPlovouci(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict
   }
 }
 
+#ifdef KELVORA_SIMD_X86
+// The same block on 256-bit vectors: every routine it calls is built into it for AVX2 (without
+// FMA, so that every product is rounded as in the portable block).
+#pragma GCC push_options
+#pragma GCC target("avx2")
+template <TReprezentaceDat K, bool Kladne>
+[[gnu::flatten]] void MapujPlovouciAvx2(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict o,
+                                        const uint8_t* __restrict lv, const TRampa<typename TTyp<K>::Vz>& r,
+                                        TPoctyUrovni<TTyp<K>::Kanalu>& urovne, uint32_t* __restrict pocty) {
+  MapujPlovouci<K, Kladne>(p, n, o, lv, r, urovne, pocty);
+}
+#pragma GCC pop_options
+#endif
+
+std::atomic<bool> plovouciSAvx2{true};
+
 // Maps the samples through the table of the ramp's values, counting the levels and, unless
 // BezPocitani, the samples.
-template <TReprezentaceDat K, bool Kladne>
+template <TReprezentaceDat K, bool Kladne, bool Avx2>
 void ZobrazPlovouciS(TUlohaZobrazeni& u, TVlaknoPrepoctu& r) {
   TVlaknoPrepoctu::TPracovni& pr = r.Pracovni;
   const TMapa m(u.Mapovani, K);
@@ -493,9 +512,17 @@ void ZobrazPlovouciS(TUlohaZobrazeni& u, TVlaknoPrepoctu& r) {
     for (uint64_t blok = useky.Od(); blok < useky.Po();) {
       const uint64_t konec = pocty ? std::min(useky.Po(), blok + pocty->Zbyva()) : useky.Po();
       PoRadcich(u.Vystup, u.Sirka, blok, konec, [&](uint64_t od, uint64_t n, uint32_t* o) {
-        for (uint64_t i = 0; i < n; i += BlokPlovouci)
-          MapujPlovouci<K, Kladne>(data + (od + i) * BajtuPrvku<K>, std::min<uint64_t>(BlokPlovouci, n - i), o + i,
-                                   lv, rampa, urovne, pc);
+        for (uint64_t i = 0; i < n; i += BlokPlovouci) {
+          const uint8_t* p = data + (od + i) * BajtuPrvku<K>;
+          const uint64_t m = std::min<uint64_t>(BlokPlovouci, n - i);
+#ifdef KELVORA_SIMD_X86
+          if constexpr (Avx2) {
+            MapujPlovouciAvx2<K, Kladne>(p, m, o + i, lv, rampa, urovne, pc);
+            continue;
+          }
+#endif
+          MapujPlovouci<K, Kladne>(p, m, o + i, lv, rampa, urovne, pc);
+        }
       });
       if (pocty) pocty->Pricti(konec - blok);
       blok = konec;
@@ -506,10 +533,11 @@ void ZobrazPlovouciS(TUlohaZobrazeni& u, TVlaknoPrepoctu& r) {
 
 template <TReprezentaceDat K>
 void ZobrazPlovouci(TUlohaZobrazeni& u, TVlaknoPrepoctu& r) {
+  const bool avx2 = Instrukce().Avx2 && plovouciSAvx2.load(std::memory_order_relaxed);
   if (u.Mapovani.Meritko > 0)
-    ZobrazPlovouciS<K, true>(u, r);
+    avx2 ? ZobrazPlovouciS<K, true, true>(u, r) : ZobrazPlovouciS<K, true, false>(u, r);
   else
-    ZobrazPlovouciS<K, false>(u, r);
+    avx2 ? ZobrazPlovouciS<K, false, true>(u, r) : ZobrazPlovouciS<K, false, false>(u, r);
 }
 
 // Counts the samples by their bins, a block's bins computed at once.
@@ -522,8 +550,8 @@ void PocitejPoBlocich(const TUlohaHistogramu& u, TVlaknoPrepoctu& r) {
   for (TUseky useky(u.Vstup); useky.Dalsi();)
     for (uint64_t od = useky.Od(); od < useky.Po();) {
       const uint64_t po = std::min(useky.Po(), od + pocty.Zbyva());
-      ::PocitejPlovouci<typename TTyp<K>::Vz, TTyp<K>::Kanalu, BajtuVzorku<K>>(data + od * BajtuPrvku<K>, po - od,
-                                                                             pc);
+      ::PocitejPlovouci<typename TTyp<K>::Vz, TTyp<K>::Kanalu, BajtuVzorku<K>>(data + od * BajtuPrvku<K>,
+                                                                               po - od, pc);
       pocty.Pricti(po - od);
       od = po;
     }
@@ -634,6 +662,8 @@ bool TUlohaZobrazeni::Priprav() {
   PodleTypu(Vstup.TypDat, [&](auto k) { Beh = CestaZobrazeni<decltype(k)::value>(); });
   return Beh != nullptr;
 }
+
+void prepocet::PlovouciSAvx2(bool smi) { plovouciSAvx2.store(smi, std::memory_order_relaxed); }
 
 void prepocet::SdilejUrovne(std::span<TVlaknoPrepoctu> ulohy) {
   for (size_t i = 0; i < ulohy.size(); ++i) {
