@@ -10,7 +10,9 @@
 // an averaging pass and a one-thread stretch, the pool's averaging stretch, and the pool's
 // stretch of the reduction the render made. Goals: a step <= 1.3 x the steps without a window
 // and <= 3 x the floor, one repaint pass, and the step among 100,000 files within 10 % of the
-// step among 10.
+// step among 10. The same steps (window, without a window, floor) are measured for folders of
+// 32-bit float star fields (BITPIX -32) and of 16-bit colour ones (NAXIS3 = 3), and every
+// kind's window step is set against its own floor (goal 2.0).
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -46,6 +48,32 @@ constexpr uint32_t W = 6000, H = 4000;
 constexpr int Souboru = 4;
 constexpr int Kroku = 16;
 
+// The kinds of star field stepped through: files <predpona>0.fits .. <predpona>3.fits.
+struct TDruhPole {
+  const char* popis;
+  const char* predpona;
+};
+constexpr TDruhPole Druhy[] = {{"16-bit mono", "s"}, {"-32", "f"}, {"16-bit colour", "c"}};
+
+// The star fields of a kind written as a camera would: 16-bit with BZERO 32768, -32 floats of
+// the same values, colour as three 16-bit planes.
+bool ZapisPole(const std::string& cesta, const TDruhPole& d, uint32_t semeno) {
+  const bool barevny = d.predpona[0] == 'c';
+  const std::vector<uint16_t> pole = HvezdnePole(W, H, barevny ? 3 : 1, semeno);
+  if (d.predpona[0] == 'f') {
+    const std::vector<float> v(pole.begin(), pole.end());
+    return TFitsPisar::Obraz(-32, W, H).Data(v).Zapis(cesta);
+  }
+  // The planes one after another.
+  std::vector<int16_t> v(pole.size());
+  const size_t pixelu = size_t(W) * H;
+  for (size_t i = 0; i < v.size(); ++i) {
+    const size_t c = barevny ? i % 3 : 0, k = barevny ? i / 3 : i;
+    v[c * pixelu + k] = static_cast<int16_t>(int32_t(pole[i]) - 32768);
+  }
+  return TFitsPisar::Obraz(16, W, H, barevny ? 3 : 0).Cislo("BZERO", 32768).Data(v).Zapis(cesta);
+}
+
 // Reads the whole file with `vlaken` threads, each a contiguous part, into a kept buffer.
 bool CtiParalelne(const std::string& cesta, std::vector<uint8_t>& buffer, unsigned vlaken) {
   const int fd = open(cesta.c_str(), O_RDONLY);
@@ -75,13 +103,15 @@ bool CtiParalelne(const std::string& cesta, std::vector<uint8_t>& buffer, unsign
   return std::all_of(ok.begin(), ok.end(), [](char c) { return c != 0; });
 }
 
-// The four star fields linked into a new sub-folder `jmeno` of `adresar`, with empty entries
-// after them (by name) up to `zaznamu` entries. Returns the sub-folder, empty on failure.
-std::string SlozkaSPoli(const std::string& adresar, const std::string& jmeno, int zaznamu) {
+// The four star fields of a kind (prefix `predpona`) linked into a new sub-folder `jmeno` of
+// `adresar`, with empty entries after them (by name) up to `zaznamu` entries. Returns the
+// sub-folder, empty on failure.
+std::string SlozkaSPoli(const std::string& adresar, const std::string& jmeno, int zaznamu,
+                        const std::string& predpona = "s") {
   const std::string slozka = adresar + jmeno;
   if (mkdir(slozka.c_str(), 0755) != 0) return {};
   for (int f = 0; f < Souboru; ++f) {
-    const std::string j = "s" + std::to_string(f) + ".fits";
+    const std::string j = predpona + std::to_string(f) + ".fits";
     if (link((adresar + j).c_str(), (slozka + j).c_str()) != 0) return {};
   }
   for (int i = Souboru; i < zaznamu; ++i) {
@@ -101,11 +131,11 @@ struct TKroky {
 
 // The window on `slozka`, fitted with the automatic stretch, stepped over the star fields by
 // the list's selection; each step runs the messages it leaves as the event loop does.
-bool Krokuj(TOkna& okna, const std::string& slozka, TKroky& k) {
+bool Krokuj(TOkna& okna, const std::string& slozka, TKroky& k, const std::string& predpona = "s") {
   Tfrm_hlavni& hl = OtevriOkno(okna);
   TProhlizec& P = *okna.prohlizec;
   hl.Limity->rbAutomaticky->setChecked(true);
-  P.NactiAdresar(slozka, "s0.fits");
+  P.NactiAdresar(slozka, predpona + "0.fits");
   while (P.Zaneprazdneno() || P.Prace().PocetCekajicich() > 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   QCoreApplication::processEvents();
   if (P.Seznam().SouboryVSeznamu() == 0 || P.Obraz().SouborNelzeNacist() != 0) {
@@ -152,22 +182,29 @@ int main(int argc, char** argv) {
   if (!mkdtemp(domov) || !mkdtemp(slozka)) return 1;
   setenv("HOME", domov, 1);
   const std::string adresar = std::string(slozka) + "/";
-  auto cesta = [&](int i) { return adresar + "s" + std::to_string(i % Souboru) + ".fits"; };
-  for (int f = 0; f < Souboru; ++f) {
-    const std::vector<uint16_t> pole = HvezdnePole(W, H, 1, 11u + static_cast<uint32_t>(f));
-    std::vector<int16_t> v(pole.size());
-    for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<int16_t>(int32_t(pole[i]) - 32768);
-    if (!TFitsPisar::Obraz(16, W, H).Cislo("BZERO", 32768).Data(v).Zapis(cesta(f))) return 1;
-  }
+  auto cestaDruhu = [&](const char* predpona, int i) {
+    return adresar + predpona + std::to_string(i % Souboru) + ".fits";
+  };
+  auto cesta = [&](int i) { return cestaDruhu("s", i); };
+  for (const TDruhPole& d : Druhy)
+    for (int f = 0; f < Souboru; ++f) {
+      const uint32_t semeno = 11u + 10u * uint32_t(&d - Druhy) + static_cast<uint32_t>(f);
+      if (!ZapisPole(cestaDruhu(d.predpona, f), d, semeno)) return 1;
+    }
+  // The files stay in the page cache; their write-back must not run while the steps are timed.
+  sync();
   QApplication app(argc, argv);
   VytvorSdilenyStav();
   VytvorVlakna();
   const TVolbyZobrazeni volby;  // the stretch's default percentages
 
-  // The floor: a parallel read of the file (as many threads as the loader uses) and a parallel
-  // write of a display-size buffer, both kept from step to step.
-  std::vector<double> cteni, zapis;
-  {
+  // The floor of a kind: a parallel read of its file (as many threads as the loader uses) and a
+  // parallel write of a display-size buffer, both kept from step to step.
+  struct TPodlaha {
+    std::vector<double> cteni, zapis;
+    double Soucet() const { return Median(cteni) + Median(zapis); }
+  };
+  auto Podlaha = [&](const char* predpona, TPodlaha& p) {
     std::vector<uint8_t> soubor;
     TBitmapa32 displej;
     displej.Nastav(W, H);
@@ -175,44 +212,54 @@ int main(int argc, char** argv) {
     const unsigned vlakenCteni = std::min(4u, PocetLogickychCpu());
     for (int i = 0; i < Kroku; ++i) {
       const double t0 = Ted();
-      if (!CtiParalelne(cesta(i), soubor, vlakenCteni)) return 1;
+      if (!CtiParalelne(cestaDruhu(predpona, i), soubor, vlakenCteni)) return false;
       const double t1 = Ted();
       const uint32_t px = 0xFF000000u | uint32_t(i);
       fond.Spust([&](unsigned k) {
         const TRozdeleni r{static_cast<uint64_t>(H), fond.Pocet()};
         for (uint64_t y = r.Od(k); y < r.Od(k + 1); ++y) std::fill_n(displej.Radek(int32_t(y)), W, px);
       });
-      zapis.push_back(Ted() - t1);
-      cteni.push_back(t1 - t0);
+      p.zapis.push_back(Ted() - t1);
+      p.cteni.push_back(t1 - t0);
     }
-  }
-  const double podlaha = Median(cteni) + Median(zapis);
+    return true;
+  };
+  TPodlaha podlahy[std::size(Druhy)];
+  for (size_t d = 0; d < std::size(Druhy); ++d)
+    if (!Podlaha(Druhy[d].predpona, podlahy[d])) return 1;
+  const std::vector<double>&cteni = podlahy[0].cteni, &zapis = podlahy[0].zapis;
+  const double podlaha = podlahy[0].Soucet();
 
   // Without a window: the window's steps on the same files.
-  std::vector<double> bezOkna;
-  {
+  auto BezOkna = [&](const char* predpona, std::vector<double>& kroky) {
     TTestovaciHostitel h;
     TNactenyObraz obraz;
     for (int i = 0; i < Kroku; ++i) {
       const double t0 = Ted();
       TNactenyObraz novy;
-      NactiFitSoubor(novy, cesta(i), nullptr, nullptr, true);
-      if (!novy.Nacteno()) return 1;
+      NactiFitSoubor(novy, cestaDruhu(predpona, i), nullptr, nullptr, true);
+      if (!novy.Nacteno()) return false;
       obraz = std::move(novy);
       h.Ukaz(obraz);
       h.obraz.VerzeDat = uint64_t(i) + 1;
-      if (!PrevezmiHistogramDat(h.vystupy, std::move(obraz.HistogramDat), h.obraz.VerzeDat)) return 1;
+      if (!PrevezmiHistogramDat(h.vystupy, std::move(obraz.HistogramDat), h.obraz.VerzeDat)) return false;
       const THistogramyDat& hd = h.vystupy.HistogramyDat;
-      const TAutomatickeLimity l = SpocitejAutomatickeLimity({hd[0].data(), nullptr, nullptr},
-                                                             obraz.BitovaHloubka(), volby.ProMinimum,
-                                                             volby.ProMaximum, 65535, 0);
+      const bool barevny = obraz.Barevny();
+      const TAutomatickeLimity l = SpocitejAutomatickeLimity(
+          {hd[0].data(), barevny ? hd[1].data() : nullptr, barevny ? hd[2].data() : nullptr},
+          obraz.BitovaHloubka(), volby.ProMinimum, volby.ProMaximum, RozsahTridy(obraz.BitovaHloubka()), 0);
       h.ovladani.HorniHranice = l.Horni;
       h.ovladani.SpodniHranice = l.Spodni;
-      if (!VykresliDataDoBitmapy(h)) return 1;
+      if (!VykresliDataDoBitmapy(h)) return false;
       h.volani.clear();
-      bezOkna.push_back(Ted() - t0);
+      kroky.push_back(Ted() - t0);
     }
-  }
+    return true;
+  };
+  std::vector<double> bezOknaDruhu[std::size(Druhy)];
+  for (size_t d = 0; d < std::size(Druhy); ++d)
+    if (!BezOkna(Druhy[d].predpona, bezOknaDruhu[d])) return 1;
+  const std::vector<double>& bezOkna = bezOknaDruhu[0];
 
   // Two steps of the window's load besides the reader and the render, alone: refilling the
   // display bitmap of the same size (fresh pages), and the histogram pass over the data.
@@ -273,12 +320,12 @@ int main(int argc, char** argv) {
   double cestaVyrezu = 0;
   // Each window starts as the application does: the shut-down of the one before released the
   // workers. The two folders take turns, so that what warms up over the run favours neither.
-  auto Okno = [&](const std::string& slozka, TKroky& k) {
+  auto Okno = [&](const std::string& slozka, TKroky& k, const char* predpona = "s") {
     ZrusSdilenyStav();
     VytvorSdilenyStav();
     VytvorVlakna();
     auto okna = std::make_unique<TOkna>();
-    if (!Krokuj(*okna, slozka, k)) vysledek = 1;
+    if (!Krokuj(*okna, slozka, k, predpona)) vysledek = 1;
     bool zavreno = false;
     okna->frm_hlavni->FormCloseQuery(zavreno);
   };
@@ -335,6 +382,14 @@ int main(int argc, char** argv) {
     bool zavreno = false;
     hl.FormCloseQuery(zavreno);
   }
+  // The other kinds, each in folders of 10 in two windows.
+  TKroky kDruhu[std::size(Druhy)];
+  for (size_t d = 1; d < std::size(Druhy); ++d) {
+    const std::string sl = SlozkaSPoli(adresar, std::string(Druhy[d].predpona) + "_deset/", 10, Druhy[d].predpona);
+    if (sl.empty()) return 1;
+    for (int kolo = 0; kolo < 2; ++kolo) Okno(sl, kDruhu[d], Druhy[d].predpona);
+  }
+  kDruhu[0] = k10;
   const double b = Median(bezOkna), o = Median(k10.krok), o100k = Median(k100k.krok);
   std::printf("floor: parallel read of the file %.1f ms + parallel write of the display bitmap %.1f ms = %.1f ms\n",
               Median(cteni), Median(zapis), podlaha);
@@ -349,6 +404,15 @@ int main(int argc, char** argv) {
   std::printf("read with the histogram counted %.1f ms against read %.1f ms + histogram pass %.1f ms (%.2f x)\n",
               Median(sHistogramem), Median(bezHistogramu), Median(pruchod),
               Median(sHistogramem) / (Median(bezHistogramu) + Median(pruchod)));
+  std::printf("list step to painted view against its kind's floor (4-thread read of the file + display write):\n");
+  for (size_t d = 0; d < std::size(Druhy); ++d) {
+    const TKroky& k = kDruhu[d];
+    const TPodlaha& p = podlahy[d];
+    std::printf("  %-14s step %5.1f ms (load %5.1f, render %5.1f), without a window %5.1f ms, floor %4.1f + %4.1f ="
+                " %5.1f ms: %.2f x the floor (goal 2.0), repaint passes per step %.0f\n",
+                Druhy[d].popis, Median(k.krok), Median(k.nacteni), Median(k.prepocet), Median(bezOknaDruhu[d]),
+                Median(p.cteni), Median(p.zapis), p.Soucet(), Median(k.krok) / p.Soucet(), Median(k.pruchodu));
+  }
 
   UvolniVlakna();
   ZrusSdilenyStav();

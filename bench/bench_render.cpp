@@ -1,5 +1,6 @@
-// Render and histogram pass on a 6000 x 4000 frame, against baselines measured in the same run
-// on the same worker pool:
+// Render and histogram pass on a 6000 x 4000 frame of 16-bit and of 32-bit float samples (the
+// floats normalised as a load leaves them), against baselines measured in the same run on the
+// same worker pool:
 //  - render baseline: every worker reads each input sample of its rows once and writes one
 //    32-bit word per pixel;
 //  - histogram baseline: every worker reads each input sample of its run once (a sum).
@@ -7,7 +8,8 @@
 // the histogram pass, as the viewer has them), and the Bayer render with the image's
 // interpolated values known (after its first render, as on a moved slider): they then map
 // without counting. The mono render with its histograms known is timed again making the fitted
-// view's reduction and cut-out as well.
+// view's reduction and cut-out as well. The float renders with their histograms known are also
+// set against the 16-bit render of the same channels with its histograms known (goal 1.5).
 // Prints the best and the median time of each and their ratios to the baseline.
 #include <algorithm>
 #include <chrono>
@@ -19,6 +21,7 @@
 #include <random>
 #include <vector>
 
+#include "formats/nacti_fit.h"
 #include "hvezdne_pole.h"
 #include "render/bayer.h"
 #include "render/definice_vlaken.h"
@@ -60,40 +63,54 @@ TCas Zmer(F&& f) {
   return {t.front(), t[t.size() / 2], c[c.size() / 2]};
 }
 
-std::vector<uint8_t> JakoBajty(const std::vector<uint16_t>& d) {
-  std::vector<uint8_t> b(d.size() * 2);
+template <class T>
+std::vector<uint8_t> JakoBajty(const std::vector<T>& d) {
+  std::vector<uint8_t> b(d.size() * sizeof(T));
   std::memcpy(b.data(), d.data(), b.size());
   return b;
 }
 
+// The star field as 32-bit floats normalised onto 0 .. 2^32 as a load leaves them; `k` gets the
+// factor.
+std::vector<float> PlovouciPole(const std::vector<uint16_t>& d, float& k) {
+  std::vector<float> f(d.begin(), d.end());
+  const auto [mn, mx] = std::minmax_element(f.begin(), f.end());
+  const TNormalizace n = UrciNormalizaci(*mn, *mx);
+  NormalizujFloat(f.data(), f.size(), n);
+  k = n.Pouzit ? n.K : 1.0f;
+  return f;
+}
+
 // Every worker reads the samples of its rows once and writes one word per pixel.
-void ZakladVykresleni(TFondVlaken& fond, const uint16_t* data, uint32_t kanalu, TBitmapa32& bmp) {
+template <class T>
+void ZakladVykresleni(TFondVlaken& fond, const T* data, uint32_t kanalu, TBitmapa32& bmp) {
   const unsigned n = fond.Pocet();
   const TRozdeleni r{H, n, 2};
   fond.Spust([&](unsigned i) {
     const uint64_t od = r.Od(i), po = r.Od(i + 1);
     for (uint64_t y = od; y < po; ++y) {
-      const uint16_t* s = data + y * W * kanalu;
+      const T* s = data + y * W * kanalu;
       uint32_t* o = bmp.Radek(int32_t(y));
+      const auto b = [](T v) { return uint32_t(v) >> (sizeof(T) == 2 ? 8 : 24); };
       if (kanalu == 1) {
-        for (uint32_t x = 0; x < W; ++x) o[x] = 0xFF000000u | s[x];
+        for (uint32_t x = 0; x < W; ++x) o[x] = 0xFF000000u | uint32_t(s[x]);
       } else {
-        for (uint32_t x = 0; x < W; ++x)
-          o[x] = 0xFF000000u | uint32_t(s[3 * x] >> 8) << 16 | uint32_t(s[3 * x + 1] >> 8) << 8 | s[3 * x + 2] >> 8;
+        for (uint32_t x = 0; x < W; ++x) o[x] = 0xFF000000u | b(s[3 * x]) << 16 | b(s[3 * x + 1]) << 8 | b(s[3 * x + 2]);
       }
     }
   });
 }
 
 // Every worker reads the samples of its run once.
-uint64_t ZakladCteni(TFondVlaken& fond, const uint16_t* data, uint64_t vzorku) {
+template <class T>
+uint64_t ZakladCteni(TFondVlaken& fond, const T* data, uint64_t vzorku) {
   const unsigned n = fond.Pocet();
   const TRozdeleni r{vzorku, n};
   std::vector<uint64_t> soucty(n);
   fond.Spust([&](unsigned i) {
     uint64_t s = 0;
     const uint64_t od = r.Od(i), po = r.Od(i + 1);
-    for (uint64_t j = od; j < po; ++j) s += data[j];
+    for (uint64_t j = od; j < po; ++j) s += uint64_t(data[j]);
     soucty[i] = s;
   });
   uint64_t s = 0;
@@ -128,20 +145,43 @@ int main(int argc, char** argv) {
       {"16-bit mono render", rdU16, kbZadny, 2.0},
       {"16-bit RGB render", rdRGB16, kbZadny, 2.5},
       {"16-bit Bayer (RGGB) render", rdU16, kbRGGB, 3.0},
+      {"-32 mono render", rdF32, kbZadny, 2.0},
+      {"-32 RGB render", rdRGBF32, kbZadny, 2.5},
   };
   const std::vector<uint16_t> mono = HvezdnePole(W, H, 1, 1), rgb = HvezdnePole(W, H, 3, 2);
+  float kMono = 1, kRgb = 1;
+  const std::vector<float> monoF = PlovouciPole(mono, kMono), rgbF = PlovouciPole(rgb, kRgb);
+  // The renders with the histograms known, per kind: the float ones are set against the 16-bit
+  // ones of the same channels.
+  TCas znamy[PocetTypuDat] = {};
   for (const TPripad& p : pripady) {
-    const std::vector<uint16_t>& d = InfoTypu(p.typ).Barevny ? rgb : mono;
+    const bool barevny = InfoTypu(p.typ).Barevny, plovouci = InfoTypu(p.typ).Plovouci;
+    const float k = barevny ? kRgb : kMono;
     TTestovaciHostitel host;
-    host.Nastav(JakoBajty(d), p.typ, W, H);
-    host.ovladani.SpodniHranice = 1400;
-    host.ovladani.HorniHranice = 3000;
+    if (plovouci)
+      host.Nastav(JakoBajty(barevny ? rgbF : monoF), p.typ, W, H);
+    else
+      host.Nastav(JakoBajty(barevny ? rgb : mono), p.typ, W, H);
+    // The same stretch of the same sky: the float samples are the 16-bit ones times k.
+    host.ovladani.SpodniHranice = plovouci ? 1400.0 * k : 1400;
+    host.ovladani.HorniHranice = plovouci ? 3000.0 * k : 3000;
     host.ovladani.AplikujKorekci = true;
     host.ovladani.GammaLut = gamma;
     host.ovladani.VybranyVzor = p.vzor;
-    const uint16_t* data = reinterpret_cast<const uint16_t*>(host.buffer.data());
-    const uint32_t kanalu = InfoTypu(p.typ).Barevny ? 3 : 1;
-    const TCas zaklad = Zmer([&] { ZakladVykresleni(fond, data, kanalu, host.vystupy.VystupniBitmapa); });
+    const uint32_t kanalu = barevny ? 3 : 1;
+    const uint64_t vzorku = uint64_t(W) * H * kanalu;
+    const uint16_t* data16 = reinterpret_cast<const uint16_t*>(host.buffer.data());
+    const float* dataF = reinterpret_cast<const float*>(host.buffer.data());
+    const auto zakladVykresleni = [&] {
+      if (plovouci)
+        ZakladVykresleni(fond, dataF, kanalu, host.vystupy.VystupniBitmapa);
+      else
+        ZakladVykresleni(fond, data16, kanalu, host.vystupy.VystupniBitmapa);
+    };
+    const auto zakladCteni = [&] {
+      stoka = stoka + (plovouci ? ZakladCteni(fond, dataF, vzorku) : ZakladCteni(fond, data16, vzorku));
+    };
+    const TCas zaklad = Zmer(zakladVykresleni);
     const TCas t = Zmer([&] { VykresliDataDoBitmapy(host); });
     Radek(p.popis, t, zaklad, p.cil);
     if (p.vzor == kbZadny) {
@@ -150,6 +190,7 @@ int main(int argc, char** argv) {
       host.obraz.VerzeDat = 1;
       ZjistiHistogram(host);
       const TCas tz = Zmer([&] { VykresliDataDoBitmapy(host); });
+      znamy[p.typ] = tz;
       Radek("  ... histograms known", tz, zaklad, p.cil);
       if (kanalu == 1) {
         // As in the fitted view: the render also makes the reduction by f and a cut-out a
@@ -195,17 +236,18 @@ int main(int argc, char** argv) {
       }
       TDebayerRadku::OmezSady(TSadaBayer::Avx512);
     }
-    if (p.vzor == kbZadny && kanalu == 1) {
-      const TCas cteni = Zmer([&] { stoka = stoka + ZakladCteni(fond, data, d.size()); });
+    if (p.vzor == kbZadny) {
+      const TCas cteni = Zmer(zakladCteni);
       const TCas th = Zmer([&] { ZjistiHistogram(host); });
-      Radek("16-bit mono histogram pass", th, cteni, 1.5);
-    }
-    if (kanalu == 3) {
-      const TCas cteni = Zmer([&] { stoka = stoka + ZakladCteni(fond, data, d.size()); });
-      const TCas th = Zmer([&] { ZjistiHistogram(host); });
-      Radek("16-bit RGB histogram pass", th, cteni, 1.5);
+      char popis[64];
+      std::snprintf(popis, sizeof popis, "%s %s histogram pass", plovouci ? "-32" : "16-bit", barevny ? "RGB" : "mono");
+      Radek(popis, th, cteni, 1.5);
     }
   }
+  // The float renders against the 16-bit ones of the same size and channels, both with their
+  // histograms known, as a step through a night's frames renders them.
+  Radek("-32 mono against 16-bit mono", znamy[rdF32], znamy[rdU16], 1.5);
+  Radek("-32 RGB against 16-bit RGB", znamy[rdRGBF32], znamy[rdRGB16], 1.5);
   delete gamma;
   UvolniVlakna();
   return 0;

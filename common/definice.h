@@ -148,8 +148,8 @@ struct TNactenyObraz {
   TNormalizace Normalizace;  // the float rescaling applied to the samples (identity otherwise)
   TPrevodHodnot Prevod;      // how the samples give the file's values (PrevodFits for FITS)
   TOtiskSouboru Otisk;       // the FITS file the samples were read from, as it was then
-  // The data histogram a FITS load counted while converting (see TFitsReader::ReadImage),
-  // empty when it counted none.
+  // The data histograms a FITS load counted while converting (see NactiFitSoubor): 65,536
+  // bins per channel, R, G, B one after the other for colour; empty when it counted none.
   std::vector<uint64_t> HistogramDat;
 
   bool Nacteno() const { return Stav == TStavNacteni::Nacteno; }

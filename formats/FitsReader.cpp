@@ -772,80 +772,46 @@ struct TUloha {
   TPrubeh& prubeh;
   double bscale, bzero;
   TMinMax mm;
-  // Count arrays of the runs (taken by the run that first counts), or null when the histogram
-  // is not counted; `bezPocitadel` is raised when a run could not have one.
-  uint32_t** pocty = nullptr;
-  std::atomic<bool>* bezPocitadel = nullptr;
+  // The runs' counters, or null when the histogram is not counted.
+  TPocitadlaBehu* pocty = nullptr;
 };
 
-// Neighbouring samples count into banks of their own, so that increments of one value (the
-// background of a frame) do not wait for each other.
-constexpr size_t BankPocitadel = 2;
-
-// Arrays of BankPocitadel x BinuHistogramuDat 32-bit counters, zero whenever they are in here,
-// kept from read to read so that counting a histogram faults in no fresh pages.
-class TZasobaPocitadel {
- public:
-  ~TZasobaPocitadel() {
-    for (uint32_t* p : volne_) std::free(p);
-  }
-  // A zeroed array, or null without memory.
-  uint32_t* Vezmi() {
-    {
-      const std::lock_guard<std::mutex> z(m_);
-      if (!volne_.empty()) {
-        uint32_t* p = volne_.back();
-        volne_.pop_back();
-        return p;
-      }
-    }
-    return static_cast<uint32_t*>(std::calloc(BankPocitadel * BinuHistogramuDat, sizeof(uint32_t)));
-  }
-  // Takes back an array whose counters are all zero again.
-  void Vrat(uint32_t* p) {
-    const std::lock_guard<std::mutex> z(m_);
-    try {
-      volne_.push_back(p);
-    } catch (...) {
-      std::free(p);
-    }
-  }
-
- private:
-  std::mutex m_;
-  std::vector<uint32_t*> volne_;
-};
-
-TZasobaPocitadel& Pocitadla() {
-  static TZasobaPocitadel z;
-  return z;
-}
+// True for the output samples whose data histogram the conversion counts.
+template <class T>
+constexpr bool Pocitany = std::is_floating_point_v<T> || (std::is_unsigned_v<T> && sizeof(T) <= 4);
 
 // Samples counted per pass over freshly converted samples, which are then still in the
 // nearest cache.
 constexpr uint64_t VzorkuNaPocitani = 4096;
 
-// Counts n samples at p into the banks at `pocty`, sample i into bank i mod BankPocitadel: an
-// 8- or 16-bit sample by its value, a 32-bit one by its upper half.
-template <class T>
-void PocitejVzorky(const uint8_t* p, uint64_t n, uint32_t* __restrict pocty) {
-  static_assert(BankPocitadel == 2);
-  const auto bin = [p](uint64_t i) {
-    T v;
-    std::memcpy(&v, p + i * sizeof(T), sizeof v);
-    if constexpr (sizeof(T) == 4)
-      return uint32_t(v >> 16);
-    else
-      return uint32_t(v);
-  };
-  PocitejDoDvouBank(n, pocty, pocty + BinuHistogramuDat, bin);
-}
-
-// Adds the first n counters of bank 1 of `pocty` into bank 0 and zeroes them.
-void SlozBanky(uint32_t* __restrict pocty, size_t n) {
-  static_assert(BankPocitadel == 2);
-  uint32_t* __restrict druha = pocty + BinuHistogramuDat;
-  for (size_t v = 0; v < n; ++v) pocty[v] += std::exchange(druha[v], 0u);
+// Converts [od, do_) with `prevod(a, b)` in steps of VzorkuNaPocitani elements, each counted
+// (mono: by turns into two banks, colour: each channel into its bank) right after it is
+// converted, when run `beh` has its counters; else converts it whole.
+template <class Out, class P>
+void PrevedAPocitej(TUloha& u, uint64_t od, uint64_t do_, unsigned beh, const P& prevod) {
+  using TO = typename Out::T;
+  uint32_t* pocty = nullptr;
+  if constexpr (Pocitany<TO>)
+    if (u.pocty) pocty = u.pocty->Beh(beh);
+  if (!pocty) return prevod(od, do_);
+  const uint64_t kanalu = u.barevny ? 3 : 1;
+  for (uint64_t a = od; a < do_; a += VzorkuNaPocitani) {
+    const uint64_t b = std::min(do_, a + VzorkuNaPocitani);
+    prevod(a, b);
+    if constexpr (Pocitany<TO>) {
+      const uint8_t* p = u.dst + a * kanalu * Out::W;
+      if constexpr (std::is_floating_point_v<TO>) {
+        if (u.barevny)
+          PocitejPlovouci<TO, 3, Out::W>(p, b - a, pocty);
+        else
+          PocitejPlovouci<TO, 1, Out::W>(p, b - a, pocty);
+      } else if (u.barevny) {
+        PocitejRGB<TO, Out::W>(p, b - a, pocty);
+      } else {
+        PocitejMono<TO, Out::W>(p, b - a, pocty);
+      }
+    }
+  }
 }
 
 // One member: reads the data unit and converts it. Returns the bytes written.
@@ -865,26 +831,13 @@ uint64_t Spust(TUloha& u, const Op& op) {
       };
       using TO = typename Out::T;
       const auto prace = [&](uint64_t od, uint64_t do_, TMinMax& mm, unsigned beh) {
-        if constexpr (std::is_unsigned_v<TO> && sizeof(TO) <= 4) {
-          uint32_t* pocty = nullptr;
-          if (u.pocty && !(pocty = u.pocty[beh]) && !(pocty = u.pocty[beh] = Pocitadla().Vezmi()))
-            *u.bezPocitadel = true;
-          if (pocty) {
-            for (uint64_t a = od; a < do_; a += VzorkuNaPocitani) {
-              const uint64_t b = std::min(do_, a + VzorkuNaPocitani);
-              if constexpr (!std::is_same_v<Op, OpKopie>) PrevedUsek<In, Out>(u.dst, u.dst, a, b, op, mm);
-              PocitejVzorky<TO>(u.dst + a * Out::W, b - a, pocty);
-            }
-            return;
-          }
-        }
-        if constexpr (!std::is_same_v<Op, OpKopie>) PrevedUsek<In, Out>(u.dst, u.dst, od, do_, op, mm);
+        PrevedAPocitej<Out>(u, od, do_, beh, [&](uint64_t a, uint64_t b) {
+          if constexpr (!std::is_same_v<Op, OpKopie>) PrevedUsek<In, Out>(u.dst, u.dst, a, b, op, mm);
+        });
       };
       // Each run adds its second bank into its first while both are in its own cache.
       const auto konec = [&](unsigned beh) {
-        if constexpr (std::is_unsigned_v<TO> && sizeof(TO) <= 4)
-          if (uint32_t* p = u.pocty ? u.pocty[beh] : nullptr)
-            SlozBanky(p, sizeof(TO) == 1 ? 256 : BinuHistogramuDat);
+        if (u.pocty) u.pocty->SlozBanky(beh, HodnotPocitadel<TO>);
       };
       return Proved(vzorku, u.vlaken, u.prubeh, u.mm, cti, prace, konec) ? vystup : 0;
     } else {
@@ -893,8 +846,10 @@ uint64_t Spust(TUloha& u, const Op& op) {
       // depend on each other and stay on one thread.
       uint8_t* src = u.dst + (vystup - vstup);
       if (!u.soubor.Cti(u.offset, src, vstup)) return 0;
-      const auto prace = [&](uint64_t od, uint64_t do_, TMinMax& mm, unsigned) {
-        PrevedUsek<In, Out>(src, u.dst, od, do_, op, mm);
+      const auto prace = [&](uint64_t od, uint64_t do_, TMinMax& mm, unsigned beh) {
+        PrevedAPocitej<Out>(u, od, do_, beh, [&](uint64_t a, uint64_t b) {
+          PrevedUsek<In, Out>(src, u.dst, a, b, op, mm);
+        });
       };
       return Proved(vzorku, 1, u.prubeh, u.mm, nic, prace) ? vystup : 0;
     }
@@ -903,7 +858,7 @@ uint64_t Spust(TUloha& u, const Op& op) {
   // a small buffer and interleaves them from there, so no copy of the whole data unit is made.
   constexpr uint64_t PixeluNaKus = 16384;  // of a plane, read at a time
   std::atomic<bool> chyba{false};
-  const auto prace = [&](uint64_t od, uint64_t do_, TMinMax& mm, unsigned) {
+  const auto prace = [&](uint64_t od, uint64_t do_, TMinMax& mm, unsigned beh) {
     // Each thread's buffer serves all the pieces it takes.
     thread_local std::vector<uint8_t> kus;
     kus.resize(3 * PixeluNaKus * In::W);
@@ -914,7 +869,9 @@ uint64_t Spust(TUloha& u, const Op& op) {
           chyba = true;
           return;
         }
-      PrevedUsekRGB<In, Out>(kus.data(), m, u.dst + 3 * a * Out::W, 0, m, op, mm);
+      PrevedAPocitej<Out>(u, a, a + m, beh, [&](uint64_t x, uint64_t y) {
+        PrevedUsekRGB<In, Out>(kus.data(), m, u.dst + 3 * a * Out::W, x - a, y - a, op, mm);
+      });
     }
   };
   return Proved(u.pixelu, u.vlaken, u.prubeh, u.mm, nic, prace) && !chyba ? vystup : 0;
@@ -1020,7 +977,13 @@ const TClen* NajdiClena(int8_t bitpix, TReprezentaceDat kind) {
 }  // namespace
 
 bool PocitaHistogramPriCteni(TReprezentaceDat kind) {
-  return kind == rdU8 || kind == rdS8 || kind == rdU16 || kind == rdS16 || kind == rdU32 || kind == rdS32;
+  switch (kind) {
+    case rdU8: case rdRGB8: case rdS8: case rdU16: case rdRGB16: case rdS16: case rdRGBS16:
+    case rdU32: case rdS32: case rdRGB32: case rdF64: case rdF80:
+      return true;
+    default:
+      return false;
+  }
 }
 
 uint64_t TFitsReader::ReadImage(void* buffer, uint64_t kapacita, IProgress* progress, unsigned vlaken,
@@ -1055,48 +1018,16 @@ uint64_t TFitsReader::Preved(uint64_t prvni, uint64_t radku, void* buffer, uint6
   if (pixelu == 0 || vystup > kapacita || vstup > SIZE_MAX || vystup > SIZE_MAX) return 0;
 
   TPrubeh prubeh(progress, clen->Prubeh, pixelu, Hodiny);
-  // Every run counts fewer than 2^32 samples into its 32-bit counters.
+  // Every run counts fewer than 2^32 samples of a channel into its 32-bit counters.
   const bool pocitat = histogram && PocitaHistogramPriCteni(Kind) && pixelu <= UINT32_MAX;
-  uint32_t* pocty[MaxBehu] = {};
-  std::atomic<bool> bezPocitadel{false};
-  TUloha u{soubor_, DataOffset + prvni * Naxis1 * SirkaVstupu(), pixelu, celkem / rovin, InfoTypu(Kind).Barevny,
-           static_cast<uint8_t*>(buffer), vlaken, prubeh, BScale, BZero, {}, pocitat ? pocty : nullptr,
-           &bezPocitadel};
+  TPocitadlaBehu pocty;
+  const bool barevny = InfoTypu(Kind).Barevny;
+  TUloha u{soubor_, DataOffset + prvni * Naxis1 * SirkaVstupu(), pixelu, celkem / rovin, barevny,
+           static_cast<uint8_t*>(buffer), vlaken, prubeh, BScale, BZero, {}, pocitat ? &pocty : nullptr};
   const uint64_t zapsano = clen->Prevod(u);
   if (pocitat) {
-    bool uplny = zapsano != 0 && !bezPocitadel;
-    if (uplny) {
-      try {
-        histogram->assign(BinuHistogramuDat, 0);
-      } catch (const std::bad_alloc&) {
-        uplny = false;
-      }
-    }
-    const size_t hodnot = BytesPerSample == 1 ? 256 : BinuHistogramuDat;  // counters in use
-    // After a whole read every run has its counts in its first bank.
-    const size_t banek = zapsano != 0 ? 1 : BankPocitadel;
-    uint64_t* h = uplny ? histogram->data() : nullptr;
-    // The counters split by value among the runs that read, each adding every run's counts of
-    // its values and zeroing them.
-    ProvedVBezich(
-        hodnot, vlaken, 64,
-        [&](uint64_t od, uint64_t po, unsigned) {
-          for (uint32_t* p : pocty) {
-            if (!p) continue;
-            for (size_t b = 0; b < banek; ++b) {
-              uint32_t* banka = p + b * BinuHistogramuDat;
-              if (h && hodnot == BinuHistogramuDat)
-                for (uint64_t v = od; v < po; ++v) h[v] += banka[v];
-              else if (h)
-                for (uint64_t v = od; v < po; ++v) h[v << 8] += banka[v];  // the bin of an 8-bit value
-              std::memset(banka + od, 0, (po - od) * sizeof(uint32_t));
-            }
-          }
-        },
-        4096);
-    for (uint32_t* p : pocty)
-      if (p) Pocitadla().Vrat(p);
-    if (!uplny) histogram->clear();
+    const bool bajty = BytesPerSample == 1;
+    pocty.Secti(histogram, zapsano != 0, barevny ? 3 : 1, bajty ? 256 : BinuHistogramuDat, bajty ? 8 : 0, vlaken);
   }
   if (zapsano != 0 && InfoTypu(Kind).Plovouci && u.mm.lo <= u.mm.hi) {
     constexpr long double m = std::numeric_limits<double>::max();
@@ -1119,8 +1050,7 @@ uint64_t TFitsReader::ReadStoredSamples(uint64_t prvni, uint64_t pocet, void* bu
            false,   static_cast<uint8_t*>(buffer),
            vlaken,  prubeh,
            1,       0,
-           {},      nullptr,
-           nullptr};
+           {},      nullptr};
   switch (BitPix) {
     case 8: return Spust<VstupU8, Vystup<uint8_t>>(u, OpKopie{});
     case 16: return Spust<VstupU16, Vystup<uint16_t>>(u, OpPreklop{});

@@ -66,11 +66,14 @@ class TFitsReader {
   // pieces with several), always outside any job of the recompute pool, so that it may let
   // messages run. `vlaken` > 1 lets large conversions run on that many threads (the calling
   // thread included), which take the pieces as each gets free; thumbnail workers pass 1.
-  // `histogram` (may be null) receives the data histogram of the converted samples, counted
-  // while they are converted, for the mono 8-, 16- and 32-bit integer kinds (0, 2, 3, 5, 7, 8)
-  // of at most 2^32 - 1 pixels: 65,536 bins, a sample's bin being an 8-bit value x 256, a
-  // 16-bit value, or the upper half of a 32-bit value. It is left empty for every other kind,
-  // when its count arrays cannot be had, and when nothing was converted.
+  // `histogram` (may be null) receives the data histograms of the converted samples, counted
+  // while they are converted, for the 8-, 16- and 32-bit integer kinds, mono and colour (0 to
+  // 9), and the 64- and 80-bit float kinds (14, 15), of at most 2^32 - 1 pixels: 65,536 bins
+  // per channel, R, G, B one after the other for colour, a sample's bin being an 8-bit value
+  // x 256, a 16-bit value, the upper half of a 32-bit value, or a float's BinPlovouci (NaN in
+  // none). It is left empty for every other kind (the 32-bit floats are rescaled after the
+  // read, see NactiFitSoubor), when its count arrays cannot be had, and when nothing was
+  // converted.
   uint64_t ReadImage(void* buffer, uint64_t kapacita, IProgress* progress = nullptr, unsigned vlaken = 1,
                      std::vector<uint64_t>* histogram = nullptr);
 

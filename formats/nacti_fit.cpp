@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "common/fond_vlaken.h"
+#include "common/histogram_dat.h"
 #include "common/pamet.h"
 #include "common/paralelne.h"
 #include "common/pomocne_fce.h"
@@ -21,8 +22,12 @@ static_assert(HorniMez < Dva32);
 unsigned VlaknaNacitani() { return std::min(4u, PocetLogickychCpu()); }
 }  // namespace
 
+bool NacteniPocitaHistogram(TReprezentaceDat kind) {
+  return PocitaHistogramPriCteni(kind) || kind == rdF32 || kind == rdRGBF32;
+}
+
 unsigned VlaknaCteniFits(TReprezentaceDat kind, bool histogram) {
-  return histogram && PocitaHistogramPriCteni(kind) ? std::min(MaxBehu, PocetLogickychCpu()) : VlaknaNacitani();
+  return histogram && NacteniPocitaHistogram(kind) ? std::min(MaxBehu, PocetLogickychCpu()) : VlaknaNacitani();
 }
 
 TNormalizace UrciNormalizaci(double minimum, double maximum) {
@@ -52,27 +57,67 @@ TNormalizace UrciNormalizaci(double minimum, double maximum) {
   return n;
 }
 
-void NormalizujFloat(float* vzorky, uint64_t pocet, const TNormalizace& n, unsigned vlaken) {
+namespace {
+
+// Samples normalised and then counted at a time, while they are in the nearest cache.
+constexpr uint64_t VzorkuNaPocitani = 4096;
+
+// The normalisation of [od, do_) (when n.Pouzit), one addition, one multiplication and a clamp
+// per sample, a fixed block at a time so the compiler works on whole vectors; a NaN sample
+// compares false and stays NaN. The factors are locals, so the stores cannot be taken to
+// change them.
+void Normalizuj(float* vzorky, uint64_t od, uint64_t do_, const TNormalizace& n) {
   if (!n.Pouzit) return;
   constexpr uint64_t Blok = 64;
-  ProvedVBezich(pocet, vlaken, Blok, [vzorky, &n](uint64_t od, uint64_t do_, unsigned) {
-    // One addition, one multiplication and a clamp per sample, a fixed block at a time so the
-    // compiler works on whole vectors; a NaN sample compares false and stays NaN. The factors
-    // are locals, so the stores cannot be taken to change them.
-    const float posun = n.Posun, k = n.K;
-    uint64_t i = od;
-    for (; i + Blok <= do_; i += Blok) {
-      float* p = vzorky + i;
-      for (uint64_t j = 0; j < Blok; ++j) {
-        const float x = (p[j] + posun) * k;
-        p[j] = HorniMez < x ? HorniMez : x;
-      }
+  const float posun = n.Posun, k = n.K;
+  uint64_t i = od;
+  for (; i + Blok <= do_; i += Blok) {
+    float* p = vzorky + i;
+    for (uint64_t j = 0; j < Blok; ++j) {
+      const float x = (p[j] + posun) * k;
+      p[j] = HorniMez < x ? HorniMez : x;
     }
-    for (; i < do_; ++i) {
-      const float x = (vzorky[i] + posun) * k;
-      vzorky[i] = HorniMez < x ? HorniMez : x;
+  }
+  for (; i < do_; ++i) {
+    const float x = (vzorky[i] + posun) * k;
+    vzorky[i] = HorniMez < x ? HorniMez : x;
+  }
+}
+
+// Normalises the samples on up to `vlaken` threads and, with `pocty`, counts each piece as it
+// leaves the normalisation (mono by turns into two banks, colour each channel into its bank).
+void NormalizujAPocitej(float* vzorky, uint64_t pocet, const TNormalizace& n, unsigned vlaken, bool barevny,
+                        TPocitadlaBehu* pocty) {
+  const uint64_t kanalu = barevny ? 3 : 1;
+  ProvedVBezich(pocet, vlaken, 64 * kanalu, [&](uint64_t od, uint64_t do_, unsigned beh) {
+    uint32_t* p = pocty ? pocty->Beh(beh) : nullptr;
+    if (!p) return Normalizuj(vzorky, od, do_, n);
+    for (uint64_t a = od; a < do_; a += VzorkuNaPocitani * kanalu) {
+      const uint64_t b = std::min(do_, a + VzorkuNaPocitani * kanalu);
+      Normalizuj(vzorky, a, b, n);
+      const auto* bajty = reinterpret_cast<const uint8_t*>(vzorky + a);
+      if (barevny)
+        PocitejPlovouci<float, 3>(bajty, (b - a) / 3, p);
+      else
+        PocitejPlovouci<float, 1>(bajty, b - a, p);
     }
+    if (!barevny) pocty->SlozBanky(beh, BinuHistogramuDat);
   });
+}
+
+}  // namespace
+
+void NormalizujFloat(float* vzorky, uint64_t pocet, const TNormalizace& n, unsigned vlaken) {
+  if (n.Pouzit) NormalizujAPocitej(vzorky, pocet, n, vlaken, false, nullptr);
+}
+
+void NormalizujFloat(float* vzorky, uint64_t pocet, const TNormalizace& n, unsigned vlaken, bool barevny,
+                     std::vector<uint64_t>& histogram) {
+  TPocitadlaBehu pocty;
+  // Every run counts fewer than 2^32 samples of a channel into its 32-bit counters.
+  const bool pocitat = pocet / (barevny ? 3 : 1) <= UINT32_MAX;
+  NormalizujAPocitej(vzorky, pocet, n, vlaken, barevny, pocitat ? &pocty : nullptr);
+  pocty.Secti(&histogram, pocitat, barevny ? 3 : 1, BinuHistogramuDat, 0, vlaken);
 }
 
 void NactiFitSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* prubeh, IKeyValueTable* tabulka,
@@ -119,12 +164,17 @@ void NactiFitSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* p
     TNormalizace normalizace;
     if (kind == rdF32 || kind == rdRGBF32) {
       const TNormalizace n = UrciNormalizaci(ctenar.MinValue, ctenar.MaxValue);
+      const uint64_t vzorku = pixelu * (info.Barevny ? 3 : 1);
       if (n.Pouzit) {
         normalizace = n;
         if (prubeh) prubeh->NastavViditelny(true);
-        NormalizujFloat(data.Jako<float>(), pixelu * (info.Barevny ? 3 : 1), n, vlaken);
-        if (prubeh) prubeh->FAktualizujPozici(90);
       }
+      // The histogram of the samples as they stay, counted as they leave the normalisation.
+      if (histogram)
+        NormalizujFloat(data.Jako<float>(), vzorku, n, vlaken, info.Barevny, pocty);
+      else
+        NormalizujFloat(data.Jako<float>(), vzorku, n, vlaken);
+      if (n.Pouzit && prubeh) prubeh->FAktualizujPozici(90);
     }
     if (tabulka) {
       tabulka->Vyprazdni();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/definice.h"
 #include "common/rozhrani.h"
@@ -16,11 +17,17 @@
 // give (ObrazSeVejdeDoPameti); nothing is allocated. On failure only Stav
 // and Duvod are set: the rest of the record and the table are left as they were. The file is
 // closed on return.
-// `prubeh` and `tabulka` may be null. With `histogram` the data histogram is counted into
-// HistogramDat where the reader counts it (PocitaHistogramPriCteni); HistogramDat is left
-// empty otherwise. User-interface thread (or any one thread at a time).
+// `prubeh` and `tabulka` may be null. With `histogram` the data histograms are counted into
+// HistogramDat (65,536 bins per channel, R, G, B one after the other for colour) for the kinds
+// of NacteniPocitaHistogram: where the reader counts them, and for the 32-bit float kinds as
+// their samples leave the normalisation; HistogramDat is left empty otherwise. User-interface
+// thread (or any one thread at a time).
 void NactiFitSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* prubeh, IKeyValueTable* tabulka,
                     bool histogram = false);
+
+// True for the kinds whose data histograms a load counts when asked: all that a FITS file
+// gives but 12 and 13.
+bool NacteniPocitaHistogram(TReprezentaceDat kind);
 
 // The threads a load converts with: a few for the conversion alone, which the memory bounds,
 // and as many as the recompute pool gives (at most MaxBehu) when the data histogram is counted
@@ -36,3 +43,9 @@ unsigned VlaknaCteniFits(TReprezentaceDat kind, bool histogram);
 // (NaN stays NaN).
 TNormalizace UrciNormalizaci(double minimum, double maximum);
 void NormalizujFloat(float* vzorky, uint64_t pocet, const TNormalizace& n, unsigned vlaken = 1);
+// The same, counting the data histograms of the samples as they leave it (normalised, or as
+// they are when n does not apply) into `histogram`: 65,536 bins per channel, R, G, B one after
+// the other for the interleaved samples of a colour image (`barevny`). Left empty when the
+// counters cannot be had or a channel has 2^32 samples or more.
+void NormalizujFloat(float* vzorky, uint64_t pocet, const TNormalizace& n, unsigned vlaken, bool barevny,
+                     std::vector<uint64_t>& histogram);

@@ -61,6 +61,10 @@ struct TTyp<rdRawRGB16> : TTypZaklad<uint16_t, 3, true> {};
 template <>
 struct TTyp<rdRawRGB8> : TTypZaklad<uint8_t, 3, true> {};
 
+// Floating samples: mapped through a table by the ramp's 16-bit value.
+template <TReprezentaceDat K>
+constexpr bool Plovouci = std::is_floating_point_v<typename TTyp<K>::Vz>;
+
 template <TReprezentaceDat K>
 constexpr size_t BajtuVzorku = InfoTypu(K).BajtuNaVzorek;
 template <TReprezentaceDat K>
@@ -176,5 +180,9 @@ void PoRadcich(const TVystupPixelu& v, uint64_t sirka, uint64_t od, uint64_t po,
 // Makes the level tables of the display jobs of the table kinds before the pool starts: the
 // first record of each mapping makes (or keeps) its own, the others read it.
 void SdilejUrovne(std::span<TVlaknoPrepoctu> ulohy);
+
+// Hook for tests and benchmarks: whether the floating kinds' display jobs may take their AVX2
+// blocks where the processor runs them (initially true). The levels are the same either way.
+void PlovouciSAvx2(bool smi);
 
 }  // namespace prepocet

@@ -130,9 +130,10 @@ struct TUlohaZobrazeni {
   uint32_t Sirka = 0;  // pixels per output row (the image's width)
   TMapovani Mapovani;
   TVystupPixelu Vystup;
-  // The 8- and 16-bit kinds map without counting: their data histograms are known to the
-  // dispatcher, which takes the display histograms from them (HistogramyVystupuZDat). The
-  // other kinds count regardless.
+  // The data histograms are known to the dispatcher: the 8- and 16-bit kinds map without
+  // counting (the dispatcher takes the display histograms from the data histograms,
+  // HistogramyVystupuZDat), the floating kinds count the levels alone. The other kinds count
+  // regardless.
   bool BezPocitani = false;
 
   THistogramyVystupu HistogramVystupu{};  // result: the levels written, per channel
@@ -214,8 +215,11 @@ struct TVlaknoPrepoctu {
 };
 
 // True for the kinds whose display job maps through a table of levels by sample value (8- and
-// 16-bit samples), the kinds a job with BezPocitani serves.
+// 16-bit samples), whose display histograms follow from the data histograms.
 bool MapujeTabulkou(TReprezentaceDat typ);
+// True for the kinds whose display job counts no samples with BezPocitani: those and the
+// floating kinds.
+bool MapujeBezPocitaniDat(TReprezentaceDat typ);
 // The display histograms of a finished display job of such a kind (the first record of the
 // pool, which holds the table SpustPrepocet shared), summed from the data histograms `data`
 // of the whole image as the histogram pass counts them. False when the record holds no display

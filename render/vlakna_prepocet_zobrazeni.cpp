@@ -1,14 +1,19 @@
-// The histogram and the display jobs. Each kind goes one of two roads, chosen when the job is
+// The histogram and the display jobs. Each kind goes one of three roads, chosen when the job is
 // prepared: the 8- and 16-bit kinds through tables by sample value (levels from a table, counts
-// per value folded into the histograms afterwards), the wider and floating kinds sample by
-// sample (level and bin computed for each).
+// per value folded into the histograms afterwards), the floating kinds through a table by the
+// ramp's 16-bit value (a block of samples' table entries and bins computed at once, in a form
+// the compiler vectorises, then the levels and the counts taken one by one), the wider integer
+// kinds sample by sample (level and bin computed for each).
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
+#include "common/instrukce.h"
 #include "render/prepocet_spolecne.h"
 #include "render/vlakna_prepocet_obrazu.h"
 
@@ -39,22 +44,10 @@ inline int32_t Bin(typename TTyp<K>::Vz v) {
     return int32_t(uint64_t(v) >> 48);
   } else if constexpr (K == rdU64) {
     return -1;
-  } else if constexpr (K == rdF32 || K == rdRGBF32) {
-    if (std::isnan(v)) return -1;
-    if (v < 65536.0f) return 0;
-    if (v >= 4294967296.0f) return 65535;
-    return int32_t(uint64_t(v) >> 16);
-  } else if constexpr (K == rdF64) {
-    if (std::isnan(v)) return -1;
-    if (v < 281474976710656.0) return 0;  // 2^48
-    if (v >= 18446744073709551616.0) return 65535;
-    return int32_t(uint64_t(v) >> 48);
   } else {
-    static_assert(K == rdF80);
-    if (std::isnan(v)) return -1;
-    if (v < 1.0L) return 0;
-    if (v >= 65536.0L) return 65535;
-    return int32_t(v);
+    static_assert(Plovouci<K>);
+    const uint32_t b = BinPlovouci(v);
+    return b == BinNan ? -1 : int32_t(b);
   }
 }
 
@@ -72,21 +65,6 @@ inline uint8_t Uroven(typename TTyp<K>::Vz v, const TMapa& m) {
     // v > L, so the unsigned difference is the exact positive difference.
     const float d = float(uint64_t(v) - m.L);
     return m.Z16(Posun16(RampaF(d, m.s)));
-  } else if constexpr (K == rdF32 || K == rdRGBF32) {
-    const float u = float(m.U), l = float(m.L);
-    if (v >= u) return m.bila;
-    if (v <= l) return m.cerna;
-    return m.Z16(Posun16(RampaF(v - l, m.s)));  // NaN: x is the most negative integer -> white
-  } else if constexpr (K == rdF64) {
-    const double u = double(m.U), l = double(m.L);
-    if (v >= u) return m.bila;
-    if (v <= l) return m.cerna;
-    return m.Z16(Omez(OrezNaCele<int64_t>(double(m.s) * (v - l)), 65535));
-  } else if constexpr (K == rdF80) {
-    const long double u = (long double)m.U, l = (long double)m.L;
-    if (v >= u) return m.bila;
-    if (v <= l) return m.cerna;
-    return m.Z16(Omez(OrezNaCele<int64_t>((v - l) * (long double)m.s), 65535));
   } else {
     static_assert(std::is_unsigned_v<typename TTyp<K>::Vz>);
     const uint64_t w = v;
@@ -122,14 +100,28 @@ constexpr uint64_t MaxBlok = 0xFFFFFFFFull;
 template <int Kanalu>
 constexpr size_t BankyPoctu = Kanalu == 1 ? 2 : 1;
 
+// Counters per bank: one per sample value of the 8- and 16-bit kinds; one per bin of the
+// floating kinds, and after them the one their NaN samples count into.
+template <TReprezentaceDat K>
+constexpr size_t PocitadelBanky = Plovouci<K> ? ::PocitadelBanky
+                                              : size_t(1) << (8 * sizeof(typename TTyp<K>::Vz));
+// The bin of counter v of a bank.
+template <TReprezentaceDat K>
+inline size_t BinPocitadla(size_t v) {
+  if constexpr (Plovouci<K>)
+    return v;
+  else
+    return size_t(Bin<K>(typename TTyp<K>::Vz(v)));
+}
+
 // Folds the counts into the record's data histograms (and, with the level table `lv`, into the
 // display histograms `hv`), leaving them zero, and widens the record's range of touched bins.
 // The counters are scanned in groups, most of which hold nothing.
 template <TReprezentaceDat K>
 void PrelijPocty(TVlaknoPrepoctu& r, const uint8_t* lv, THistogramyVystupu* hv) {
   using T = TTyp<K>;
-  using V = typename T::Vz;
-  constexpr size_t D = size_t(1) << (8 * sizeof(V));
+  constexpr size_t D = PocitadelBanky<K>;
+  constexpr size_t Hodnot = Plovouci<K> ? BinuHistogramuDat : D;  // the counters of a bin
   constexpr size_t Skupina = 16;
   constexpr size_t Banky = BankyPoctu<T::Kanalu>;
   uint32_t* pocty = r.Pracovni.Pocty.data();
@@ -137,7 +129,9 @@ void PrelijPocty(TVlaknoPrepoctu& r, const uint8_t* lv, THistogramyVystupu* hv) 
   for (int c = 0; c < T::Kanalu; ++c) {
     uint32_t* p = pocty + c * Banky * D;
     uint64_t* hd = r.HistogramDat[c].data();
-    for (size_t g = 0; g < D; g += Skupina) {
+    if constexpr (Plovouci<K>)
+      for (size_t b = 0; b < Banky; ++b) p[b * D + BinNan] = 0;
+    for (size_t g = 0; g < Hodnot; g += Skupina) {
       uint32_t nekde = 0;
       for (size_t k = 0; k < Skupina; ++k)
         for (size_t b = 0; b < Banky; ++b) nekde |= p[b * D + g + k];
@@ -146,7 +140,7 @@ void PrelijPocty(TVlaknoPrepoctu& r, const uint8_t* lv, THistogramyVystupu* hv) 
         uint64_t n = 0;
         for (size_t b = 0; b < Banky; ++b) n += std::exchange(p[b * D + v], 0u);
         if (!n) continue;
-        const size_t b = size_t(Bin<K>(V(v)));
+        const size_t b = BinPocitadla<K>(v);
         hd[b] += n;
         if (lv) (*hv)[c][lv[v]] += n;
         od = std::min(od, b);
@@ -170,7 +164,7 @@ class TPocty {
  public:
   // `lv` and `hv`: the levels are counted too (a display job).
   TPocty(TVlaknoPrepoctu& r, const uint8_t* lv, THistogramyVystupu* hv) : r_(r), lv_(lv), hv_(hv) {
-    constexpr size_t D = size_t(1) << (8 * sizeof(typename TTyp<K>::Vz));
+    constexpr size_t D = PocitadelBanky<K>;
     std::vector<uint32_t>& p = r.Pracovni.Pocty;
     p.resize(std::max(p.size(), TTyp<K>::Kanalu * BankyPoctu<TTyp<K>::Kanalu> * D), 0);
   }
@@ -265,24 +259,94 @@ void Mapuj(const uint8_t* p, uint64_t n, uint32_t* o, const uint8_t* lv, uint32_
     MapujRGB<typename TTyp<K>::Vz, Pocitat>(p, n, o, lv, pocty);
 }
 
+// ---- The floating kinds' table -------------------------------------------------------------
+
+// The table of a floating kind holds the level of each 16-bit ramp value y (Z16(y)), then the
+// levels of the samples at or below the lower limit and at or above the upper one.
+constexpr uint32_t IndexCerne = 65536, IndexBile = 65537;
+constexpr size_t UrovniPlovouci = 65538;
+
+// The limits and the scale of a floating kind in its precision.
+template <class F>
+struct TRampa {
+  F u, l, s;
+  explicit TRampa(const TMapa& m) : u(F(m.U)), l(F(m.L)), s(F(m.s)) {}
+};
+
+// The table entry of a floating sample v: the ramp's value y strictly between the limits, with
+// the arithmetic of the per-sample mapping bit for bit. 32-bit floats: x = trunc((v - L) x s)
+// in single precision and y = x >> 16 as unsigned, at most 65535, so a product that is NaN, at
+// most -1 or beyond 64-bit integers gives 65535. 64- and 80-bit floats: x = trunc(s x (v - L))
+// in the sample's precision held within 0..65535, a product that is NaN or beyond 64-bit
+// integers giving 0. A NaN sample lies between no limits and takes the ramp's value of NaN.
+// `Kladne`: the scale is positive (as the controls' always is), so that the product of a sample
+// between the limits is NaN or not negative, which spares a test.
+template <bool Kladne, class F>
+inline uint32_t IndexUrovne(F v, const TRampa<F>& r) {
+  const F p = (v - r.l) * r.s;
+  uint32_t y;
+  if constexpr (std::is_same_v<F, float>) {
+    // x >> 16 is the truncation of p x 2^-16, the scaling exact wherever it is not below 1.
+    const float q = p * 0x1p-16f;
+    if constexpr (Kladne) {
+      y = uint32_t(int32_t(q < 65535.0f ? q : 65535.0f));
+    } else {
+      const float z = q > 0.0f ? (q < 65535.0f ? q : 65535.0f) : 0.0f;
+      y = p > -1.0f ? uint32_t(int32_t(z)) : 65535u;
+    }
+  } else {
+    const F z = Kladne || p > F(0) ? (p < F(65535) ? p : F(65535)) : F(0);
+    y = p < F(0x1p63) ? uint32_t(int32_t(z)) : 0u;
+  }
+  return v >= r.u ? IndexBile : v <= r.l ? IndexCerne : y;
+}
+
+// Table entries and bins are computed for this many elements at a time.
+constexpr size_t BlokPlovouci = 64;
+
+// The table entries of the n <= BlokPlovouci * 3 samples at p (W bytes each), and with `biny`
+// their data bins (BinNan for NaN); the loops have no branches, so that the compiler works on
+// whole vectors.
+template <bool Kladne, class F, size_t W, size_t N>
+inline void IndexyBloku(const uint8_t* __restrict p, const TRampa<F>& r, uint32_t* __restrict ix,
+                        uint32_t* __restrict biny) {
+  for (size_t j = 0; j < N; ++j) ix[j] = IndexUrovne<Kladne>(CtiVzorek<F, W>(p + j * W), r);
+  if (biny)
+    for (size_t j = 0; j < N; ++j) biny[j] = BinPlovouci(CtiVzorek<F, W>(p + j * W));
+}
+
 // The level of every sample value; only the values strictly between the limits need the ramp.
 template <TReprezentaceDat K>
 void VytvorUrovne(uint8_t* lv, const TMapa& m) {
-  using V = typename TTyp<K>::Vz;
-  constexpr uint64_t D = uint64_t(1) << (8 * sizeof(V));
-  const uint64_t bila = std::min<uint64_t>(m.U, D);                        // v >= U: white
-  const uint64_t cerna = std::min<uint64_t>(m.L < D ? m.L + 1 : D, bila);  // v <= L below U: black
-  std::memset(lv, m.cerna, cerna);
-  for (uint64_t v = cerna; v < bila; ++v) lv[v] = Uroven<K>(V(v), m);
-  std::memset(lv + bila, m.bila, D - bila);
+  if constexpr (Plovouci<K>) {
+    for (uint32_t y = 0; y < 65536; ++y) lv[y] = m.Z16(y);
+    lv[IndexCerne] = m.cerna;
+    lv[IndexBile] = m.bila;
+  } else {
+    using V = typename TTyp<K>::Vz;
+    constexpr uint64_t D = uint64_t(1) << (8 * sizeof(V));
+    const uint64_t bila = std::min<uint64_t>(m.U, D);                        // v >= U: white
+    const uint64_t cerna = std::min<uint64_t>(m.L < D ? m.L + 1 : D, bila);  // v <= L below U: black
+    std::memset(lv, m.cerna, cerna);
+    for (uint64_t v = cerna; v < bila; ++v) lv[v] = Uroven<K>(V(v), m);
+    std::memset(lv + bila, m.bila, D - bila);
+  }
 }
 
+// Entries of a kind's level table.
+template <TReprezentaceDat K>
+constexpr size_t UrovniTabulky = Plovouci<K> ? UrovniPlovouci
+                                             : size_t(1) << (8 * sizeof(typename TTyp<K>::Vz));
+
 // The record's own level table for the mapping `m`, made again only when the mapping (or
-// the gamma table's contents) changed since it was made.
+// the gamma table's contents) changed since it was made. The table of a floating kind does not
+// depend on the limits or the scale.
 template <TReprezentaceDat K>
 const uint8_t* PripravUrovne(TVlaknoPrepoctu::TPracovni& pr, const TMapa& m) {
-  constexpr size_t D = size_t(1) << (8 * sizeof(typename TTyp<K>::Vz));
-  const TVlaknoPrepoctu::TKlicUrovni klic{K, m.U, m.L, std::bit_cast<uint32_t>(m.s), m.inv};
+  constexpr size_t D = UrovniTabulky<K>;
+  const TVlaknoPrepoctu::TKlicUrovni klic =
+      Plovouci<K> ? TVlaknoPrepoctu::TKlicUrovni{K, 0, 0, 0, m.inv}
+                  : TVlaknoPrepoctu::TKlicUrovni{K, m.U, m.L, std::bit_cast<uint32_t>(m.s), m.inv};
   const bool stejnaGamma = m.lut ? pr.GammaUrovni.size() == std::tuple_size_v<TGammaLut> &&
                                        std::memcmp(pr.GammaUrovni.data(), m.lut, sizeof(TGammaLut)) == 0
                                  : pr.GammaUrovni.empty();
@@ -339,6 +403,157 @@ void ZobrazTabulkou(TUlohaZobrazeni& u, TVlaknoPrepoctu& r) {
       });
       pocty.Pricti(konec - blok);
       blok = konec;
+    }
+  pocty.Dokonci();
+}
+
+// ---- The float road ------------------------------------------------------------------------
+
+// The display histograms of a float job, counted into banks of their own while it runs: mono
+// levels by turns into four, so that runs of one level (the background) do not wait for each
+// other; colour levels into two per channel.
+template <int Kanalu>
+struct TPoctyUrovni {
+  static constexpr size_t Banky = Kanalu == 1 ? 4 : 2;
+  uint64_t n[Banky][Kanalu][UrovniVystupu] = {};
+  void Do(THistogramyVystupu& hv) const {
+    for (size_t b = 0; b < Banky; ++b)
+      for (int c = 0; c < Kanalu; ++c)
+        for (uint32_t q = 0; q < UrovniVystupu; ++q) hv[c][q] += n[b][c][q];
+  }
+};
+
+// Maps the n elements at p (n <= BlokPlovouci) to the pixels at o through the level table lv,
+// counting the levels into `urovne` and, with `pocty`, the data bins into the banks of the
+// record's counters (mono by turns into two, colour one per channel).
+template <TReprezentaceDat K, bool Kladne>
+void MapujPlovouci(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict o,
+                   const uint8_t* __restrict lv, const TRampa<typename TTyp<K>::Vz>& r,
+                   TPoctyUrovni<TTyp<K>::Kanalu>& urovne, uint32_t* __restrict pocty) {
+  using F = typename TTyp<K>::Vz;
+  constexpr int Kanalu = TTyp<K>::Kanalu;
+  constexpr size_t W = BajtuVzorku<K>, N = BlokPlovouci * Kanalu, D = PocitadelBanky<K>;
+  uint32_t ix[N], biny[N];
+  uint32_t* b = pocty ? biny : nullptr;
+  if (n == BlokPlovouci) {
+    IndexyBloku<Kladne, F, W, N>(p, r, ix, b);
+  } else {
+    for (size_t j = 0; j < n * Kanalu; ++j)
+      IndexyBloku<Kladne, F, W, 1>(p + j * W, r, ix + j, b ? b + j : nullptr);
+  }
+  if constexpr (Kanalu == 1) {
+    uint64_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+      const uint8_t l0 = lv[ix[i]], l1 = lv[ix[i + 1]], l2 = lv[ix[i + 2]], l3 = lv[ix[i + 3]];
+      o[i] = PixelSedy(l0);
+      o[i + 1] = PixelSedy(l1);
+      o[i + 2] = PixelSedy(l2);
+      o[i + 3] = PixelSedy(l3);
+      ++urovne.n[0][0][l0];
+      ++urovne.n[1][0][l1];
+      ++urovne.n[2][0][l2];
+      ++urovne.n[3][0][l3];
+    }
+    for (; i < n; ++i) {
+      const uint8_t l = lv[ix[i]];
+      o[i] = PixelSedy(l);
+      ++urovne.n[0][0][l];
+    }
+    if (b) PocitejDoDvouBank(n, pocty, pocty + D, [b](uint64_t i) { return b[i]; });
+  } else {
+#pragma GCC unroll 2
+    for (uint64_t i = 0; i < n; ++i) {
+      const uint8_t lr = lv[ix[3 * i]], lg = lv[ix[3 * i + 1]], lb = lv[ix[3 * i + 2]];
+      o[i] = PixelRGB(lr, lg, lb);
+      auto& u = urovne.n[i & 1];
+      ++u[0][lr];
+      ++u[1][lg];
+      ++u[2][lb];
+    }
+    if (b)
+      for (uint64_t i = 0; i < n; ++i) {
+        ++pocty[b[3 * i]];
+        ++pocty[D + b[3 * i + 1]];
+        ++pocty[2 * D + b[3 * i + 2]];
+      }
+  }
+}
+
+#ifdef KELVORA_SIMD_X86
+// The same block on 256-bit vectors: every routine it calls is built into it for AVX2 (without
+// FMA, so that every product is rounded as in the portable block).
+#pragma GCC push_options
+#pragma GCC target("avx2")
+template <TReprezentaceDat K, bool Kladne>
+[[gnu::flatten]] void MapujPlovouciAvx2(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict o,
+                                        const uint8_t* __restrict lv, const TRampa<typename TTyp<K>::Vz>& r,
+                                        TPoctyUrovni<TTyp<K>::Kanalu>& urovne, uint32_t* __restrict pocty) {
+  MapujPlovouci<K, Kladne>(p, n, o, lv, r, urovne, pocty);
+}
+#pragma GCC pop_options
+#endif
+
+std::atomic<bool> plovouciSAvx2{true};
+
+// Maps the samples through the table of the ramp's values, counting the levels and, unless
+// BezPocitani, the samples.
+template <TReprezentaceDat K, bool Kladne, bool Avx2>
+void ZobrazPlovouciS(TUlohaZobrazeni& u, TVlaknoPrepoctu& r) {
+  TVlaknoPrepoctu::TPracovni& pr = r.Pracovni;
+  const TMapa m(u.Mapovani, K);
+  const uint8_t* lv = pr.SdileneUrovne ? pr.SdileneUrovne : PripravUrovne<K>(pr, m);
+  const TRampa<typename TTyp<K>::Vz> rampa(m);
+  const uint8_t* data = u.Vstup.Data.data();
+  TPoctyUrovni<TTyp<K>::Kanalu> urovne;
+  std::optional<TPocty<K>> pocty;
+  if (!u.BezPocitani) pocty.emplace(r, nullptr, nullptr);
+  uint32_t* pc = pocty ? pocty->Pocitadla() : nullptr;
+  for (TUseky useky(u.Vstup, u.Vystup, u.Sirka, pr.SouctyZmenseni); useky.Dalsi();)
+    for (uint64_t blok = useky.Od(); blok < useky.Po();) {
+      const uint64_t konec = pocty ? std::min(useky.Po(), blok + pocty->Zbyva()) : useky.Po();
+      PoRadcich(u.Vystup, u.Sirka, blok, konec, [&](uint64_t od, uint64_t n, uint32_t* o) {
+        for (uint64_t i = 0; i < n; i += BlokPlovouci) {
+          const uint8_t* p = data + (od + i) * BajtuPrvku<K>;
+          const uint64_t m = std::min<uint64_t>(BlokPlovouci, n - i);
+#ifdef KELVORA_SIMD_X86
+          if constexpr (Avx2) {
+            MapujPlovouciAvx2<K, Kladne>(p, m, o + i, lv, rampa, urovne, pc);
+            continue;
+          }
+#endif
+          MapujPlovouci<K, Kladne>(p, m, o + i, lv, rampa, urovne, pc);
+        }
+      });
+      if (pocty) pocty->Pricti(konec - blok);
+      blok = konec;
+    }
+  if (pocty) pocty->Dokonci();
+  urovne.Do(u.HistogramVystupu);
+}
+
+template <TReprezentaceDat K>
+void ZobrazPlovouci(TUlohaZobrazeni& u, TVlaknoPrepoctu& r) {
+  const bool avx2 = Instrukce().Avx2 && plovouciSAvx2.load(std::memory_order_relaxed);
+  if (u.Mapovani.Meritko > 0)
+    avx2 ? ZobrazPlovouciS<K, true, true>(u, r) : ZobrazPlovouciS<K, true, false>(u, r);
+  else
+    avx2 ? ZobrazPlovouciS<K, false, true>(u, r) : ZobrazPlovouciS<K, false, false>(u, r);
+}
+
+// Counts the samples by their bins, a block's bins computed at once.
+template <TReprezentaceDat K>
+void PocitejPoBlocich(const TUlohaHistogramu& u, TVlaknoPrepoctu& r) {
+  static_assert(PocitadelBanky<K> == ::PocitadelBanky);
+  const uint8_t* data = u.Vstup.Data.data();
+  TPocty<K> pocty(r, nullptr, nullptr);
+  uint32_t* pc = pocty.Pocitadla();
+  for (TUseky useky(u.Vstup); useky.Dalsi();)
+    for (uint64_t od = useky.Od(); od < useky.Po();) {
+      const uint64_t po = std::min(useky.Po(), od + pocty.Zbyva());
+      ::PocitejPlovouci<typename TTyp<K>::Vz, TTyp<K>::Kanalu, BajtuVzorku<K>>(data + od * BajtuPrvku<K>,
+                                                                               po - od, pc);
+      pocty.Pricti(po - od);
+      od = po;
     }
   pocty.Dokonci();
 }
@@ -406,6 +621,8 @@ constexpr TUlohaHistogramu::TBeh CestaHistogramu() {
     return &NicNepocitej;
   else if constexpr (TTyp<K>::Tabulkou)
     return &PocitejTabulkou<K>;
+  else if constexpr (Plovouci<K>)
+    return &PocitejPoBlocich<K>;
   else
     return &PocitejPoVzorcich<K>;
 }
@@ -416,6 +633,8 @@ constexpr TUlohaZobrazeni::TBeh CestaZobrazeni() {
     return &NicNezobrazuj;
   else if constexpr (TTyp<K>::Tabulkou)
     return &ZobrazTabulkou<K>;
+  else if constexpr (Plovouci<K>)
+    return &ZobrazPlovouci<K>;
   else
     return &ZobrazPoVzorcich<K>;
 }
@@ -444,6 +663,8 @@ bool TUlohaZobrazeni::Priprav() {
   return Beh != nullptr;
 }
 
+void prepocet::PlovouciSAvx2(bool smi) { plovouciSAvx2.store(smi, std::memory_order_relaxed); }
+
 void prepocet::SdilejUrovne(std::span<TVlaknoPrepoctu> ulohy) {
   for (size_t i = 0; i < ulohy.size(); ++i) {
     TVlaknoPrepoctu& r = ulohy[i];
@@ -452,7 +673,7 @@ void prepocet::SdilejUrovne(std::span<TVlaknoPrepoctu> ulohy) {
     if (!u || !u->Beh || (!u->Vstup.Kusy && u->Vstup.KonecPrvku <= u->Vstup.PrvniPrvek)) continue;
     PodleTypu(u->Vstup.TypDat, [&](auto k) {
       constexpr TReprezentaceDat K = decltype(k)::value;
-      if constexpr (TTyp<K>::Tabulkou) {
+      if constexpr (TTyp<K>::Tabulkou || Plovouci<K>) {
         for (size_t j = 0; j < i; ++j) {
           const TUlohaZobrazeni* d = std::get_if<TUlohaZobrazeni>(&ulohy[j].Uloha);
           if (ulohy[j].Pracovni.SdileneUrovne && d && StejneMapovani(*d, *u)) {
@@ -470,6 +691,12 @@ bool MapujeTabulkou(TReprezentaceDat typ) {
   bool tabulkou = false;
   PodleTypu(typ, [&](auto k) { tabulkou = TTyp<decltype(k)::value>::Tabulkou; });
   return tabulkou;
+}
+
+bool MapujeBezPocitaniDat(TReprezentaceDat typ) {
+  bool bez = false;
+  PodleTypu(typ, [&](auto k) { bez = TTyp<decltype(k)::value>::Tabulkou || Plovouci<decltype(k)::value>; });
+  return bez;
 }
 
 bool HistogramyVystupuZDat(const TVlaknoPrepoctu& r, const THistogramyDat& data, THistogramyVystupu& sumy) {

@@ -188,20 +188,23 @@ TZmenseniVykresleni PripravZmenseni(TVystupyVykresleni& v, const TObrazKVykresle
 // ---- The mapping job and the histograms of its cache ------------------------------------
 
 // A render without demosaicing, whose data histograms are those of the histogram pass. When the
-// image's are known already (VerzeHistogramuDat), the job maps without counting and the display
-// histograms follow from them; else the job counts both and the image's are kept.
+// image's are known already (VerzeHistogramuDat), the job counts no samples: the display
+// histograms of the 8- and 16-bit kinds follow from the data histograms, the floating kinds'
+// levels are counted alone. Else the job counts both and the image's are kept.
 std::string MapujSHistogramyDat(TFondVlaken& fond, std::span<TVlaknoPrepoctu> ulohy, TVystupyVykresleni& v,
                                 const TObrazKVykresleni& o, TUlohaZobrazeni& uloha,
                                 THistogramyVystupu& sumy) {
   const bool znamy = o.VerzeDat != 0 && v.VerzeHistogramuDat == o.VerzeDat && v.HistogramyDatJakoPruchod &&
-                     MapujeTabulkou(o.TypDat);
+                     MapujeBezPocitaniDat(o.TypDat);
   uloha.BezPocitani = znamy;
   if (std::string chyba = SpustUlohu(fond, ulohy, uloha); !chyba.empty()) return chyba;
-  if (znamy)
+  if (znamy && MapujeTabulkou(o.TypDat))
     return HistogramyVystupuZDat(ulohy[0], v.HistogramyDat, sumy) ? "" : "the render lost its level table";
-  SectiHistogramyDat(v.HistogramyDat, ulohy, InfoTypu(o.TypDat).Barevny, fond);
-  v.HistogramyDatJakoPruchod = true;
-  v.VerzeHistogramuDat = o.VerzeDat;
+  if (!znamy) {
+    SectiHistogramyDat(v.HistogramyDat, ulohy, InfoTypu(o.TypDat).Barevny, fond);
+    v.HistogramyDatJakoPruchod = true;
+    v.VerzeHistogramuDat = o.VerzeDat;
+  }
   for (const TVlaknoPrepoctu& u : ulohy) {
     const THistogramyVystupu& h = std::get<TUlohaZobrazeni>(u.Uloha).HistogramVystupu;
     for (int c = 0; c < 3; ++c)
@@ -492,12 +495,19 @@ void NakresliPuvodniHistogram(TVystupyVykresleni& v, bool barevny) {
   NakresliHistogram(v.BmpHstPuvodni, sumy, maximum, barevny);
 }
 
-bool PrevezmiHistogramDat(TVystupyVykresleni& v, std::vector<uint64_t>&& mono, uint64_t verzeDat) {
-  if (mono.size() != BinuHistogramuDat) return false;
-  v.HistogramyDat[0] = std::move(mono);
-  for (int c = 1; c < 3; ++c) v.HistogramyDat[c].assign(BinuHistogramuDat, 0);
+bool PrevezmiHistogramDat(TVystupyVykresleni& v, std::vector<uint64_t>&& data, uint64_t verzeDat) {
+  const bool barevny = data.size() == 3 * size_t(BinuHistogramuDat);
+  if (data.size() != BinuHistogramuDat && !barevny) return false;
+  for (int c = 1; c < 3; ++c) {
+    if (barevny)
+      v.HistogramyDat[c].assign(data.begin() + c * BinuHistogramuDat, data.begin() + (c + 1) * BinuHistogramuDat);
+    else
+      v.HistogramyDat[c].assign(BinuHistogramuDat, 0);
+  }
+  data.resize(BinuHistogramuDat);
+  v.HistogramyDat[0] = std::move(data);
   v.HistogramyDatJakoPruchod = true;
   v.VerzeHistogramuDat = verzeDat;
-  NakresliPuvodniHistogram(v, false);
+  NakresliPuvodniHistogram(v, barevny);
   return true;
 }

@@ -159,11 +159,12 @@ bool ZjistiHistogram(IRenderHost& host);
 // Draws BmpHstPuvodni from HistogramyDat, as the histogram pass ends. After a render that counted
 // them as the pass does (HistogramyDatJakoPruchod), this stands for the pass at no cost.
 void NakresliPuvodniHistogram(TVystupyVykresleni& v, bool barevny);
-// Stands for the histogram pass over a mono image of version `verzeDat` whose data histogram
-// `mono` (65,536 bins, as the pass counts them) is already known: it becomes the first data
-// histogram, the other two are zeroed and BmpHstPuvodni is drawn, as the pass leaves them.
-// False, touching nothing, when `mono` has another size.
-bool PrevezmiHistogramDat(TVystupyVykresleni& v, std::vector<uint64_t>&& mono, uint64_t verzeDat);
+// Stands for the histogram pass over an image of version `verzeDat` whose data histograms
+// `data` (as the pass counts them) are already known: 65,536 bins of a mono image, which
+// become the first data histogram while the other two are zeroed, or three times as many of a
+// colour image, R, G, B one after the other; BmpHstPuvodni is drawn, as the pass leaves them.
+// False, touching nothing, when `data` has another size.
+bool PrevezmiHistogramDat(TVystupyVykresleni& v, std::vector<uint64_t>&& data, uint64_t verzeDat);
 bool ZjistiHistogram(IRenderHost& host, TFondVlaken& fond, std::span<TVlaknoPrepoctu> ulohy);
 
 // The display bitmap reduced by averaging by `faktor` when the last render made it of the

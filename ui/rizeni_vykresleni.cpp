@@ -77,8 +77,9 @@ bool TRizeniVykresleni::ZjistiHistogram() {
   return true;
 }
 
-bool TRizeniVykresleni::PrevezmiHistogram(std::vector<uint64_t>&& mono) {
-  if (obraz_.Barevny() || !PrevezmiHistogramDat(vystupy_, std::move(mono), obraz_.VerzeDat)) return false;
+bool TRizeniVykresleni::PrevezmiHistogram(std::vector<uint64_t>&& data) {
+  const size_t binu = size_t(BinuHistogramuDat) * (obraz_.Barevny() ? 3 : 1);
+  if (data.size() != binu || !PrevezmiHistogramDat(vystupy_, std::move(data), obraz_.VerzeDat)) return false;
   obraz_.MamPuvodniHistogram = true;
   return true;
 }

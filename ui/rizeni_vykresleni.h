@@ -29,9 +29,10 @@ class TRizeniVykresleni : public QObject, public IRenderHost {
   void PozadejVykresleni();
   // The histogram pass over the shown image; sets its MamPuvodniHistogram.
   bool ZjistiHistogram();
-  // The data histogram a load counted for the shown mono image's current samples, taken as
-  // the histogram pass's result (see PrevezmiHistogramDat); sets its MamPuvodniHistogram.
-  bool PrevezmiHistogram(std::vector<uint64_t>&& mono);
+  // The data histograms a load counted for the shown image's current samples (one for a mono
+  // image, three for a colour one), taken as the histogram pass's result (see
+  // PrevezmiHistogramDat); sets its MamPuvodniHistogram.
+  bool PrevezmiHistogram(std::vector<uint64_t>&& data);
   // A loaded image's first render, which leaves the original histogram drawn: the render
   // counts the data histograms as the pass does except under the Bayer mapping, so the pass
   // runs only where it must.

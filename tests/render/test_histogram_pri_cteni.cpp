@@ -1,9 +1,11 @@
-// The data histogram a FITS load counts while converting stands for the histogram pass: the
+// The data histograms a FITS load counts while converting stand for the histogram pass: the
 // original histogram, the automatic limits, the display bitmap and its histogram are exactly
 // those of the pass.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
@@ -22,19 +24,26 @@
 namespace {
 
 // Samples of type T: most near a background level with a tail of bright ones, as a star
-// field, plus every extreme value.
+// field, plus every extreme value; floats also hold NaN, both infinities and values beyond
+// every limit (`mimo`: the largest finite ones) at random places.
 template <class T>
-std::vector<T> Pole(size_t n, uint32_t semeno, double pozadi, double sum) {
+std::vector<T> Pole(size_t n, uint32_t semeno, double pozadi, double sum, double mimo = 1e6) {
   using L = std::numeric_limits<T>;
-  const double nejmensi = std::is_integral_v<T> ? double(L::lowest()) : -1e6;
-  const double nejvetsi = std::is_integral_v<T> ? double(L::max()) : 1e6;
+  // Within the range of every integer type (a double holds no 2^63 - 1).
+  const double nejmensi = std::is_integral_v<T> ? std::max(double(L::lowest()), -0x1p62) : -mimo;
+  const double nejvetsi = std::is_integral_v<T> ? std::min(double(L::max()), 0x1p62) : mimo;
   std::mt19937 g(semeno);
   std::normal_distribution<double> sumy(pozadi, sum);
   std::uniform_real_distribution<double> libovolny(nejmensi, nejvetsi);
   std::vector<T> v(n);
   for (size_t i = 0; i < n; ++i) v[i] = static_cast<T>(std::clamp(i % 97 == 0 ? libovolny(g) : sumy(g), nejmensi, nejvetsi));
-  v[0] = static_cast<T>(nejmensi);
-  v[n - 1] = static_cast<T>(nejvetsi);
+  v[0] = std::is_integral_v<T> ? L::lowest() : static_cast<T>(nejmensi);
+  v[n - 1] = std::is_integral_v<T> ? L::max() : static_cast<T>(nejvetsi);
+  if constexpr (std::is_floating_point_v<T>) {
+    const T zvlastni[] = {L::quiet_NaN(), L::infinity(), -L::infinity(), T(nejvetsi), T(nejmensi), T(0), -T(0)};
+    std::uniform_int_distribution<size_t> kde(1, n - 2);
+    for (size_t i = 0; i < n / 211; ++i) v[kde(g)] = zvlastni[i % std::size(zvlastni)];
+  }
   return v;
 }
 
@@ -72,11 +81,11 @@ TZobrazeni Zobraz(const TNactenyObraz& o, bool zLoadu) {
 
 class THistogramPriCteni : public testing::Test {
  protected:
-  static void SetUpTestSuite() { VytvorVlakna(4); }
-  static void TearDownTestSuite() { UvolniVlakna(); }
   TDocasnaSlozka slozka_;
 };
 
+// Every kind a FITS file gives, through the scalings that lead to it, on a pool of one worker
+// and of eight: the histograms the load counts are the pass's, and so is all that follows.
 TEST_F(THistogramPriCteni, CountedKindsGiveWhatThePassGives) {
   struct TPripad {
     const char* popis;
@@ -87,7 +96,7 @@ TEST_F(THistogramPriCteni, CountedKindsGiveWhatThePassGives) {
   // Large enough for several runs of the conversion, odd sizes so no run ends on a block.
   const uint32_t w = 1031, h = 1029;
   const size_t n = size_t(w) * h;
-  auto obraz = [&](int bitpix) { return TFitsPisar::Obraz(bitpix, w, h); };
+  auto obraz = [&](int bitpix, uint64_t rovin = 0) { return TFitsPisar::Obraz(bitpix, w, h, rovin); };
   std::vector<TPripad> pripady;
   pripady.push_back({"8-bit", obraz(8).Data(Pole<uint8_t>(n, 1, 30, 6)), rdU8, true});
   pripady.push_back({"signed 8-bit", obraz(8).Karta("BZERO", "-128").Data(Pole<uint8_t>(n, 2, 200, 9)), rdS8, true});
@@ -98,41 +107,76 @@ TEST_F(THistogramPriCteni, CountedKindsGiveWhatThePassGives) {
                      obraz(32).Karta("BZERO", "2147483648").Data(Pole<int32_t>(n, 5, -2.1e9, 3e6)), rdU32, true});
   pripady.push_back({"32-bit without BZERO", obraz(32).Data(Pole<int32_t>(n, 6, 5e5, 2e5)), rdS32, true});
   pripady.push_back({"small 16-bit", TFitsPisar::Obraz(16, 37, 5).Data(Pole<int16_t>(37 * 5, 7, 0, 900)), rdS16, true});
-  // The float kinds are rescaled after the conversion, the colour kinds not counted: the pass.
-  pripady.push_back({"float", obraz(-32).Data(Pole<float>(n, 8, 1e4, 300)), rdF32, false});
-  pripady.push_back({"scaled 16-bit", obraz(16).Karta("BSCALE", "0.5").Data(Pole<int16_t>(n, 9, 0, 30)), rdF32, false});
-  pripady.push_back({"16-bit colour", TFitsPisar::Obraz(16, 41, 13, 3).Data(Pole<int16_t>(41 * 13 * 3, 10, 0, 99)),
-                     rdRGBS16, false});
-  for (TPripad& c : pripady) {
-    SCOPED_TRACE(c.popis);
-    const std::string cesta = slozka_.Cesta("x.fits");
-    ASSERT_TRUE(c.pisar.Zapis(cesta));
-    TNactenyObraz bez;
-    bez.HistogramDat.assign(3, 1);
-    NactiFitSoubor(bez, cesta, nullptr, nullptr);  // not asked for
-    ASSERT_TRUE(bez.Nacteno());
-    EXPECT_TRUE(bez.HistogramDat.empty());
-    // Twice: the count arrays kept between reads start from zero.
-    for (int cteni = 0; cteni < 2; ++cteni) {
-      TNactenyObraz o;
-      NactiFitSoubor(o, cesta, nullptr, nullptr, true);
-      ASSERT_TRUE(o.Nacteno());
-      ASSERT_EQ(o.TypDat, c.typ);
-      EXPECT_EQ(PocitaHistogramPriCteni(o.TypDat), c.pocita);
-      if (!c.pocita) {
-        EXPECT_TRUE(o.HistogramDat.empty());
-        continue;
+  // Colour: the three planes' histograms.
+  pripady.push_back({"8-bit colour", obraz(8, 3).Data(Pole<uint8_t>(3 * n, 21, 40, 7)), rdRGB8, true});
+  pripady.push_back({"16-bit colour with BZERO 32768",
+                     obraz(16, 3).Cislo("BZERO", 32768).Data(Pole<int16_t>(3 * n, 22, -30000, 50)), rdRGB16, true});
+  pripady.push_back({"16-bit colour", obraz(16, 3).Data(Pole<int16_t>(3 * n, 10, 0, 99)), rdRGBS16, true});
+  pripady.push_back({"32-bit colour with BZERO 2^31",
+                     obraz(32, 3).Karta("BZERO", "2147483648").Data(Pole<int32_t>(3 * n, 23, -2e9, 4e6)), rdRGB32,
+                     true});
+  pripady.push_back({"small 16-bit colour", TFitsPisar::Obraz(16, 41, 13, 3).Data(Pole<int16_t>(41 * 13 * 3, 24, 0, 99)),
+                     rdRGBS16, true});
+  // The 32-bit floats are counted as they leave the normalisation: shifted (negative data),
+  // scaled up, and as they are (a maximum above 2^31 leaves the factor 1).
+  pripady.push_back({"float", obraz(-32).Data(Pole<float>(n, 8, 1e4, 300)), rdF32, true});
+  pripady.push_back({"float beyond 2^31", obraz(-32).Data(Pole<float>(n, 25, 3e9, 2e8, 4e9)), rdF32, true});
+  pripady.push_back({"float with the largest finite values", obraz(-32).Data(Pole<float>(n, 26, 10, 3, 3e38)),
+                     rdF32, true});
+  pripady.push_back({"float colour", obraz(-32, 3).Data(Pole<float>(3 * n, 27, 500, 20)), rdRGBF32, true});
+  pripady.push_back({"scaled 16-bit", obraz(16).Karta("BSCALE", "0.5").Data(Pole<int16_t>(n, 9, 0, 30)), rdF32, true});
+  pripady.push_back({"scaled 8-bit colour",
+                     obraz(8, 3).Karta("BSCALE", "0.25").Karta("BZERO", "-3.5").Data(Pole<uint8_t>(3 * n, 28, 60, 9)),
+                     rdRGBF32, true});
+  // The 64- and 80-bit floats are counted as they are converted.
+  pripady.push_back({"double", obraz(-64).Data(Pole<double>(n, 29, 3e17, 4e16, 1e20)), rdF64, true});
+  pripady.push_back({"double with BSCALE and BZERO",
+                     obraz(-64).Karta("BSCALE", "1e3").Karta("BZERO", "-2e15").Data(Pole<double>(n, 30, 4e14, 5e13)),
+                     rdF64, true});
+  pripady.push_back({"64-bit with a fractional BSCALE",
+                     obraz(64).Karta("BSCALE", "1.5").Data(Pole<int64_t>(n, 31, 1e17, 1e16)), rdF64, true});
+  pripady.push_back({"16-bit with a BZERO beyond 64-bit integers",
+                     obraz(16).Karta("BSCALE", "2").Karta("BZERO", "1e19").Data(Pole<int16_t>(n, 32, 0, 3000)), rdF64, true});
+  pripady.push_back({"extended", obraz(80).Data(Pole<long double>(n, 33, 2000, 300, 1e5)), rdF80, true});
+  // Kept for the pass.
+  pripady.push_back({"64-bit", obraz(64).Data(Pole<int64_t>(n, 34, 1e15, 1e14)), rdS64, false});
+  for (const unsigned pracovniku : {1u, 8u}) {
+    ASSERT_EQ(VytvorVlakna(pracovniku), "");
+    for (TPripad& c : pripady) {
+      SCOPED_TRACE(testing::Message() << c.popis << ", " << pracovniku << " workers");
+      const std::string cesta = slozka_.Cesta("x.fits");
+      ASSERT_TRUE(c.pisar.Zapis(cesta));
+      TNactenyObraz bez;
+      bez.HistogramDat.assign(3, 1);
+      NactiFitSoubor(bez, cesta, nullptr, nullptr);  // not asked for
+      ASSERT_TRUE(bez.Nacteno());
+      EXPECT_TRUE(bez.HistogramDat.empty());
+      // Twice: the count arrays kept between reads start from zero.
+      for (int cteni = 0; cteni < 2; ++cteni) {
+        TNactenyObraz o;
+        NactiFitSoubor(o, cesta, nullptr, nullptr, true);
+        ASSERT_TRUE(o.Nacteno());
+        ASSERT_EQ(o.TypDat, c.typ);
+        EXPECT_EQ(NacteniPocitaHistogram(o.TypDat), c.pocita);
+        // The samples are those of a load that counts nothing.
+        ASSERT_EQ(o.Data.Velikost(), bez.Data.Velikost());
+        EXPECT_EQ(std::memcmp(o.Data.Data(), bez.Data.Data(), o.Data.Velikost()), 0);
+        if (!c.pocita) {
+          EXPECT_TRUE(o.HistogramDat.empty());
+          continue;
+        }
+        ASSERT_EQ(o.HistogramDat.size(), BinuHistogramuDat * (o.Barevny() ? 3u : 1u));
+        const TZobrazeni pruchod = Zobraz(o, false), zLoadu = Zobraz(o, true);
+        EXPECT_EQ(zLoadu.histogramy, pruchod.histogramy);
+        EXPECT_EQ(zLoadu.puvodni, pruchod.puvodni);
+        EXPECT_EQ(zLoadu.limity.Horni, pruchod.limity.Horni);
+        EXPECT_EQ(zLoadu.limity.Spodni, pruchod.limity.Spodni);
+        EXPECT_EQ(zLoadu.hst, pruchod.hst);
+        EXPECT_EQ(zLoadu.bitmapa, pruchod.bitmapa);
+        EXPECT_NE(pruchod.limity.Horni, pruchod.limity.Spodni);
       }
-      ASSERT_EQ(o.HistogramDat.size(), BinuHistogramuDat);
-      const TZobrazeni pruchod = Zobraz(o, false), zLoadu = Zobraz(o, true);
-      EXPECT_EQ(zLoadu.histogramy, pruchod.histogramy);
-      EXPECT_EQ(zLoadu.puvodni, pruchod.puvodni);
-      EXPECT_EQ(zLoadu.limity.Horni, pruchod.limity.Horni);
-      EXPECT_EQ(zLoadu.limity.Spodni, pruchod.limity.Spodni);
-      EXPECT_EQ(zLoadu.hst, pruchod.hst);
-      EXPECT_EQ(zLoadu.bitmapa, pruchod.bitmapa);
-      EXPECT_NE(pruchod.limity.Horni, pruchod.limity.Spodni);
     }
+    UvolniVlakna();
   }
 }
 

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <random>
 #include <variant>
 #include <vector>
 
+#include "common/pomocne_fce.h"
+#include "render/prepocet_spolecne.h"
 #include "render/vlakna_prepocet_obrazu.h"
 #include "testovaci_hostitel.h"
 
@@ -165,6 +169,166 @@ TEST(RecomputeWorker, MapsEveryKindToItsLevelAndBin) {
       EXPECT_EQ(j.Urovne()[c][size_t(p.uroven)], cekano) << "channel " << c;
     }
   }
+}
+
+// The floating kinds map through a table by the ramp's value, a block of samples at a time:
+// every sample of a row (whole blocks and the rest) gets the level and the bin of the
+// per-sample arithmetic worked out here, with limits met exactly and just missed, NaN, both
+// infinities, both zeros, values beyond every bin, and scales the controls never give (zero,
+// negative, NaN, infinite, tiny, huge); the job with its data histograms known counts the
+// levels alone; the AVX2 blocks and the portable ones alike.
+TEST(RecomputeWorker, FloatKindsMapAsTheirSampleArithmeticOverAnyScale) {
+  using LD = long double;
+  struct TMapa {
+    uint64_t L, U;
+    bool zOvladani;  // the scale the controls give for the limits, else s
+    float s;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const TMapa mapy[] = {{1000000, 90000000, true, 0},      {0, 4294967295u, true, 0},
+                        {123456789, 123456789, true, 0},   {0, 0, true, 0},
+                        {1ull << 40, 1ull << 62, true, 0}, {5000000, 6000000, false, 0.0f},
+                        {5000000, 6000000, false, -3.5f},  {5000000, 6000000, false, nan},
+                        {5000000, 6000000, false, inf},    {5000000, 6000000, false, -inf},
+                        {5000000, 6000000, false, 1e-30f}, {5000000, 6000000, false, 1e30f}};
+  std::mt19937_64 g(77);
+  const THistogramyDat nuly = NoveHistogramyDat();
+  for (const TReprezentaceDat typ : {rdF32, rdRGBF32, rdF64, rdF80}) {
+    const bool barevny = InfoTypu(typ).Barevny;
+    const size_t w = InfoTypu(typ).BajtuNaVzorek, kanalu = barevny ? 3 : 1, sirka = 150;
+    for (const TMapa& m : mapy)
+      for (const bool gamma : {false, true})
+        for (const bool inv : {false, true}) {
+          const float s = m.zOvladani ? float(4294967295.0 / double(m.U - m.L < 1 ? 1 : m.U - m.L)) : m.s;
+          SCOPED_TRACE(testing::Message() << "kind " << int(typ) << " limits " << m.L << ".." << m.U
+                                          << " scale " << s << " gamma " << gamma << " inverted " << inv);
+          // The limits as the kind compares them, and the samples around them.
+          const uint64_t Lk = typ == rdF64 ? m.L / 255 : m.L, Uk = typ == rdF64 ? m.U / 255 : m.U;
+          const LD l = LD(typ == rdF80 ? LD(Lk) : typ == rdF64 ? LD(double(Lk)) : LD(float(Lk)));
+          const LD u = LD(typ == rdF80 ? LD(Uk) : typ == rdF64 ? LD(double(Uk)) : LD(float(Uk)));
+          std::vector<LD> hodnoty = {l,
+                                     u,
+                                     std::nextafter(l, LD(1e30)),
+                                     std::nextafter(u, LD(0)),
+                                     std::nextafter(l, LD(0)),
+                                     std::nextafter(u, LD(1e30)),
+                                     (l + u) / 2,
+                                     std::numeric_limits<LD>::quiet_NaN(),
+                                     std::numeric_limits<LD>::infinity(),
+                                     -std::numeric_limits<LD>::infinity(),
+                                     0.0L,
+                                     -0.0L,
+                                     -1e9L,
+                                     1e25L,
+                                     4294967296.0L,
+                                     65535.5L,
+                                     0x1p48L,
+                                     0x1p64L};
+          while (hodnoty.size() < sirka * kanalu) {
+            const double t = std::ldexp(double(g() >> 11), -53);
+            hodnoty.push_back(l + (u - l + 1) * LD(-0.2 + 1.4 * t));
+          }
+          std::vector<uint8_t> data(hodnoty.size() * w);
+          for (size_t i = 0; i < hodnoty.size(); ++i) {
+            uint8_t* p = data.data() + i * w;
+            if (typ == rdF80) {
+              const LD v = hodnoty[i];
+              std::memcpy(p, &v, 10);
+            } else if (typ == rdF64) {
+              const double v = double(hodnoty[i]);
+              std::memcpy(p, &v, 8);
+            } else {
+              const float v = float(hodnoty[i]);
+              std::memcpy(p, &v, 4);
+            }
+          }
+          // The level and the bin of one sample, worked out as the per-sample road did.
+          const uint16_t* lut = gamma ? Gamma22().data() : nullptr;
+          const auto z16 = [&](uint64_t y) {
+            const uint32_t q = (lut ? uint32_t(lut[y]) : uint32_t(y)) >> 8;
+            return int(inv ? 255 - q : q);
+          };
+          const int bila = inv ? 0 : 255, cerna = inv ? 255 : 0;
+          const auto uroven = [&](const uint8_t* p) -> int {
+            if (typ == rdF80) {
+              LD v = 0;
+              std::memcpy(&v, p, 10);
+              if (v >= LD(Uk)) return bila;
+              if (v <= LD(Lk)) return cerna;
+              return z16(uint64_t(std::clamp<int64_t>(OrezNaCele<int64_t>((v - LD(Lk)) * LD(s)), 0, 65535)));
+            } else if (typ == rdF64) {
+              double v;
+              std::memcpy(&v, p, 8);
+              if (v >= double(Uk)) return bila;
+              if (v <= double(Lk)) return cerna;
+              return z16(
+                  uint64_t(std::clamp<int64_t>(OrezNaCele<int64_t>(double(s) * (v - double(Lk))), 0, 65535)));
+            }
+            float v;
+            std::memcpy(&v, p, 4);
+            if (v >= float(Uk)) return bila;
+            if (v <= float(Lk)) return cerna;
+            const int64_t x = OrezNaCele<int64_t>(double((v - float(Lk)) * s));
+            return z16(std::min<uint64_t>(uint64_t(x) >> 16, 65535));
+          };
+          const auto bin = [&](const uint8_t* p) -> int32_t {
+            LD v = 0;
+            LD od = 65536, po = 4294967296.0L, dilek = 65536;
+            if (typ == rdF80) {
+              std::memcpy(&v, p, 10);
+              od = 1, po = 65536, dilek = 1;
+            } else if (typ == rdF64) {
+              double d;
+              std::memcpy(&d, p, 8);
+              v = d;
+              od = 0x1p48L, po = 0x1p64L, dilek = 0x1p48L;
+            } else {
+              float f;
+              std::memcpy(&f, p, 4);
+              v = f;
+            }
+            if (std::isnan(v)) return -1;
+            return v < od ? 0 : v >= po ? 65535 : int32_t(std::floor(v / dilek));
+          };
+          THistogramyVystupu urovne{};
+          THistogramyDat biny = NoveHistogramyDat();
+          std::vector<uint32_t> pixely;
+          for (size_t x = 0; x < sirka; ++x) {
+            int l[3];
+            for (size_t c = 0; c < kanalu; ++c) {
+              const uint8_t* p = data.data() + (x * kanalu + c) * w;
+              l[c] = uroven(p);
+              ++urovne[c][size_t(l[c])];
+              if (const int32_t b = bin(p); b >= 0) ++biny[c][size_t(b)];
+            }
+            pixely.push_back(barevny
+                                 ? 0xFF000000u | uint32_t(l[0]) << 16 | uint32_t(l[1]) << 8 | uint32_t(l[2])
+                                 : 0xFF000000u | uint32_t(l[0]) * 0x010101u);
+          }
+          for (const bool avx2 : {true, false})
+            for (const bool znamy : {false, true}) {
+              SCOPED_TRACE(znamy ? "data histograms known" : "counting");
+              SCOPED_TRACE(avx2 ? "AVX2 blocks where the processor runs them" : "portable blocks");
+              prepocet::PlovouciSAvx2(avx2);
+              TBitmapa32 bmp;
+              bmp.Nastav(int32_t(sirka), 1);
+              TUlohaZobrazeni z{{data, typ, 0, sirka},
+                                uint32_t(sirka),
+                                {m.U, m.L, s, inv, gamma ? &Gamma22() : nullptr},
+                                {bmp.Pixely.data(), uint64_t(bmp.PixeluNaRadek)}};
+              z.BezPocitani = znamy;
+              ASSERT_TRUE(z.Priprav());
+              auto r = std::make_unique<TVlaknoPrepoctu>();
+              r->Uloha = z;
+              r->Proved();
+              ASSERT_FALSE(r->Chyba);
+              EXPECT_EQ(std::vector<uint32_t>(bmp.Pixely.begin(), bmp.Pixely.begin() + sirka), pixely);
+              EXPECT_TRUE(std::get<TUlohaZobrazeni>(r->Uloha).HistogramVystupu == urovne);
+              EXPECT_TRUE(r->HistogramDat == (znamy ? nuly : biny));
+            }
+        }
+  }
+  prepocet::PlovouciSAvx2(true);
 }
 
 TEST(RecomputeWorker, ChannelsGoToTheirOwnBytesAndHistograms) {

@@ -134,8 +134,8 @@ TEST(RenderDispatcher, KnownDataHistogramsAreNotCountedAgainAndGiveTheSameResult
         nastav(zna, semeno, 7);
         const TVysledek cekano = Vykresli(*p, pocita);
         EXPECT_TRUE(cekano == Vykresli(*p, zna));
-        if (MapujeTabulkou(typ)) {
-          // The workers counted nothing: the figures came from the pass.
+        if (MapujeBezPocitaniDat(typ)) {
+          // The workers counted no sample: the figures came from the pass.
           for (const TVlaknoPrepoctu& u : p->ulohy)
             for (const auto& hd : u.HistogramDat) EXPECT_EQ(std::count(hd.begin(), hd.end(), 0u), ptrdiff_t(hd.size()));
         }
