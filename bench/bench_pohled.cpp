@@ -4,7 +4,8 @@
 // passes of the window it takes, in a folder of 10 entries and in one of 100,000. Measured in the
 // same run: the same steps without a window (load into a new record while the previous image
 // lives, as the window does, the data histogram the load counted, the stretch's limits and the
-// render into the kept display bitmap), and the floor: a parallel read of the file and a
+// render into the kept display bitmap with the reduction and cut-out the view asks for), measured
+// after each window, and the floor: a parallel read of the file and a
 // parallel write of a display-size buffer; the read with the histogram counted
 // against the read and the histogram pass after it; and the fitted cut-out's rebuild alone:
 // an averaging pass and a one-thread stretch, the pool's averaging stretch, and the pool's
@@ -129,6 +130,10 @@ struct TKroky {
   std::vector<double> krok, vyber, nacteni, prepocet, prekresleni, pruchodu;
 };
 
+// The reduction and cut-out the fitted view last asked of the render: the steps without a
+// window ask the same, so that both do the same work.
+TVystupyVykresleni::TZmenseniPohledu pozadavekPohledu;
+
 // The window on `slozka`, fitted with the automatic stretch, stepped over the star fields by
 // the list's selection; each step runs the messages it leaves as the event loop does.
 bool Krokuj(TOkna& okna, const std::string& slozka, TKroky& k, const std::string& predpona = "s") {
@@ -170,7 +175,8 @@ bool Krokuj(TOkna& okna, const std::string& slozka, TKroky& k, const std::string
     k.pruchodu.push_back(hl.Malovani->Pruchodu() - pruchoduPred);
     if (P.Seznam().IndexAktualnihoSouboru != i % Souboru || P.Obraz().SouborNelzeNacist() != 0) return false;
   }
-  return true;
+  pozadavekPohledu = P.Vykresleni().Vystupy().ZmenseniPohledu;
+  return pozadavekPohledu.Faktor != 0;
 }
 
 }  // namespace
@@ -225,10 +231,6 @@ int main(int argc, char** argv) {
     return true;
   };
   TPodlaha podlahy[std::size(Druhy)];
-  for (size_t d = 0; d < std::size(Druhy); ++d)
-    if (!Podlaha(Druhy[d].predpona, podlahy[d])) return 1;
-  const std::vector<double>&cteni = podlahy[0].cteni, &zapis = podlahy[0].zapis;
-  const double podlaha = podlahy[0].Soucet();
 
   // Without a window: the window's steps on the same files.
   auto BezOkna = [&](const char* predpona, std::vector<double>& kroky) {
@@ -250,6 +252,7 @@ int main(int argc, char** argv) {
           obraz.BitovaHloubka(), volby.ProMinimum, volby.ProMaximum, RozsahTridy(obraz.BitovaHloubka()), 0);
       h.ovladani.HorniHranice = l.Horni;
       h.ovladani.SpodniHranice = l.Spodni;
+      h.vystupy.ZmenseniPohledu = pozadavekPohledu;
       if (!VykresliDataDoBitmapy(h)) return false;
       h.volani.clear();
       kroky.push_back(Ted() - t0);
@@ -257,9 +260,15 @@ int main(int argc, char** argv) {
     return true;
   };
   std::vector<double> bezOknaDruhu[std::size(Druhy)];
-  for (size_t d = 0; d < std::size(Druhy); ++d)
-    if (!BezOkna(Druhy[d].predpona, bezOknaDruhu[d])) return 1;
-  const std::vector<double>& bezOkna = bezOknaDruhu[0];
+  // The floor and the steps without a window of kind d, measured again after each of its
+  // windows, so that what drifts over the run (heat, the other load of the machine) weighs on
+  // the window and on what it is set against alike.
+  auto Srovnani = [&](size_t d) {
+    ZrusSdilenyStav();
+    VytvorSdilenyStav();
+    VytvorVlakna();
+    return Podlaha(Druhy[d].predpona, podlahy[d]) && BezOkna(Druhy[d].predpona, bezOknaDruhu[d]);
+  };
 
   // Two steps of the window's load besides the reader and the render, alone: refilling the
   // display bitmap of the same size (fresh pages), and the histogram pass over the data.
@@ -320,14 +329,15 @@ int main(int argc, char** argv) {
   double cestaVyrezu = 0;
   // Each window starts as the application does: the shut-down of the one before released the
   // workers. The two folders take turns, so that what warms up over the run favours neither.
-  auto Okno = [&](const std::string& slozka, TKroky& k, const char* predpona = "s") {
+  auto Okno = [&](const std::string& slozka, TKroky& k, size_t d = 0) {
     ZrusSdilenyStav();
     VytvorSdilenyStav();
     VytvorVlakna();
     auto okna = std::make_unique<TOkna>();
-    if (!Krokuj(*okna, slozka, k, predpona)) vysledek = 1;
+    if (!Krokuj(*okna, slozka, k, Druhy[d].predpona)) vysledek = 1;
     bool zavreno = false;
     okna->frm_hlavni->FormCloseQuery(zavreno);
+    if (!Srovnani(d)) vysledek = 1;
   };
   Okno(stoTisic, k100k);
   Okno(deset, k10);
@@ -382,15 +392,18 @@ int main(int argc, char** argv) {
     bool zavreno = false;
     hl.FormCloseQuery(zavreno);
   }
+  if (!Srovnani(0)) return 1;
   // The other kinds, each in folders of 10 in two windows.
   TKroky kDruhu[std::size(Druhy)];
   for (size_t d = 1; d < std::size(Druhy); ++d) {
     const std::string sl = SlozkaSPoli(adresar, std::string(Druhy[d].predpona) + "_deset/", 10, Druhy[d].predpona);
     if (sl.empty()) return 1;
-    for (int kolo = 0; kolo < 2; ++kolo) Okno(sl, kDruhu[d], Druhy[d].predpona);
+    for (int kolo = 0; kolo < 2; ++kolo) Okno(sl, kDruhu[d], d);
   }
   kDruhu[0] = k10;
-  const double b = Median(bezOkna), o = Median(k10.krok), o100k = Median(k100k.krok);
+  const std::vector<double>&cteni = podlahy[0].cteni, &zapis = podlahy[0].zapis;
+  const double podlaha = podlahy[0].Soucet();
+  const double b = Median(bezOknaDruhu[0]), o = Median(k10.krok), o100k = Median(k100k.krok);
   std::printf("floor: parallel read of the file %.1f ms + parallel write of the display bitmap %.1f ms = %.1f ms\n",
               Median(cteni), Median(zapis), podlaha);
   std::printf("without a window: load with the histogram counted, stretch and render %.1f ms\n", b);

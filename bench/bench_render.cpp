@@ -19,6 +19,7 @@
 #include <cstring>
 #include <ctime>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "formats/nacti_fit.h"
@@ -153,7 +154,7 @@ int main(int argc, char** argv) {
   const std::vector<float> monoF = PlovouciPole(mono, kMono), rgbF = PlovouciPole(rgb, kRgb);
   // The renders with the histograms known, per kind: the float ones are set against the 16-bit
   // ones of the same channels.
-  TCas znamy[PocetTypuDat] = {};
+  TCas znamy[PocetTypuDat] = {}, podlahy[PocetTypuDat] = {};
   for (const TPripad& p : pripady) {
     const bool barevny = InfoTypu(p.typ).Barevny, plovouci = InfoTypu(p.typ).Plovouci;
     const float k = barevny ? kRgb : kMono;
@@ -182,6 +183,7 @@ int main(int argc, char** argv) {
       stoka = stoka + (plovouci ? ZakladCteni(fond, dataF, vzorku) : ZakladCteni(fond, data16, vzorku));
     };
     const TCas zaklad = Zmer(zakladVykresleni);
+    if (p.vzor == kbZadny) podlahy[p.typ] = zaklad;
     const TCas t = Zmer([&] { VykresliDataDoBitmapy(host); });
     Radek(p.popis, t, zaklad, p.cil);
     if (p.vzor == kbZadny) {
@@ -248,6 +250,10 @@ int main(int argc, char** argv) {
   // histograms known, as a step through a night's frames renders them.
   Radek("-32 mono against 16-bit mono", znamy[rdF32], znamy[rdU16], 1.5);
   Radek("-32 RGB against 16-bit RGB", znamy[rdRGBF32], znamy[rdRGB16], 1.5);
+  // What no float render can beat: the float samples read once and the pixels written once.
+  for (const auto& [popis, f, u] : {std::tuple{"-32 mono", rdF32, rdU16}, std::tuple{"-32 RGB", rdRGBF32, rdRGB16}})
+    std::printf("%s floor (read the samples, write the pixels) against the 16-bit render: best %.2f, median %.2f\n",
+                popis, podlahy[f].nejlepsi / znamy[u].nejlepsi, podlahy[f].median / znamy[u].median);
   delete gamma;
   UvolniVlakna();
   return 0;
