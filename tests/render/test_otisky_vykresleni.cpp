@@ -1,7 +1,8 @@
-// Every kind under every kind of option renders to a fixed fingerprint, on one worker and on
-// three: the display bitmap, the superpixel bitmap, the view's reduction and cut-out, both
-// histogram bitmaps, the data histograms and what the render keeps of its counts. The
-// fingerprints were taken from the render as it stood; any change of a pixel or a count shows.
+// Every kind under every kind of option renders to a fixed fingerprint, on one worker, three
+// and eight, the floating kinds with their AVX2 blocks and with the portable ones: the display
+// bitmap, the superpixel bitmap, the view's reduction and cut-out, both histogram bitmaps, the
+// data histograms and what the render keeps of its counts. The fingerprints were taken from the
+// render as it stood; any change of a pixel or a count shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "render/prepocet_spolecne.h"
 #include "render/vykresleni.h"
 #include "testovaci_hostitel.h"
 
@@ -201,16 +203,23 @@ uint64_t Vykresli(TFondVlaken& fond, std::vector<TVlaknoPrepoctu>& ulohy, TRepre
 
 }  // namespace
 
-TEST(RenderDispatcher, EveryKindAndOptionRendersItsFixedFingerprintOnOneAndThreeWorkers) {
+TEST(RenderDispatcher, EveryKindAndOptionRendersItsFixedFingerprintOnOneThreeAndEightWorkers) {
   TGammaLut gamma;
   VytvorGammaLut(gamma, 1.0f / 2.2f);
-  TFondVlaken f1(1), f3(3);
-  std::vector<TVlaknoPrepoctu> u1(1), u3(3);
+  TFondVlaken f1(1), f3(3), f8(8);
+  std::vector<TVlaknoPrepoctu> u1(1), u3(3), u8(8);
   for (int k = 0; k < PocetTypuDat; ++k)
-    for (size_t i = 0; i < PocetVoleb; ++i) {
+    for (const bool avx2 : {true, false}) {
       const auto typ = static_cast<TReprezentaceDat>(k);
-      SCOPED_TRACE(testing::Message() << "kind " << k << ", " << volby[i].popis);
-      EXPECT_EQ(Vykresli(f1, u1, typ, volby[i], gamma), cekano[k][i]) << "1 worker";
-      EXPECT_EQ(Vykresli(f3, u3, typ, volby[i], gamma), cekano[k][i]) << "3 workers";
+      if (!avx2 && !InfoTypu(typ).Plovouci) continue;
+      prepocet::PlovouciSAvx2(avx2);
+      for (size_t i = 0; i < PocetVoleb; ++i) {
+        SCOPED_TRACE(testing::Message()
+                     << "kind " << k << ", " << volby[i].popis << (avx2 ? "" : ", portable float blocks"));
+        EXPECT_EQ(Vykresli(f1, u1, typ, volby[i], gamma), cekano[k][i]) << "1 worker";
+        EXPECT_EQ(Vykresli(f3, u3, typ, volby[i], gamma), cekano[k][i]) << "3 workers";
+        EXPECT_EQ(Vykresli(f8, u8, typ, volby[i], gamma), cekano[k][i]) << "8 workers";
+      }
     }
+  prepocet::PlovouciSAvx2(true);
 }
