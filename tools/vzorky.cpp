@@ -190,7 +190,8 @@ int main(int argc, char** argv) {
     const int pocet = argc > 3 ? std::atoi(argv[3]) : 12;
     return Noc(slozka, pocet > 0 ? pocet : 12) ? 0 : 1;
   }
-  if (argc != 2) {
+  // An option it does not know (such as --help) is not taken for a folder.
+  if (argc != 2 || argv[1][0] == '-') {
     std::fprintf(stderr, "usage: kelvora_vzorky FOLDER | kelvora_vzorky --noc FOLDER [N]\n");
     return 2;
   }
