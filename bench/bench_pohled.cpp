@@ -260,13 +260,17 @@ int main(int argc, char** argv) {
     return true;
   };
   std::vector<double> bezOknaDruhu[std::size(Druhy)];
+  // As the application starts: the shared state and the workers made anew.
+  auto OdZnovu = [] {
+    ZrusSdilenyStav();
+    VytvorSdilenyStav();
+    VytvorVlakna();
+  };
   // The floor and the steps without a window of kind d, measured again after each of its
   // windows, so that what drifts over the run (heat, the other load of the machine) weighs on
   // the window and on what it is set against alike.
   auto Srovnani = [&](size_t d) {
-    ZrusSdilenyStav();
-    VytvorSdilenyStav();
-    VytvorVlakna();
+    OdZnovu();
     return Podlaha(Druhy[d].predpona, podlahy[d]) && BezOkna(Druhy[d].predpona, bezOknaDruhu[d]);
   };
 
@@ -330,9 +334,7 @@ int main(int argc, char** argv) {
   // Each window starts as the application does: the shut-down of the one before released the
   // workers. The two folders take turns, so that what warms up over the run favours neither.
   auto Okno = [&](const std::string& slozka, TKroky& k, size_t d = 0) {
-    ZrusSdilenyStav();
-    VytvorSdilenyStav();
-    VytvorVlakna();
+    OdZnovu();
     auto okna = std::make_unique<TOkna>();
     if (!Krokuj(*okna, slozka, k, Druhy[d].predpona)) vysledek = 1;
     bool zavreno = false;
@@ -342,9 +344,7 @@ int main(int argc, char** argv) {
   Okno(stoTisic, k100k);
   Okno(deset, k10);
   Okno(stoTisic, k100k);
-  ZrusSdilenyStav();
-  VytvorSdilenyStav();
-  VytvorVlakna();
+  OdZnovu();
   {
     auto okna = std::make_unique<TOkna>();
     Tfrm_hlavni& hl = *okna->frm_hlavni;
@@ -401,11 +401,10 @@ int main(int argc, char** argv) {
     for (int kolo = 0; kolo < 2; ++kolo) Okno(sl, kDruhu[d], d);
   }
   kDruhu[0] = k10;
-  const std::vector<double>&cteni = podlahy[0].cteni, &zapis = podlahy[0].zapis;
   const double podlaha = podlahy[0].Soucet();
   const double b = Median(bezOknaDruhu[0]), o = Median(k10.krok), o100k = Median(k100k.krok);
   std::printf("floor: parallel read of the file %.1f ms + parallel write of the display bitmap %.1f ms = %.1f ms\n",
-              Median(cteni), Median(zapis), podlaha);
+              Median(podlahy[0].cteni), Median(podlahy[0].zapis), podlaha);
   std::printf("without a window: load with the histogram counted, stretch and render %.1f ms\n", b);
   std::printf("list step to painted view %.1f ms = %.2f x without a window (goal 1.3), %.2f x the floor (goal 3)\n",
               o, o / b, o / podlaha);

@@ -495,9 +495,9 @@ template <TReprezentaceDat K, bool Kladne>
 
 std::atomic<bool> plovouciSAvx2{true};
 
-// Maps the samples through the table of the ramp's values, counting the levels and, unless
-// BezPocitani, the samples.
-template <TReprezentaceDat K, bool Kladne, bool Avx2>
+// Maps the samples through the table of the ramp's values by blocks of `Blok` (a MapujPlovouci
+// of this kind), counting the levels and, unless BezPocitani, the samples.
+template <TReprezentaceDat K, auto Blok>
 void ZobrazPlovouciS(TUlohaZobrazeni& u, TVlaknoPrepoctu& r) {
   TVlaknoPrepoctu::TPracovni& pr = r.Pracovni;
   const TMapa m(u.Mapovani, K);
@@ -512,17 +512,9 @@ void ZobrazPlovouciS(TUlohaZobrazeni& u, TVlaknoPrepoctu& r) {
     for (uint64_t blok = useky.Od(); blok < useky.Po();) {
       const uint64_t konec = pocty ? std::min(useky.Po(), blok + pocty->Zbyva()) : useky.Po();
       PoRadcich(u.Vystup, u.Sirka, blok, konec, [&](uint64_t od, uint64_t n, uint32_t* o) {
-        for (uint64_t i = 0; i < n; i += BlokPlovouci) {
-          const uint8_t* p = data + (od + i) * BajtuPrvku<K>;
-          const uint64_t m = std::min<uint64_t>(BlokPlovouci, n - i);
-#ifdef KELVORA_SIMD_X86
-          if constexpr (Avx2) {
-            MapujPlovouciAvx2<K, Kladne>(p, m, o + i, lv, rampa, urovne, pc);
-            continue;
-          }
-#endif
-          MapujPlovouci<K, Kladne>(p, m, o + i, lv, rampa, urovne, pc);
-        }
+        for (uint64_t i = 0; i < n; i += BlokPlovouci)
+          Blok(data + (od + i) * BajtuPrvku<K>, std::min<uint64_t>(BlokPlovouci, n - i), o + i, lv, rampa,
+               urovne, pc);
       });
       if (pocty) pocty->Pricti(konec - blok);
       blok = konec;
@@ -533,11 +525,14 @@ void ZobrazPlovouciS(TUlohaZobrazeni& u, TVlaknoPrepoctu& r) {
 
 template <TReprezentaceDat K>
 void ZobrazPlovouci(TUlohaZobrazeni& u, TVlaknoPrepoctu& r) {
-  const bool avx2 = Instrukce().Avx2 && plovouciSAvx2.load(std::memory_order_relaxed);
-  if (u.Mapovani.Meritko > 0)
-    avx2 ? ZobrazPlovouciS<K, true, true>(u, r) : ZobrazPlovouciS<K, true, false>(u, r);
-  else
-    avx2 ? ZobrazPlovouciS<K, false, true>(u, r) : ZobrazPlovouciS<K, false, false>(u, r);
+  const bool kladne = u.Mapovani.Meritko > 0;
+#ifdef KELVORA_SIMD_X86
+  if (Instrukce().Avx2 && plovouciSAvx2.load(std::memory_order_relaxed))
+    return kladne ? ZobrazPlovouciS<K, &MapujPlovouciAvx2<K, true>>(u, r)
+                  : ZobrazPlovouciS<K, &MapujPlovouciAvx2<K, false>>(u, r);
+#endif
+  kladne ? ZobrazPlovouciS<K, &MapujPlovouci<K, true>>(u, r)
+         : ZobrazPlovouciS<K, &MapujPlovouci<K, false>>(u, r);
 }
 
 // Counts the samples by their bins, a block's bins computed at once.
