@@ -49,7 +49,8 @@ TZasobaPocitadel& Zasoba() {
 
 }  // namespace
 
-TPocitadlaBehu::~TPocitadlaBehu() { Secti(nullptr, false, 1, BinuHistogramuDat, 0, 1); }
+// Whatever a pass left is zeroed, in every bank.
+TPocitadlaBehu::~TPocitadlaBehu() { Secti(nullptr, false, int(BankBehu), BinuHistogramuDat, 0, 1); }
 
 uint32_t* TPocitadlaBehu::Beh(unsigned beh) {
   if (!pocty_[beh] && !chybi_[beh] && !(pocty_[beh] = Zasoba().Vezmi())) chybi_[beh] = true;
@@ -81,14 +82,15 @@ bool TPocitadlaBehu::Secti(std::vector<uint64_t>* histogram, bool uplny, int kan
   }
   if (beh) {
     // The counters split by value among the runs, each adding every run's counts of its values
-    // and zeroing every bank's.
+    // and zeroing every bank's; a mono pass counts into the first two banks only.
+    const size_t banek = kanalu == 1 ? 2 : BankBehu;
     ProvedVBezich(
         hodnot, vlaken, 64,
         [&](uint64_t od, uint64_t po, unsigned) {
           for (unsigned i = 0; i < MaxBehu; ++i) {
             uint32_t* p = pocty_[i];
             if (!p) continue;
-            for (size_t b = 0; b < BankBehu; ++b) {
+            for (size_t b = 0; b < banek; ++b) {
               uint32_t* banka = p + b * PocitadelBanky;
               const size_t c = kanalu == 1 ? 0 : b;
               const bool cte = h && c < size_t(kanalu) && !(kanalu == 1 && b == 1 && slozeno_[i]);

@@ -56,19 +56,15 @@ inline constexpr size_t PocitadelBanky = BinuHistogramuDat + 1;
 // Banks of one run's counters: the two a mono pass counts into by turns, or one per channel.
 inline constexpr size_t BankBehu = 3;
 
-// The counter of a sample of a kind a reader counts: an 8- or 16-bit sample by its value, a
-// 32-bit one by its upper half, a floating one by its bin.
+// The counter of an integer sample of a kind a reader counts: an 8- or 16-bit sample by its
+// value, a 32-bit one by its upper half (the floating kinds count by BinPlovouci).
 template <class T>
 inline uint32_t Pocitadlo(T v) {
-  if constexpr (std::is_floating_point_v<T>) {
-    return BinPlovouci(v);
-  } else {
-    static_assert(std::is_unsigned_v<T> && sizeof(T) <= 4);
-    if constexpr (sizeof(T) == 4)
-      return uint32_t(v >> 16);
-    else
-      return uint32_t(v);
-  }
+  static_assert(std::is_unsigned_v<T> && sizeof(T) <= 4);
+  if constexpr (sizeof(T) == 4)
+    return uint32_t(v >> 16);
+  else
+    return uint32_t(v);
 }
 // Counters in use per bank.
 template <class T>
@@ -82,20 +78,20 @@ inline T CtiVzorek(const uint8_t* p) {
   return v;
 }
 
-// Counts n mono T samples of W bytes at p into the first two banks at `pocty` by turns.
-template <class T, size_t W = sizeof(T)>
+// Counts n mono T samples of W bytes at p into the first two banks at `pocty` (`Banka`
+// counters apart) by turns.
+template <class T, size_t W = sizeof(T), size_t Banka = PocitadelBanky>
 void PocitejMono(const uint8_t* p, uint64_t n, uint32_t* __restrict pocty) {
-  PocitejDoDvouBank(n, pocty, pocty + PocitadelBanky,
-                    [p](uint64_t i) { return Pocitadlo(CtiVzorek<T, W>(p + i * W)); });
+  PocitejDoDvouBank(n, pocty, pocty + Banka, [p](uint64_t i) { return Pocitadlo(CtiVzorek<T, W>(p + i * W)); });
 }
 // Counts n interleaved R, G, B pixels of T samples of W bytes at p, each channel into its bank.
-template <class T, size_t W = sizeof(T)>
+template <class T, size_t W = sizeof(T), size_t Banka = PocitadelBanky>
 void PocitejRGB(const uint8_t* p, uint64_t n, uint32_t* __restrict pocty) {
 #pragma GCC unroll 4
   for (uint64_t i = 0; i < n; ++i, p += 3 * W) {
     ++pocty[Pocitadlo(CtiVzorek<T, W>(p))];
-    ++pocty[PocitadelBanky + Pocitadlo(CtiVzorek<T, W>(p + W))];
-    ++pocty[2 * PocitadelBanky + Pocitadlo(CtiVzorek<T, W>(p + 2 * W))];
+    ++pocty[Banka + Pocitadlo(CtiVzorek<T, W>(p + W))];
+    ++pocty[2 * Banka + Pocitadlo(CtiVzorek<T, W>(p + 2 * W))];
   }
 }
 

@@ -7,10 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <cstdlib>
 #include <limits>
-#include <mutex>
-#include <new>
 #include <type_traits>
 
 #if defined(__SSE2__)

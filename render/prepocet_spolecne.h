@@ -177,6 +177,9 @@ void PoRadcich(const TVystupPixelu& v, uint64_t sirka, uint64_t od, uint64_t po,
   }
 }
 
+// Elements counted into 32-bit counters between two folds into the 64-bit histograms, at most.
+inline constexpr uint64_t MaxBlok = 0xFFFFFFFFull;
+
 // Makes the level tables of the display jobs of the table kinds before the pool starts: the
 // first record of each mapping makes (or keeps) its own, the others read it.
 void SdilejUrovne(std::span<TVlaknoPrepoctu> ulohy);

@@ -56,8 +56,7 @@ void ZobrazBayer(TUlohaBayer& u, TVlaknoPrepoctu& r) {
     std::fill(pocty, pocty + Pocitadel, 0u);
   };
   pr.Debayer.Urovne(lv);
-  // Bounded like the table kinds' counters: folded before 2^32 - 1 values per bank.
-  constexpr uint64_t MaxBlok = 0xFFFFFFFFull;
+  // Bounded like the table kinds' counters: folded before MaxBlok values per bank.
   uint64_t odPreliti = 0;
   for (TUseky useky(u.Vstup, u.Vystup, w, pr.SouctyZmenseni); useky.Dalsi();) {
     const uint64_t y0 = useky.Od() / w;

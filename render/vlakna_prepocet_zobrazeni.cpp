@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
-#include <cmath>
 #include <cstring>
 #include <optional>
 #include <type_traits>
@@ -25,9 +24,7 @@ namespace {
 
 template <TReprezentaceDat K>
 inline typename TTyp<K>::Vz Cti(const uint8_t* p) {
-  typename TTyp<K>::Vz v{};
-  std::memcpy(&v, p, BajtuVzorku<K>);
-  return v;
+  return CtiVzorek<typename TTyp<K>::Vz, BajtuVzorku<K>>(p);
 }
 
 // ---- Data-histogram bins -------------------------------------------------------------------
@@ -40,14 +37,10 @@ inline int32_t Bin(typename TTyp<K>::Vz v) {
     return v;
   } else if constexpr (std::is_same_v<typename TTyp<K>::Vz, uint32_t>) {
     return int32_t(v >> 16);
-  } else if constexpr (K == rdS64) {
-    return int32_t(uint64_t(v) >> 48);
-  } else if constexpr (K == rdU64) {
-    return -1;
   } else {
-    static_assert(Plovouci<K>);
-    const uint32_t b = BinPlovouci(v);
-    return b == BinNan ? -1 : int32_t(b);
+    // The floating kinds count by BinPlovouci, unsigned 64-bit samples not at all.
+    static_assert(K == rdS64);
+    return int32_t(uint64_t(v) >> 48);
   }
 }
 
@@ -91,8 +84,7 @@ inline uint32_t PixelRGB(uint8_t r, uint8_t g, uint8_t b) {
 // ---- The table road: counts per sample value ----------------------------------------------
 
 // Table kinds count into 32-bit counters per sample value and fold them into the 64-bit
-// histograms at least every 2^32 - 1 elements.
-constexpr uint64_t MaxBlok = 0xFFFFFFFFull;
+// histograms at least every MaxBlok elements.
 
 // Count banks per channel of the table kinds: mono samples count alternately into two banks,
 // so that increments of one value (the background of a frame) do not wait for each other;
@@ -191,29 +183,6 @@ class TPocty {
 };
 
 // Row kernels of the table kinds. `pocty` holds one 32-bit count per channel and sample value.
-template <class V>
-inline V Nacti(const uint8_t* p) {
-  V v;
-  std::memcpy(&v, p, sizeof(V));
-  return v;
-}
-
-template <class V, int Kanalu>
-void PocitejUsek(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict pocty) {
-  constexpr size_t D = size_t(1) << (8 * sizeof(V));
-  if constexpr (Kanalu == 1) {
-    static_assert(BankyPoctu<1> == 2);
-    PocitejDoDvouBank(n, pocty, pocty + D, [p](uint64_t i) { return Nacti<V>(p + i * sizeof(V)); });
-  } else {
-#pragma GCC unroll 4
-    for (uint64_t i = 0; i < n; ++i, p += 3 * sizeof(V)) {
-      const V r = Nacti<V>(p), g = Nacti<V>(p + sizeof(V)), b = Nacti<V>(p + 2 * sizeof(V));
-      ++pocty[r];
-      ++pocty[D + g];
-      ++pocty[2 * D + b];
-    }
-  }
-}
 
 // The grey pixel is made from the level rather than taken from a table of pixels: the level
 // table is a quarter of the size, which keeps it in the fast caches.
@@ -222,13 +191,13 @@ void MapujSedy(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict o, 
                uint32_t* __restrict pocty) {
   if constexpr (!Pocitat) {
 #pragma GCC unroll 8
-    for (uint64_t i = 0; i < n; ++i) o[i] = PixelSedy(lv[Nacti<V>(p + i * sizeof(V))]);
+    for (uint64_t i = 0; i < n; ++i) o[i] = PixelSedy(lv[CtiVzorek<V>(p + i * sizeof(V))]);
   } else {
     constexpr size_t D = size_t(1) << (8 * sizeof(V));
     static_assert(BankyPoctu<1> == 2);
     // Each sample is mapped as it is counted.
     PocitejDoDvouBank(n, pocty, pocty + D, [&](uint64_t i) {
-      const V v = Nacti<V>(p + i * sizeof(V));
+      const V v = CtiVzorek<V>(p + i * sizeof(V));
       o[i] = PixelSedy(lv[v]);
       return v;
     });
@@ -241,7 +210,7 @@ void MapujRGB(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict o, c
   constexpr size_t D = size_t(1) << (8 * sizeof(V));
 #pragma GCC unroll 4
   for (uint64_t i = 0; i < n; ++i, p += 3 * sizeof(V)) {
-    const V r = Nacti<V>(p), g = Nacti<V>(p + sizeof(V)), b = Nacti<V>(p + 2 * sizeof(V));
+    const V r = CtiVzorek<V>(p), g = CtiVzorek<V>(p + sizeof(V)), b = CtiVzorek<V>(p + 2 * sizeof(V));
     o[i] = PixelRGB(lv[r], lv[g], lv[b]);
     if constexpr (Pocitat) {
       ++pocty[r];
@@ -364,16 +333,27 @@ const uint8_t* PripravUrovne(TVlaknoPrepoctu::TPracovni& pr, const TMapa& m) {
   return pr.Urovne.data();
 }
 
+// Counts the samples of a table kind by value, of a floating kind by bin (a block's bins
+// computed at once).
 template <TReprezentaceDat K>
-void PocitejTabulkou(const TUlohaHistogramu& u, TVlaknoPrepoctu& r) {
-  using T = TTyp<K>;
+void PocitejPoUsecich(const TUlohaHistogramu& u, TVlaknoPrepoctu& r) {
+  using V = typename TTyp<K>::Vz;
+  constexpr int Kanalu = TTyp<K>::Kanalu;
+  constexpr size_t D = PocitadelBanky<K>;
+  static_assert(!Plovouci<K> || D == ::PocitadelBanky);
   const uint8_t* data = u.Vstup.Data.data();
   TPocty<K> pocty(r, nullptr, nullptr);
   uint32_t* pc = pocty.Pocitadla();
   for (TUseky useky(u.Vstup); useky.Dalsi();)
     for (uint64_t od = useky.Od(); od < useky.Po();) {
       const uint64_t po = std::min(useky.Po(), od + pocty.Zbyva());
-      PocitejUsek<typename T::Vz, T::Kanalu>(data + od * BajtuPrvku<K>, po - od, pc);
+      const uint8_t* p = data + od * BajtuPrvku<K>;
+      if constexpr (Plovouci<K>)
+        PocitejPlovouci<V, Kanalu, BajtuVzorku<K>>(p, po - od, pc);
+      else if constexpr (Kanalu == 1)
+        PocitejMono<V, sizeof(V), D>(p, po - od, pc);
+      else
+        PocitejRGB<V, sizeof(V), D>(p, po - od, pc);
       pocty.Pricti(po - od);
       od = po;
     }
@@ -535,24 +515,6 @@ void ZobrazPlovouci(TUlohaZobrazeni& u, TVlaknoPrepoctu& r) {
          : ZobrazPlovouciS<K, &MapujPlovouci<K, false>>(u, r);
 }
 
-// Counts the samples by their bins, a block's bins computed at once.
-template <TReprezentaceDat K>
-void PocitejPoBlocich(const TUlohaHistogramu& u, TVlaknoPrepoctu& r) {
-  static_assert(PocitadelBanky<K> == ::PocitadelBanky);
-  const uint8_t* data = u.Vstup.Data.data();
-  TPocty<K> pocty(r, nullptr, nullptr);
-  uint32_t* pc = pocty.Pocitadla();
-  for (TUseky useky(u.Vstup); useky.Dalsi();)
-    for (uint64_t od = useky.Od(); od < useky.Po();) {
-      const uint64_t po = std::min(useky.Po(), od + pocty.Zbyva());
-      ::PocitejPlovouci<typename TTyp<K>::Vz, TTyp<K>::Kanalu, BajtuVzorku<K>>(data + od * BajtuPrvku<K>,
-                                                                               po - od, pc);
-      pocty.Pricti(po - od);
-      od = po;
-    }
-  pocty.Dokonci();
-}
-
 // ---- The sample-by-sample road ------------------------------------------------------------
 
 template <TReprezentaceDat K>
@@ -610,28 +572,22 @@ void ZobrazPoVzorcich(TUlohaZobrazeni& u, TVlaknoPrepoctu& r) {
 void NicNepocitej(const TUlohaHistogramu&, TVlaknoPrepoctu&) {}
 void NicNezobrazuj(TUlohaZobrazeni&, TVlaknoPrepoctu&) {}
 
-template <TReprezentaceDat K>
-constexpr TUlohaHistogramu::TBeh CestaHistogramu() {
-  if constexpr (K == rdU64)
-    return &NicNepocitej;
-  else if constexpr (TTyp<K>::Tabulkou)
-    return &PocitejTabulkou<K>;
-  else if constexpr (Plovouci<K>)
-    return &PocitejPoBlocich<K>;
-  else
-    return &PocitejPoVzorcich<K>;
-}
+// The roads of a kind's histogram job and display job.
+struct TCesty {
+  TUlohaHistogramu::TBeh histogram;
+  TUlohaZobrazeni::TBeh zobrazeni;
+};
 
 template <TReprezentaceDat K>
-constexpr TUlohaZobrazeni::TBeh CestaZobrazeni() {
+constexpr TCesty Cesty() {
   if constexpr (K == rdU64)
-    return &NicNezobrazuj;
+    return {&NicNepocitej, &NicNezobrazuj};
   else if constexpr (TTyp<K>::Tabulkou)
-    return &ZobrazTabulkou<K>;
+    return {&PocitejPoUsecich<K>, &ZobrazTabulkou<K>};
   else if constexpr (Plovouci<K>)
-    return &ZobrazPlovouci<K>;
+    return {&PocitejPoUsecich<K>, &ZobrazPlovouci<K>};
   else
-    return &ZobrazPoVzorcich<K>;
+    return {&PocitejPoVzorcich<K>, &ZobrazPoVzorcich<K>};
 }
 
 // The same mapping of two display jobs of one kind: one level table serves both.
@@ -647,14 +603,14 @@ bool StejneMapovani(const TUlohaZobrazeni& a, const TUlohaZobrazeni& b) {
 bool TUlohaHistogramu::Priprav() {
   Beh = nullptr;
   if (!RozsahVeVzorcich(Vstup)) return false;
-  PodleTypu(Vstup.TypDat, [&](auto k) { Beh = CestaHistogramu<decltype(k)::value>(); });
+  PodleTypu(Vstup.TypDat, [&](auto k) { Beh = Cesty<decltype(k)::value>().histogram; });
   return Beh != nullptr;
 }
 
 bool TUlohaZobrazeni::Priprav() {
   Beh = nullptr;
   if (!RozsahVeVzorcich(Vstup) || !VystupPlatny(Vystup, Sirka)) return false;
-  PodleTypu(Vstup.TypDat, [&](auto k) { Beh = CestaZobrazeni<decltype(k)::value>(); });
+  PodleTypu(Vstup.TypDat, [&](auto k) { Beh = Cesty<decltype(k)::value>().zobrazeni; });
   return Beh != nullptr;
 }
 
