@@ -127,10 +127,7 @@ Tfrm_hlavni::~Tfrm_hlavni() {
   p_.ZacniUkonceni();
 }
 
-void Tfrm_hlavni::NastavOknoZpravy(IMessageBox* okno) {
-  oknoZpravy_ = okno;
-  p_.OknoZpravy = okno;
-}
+void Tfrm_hlavni::NastavOknoZpravy(IMessageBox* okno) { p_.OknoZpravy = okno; }
 
 void Tfrm_hlavni::VytvorOvladace() {
   auto* stred = new QWidget(this);
@@ -364,9 +361,6 @@ void Tfrm_hlavni::Propoj() {
   connect(&p, &TProhlizec::DrzetPrezentaci, pnl_ovl_prehravani, &TPanelPrehravani::DrzCasovac);
   connect(&p, &TProhlizec::PrehrajNeboZastavPrezentaci, pnl_ovl_prehravani,
           &TPanelPrehravani::tl_pre_spust_zastavClick);
-  connect(&p, &TProhlizec::PrezentaceSpustena, this, [this](bool bezi) {
-    if (!bezi) pnl_ukazatel->hide();
-  });
   connect(&p, &TProhlizec::ZavritSer, pnl_ser_prehravani, &TPanelSerPrehravani::ZavriSoubor);
   connect(&p, &TProhlizec::PrehravacSerOtevren, pnl_ser_prehravani, &TPanelSerPrehravani::NovySoubor);
   connect(&p, &TProhlizec::PrehrajNeboZastavSer, pnl_ser_prehravani, &TPanelSerPrehravani::tl_ser_prehravaniClick);
@@ -568,8 +562,8 @@ void Tfrm_hlavni::FormCloseQuery(bool& CanClose) {
   QCoreApplication::processEvents();
   auto ukaz = [this](const std::string& text, const std::string& titulek) {
     NastavPresypaciHodiny(false);
-    if (oknoZpravy_)
-      oknoZpravy_->Zobraz(text, titulek, 0);
+    if (p_.OknoZpravy)
+      p_.OknoZpravy->Zobraz(text, titulek, 0);
     else
       std::fprintf(stderr, "kelvora: %s\n", text.c_str());
   };

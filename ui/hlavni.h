@@ -154,7 +154,6 @@ class Tfrm_hlavni : public QMainWindow {
   TNastaveni SeberNastaveni() const;
 
   TProhlizec& p_;
-  IMessageBox* oknoZpravy_ = nullptr;
   bool zavirani_ = false, ukonceno_ = false;  // a shut-down is being carried out; it is done
   // The settings as read: what no control of this window holds yet is written back unchanged.
   TNastaveni nastaveni_;

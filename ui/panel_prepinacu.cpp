@@ -67,30 +67,21 @@ TPanelPrepinacu::TPanelPrepinacu(TProhlizec& prohlizec, QWidget* rodic)
   Metody[2]->setChecked(true);
 
   // Check boxes by their change, menu items by their click: the option first, then the switch.
-  connect(cbGammaKorekce, &QCheckBox::toggled, this, [this](bool zapnuto) {
-    volby_.GammaKorekce = zapnuto;
-    p_.ZmenaPrepinace(TPrepinac::GammaKorekce);
-  });
+  auto Prepinac = [this](auto* zdroj, auto signal, bool TVolbyZobrazeni::*volba, TPrepinac prepinac) {
+    connect(zdroj, signal, this, [this, volba, prepinac](bool zapnuto) {
+      volby_.*volba = zapnuto;
+      p_.ZmenaPrepinace(prepinac);
+    });
+  };
+  Prepinac(cbGammaKorekce, &QCheckBox::toggled, &TVolbyZobrazeni::GammaKorekce, TPrepinac::GammaKorekce);
   connect(fseGamma, &QDoubleSpinBox::valueChanged, this, [this](double gamma) {
     volby_.Gamma = gamma;
     p_.ZmenaPrepinace(TPrepinac::GammaHodnota);
   });
-  connect(cbInverze, &QCheckBox::toggled, this, [this](bool zapnuto) {
-    volby_.Inverze = zapnuto;
-    p_.ZmenaPrepinace(TPrepinac::Inverze);
-  });
-  connect(mi_Inverze, &QAction::triggered, this, [this](bool zapnuto) {
-    volby_.Inverze = zapnuto;
-    p_.ZmenaPrepinace(TPrepinac::InverzeMenu);
-  });
-  connect(cbSuperpixel, &QCheckBox::toggled, this, [this](bool zapnuto) {
-    volby_.Superpixel = zapnuto;
-    p_.ZmenaPrepinace(TPrepinac::Superpixel);
-  });
-  connect(mi_SuperpixelCFA, &QAction::triggered, this, [this](bool zapnuto) {
-    volby_.Superpixel = zapnuto;
-    p_.ZmenaPrepinace(TPrepinac::SuperpixelMenu);
-  });
+  Prepinac(cbInverze, &QCheckBox::toggled, &TVolbyZobrazeni::Inverze, TPrepinac::Inverze);
+  Prepinac(mi_Inverze, &QAction::triggered, &TVolbyZobrazeni::Inverze, TPrepinac::InverzeMenu);
+  Prepinac(cbSuperpixel, &QCheckBox::toggled, &TVolbyZobrazeni::Superpixel, TPrepinac::Superpixel);
+  Prepinac(mi_SuperpixelCFA, &QAction::triggered, &TVolbyZobrazeni::Superpixel, TPrepinac::SuperpixelMenu);
   // The radio items: a click chooses the option and runs the switch.
   auto Radia = [this](auto& polozky, auto& volba, TPrepinac prepinac) {
     using TVolba = std::remove_reference_t<decltype(volba)>;

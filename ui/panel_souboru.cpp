@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QSignalBlocker>
@@ -14,11 +13,6 @@
 #include "ui/filtr_udalosti.h"
 
 namespace {
-
-std::string SLomitkem(std::string adresar) {
-  if (adresar.empty() || adresar.back() != '/') adresar += '/';
-  return adresar;
-}
 
 QHBoxLayout* Radek(QWidget* w) {
   auto* l = new QHBoxLayout(w);
@@ -167,10 +161,7 @@ void TPanelSouboru::tl_OtevriClick() {
     if (dlg_vyber_soubor->exec() == QDialog::Accepted && !dlg_vyber_soubor->selectedFiles().isEmpty())
       cesta = dlg_vyber_soubor->selectedFiles().front();
   }
-  if (cesta.isEmpty()) return;
-  const QFileInfo info(cesta);
-  p_.NactiAdresar(SLomitkem(QFile::encodeName(info.absolutePath()).toStdString()),
-                  QFile::encodeName(info.fileName()).toStdString());
+  if (!cesta.isEmpty()) p_.OtevriSoubory({cesta});
 }
 
 bool TPanelSouboru::SeznamSouboruKeyDown(int klavesa, Qt::KeyboardModifiers shift) {

@@ -116,7 +116,6 @@ class TPohled : public QScrollArea, public IGeometriePohledu {
 
  signals:
   void Prekresleno();            // CasPrekresleni is new (status-bar panel 5)
-  void Vyprazdneno();            // the view shows no picture any more
   void NavigaceViditelna(bool);  // the navigation view is to be shown or hidden
   void Namalovano();             // the picture was painted: the navigation view follows
   void KlikPrehravani();         // a plain click on a SER view starts or pauses playback

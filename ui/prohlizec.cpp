@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "common/jazyk.h"
 #include "common/seznam_razeni.h"
@@ -11,6 +12,7 @@
 #include "render/roztazeni_histogramu.h"
 #include "render/sachovnice.h"
 #include "ui/kurzor.h"
+#include "ui/obraz_bitmapy.h"
 #include "ui/prubeh_nacitani.h"
 #include "ui/rozsahy_posuvniku.h"
 
@@ -51,18 +53,14 @@ void TProhlizec::Propoj() {
       if (volby_.RezimPrehravani) NastavRezimPrehravani(false);
     } else if (!Sdileny().ZobrazNahledy) {
       // The SER player's bar goes; the slideshow and camera controls work again.
-      serViditelny_ = false;
-      emit SerPrehravacZobrazen(false);
+      UkazPrehravacSer(false);
     }
     emit RezimSouboruZmenen(typ);
   });
   connect(n, &TNacitani::NovyObraz, this, &TProhlizec::NovyObraz);
   connect(n, &TNacitani::PrehravacSer, this, [this](uint64_t snimku, uint64_t citelnych) {
     emit PrehravacSerOtevren(snimku, citelnych);
-    if (!Sdileny().ZobrazNahledy) {
-      serViditelny_ = true;
-      emit SerPrehravacZobrazen(true);
-    }
+    if (!Sdileny().ZobrazNahledy) UkazPrehravacSer(true);
   });
   connect(n, &TNacitani::ZvysPriblizeni, this, &TProhlizec::PriblizeniProMalyObraz);
   connect(n, &TNacitani::OznacVyrez, this, [this] { emit KrokPohledu(TKrokPrepinace::OznacVyrez); });
@@ -556,6 +554,11 @@ bool TProhlizec::PrehrajNeboZastav() {
   return false;
 }
 
+void TProhlizec::UkazPrehravacSer(bool ukazat) {
+  serViditelny_ = ukazat;
+  emit SerPrehravacZobrazen(ukazat);
+}
+
 void TProhlizec::PrezentaceBezi(bool bezi) {
   emit PrezentaceSpustena(bezi);
   if (!bezi && Prubeh) Prubeh->ZobrazPas(false);
@@ -564,8 +567,7 @@ void TProhlizec::PrezentaceBezi(bool bezi) {
 ISerPrehravac::TCteni TProhlizec::ZobrazSnimekSer(uint64_t index) {
   if (!obraz_.SerSoubor) return TCteni::Zmizel;
   if (nacitani_->SouborZmizel()) {
-    serViditelny_ = false;
-    emit SerPrehravacZobrazen(false);
+    UkazPrehravacSer(false);
     return TCteni::Zmizel;
   }
   const bool precteno = nacitani_->NactiSnimekSer(index);
@@ -596,8 +598,7 @@ void TProhlizec::PrepniNahledyHned() {
   s.ZobrazNahledy = !s.ZobrazNahledy;
   if (s.ZobrazNahledy) {
     emit ZastavitPrezentaci();
-    serViditelny_ = false;
-    emit SerPrehravacZobrazen(false);
+    UkazPrehravacSer(false);
     emit NahledyPrepnuty(true);
     if (seznam_.SouboryVSeznamu() == 0) return;
     NastavPresypaciHodiny(true);
@@ -673,9 +674,7 @@ QImage TProhlizec::ObrazSachovnice() {
   TBitmapa32 c;
   c.Nastav(sirkaLupy_, vyskaLupy_);
   VykresliSachovnici(b, c);
-  return QImage(reinterpret_cast<const uchar*>(c.Pixely.data()), c.Sirka, c.Vyska, c.BajtuNaRadek(),
-                QImage::Format_RGB32)
-      .copy();
+  return JakoObraz(std::as_const(c)).copy();
 }
 
 void TProhlizec::ZobrazChybu(const std::string& text) {

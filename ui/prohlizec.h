@@ -88,8 +88,6 @@ class TProhlizec : public QObject,
   int SloupcuMrizky() const { return sloupcu_; }
   // The SER player's bar is shown under the view.
   bool SerPrehravacViditelny() const { return serViditelny_; }
-  // The number of the shown image, new for every load.
-  uint64_t CisloObrazu() const { return obraz_.Cislo; }
   // The load-failure text of the shown image, empty when it loaded; of a load state.
   QString TextChyby() const { return obraz_.SouborNelzeNacist() ? TextChybyNacteni(obraz_.Stav) : QString(); }
   static QString TextChybyNacteni(TStavNacteni stav);
@@ -253,14 +251,13 @@ class TProhlizec : public QObject,
   void PrehrajNeboZastavSer();                        // Space on the SER player
   void JazykZmenen();                                 // the status texts follow the language
   void ChybaVykresleni(const QString& duvod);         // the render failed
-  void NastavPrubeh(int32_t maximum, int32_t pozice);  // the strip for a thumbnail run
-  void PosunPrubehu(int32_t pozice);
-  void ZobrazPanelPrubehu(bool zobrazit);
   void ZavritPoNahledech();                           // a close held back for a thumbnail run is due
   void Otoceno();                                     // the shown image was turned and rendered
   void Ukoncuje();                                    // shut-down: the views paint and react no more
 
  private:
+  // The SER player's bar is shown (or goes), and the panels hear of it.
+  void UkazPrehravacSer(bool ukazat);
   // While busy, holds `akce` back for the image shown now: it runs later only while that image
   // is still shown. True when it was held back.
   bool OdlozProObraz(TPozadavek druh, void (TProhlizec::*akce)());
