@@ -95,9 +95,24 @@ void PocitejRGB(const uint8_t* p, uint64_t n, uint32_t* __restrict pocty) {
   }
 }
 
-// Counts n elements of floating samples (T of W bytes) at p: mono samples by turns into the
-// first two banks at `pocty`, colour pixels (Kanalu 3) each channel into its bank. The bins of
-// a block of elements are computed at once, in a form the compiler vectorises.
+// Counts the bins b of m elements of Kanalu samples: mono samples by turns into the first two
+// banks at `pocty`, colour pixels (Kanalu 3) each channel into its bank.
+template <int Kanalu>
+inline void PocitejBiny(const uint32_t* __restrict b, uint64_t m, uint32_t* __restrict pocty) {
+  if constexpr (Kanalu == 1) {
+    PocitejDoDvouBank(m, pocty, pocty + PocitadelBanky, [b](uint64_t j) { return b[j]; });
+  } else {
+    static_assert(Kanalu == 3);
+    for (uint64_t j = 0; j < m; ++j) {
+      ++pocty[b[3 * j]];
+      ++pocty[PocitadelBanky + b[3 * j + 1]];
+      ++pocty[2 * PocitadelBanky + b[3 * j + 2]];
+    }
+  }
+}
+
+// Counts n elements of floating samples (T of W bytes) at p as PocitejBiny does. The bins of a
+// block of elements are computed at once, in a form the compiler vectorises.
 template <class T, int Kanalu, size_t W = sizeof(T)>
 void PocitejPlovouci(const uint8_t* p, uint64_t n, uint32_t* __restrict pocty) {
   static_assert(std::is_floating_point_v<T> && (Kanalu == 1 || Kanalu == 3));
@@ -110,15 +125,7 @@ void PocitejPlovouci(const uint8_t* p, uint64_t n, uint32_t* __restrict pocty) {
     } else {
       for (size_t j = 0; j < m * Kanalu; ++j) b[j] = BinPlovouci(CtiVzorek<T, W>(p + j * W));
     }
-    if constexpr (Kanalu == 1) {
-      PocitejDoDvouBank(m, pocty, pocty + PocitadelBanky, [&b](uint64_t j) { return b[j]; });
-    } else {
-      for (uint64_t j = 0; j < m; ++j) {
-        ++pocty[b[3 * j]];
-        ++pocty[PocitadelBanky + b[3 * j + 1]];
-        ++pocty[2 * PocitadelBanky + b[3 * j + 2]];
-      }
-    }
+    PocitejBiny<Kanalu>(b, m, pocty);
   }
 }
 

@@ -412,7 +412,7 @@ void MapujPlovouci(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict
                    TPoctyUrovni<TTyp<K>::Kanalu>& urovne, uint32_t* __restrict pocty) {
   using F = typename TTyp<K>::Vz;
   constexpr int Kanalu = TTyp<K>::Kanalu;
-  constexpr size_t W = BajtuVzorku<K>, N = BlokPlovouci * Kanalu, D = PocitadelBanky<K>;
+  constexpr size_t W = BajtuVzorku<K>, N = BlokPlovouci * Kanalu;
   uint32_t ix[N], biny[N];
   uint32_t* b = pocty ? biny : nullptr;
   if (n == BlokPlovouci) {
@@ -439,7 +439,6 @@ void MapujPlovouci(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict
       o[i] = PixelSedy(l);
       ++urovne.n[0][0][l];
     }
-    if (b) PocitejDoDvouBank(n, pocty, pocty + D, [b](uint64_t i) { return b[i]; });
   } else {
 #pragma GCC unroll 2
     for (uint64_t i = 0; i < n; ++i) {
@@ -450,13 +449,8 @@ void MapujPlovouci(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict
       ++u[1][lg];
       ++u[2][lb];
     }
-    if (b)
-      for (uint64_t i = 0; i < n; ++i) {
-        ++pocty[b[3 * i]];
-        ++pocty[D + b[3 * i + 1]];
-        ++pocty[2 * D + b[3 * i + 2]];
-      }
   }
+  if (b) PocitejBiny<Kanalu>(b, n, pocty);
 }
 
 #ifdef KELVORA_SIMD_X86
