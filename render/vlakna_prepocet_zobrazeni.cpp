@@ -444,15 +444,20 @@ void MapujPlovouci(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict
       ++urovne.n[0][0][l];
     }
   } else {
-#pragma GCC unroll 2
-    for (uint64_t i = 0; i < n; ++i) {
+    // Pixel i counts into bank i % 2.
+    const auto pixel = [&](uint64_t i, auto& u) {
       const uint8_t lr = lv[ix[3 * i]], lg = lv[ix[3 * i + 1]], lb = lv[ix[3 * i + 2]];
       o[i] = PixelRGB(lr, lg, lb);
-      auto& u = urovne.n[i & 1];
       ++u[0][lr];
       ++u[1][lg];
       ++u[2][lb];
+    };
+    uint64_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+      pixel(i, urovne.n[0]);
+      pixel(i + 1, urovne.n[1]);
     }
+    if (i < n) pixel(i, urovne.n[0]);
   }
   if (b) PocitejBiny<Kanalu>(b, n, pocty);
 }
