@@ -111,6 +111,10 @@ inline void PocitejBiny(const uint32_t* __restrict b, uint64_t m, uint32_t* __re
   }
 }
 
+// How far ahead of a block of floating samples the block-wise passes ask for the samples to
+// come: their vector arithmetic otherwise waits on memory.
+inline constexpr size_t PredemBajtu = 4096;
+
 // Counts n elements of floating samples (T of W bytes) at p as PocitejBiny does. The bins of a
 // block of elements are computed at once, in a form the compiler vectorises.
 template <class T, int Kanalu, size_t W = sizeof(T)>
@@ -121,6 +125,7 @@ void PocitejPlovouci(const uint8_t* p, uint64_t n, uint32_t* __restrict pocty) {
   for (uint64_t i = 0; i < n; i += Blok, p += N * W) {
     const uint64_t m = n - i < Blok ? n - i : Blok;
     if (m == Blok) {
+      for (size_t k = 0; k < N * W; k += 64) __builtin_prefetch(p + PredemBajtu + k, 0, 0);
       for (size_t j = 0; j < N; ++j) b[j] = BinPlovouci(CtiVzorek<T, W>(p + j * W));
     } else {
       for (size_t j = 0; j < m * Kanalu; ++j) b[j] = BinPlovouci(CtiVzorek<T, W>(p + j * W));

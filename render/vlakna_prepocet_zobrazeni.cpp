@@ -272,9 +272,6 @@ inline uint32_t IndexUrovne(F v, const TRampa<F>& r) {
 
 // Table entries and bins are computed for this many elements at a time.
 constexpr size_t BlokPlovouci = 64;
-// A whole block asks for the samples this many bytes ahead of it: the float samples are twice
-// the bytes of the 16-bit ones, and without the hint the block's vector pass waits on them.
-constexpr size_t PredemBajtu = 4096;
 
 // The table entries of the n <= BlokPlovouci * 3 samples at p (W bytes each), and with `biny`
 // their data bins (BinNan for NaN); the loops have no branches, so that the compiler works on
