@@ -161,10 +161,16 @@ class TPocty {
     p.resize(std::max(p.size(), TTyp<K>::Kanalu * BankyPoctu<TTyp<K>::Kanalu> * D), 0);
   }
   uint32_t* Pocitadla() { return r_.Pracovni.Pocty.data(); }
-  // Elements that may be counted before the next fold.
-  uint64_t Zbyva() const { return MaxBlok - odPreliti_; }
-  void Pricti(uint64_t n) {
-    if ((odPreliti_ += n) == MaxBlok) Prelij();
+  // Counts the elements od .. po - 1 as pieces: pocitej(a, b) counts the elements a .. b - 1 of
+  // a piece, and the counters are folded wherever they are full.
+  template <class F>
+  void PoDilech(uint64_t od, uint64_t po, F&& pocitej) {
+    while (od < po) {
+      const uint64_t konec = std::min(po, od + (MaxBlok - odPreliti_));
+      pocitej(od, konec);
+      if ((odPreliti_ += konec - od) == MaxBlok) Prelij();
+      od = konec;
+    }
   }
   // Folds the rest, which also leaves the counters zero for the next job.
   void Dokonci() {
@@ -345,8 +351,7 @@ void PocitejPoUsecich(const TUlohaHistogramu& u, TVlaknoPrepoctu& r) {
   TPocty<K> pocty(r, nullptr, nullptr);
   uint32_t* pc = pocty.Pocitadla();
   for (TUseky useky(u.Vstup); useky.Dalsi();)
-    for (uint64_t od = useky.Od(); od < useky.Po();) {
-      const uint64_t po = std::min(useky.Po(), od + pocty.Zbyva());
+    pocty.PoDilech(useky.Od(), useky.Po(), [&](uint64_t od, uint64_t po) {
       const uint8_t* p = data + od * BajtuPrvku<K>;
       if constexpr (Plovouci<K>)
         PocitejPlovouci<V, Kanalu, BajtuVzorku<K>>(p, po - od, pc);
@@ -354,9 +359,7 @@ void PocitejPoUsecich(const TUlohaHistogramu& u, TVlaknoPrepoctu& r) {
         PocitejMono<V, sizeof(V), D>(p, po - od, pc);
       else
         PocitejRGB<V, sizeof(V), D>(p, po - od, pc);
-      pocty.Pricti(po - od);
-      od = po;
-    }
+    });
   pocty.Dokonci();
 }
 
@@ -376,14 +379,11 @@ void ZobrazTabulkou(TUlohaZobrazeni& u, TVlaknoPrepoctu& r) {
   TPocty<K> pocty(r, lv, &u.HistogramVystupu);
   uint32_t* pc = pocty.Pocitadla();
   while (useky.Dalsi())
-    for (uint64_t blok = useky.Od(); blok < useky.Po();) {
-      const uint64_t konec = std::min(useky.Po(), blok + pocty.Zbyva());
+    pocty.PoDilech(useky.Od(), useky.Po(), [&](uint64_t blok, uint64_t konec) {
       PoRadcich(u.Vystup, u.Sirka, blok, konec, [&](uint64_t od, uint64_t n, uint32_t* o) {
         Mapuj<K, true>(data + od * BajtuPrvku<K>, n, o, lv, pc);
       });
-      pocty.Pricti(konec - blok);
-      blok = konec;
-    }
+    });
   pocty.Dokonci();
 }
 
@@ -488,17 +488,18 @@ void ZobrazPlovouciS(TUlohaZobrazeni& u, TVlaknoPrepoctu& r) {
   std::optional<TPocty<K>> pocty;
   if (!u.BezPocitani) pocty.emplace(r, nullptr, nullptr);
   uint32_t* pc = pocty ? pocty->Pocitadla() : nullptr;
+  const auto mapuj = [&](uint64_t blok, uint64_t konec) {
+    PoRadcich(u.Vystup, u.Sirka, blok, konec, [&](uint64_t od, uint64_t n, uint32_t* o) {
+      for (uint64_t i = 0; i < n; i += BlokPlovouci)
+        Blok(data + (od + i) * BajtuPrvku<K>, std::min<uint64_t>(BlokPlovouci, n - i), o + i, lv, rampa, urovne,
+             pc);
+    });
+  };
   for (TUseky useky(u.Vstup, u.Vystup, u.Sirka, pr.SouctyZmenseni); useky.Dalsi();)
-    for (uint64_t blok = useky.Od(); blok < useky.Po();) {
-      const uint64_t konec = pocty ? std::min(useky.Po(), blok + pocty->Zbyva()) : useky.Po();
-      PoRadcich(u.Vystup, u.Sirka, blok, konec, [&](uint64_t od, uint64_t n, uint32_t* o) {
-        for (uint64_t i = 0; i < n; i += BlokPlovouci)
-          Blok(data + (od + i) * BajtuPrvku<K>, std::min<uint64_t>(BlokPlovouci, n - i), o + i, lv, rampa,
-               urovne, pc);
-      });
-      if (pocty) pocty->Pricti(konec - blok);
-      blok = konec;
-    }
+    if (pocty)
+      pocty->PoDilech(useky.Od(), useky.Po(), mapuj);
+    else
+      mapuj(useky.Od(), useky.Po());
   if (pocty) pocty->Dokonci();
   urovne.Do(u.HistogramVystupu);
 }
