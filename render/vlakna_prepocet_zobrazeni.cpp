@@ -245,7 +245,8 @@ constexpr size_t UrovniPlovouci = 65538;
 template <class F>
 struct TRampa {
   F u, l, s;
-  explicit TRampa(const TMapa& m) : u(F(m.U)), l(F(m.L)), s(F(m.s)) {}
+  F s16;  // s x 2^-16, for 32-bit floats with a positive scale
+  explicit TRampa(const TMapa& m) : u(F(m.U)), l(F(m.L)), s(F(m.s)), s16(s * F(0x1p-16)) {}
 };
 
 // The table entry of a floating sample v: the ramp's value y strictly between the limits, with
@@ -261,11 +262,15 @@ inline uint32_t IndexUrovne(F v, const TRampa<F>& r) {
   const F p = (v - r.l) * r.s;
   uint32_t y;
   if constexpr (std::is_same_v<F, float>) {
-    // x >> 16 is the truncation of p x 2^-16, the scaling exact wherever it is not below 1.
-    const float q = p * 0x1p-16f;
+    // x >> 16 is the truncation of q = p x 2^-16, the scaling exact wherever q is not below 1.
     if constexpr (Kladne) {
+      // One product gives the same q: (v - L) x s16 rounds as p x 2^-16 wherever q is not
+      // below 1 (s16 is exact from s >= 2^-110 on, and below that q stays below 1, v - L being
+      // below 2^64), and a product beyond the floats is clamped to 65535 as p's infinity is.
+      const float q = (v - r.l) * r.s16;
       y = uint32_t(int32_t(q < 65535.0f ? q : 65535.0f));
     } else {
+      const float q = p * 0x1p-16f;
       const float z = q > 0.0f ? (q < 65535.0f ? q : 65535.0f) : 0.0f;
       y = p > -1.0f ? uint32_t(int32_t(z)) : 65535u;
     }

@@ -190,7 +190,8 @@ TEST(RecomputeWorker, FloatKindsMapAsTheirSampleArithmeticOverAnyScale) {
                         {1ull << 40, 1ull << 62, true, 0}, {5000000, 6000000, false, 0.0f},
                         {5000000, 6000000, false, -3.5f},  {5000000, 6000000, false, nan},
                         {5000000, 6000000, false, inf},    {5000000, 6000000, false, -inf},
-                        {5000000, 6000000, false, 1e-30f}, {5000000, 6000000, false, 1e30f}};
+                        {5000000, 6000000, false, 1e-30f}, {5000000, 6000000, false, 1e30f},
+                        {1ull << 40, 1ull << 62, false, 1e-36f}, {1ull << 40, 1ull << 62, false, 3e38f}};
   std::mt19937_64 g(77);
   const THistogramyDat nuly = NoveHistogramyDat();
   for (const TReprezentaceDat typ : {rdF32, rdRGBF32, rdF64, rdF80}) {
