@@ -396,16 +396,26 @@ void ZobrazTabulkou(TUlohaZobrazeni& u, TVlaknoPrepoctu& r) {
 
 // The display histograms of a float job, counted into banks of their own while it runs: mono
 // levels by turns into four, so that runs of one level (the background) do not wait for each
-// other; colour levels into two per channel.
+// other; colour levels into two per channel. The banks' counters are 32-bit, half the cache of
+// 64-bit ones: they are added into the job's histograms before they could overflow.
 template <int Kanalu>
 struct TPoctyUrovni {
   static constexpr size_t Banky = Kanalu == 1 ? 4 : 2;
-  uint64_t n[Banky][Kanalu][UrovniVystupu] = {};
-  void Do(THistogramyVystupu& hv) const {
+  uint32_t n[Banky][Kanalu][UrovniVystupu] = {};
+  // m (<= BlokPlovouci) more elements have been counted.
+  void Pricti(uint64_t m, THistogramyVystupu& hv) {
+    if ((odSecteni_ += m) > MaxBlok - BlokPlovouci) Secti(hv);
+  }
+  // Adds the banks into hv and empties them.
+  void Secti(THistogramyVystupu& hv) {
     for (size_t b = 0; b < Banky; ++b)
       for (int c = 0; c < Kanalu; ++c)
-        for (uint32_t q = 0; q < UrovniVystupu; ++q) hv[c][q] += n[b][c][q];
+        for (uint32_t q = 0; q < UrovniVystupu; ++q) hv[c][q] += std::exchange(n[b][c][q], 0u);
+    odSecteni_ = 0;
   }
+
+ private:
+  uint64_t odSecteni_ = 0;  // elements counted since the banks were last added up
 };
 
 // Maps the n elements at p (n <= BlokPlovouci) to the pixels at o through the level table lv,
@@ -495,9 +505,11 @@ void ZobrazPlovouciS(TUlohaZobrazeni& u, TVlaknoPrepoctu& r) {
   uint32_t* pc = pocty ? pocty->Pocitadla() : nullptr;
   const auto mapuj = [&](uint64_t blok, uint64_t konec) {
     PoRadcich(u.Vystup, u.Sirka, blok, konec, [&](uint64_t od, uint64_t n, uint32_t* o) {
-      for (uint64_t i = 0; i < n; i += BlokPlovouci)
-        Blok(data + (od + i) * BajtuPrvku<K>, std::min<uint64_t>(BlokPlovouci, n - i), o + i, lv, rampa, urovne,
-             pc);
+      for (uint64_t i = 0; i < n; i += BlokPlovouci) {
+        const uint64_t m = std::min<uint64_t>(BlokPlovouci, n - i);
+        Blok(data + (od + i) * BajtuPrvku<K>, m, o + i, lv, rampa, urovne, pc);
+        urovne.Pricti(m, u.HistogramVystupu);
+      }
     });
   };
   for (TUseky useky(u.Vstup, u.Vystup, u.Sirka, pr.SouctyZmenseni); useky.Dalsi();)
@@ -506,7 +518,7 @@ void ZobrazPlovouciS(TUlohaZobrazeni& u, TVlaknoPrepoctu& r) {
     else
       mapuj(useky.Od(), useky.Po());
   if (pocty) pocty->Dokonci();
-  urovne.Do(u.HistogramVystupu);
+  urovne.Secti(u.HistogramVystupu);
 }
 
 template <TReprezentaceDat K>
