@@ -114,6 +114,12 @@ inline void PocitejBiny(const uint32_t* __restrict b, uint64_t m, uint32_t* __re
 // How far ahead of a block of floating samples the block-wise passes ask for the samples to
 // come: their vector arithmetic otherwise waits on memory.
 inline constexpr size_t PredemBajtu = 4096;
+// Asks for the n bytes PredemBajtu after p to come into the cache. They may lie past the end of
+// the samples: the address is only a hint, nothing is read from it.
+inline void ZadejPredem(const uint8_t* p, size_t n) {
+  const uintptr_t a = reinterpret_cast<uintptr_t>(p) + PredemBajtu;
+  for (size_t k = 0; k < n; k += 64) __builtin_prefetch(reinterpret_cast<const void*>(a + k), 0, 0);
+}
 
 // Counts n elements of floating samples (T of W bytes) at p as PocitejBiny does. The bins of a
 // block of elements are computed at once, in a form the compiler vectorises.
@@ -125,7 +131,7 @@ void PocitejPlovouci(const uint8_t* p, uint64_t n, uint32_t* __restrict pocty) {
   for (uint64_t i = 0; i < n; i += Blok, p += N * W) {
     const uint64_t m = n - i < Blok ? n - i : Blok;
     if (m == Blok) {
-      for (size_t k = 0; k < N * W; k += 64) __builtin_prefetch(p + PredemBajtu + k, 0, 0);
+      ZadejPredem(p, N * W);
       for (size_t j = 0; j < N; ++j) b[j] = BinPlovouci(CtiVzorek<T, W>(p + j * W));
     } else {
       for (size_t j = 0; j < m * Kanalu; ++j) b[j] = BinPlovouci(CtiVzorek<T, W>(p + j * W));

@@ -431,7 +431,7 @@ void MapujPlovouci(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict
   uint32_t ix[N], biny[N];
   uint32_t* b = pocty ? biny : nullptr;
   if (n == BlokPlovouci) {
-    for (size_t k = 0; k < N * W; k += 64) __builtin_prefetch(p + PredemBajtu + k, 0, 0);
+    ZadejPredem(p, N * W);
     IndexyBloku<Kladne, F, W, N>(p, r, ix, b);
   } else {
     for (size_t j = 0; j < n * Kanalu; ++j)
