@@ -140,6 +140,21 @@ void PocitejPlovouci(const uint8_t* p, uint64_t n, uint32_t* __restrict pocty) {
   }
 }
 
+// Counts n elements of Kanalu (1 or 3) T samples of W bytes at p into the banks at `pocty`
+// (`Banka` counters apart): floating samples by their bins, integer ones by their counters.
+template <class T, int Kanalu, size_t W = sizeof(T), size_t Banka = PocitadelBanky>
+void PocitejPrvky(const uint8_t* p, uint64_t n, uint32_t* __restrict pocty) {
+  if constexpr (std::is_floating_point_v<T>) {
+    static_assert(Banka == PocitadelBanky);
+    PocitejPlovouci<T, Kanalu, W>(p, n, pocty);
+  } else if constexpr (Kanalu == 1) {
+    PocitejMono<T, W, Banka>(p, n, pocty);
+  } else {
+    static_assert(Kanalu == 3);
+    PocitejRGB<T, W, Banka>(p, n, pocty);
+  }
+}
+
 // The counters of the runs of one counting pass over samples (at most MaxBehu runs, each run
 // by one thread at a time). A run takes its counters when it first counts, from a store kept
 // from pass to pass, so that counting faults in no fresh pages; they go back zeroed.

@@ -797,16 +797,10 @@ void PrevedAPocitej(TUloha& u, uint64_t od, uint64_t do_, unsigned beh, const P&
     prevod(a, b);
     if constexpr (Pocitany<TO>) {
       const uint8_t* p = u.dst + a * kanalu * Out::W;
-      if constexpr (std::is_floating_point_v<TO>) {
-        if (u.barevny)
-          PocitejPlovouci<TO, 3, Out::W>(p, b - a, pocty);
-        else
-          PocitejPlovouci<TO, 1, Out::W>(p, b - a, pocty);
-      } else if (u.barevny) {
-        PocitejRGB<TO, Out::W>(p, b - a, pocty);
-      } else {
-        PocitejMono<TO, Out::W>(p, b - a, pocty);
-      }
+      if (u.barevny)
+        PocitejPrvky<TO, 3, Out::W>(p, b - a, pocty);
+      else
+        PocitejPrvky<TO, 1, Out::W>(p, b - a, pocty);
     }
   }
 }

@@ -97,9 +97,9 @@ void NormalizujAPocitej(float* vzorky, uint64_t pocet, const TNormalizace& n, un
       Normalizuj(vzorky, a, b, n);
       const auto* bajty = reinterpret_cast<const uint8_t*>(vzorky + a);
       if (barevny)
-        PocitejPlovouci<float, 3>(bajty, (b - a) / 3, p);
+        PocitejPrvky<float, 3>(bajty, (b - a) / 3, p);
       else
-        PocitejPlovouci<float, 1>(bajty, b - a, p);
+        PocitejPrvky<float, 1>(bajty, b - a, p);
     }
     if (!barevny) pocty->SlozBanky(beh, BinuHistogramuDat);
   });

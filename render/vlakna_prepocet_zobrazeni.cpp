@@ -259,10 +259,10 @@ struct TRampa {
 // between the limits is NaN or not negative, which spares a test.
 template <bool Kladne, class F>
 inline uint32_t IndexUrovne(F v, const TRampa<F>& r) {
-  const F p = (v - r.l) * r.s;
   uint32_t y;
   if constexpr (std::is_same_v<F, float>) {
-    // x >> 16 is the truncation of q = p x 2^-16, the scaling exact wherever q is not below 1.
+    // x >> 16 is the truncation of q = p x 2^-16 with p = (v - L) x s, the scaling exact
+    // wherever q is not below 1.
     if constexpr (Kladne) {
       // One product gives the same q: (v - L) x s16 rounds as p x 2^-16 wherever q is not
       // below 1 (s16 is exact from s >= 2^-110 on, and below that q stays below 1, v - L being
@@ -270,11 +270,12 @@ inline uint32_t IndexUrovne(F v, const TRampa<F>& r) {
       const float q = (v - r.l) * r.s16;
       y = uint32_t(int32_t(q < 65535.0f ? q : 65535.0f));
     } else {
-      const float q = p * 0x1p-16f;
+      const float p = (v - r.l) * r.s, q = p * 0x1p-16f;
       const float z = q > 0.0f ? (q < 65535.0f ? q : 65535.0f) : 0.0f;
       y = p > -1.0f ? uint32_t(int32_t(z)) : 65535u;
     }
   } else {
+    const F p = (v - r.l) * r.s;
     const F z = Kladne || p > F(0) ? (p < F(65535) ? p : F(65535)) : F(0);
     y = p < F(0x1p63) ? uint32_t(int32_t(z)) : 0u;
   }
@@ -351,19 +352,12 @@ void PocitejPoUsecich(const TUlohaHistogramu& u, TVlaknoPrepoctu& r) {
   using V = typename TTyp<K>::Vz;
   constexpr int Kanalu = TTyp<K>::Kanalu;
   constexpr size_t D = PocitadelBanky<K>;
-  static_assert(!Plovouci<K> || D == ::PocitadelBanky);
   const uint8_t* data = u.Vstup.Data.data();
   TPocty<K> pocty(r, nullptr, nullptr);
   uint32_t* pc = pocty.Pocitadla();
   for (TUseky useky(u.Vstup); useky.Dalsi();)
     pocty.PoDilech(useky.Od(), useky.Po(), [&](uint64_t od, uint64_t po) {
-      const uint8_t* p = data + od * BajtuPrvku<K>;
-      if constexpr (Plovouci<K>)
-        PocitejPlovouci<V, Kanalu, BajtuVzorku<K>>(p, po - od, pc);
-      else if constexpr (Kanalu == 1)
-        PocitejMono<V, sizeof(V), D>(p, po - od, pc);
-      else
-        PocitejRGB<V, sizeof(V), D>(p, po - od, pc);
+      PocitejPrvky<V, Kanalu, BajtuVzorku<K>, D>(data + od * BajtuPrvku<K>, po - od, pc);
     });
   pocty.Dokonci();
 }
