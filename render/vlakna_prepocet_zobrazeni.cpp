@@ -416,9 +416,9 @@ struct TPoctyUrovni {
 // counting the levels into `urovne` and, with `pocty`, the data bins into the banks of the
 // record's counters (mono by turns into two, colour one per channel).
 template <TReprezentaceDat K, bool Kladne>
-void MapujPlovouci(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict o,
-                   const uint8_t* __restrict lv, const TRampa<typename TTyp<K>::Vz>& r,
-                   TPoctyUrovni<TTyp<K>::Kanalu>& urovne, uint32_t* __restrict pocty) {
+inline void MapujBlokPlovouci(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict o,
+                              const uint8_t* __restrict lv, const TRampa<typename TTyp<K>::Vz>& r,
+                              TPoctyUrovni<TTyp<K>::Kanalu>& urovne, uint32_t* __restrict pocty) {
   using F = typename TTyp<K>::Vz;
   constexpr int Kanalu = TTyp<K>::Kanalu;
   constexpr size_t W = BajtuVzorku<K>, N = BlokPlovouci * Kanalu;
@@ -433,8 +433,14 @@ void MapujPlovouci(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict
   }
   if constexpr (Kanalu == 1) {
     uint64_t i = 0;
+    // Two table entries a load.
+    constexpr unsigned Prvni = std::endian::native == std::endian::little ? 0 : 32;
     for (; i + 4 <= n; i += 4) {
-      const uint8_t l0 = lv[ix[i]], l1 = lv[ix[i + 1]], l2 = lv[ix[i + 2]], l3 = lv[ix[i + 3]];
+      uint64_t a, b;
+      std::memcpy(&a, ix + i, sizeof a);
+      std::memcpy(&b, ix + i + 2, sizeof b);
+      const uint8_t l0 = lv[uint32_t(a >> Prvni)], l1 = lv[uint32_t(a >> (32 - Prvni))];
+      const uint8_t l2 = lv[uint32_t(b >> Prvni)], l3 = lv[uint32_t(b >> (32 - Prvni))];
       o[i] = PixelSedy(l0);
       o[i + 1] = PixelSedy(l1);
       o[i + 2] = PixelSedy(l2);
@@ -468,25 +474,39 @@ void MapujPlovouci(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict
   if (b) PocitejBiny<Kanalu>(b, n, pocty);
 }
 
+// Maps a row's n elements block by block, adding the level banks into hv before they could
+// overflow.
+template <TReprezentaceDat K, bool Kladne>
+void MapujPlovouci(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict o,
+                   const uint8_t* __restrict lv, const TRampa<typename TTyp<K>::Vz>& r,
+                   TPoctyUrovni<TTyp<K>::Kanalu>& urovne, uint32_t* __restrict pocty, THistogramyVystupu& hv) {
+  for (uint64_t i = 0; i < n; i += BlokPlovouci) {
+    const uint64_t m = std::min<uint64_t>(BlokPlovouci, n - i);
+    MapujBlokPlovouci<K, Kladne>(p + i * BajtuPrvku<K>, m, o + i, lv, r, urovne, pocty);
+    urovne.Pricti(m, hv);
+  }
+}
+
 #ifdef KELVORA_SIMD_X86
-// The same block on 256-bit vectors: every routine it calls is built into it for AVX2 (without
-// FMA, so that every product is rounded as in the portable block).
+// The same row on 256-bit vectors: every routine it calls is built into it for AVX2 (without
+// FMA, so that every product is rounded as in the portable row).
 #pragma GCC push_options
 #pragma GCC target("avx2")
 template <TReprezentaceDat K, bool Kladne>
 [[gnu::flatten]] void MapujPlovouciAvx2(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict o,
                                         const uint8_t* __restrict lv, const TRampa<typename TTyp<K>::Vz>& r,
-                                        TPoctyUrovni<TTyp<K>::Kanalu>& urovne, uint32_t* __restrict pocty) {
-  MapujPlovouci<K, Kladne>(p, n, o, lv, r, urovne, pocty);
+                                        TPoctyUrovni<TTyp<K>::Kanalu>& urovne, uint32_t* __restrict pocty,
+                                        THistogramyVystupu& hv) {
+  MapujPlovouci<K, Kladne>(p, n, o, lv, r, urovne, pocty, hv);
 }
 #pragma GCC pop_options
 #endif
 
 std::atomic<bool> plovouciSAvx2{true};
 
-// Maps the samples through the table of the ramp's values by blocks of `Blok` (a MapujPlovouci
-// of this kind), counting the levels and, unless BezPocitani, the samples.
-template <TReprezentaceDat K, auto Blok>
+// Maps the samples through the table of the ramp's values row by row with `Radek` (a
+// MapujPlovouci of this kind), counting the levels and, unless BezPocitani, the samples.
+template <TReprezentaceDat K, auto Radek>
 void ZobrazPlovouciS(TUlohaZobrazeni& u, TVlaknoPrepoctu& r) {
   TVlaknoPrepoctu::TPracovni& pr = r.Pracovni;
   const TMapa m(u.Mapovani, K);
@@ -499,11 +519,7 @@ void ZobrazPlovouciS(TUlohaZobrazeni& u, TVlaknoPrepoctu& r) {
   uint32_t* pc = pocty ? pocty->Pocitadla() : nullptr;
   const auto mapuj = [&](uint64_t blok, uint64_t konec) {
     PoRadcich(u.Vystup, u.Sirka, blok, konec, [&](uint64_t od, uint64_t n, uint32_t* o) {
-      for (uint64_t i = 0; i < n; i += BlokPlovouci) {
-        const uint64_t m = std::min<uint64_t>(BlokPlovouci, n - i);
-        Blok(data + (od + i) * BajtuPrvku<K>, m, o + i, lv, rampa, urovne, pc);
-        urovne.Pricti(m, u.HistogramVystupu);
-      }
+      Radek(data + od * BajtuPrvku<K>, n, o, lv, rampa, urovne, pc, u.HistogramVystupu);
     });
   };
   for (TUseky useky(u.Vstup, u.Vystup, u.Sirka, pr.SouctyZmenseni); useky.Dalsi();)
