@@ -9,12 +9,13 @@
 // interpolated values known (after its first render, as on a moved slider): they then map
 // without counting. The mono render with its histograms known is timed again making the fitted
 // view's reduction and cut-out as well. The float renders with their histograms known are also
-// set against the 16-bit render of the same channels with its histograms known: the mono one
-// with the goal 1.5, the colour one with none, since reading its samples and writing its
-// pixels alone take more than 1.5 x the 16-bit colour render (twice the bytes read); the floor
-// lines after them show that bound.
+// set against the 16-bit render of the same channels with its histograms known, the two and
+// the float floor timed by turns: the mono one with the goal 1.5, the colour one with none,
+// since reading its samples and writing its pixels alone take more than 1.5 x the 16-bit
+// colour render (twice the bytes read); the floor lines after them show that bound.
 // Prints the best and the median time of each and their ratios to the baseline.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -65,6 +66,36 @@ TCas Zmer(F&& f) {
   std::sort(t.begin(), t.end());
   std::sort(c.begin(), c.end());
   return {t.front(), t[t.size() / 2], c[c.size() / 2]};
+}
+
+// The callables timed by turns: rounds of a warm-up and Opakovani / Kol runs of each, so that a
+// change of the machine's load weighs on all of them alike.
+template <class... F>
+std::array<TCas, sizeof...(F)> ZmerStridave(F&&... f) {
+  constexpr int Kol = 3;
+  constexpr size_t N = sizeof...(F);
+  std::array<std::vector<double>, N> t, c;
+  const auto jeden = [&](size_t i, auto& g) {
+    g();  // warm up
+    for (int j = 0; j < Opakovani / Kol; ++j) {
+      const double c0 = CpuProcesu();
+      const auto a = std::chrono::steady_clock::now();
+      g();
+      t[i].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
+      c[i].push_back(CpuProcesu() - c0);
+    }
+  };
+  for (int k = 0; k < Kol; ++k) {
+    size_t i = 0;
+    (jeden(i++, f), ...);
+  }
+  std::array<TCas, N> v;
+  for (size_t i = 0; i < N; ++i) {
+    std::sort(t[i].begin(), t[i].end());
+    std::sort(c[i].begin(), c[i].end());
+    v[i] = {t[i].front(), t[i][t[i].size() / 2], c[i][c[i].size() / 2]};
+  }
+  return v;
 }
 
 template <class T>
@@ -158,23 +189,25 @@ int main(int argc, char** argv) {
   const std::vector<uint16_t> mono = HvezdnePole(W, H, 1, 1), rgb = HvezdnePole(W, H, 3, 2);
   float kMono = 1, kRgb = 1;
   const std::vector<float> monoF = PlovouciPole(mono, kMono), rgbF = PlovouciPole(rgb, kRgb);
-  // The renders with the histograms known, per kind: the float ones are set against the 16-bit
-  // ones of the same channels.
-  TCas znamy[PocetTypuDat] = {}, podlahy[PocetTypuDat] = {};
-  for (const TPripad& p : pripady) {
-    const bool barevny = InfoTypu(p.typ).Barevny, plovouci = InfoTypu(p.typ).Plovouci;
+  // The frame of a kind: the star field, its float samples the 16-bit ones times k, and the same
+  // stretch of the same sky.
+  const auto nastav = [&](TTestovaciHostitel& host, TReprezentaceDat typ, uint32_t vzor) {
+    const bool barevny = InfoTypu(typ).Barevny, plovouci = InfoTypu(typ).Plovouci;
     const float k = barevny ? kRgb : kMono;
-    TTestovaciHostitel host;
     if (plovouci)
-      host.Nastav(JakoBajty(barevny ? rgbF : monoF), p.typ, W, H);
+      host.Nastav(JakoBajty(barevny ? rgbF : monoF), typ, W, H);
     else
-      host.Nastav(JakoBajty(barevny ? rgb : mono), p.typ, W, H);
-    // The same stretch of the same sky: the float samples are the 16-bit ones times k.
+      host.Nastav(JakoBajty(barevny ? rgb : mono), typ, W, H);
     host.ovladani.SpodniHranice = plovouci ? 1400.0 * k : 1400;
     host.ovladani.HorniHranice = plovouci ? 3000.0 * k : 3000;
     host.ovladani.AplikujKorekci = true;
     host.ovladani.GammaLut = gamma;
-    host.ovladani.VybranyVzor = p.vzor;
+    host.ovladani.VybranyVzor = vzor;
+  };
+  for (const TPripad& p : pripady) {
+    const bool barevny = InfoTypu(p.typ).Barevny, plovouci = InfoTypu(p.typ).Plovouci;
+    TTestovaciHostitel host;
+    nastav(host, p.typ, p.vzor);
     const uint32_t kanalu = barevny ? 3 : 1;
     const uint64_t vzorku = uint64_t(W) * H * kanalu;
     const uint16_t* data16 = reinterpret_cast<const uint16_t*>(host.buffer.data());
@@ -189,7 +222,6 @@ int main(int argc, char** argv) {
       stoka = stoka + (plovouci ? ZakladCteni(fond, dataF, vzorku) : ZakladCteni(fond, data16, vzorku));
     };
     const TCas zaklad = Zmer(zakladVykresleni);
-    if (p.vzor == kbZadny) podlahy[p.typ] = zaklad;
     const TCas t = Zmer([&] { VykresliDataDoBitmapy(host); });
     Radek(p.popis, t, zaklad, p.cil);
     if (p.vzor == kbZadny) {
@@ -198,7 +230,6 @@ int main(int argc, char** argv) {
       host.obraz.VerzeDat = 1;
       ZjistiHistogram(host);
       const TCas tz = Zmer([&] { VykresliDataDoBitmapy(host); });
-      znamy[p.typ] = tz;
       Radek("  ... histograms known", tz, zaklad, p.cil);
       if (kanalu == 1) {
         // As in the fitted view: the render also makes the reduction by f and a cut-out a
@@ -253,13 +284,26 @@ int main(int argc, char** argv) {
     }
   }
   // The float renders against the 16-bit ones of the same size and channels, both with their
-  // histograms known, as a step through a night's frames renders them.
-  Radek("-32 mono against 16-bit mono", znamy[rdF32], znamy[rdU16], 1.5);
-  Radek("-32 RGB against 16-bit RGB", znamy[rdRGBF32], znamy[rdRGB16], 0);
-  // What no float render can beat: the float samples read once and the pixels written once.
-  for (const auto& [popis, f, u] : {std::tuple{"-32 mono", rdF32, rdU16}, std::tuple{"-32 RGB", rdRGBF32, rdRGB16}})
-    std::printf("%s floor (read the samples, write the pixels) against the 16-bit render: best %.2f, median %.2f\n",
-                popis, podlahy[f].nejlepsi / znamy[u].nejlepsi, podlahy[f].median / znamy[u].median);
+  // histograms known, as a step through a night's frames renders them, timed by turns with what
+  // no float render can beat: the float samples read once and the pixels written once.
+  for (const auto& [popis, f, u, cil] : {std::tuple{"mono", rdF32, rdU16, 1.5}, std::tuple{"RGB", rdRGBF32, rdRGB16, 0.0}}) {
+    TTestovaciHostitel hf, hu;
+    nastav(hf, f, kbZadny);
+    nastav(hu, u, kbZadny);
+    for (TTestovaciHostitel* h : {&hf, &hu}) {
+      h->obraz.VerzeDat = 1;
+      ZjistiHistogram(*h);
+    }
+    const float* dataF = reinterpret_cast<const float*>(hf.buffer.data());
+    const auto [tu, tf, podlaha] = ZmerStridave(
+        [&] { VykresliDataDoBitmapy(hu); }, [&] { VykresliDataDoBitmapy(hf); },
+        [&] { ZakladVykresleni(fond, dataF, InfoTypu(f).Barevny ? 3 : 1, hf.vystupy.VystupniBitmapa); });
+    char radek[64];
+    std::snprintf(radek, sizeof radek, "-32 %s against 16-bit %s", popis, popis);
+    Radek(radek, tf, tu, cil);
+    std::printf("-32 %s floor (read the samples, write the pixels) against the 16-bit render: best %.2f, median %.2f\n",
+                popis, podlaha.nejlepsi / tu.nejlepsi, podlaha.median / tu.median);
+  }
   delete gamma;
   UvolniVlakna();
   return 0;
