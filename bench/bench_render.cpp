@@ -52,24 +52,8 @@ double CpuProcesu() {
 
 // The machine is shared: the best of the runs shows what the code costs, the median what the
 // load around it adds, and the CPU time of all threads what it costs regardless of the load.
-template <class F>
-TCas Zmer(F&& f) {
-  std::vector<double> t, c;
-  f();  // warm up
-  for (int i = 0; i < Opakovani; ++i) {
-    const double c0 = CpuProcesu();
-    const auto a = std::chrono::steady_clock::now();
-    f();
-    t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
-    c.push_back(CpuProcesu() - c0);
-  }
-  std::sort(t.begin(), t.end());
-  std::sort(c.begin(), c.end());
-  return {t.front(), t[t.size() / 2], c[c.size() / 2]};
-}
-
-// The callables timed by turns: rounds of a warm-up and Opakovani / Kol runs of each, so that a
-// change of the machine's load weighs on all of them alike.
+// Several callables are timed by turns, in rounds of a warm-up and Opakovani / Kol runs of
+// each, so that a change of the machine's load weighs on all of them alike.
 template <class... F>
 std::array<TCas, sizeof...(F)> ZmerStridave(F&&... f) {
   constexpr int Kol = 3;
@@ -96,6 +80,11 @@ std::array<TCas, sizeof...(F)> ZmerStridave(F&&... f) {
     v[i] = {t[i].front(), t[i][t[i].size() / 2], c[i][c[i].size() / 2]};
   }
   return v;
+}
+
+template <class F>
+TCas Zmer(F&& f) {
+  return ZmerStridave(f)[0];
 }
 
 template <class T>
