@@ -432,15 +432,22 @@ inline void MapujBlokPlovouci(const uint8_t* __restrict p, uint64_t n, uint32_t*
       IndexyBloku<Kladne, F, W, 1>(p + j * W, r, ix + j, b ? b + j : nullptr);
   }
   if constexpr (Kanalu == 1) {
+    // Two table entries or bins a load; the bins are counted with the levels, those of even
+    // elements into the first bank, of odd ones into the second.
+    constexpr size_t D = PocitadelBanky<K>;
+    const auto dva = [](const uint32_t* q, uint32_t& x, uint32_t& y) {
+      constexpr unsigned Prvni = std::endian::native == std::endian::little ? 0 : 32;
+      uint64_t d;
+      std::memcpy(&d, q, sizeof d);
+      x = uint32_t(d >> Prvni);
+      y = uint32_t(d >> (32 - Prvni));
+    };
     uint64_t i = 0;
-    // Two table entries a load.
-    constexpr unsigned Prvni = std::endian::native == std::endian::little ? 0 : 32;
     for (; i + 4 <= n; i += 4) {
-      uint64_t a, b;
-      std::memcpy(&a, ix + i, sizeof a);
-      std::memcpy(&b, ix + i + 2, sizeof b);
-      const uint8_t l0 = lv[uint32_t(a >> Prvni)], l1 = lv[uint32_t(a >> (32 - Prvni))];
-      const uint8_t l2 = lv[uint32_t(b >> Prvni)], l3 = lv[uint32_t(b >> (32 - Prvni))];
+      uint32_t y0, y1, y2, y3;
+      dva(ix + i, y0, y1);
+      dva(ix + i + 2, y2, y3);
+      const uint8_t l0 = lv[y0], l1 = lv[y1], l2 = lv[y2], l3 = lv[y3];
       o[i] = PixelSedy(l0);
       o[i + 1] = PixelSedy(l1);
       o[i + 2] = PixelSedy(l2);
@@ -449,11 +456,21 @@ inline void MapujBlokPlovouci(const uint8_t* __restrict p, uint64_t n, uint32_t*
       ++urovne.n[1][0][l1];
       ++urovne.n[2][0][l2];
       ++urovne.n[3][0][l3];
+      if (b) {
+        uint32_t b0, b1, b2, b3;
+        dva(b + i, b0, b1);
+        dva(b + i + 2, b2, b3);
+        ++pocty[b0];
+        ++pocty[D + b1];
+        ++pocty[b2];
+        ++pocty[D + b3];
+      }
     }
     for (; i < n; ++i) {
       const uint8_t l = lv[ix[i]];
       o[i] = PixelSedy(l);
       ++urovne.n[0][0][l];
+      if (b) ++pocty[(i & 1) * D + b[i]];
     }
   } else {
     // Pixel i counts into bank i % 2.
@@ -470,8 +487,8 @@ inline void MapujBlokPlovouci(const uint8_t* __restrict p, uint64_t n, uint32_t*
       pixel(i + 1, urovne.n[1]);
     }
     if (i < n) pixel(i, urovne.n[0]);
+    if (b) PocitejBiny<Kanalu>(b, n, pocty);
   }
-  if (b) PocitejBiny<Kanalu>(b, n, pocty);
 }
 
 // Maps a row's n elements block by block, adding the level banks into hv before they could
