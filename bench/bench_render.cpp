@@ -16,7 +16,6 @@
 // Prints the best and the median time of each and their ratios to the baseline.
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +27,7 @@
 
 #include "formats/nacti_fit.h"
 #include "hvezdne_pole.h"
+#include "mereni.h"
 #include "render/bayer.h"
 #include "render/definice_vlaken.h"
 #include "render/geometrie_pohledu.h"
@@ -62,10 +62,9 @@ std::array<TCas, sizeof...(F)> ZmerStridave(F&&... f) {
   const auto jeden = [&](size_t i, auto& g) {
     g();  // warm up
     for (int j = 0; j < Opakovani / Kol; ++j) {
-      const double c0 = CpuProcesu();
-      const auto a = std::chrono::steady_clock::now();
+      const double c0 = CpuProcesu(), t0 = Ted();
       g();
-      t[i].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
+      t[i].push_back(Ted() - t0);
       c[i].push_back(CpuProcesu() - c0);
     }
   };
@@ -74,11 +73,7 @@ std::array<TCas, sizeof...(F)> ZmerStridave(F&&... f) {
     (jeden(i++, f), ...);
   }
   std::array<TCas, N> v;
-  for (size_t i = 0; i < N; ++i) {
-    std::sort(t[i].begin(), t[i].end());
-    std::sort(c[i].begin(), c[i].end());
-    v[i] = {t[i].front(), t[i][t[i].size() / 2], c[i][c[i].size() / 2]};
-  }
+  for (size_t i = 0; i < N; ++i) v[i] = {*std::min_element(t[i].begin(), t[i].end()), Median(t[i]), Median(c[i])};
   return v;
 }
 
