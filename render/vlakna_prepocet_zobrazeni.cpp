@@ -84,11 +84,10 @@ inline uint32_t PixelRGB(uint8_t r, uint8_t g, uint8_t b) {
 // ---- The table road: counts per sample value ----------------------------------------------
 
 // Table kinds count into 32-bit counters per sample value and fold them into the 64-bit
-// histograms at least every MaxBlok elements.
-
-// Count banks per channel of the table kinds: mono samples count alternately into two banks,
-// so that increments of one value (the background of a frame) do not wait for each other;
-// colour samples already alternate between the three channels' counters.
+// histograms at least every MaxBlok elements. Their count banks per channel: mono samples
+// count alternately into two banks, so that increments of one value (the background of a
+// frame) do not wait for each other; colour samples already alternate between the three
+// channels' counters.
 template <int Kanalu>
 constexpr size_t BankyPoctu = Kanalu == 1 ? 2 : 1;
 
@@ -189,7 +188,6 @@ class TPocty {
 };
 
 // Row kernels of the table kinds. `pocty` holds one 32-bit count per channel and sample value.
-
 // The grey pixel is made from the level rather than taken from a table of pixels: the level
 // table is a quarter of the size, which keeps it in the fast caches.
 template <class V, bool Pocitat>
