@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,9 +31,6 @@ namespace {
 
 constexpr uint32_t Sirka = 6000, Vyska = 4000;
 constexpr int Kol = 5;
-
-using Hodiny = std::chrono::steady_clock;
-double Ms(Hodiny::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // A camera frame: sky with noise, a few thousand stars, as big-endian BITPIX 16 with BZERO
 // 32768, or as BITPIX -32 with the same values; each file gets its own sky level and noise.
@@ -102,13 +98,13 @@ class THost : public IPrubehSkenu {
   double nejdelsiPauza = 0;
   const char* pauzaOd = "";
   const char* pauzaDo = "";
-  Hodiny::time_point posledni = Hodiny::now();
+  double posledni = Ted();
   const char* posledniBod = "start";
 
   void Bod(const char* kde) {
-    const auto ted = Hodiny::now();
-    if (Ms(ted - posledni) > nejdelsiPauza) {
-      nejdelsiPauza = Ms(ted - posledni);
+    const double ted = Ted();
+    if (ted - posledni > nejdelsiPauza) {
+      nejdelsiPauza = ted - posledni;
       pauzaOd = posledniBod;
       pauzaDo = kde;
     }
@@ -164,16 +160,16 @@ bool Porovnej(const char* nazev, uint32_t rovin, int bitpix, uint64_t pozadovano
   std::string pauzaKde;
   uint64_t radku = 0, mimo = 0;
   for (int k = 0; k < Kol; ++k) {
-    auto t0 = Hodiny::now();
+    double t0 = Ted();
     for (const TSouborKeSkenu& s : soubory)
       if (!CtiCele(slozka + s.Jmeno, buffer.Data(), velikost)) return false;
-    cteni.push_back(Ms(Hodiny::now() - t0));
+    cteni.push_back(Ted() - t0);
 
     THost host;
-    t0 = Hodiny::now();
+    t0 = Ted();
     host.posledni = t0;
     Skenuj(VlaknaPrepoctu(), slozka, soubory, UINT64_MAX, meze, false, host);
-    sken.push_back(Ms(Hodiny::now() - t0));
+    sken.push_back(Ted() - t0);
     if (host.nejdelsiPauza > pauza) {
       pauza = host.nejdelsiPauza;
       pauzaKde = std::string(host.pauzaOd) + " -> " + host.pauzaDo;
@@ -183,8 +179,8 @@ bool Porovnej(const char* nazev, uint32_t rovin, int bitpix, uint64_t pozadovano
   }
   if (!std::getenv("KELVORA_BENCH_KEEP")) std::filesystem::remove_all(slozka);
 
-  const double c = *std::min_element(cteni.begin(), cteni.end());
-  const double s = *std::min_element(sken.begin(), sken.end());
+  const double c = Nejlepsi(cteni);
+  const double s = Nejlepsi(sken);
   std::vector<double> pomery;  // each round's scan against its own read
   for (int k = 0; k < Kol; ++k) pomery.push_back(sken[k] / cteni[k]);
   char cilText[32] = "no goal";

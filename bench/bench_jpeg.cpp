@@ -1,11 +1,10 @@
 // Preview decode speed: DekodujJpeg against a plain libjpeg-turbo decode loop of the same bytes,
 // measured in the same run (goal: ratio <= 1.2). The 24 Mpix JPEG is made here with the encoder.
-#include <benchmark/benchmark.h>
+#include <cstdio>
+// jpeglib.h needs FILE and size_t first.
 #include <jpeglib.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <vector>
@@ -14,12 +13,6 @@
 #include "mereni.h"
 
 namespace {
-
-using THodiny = std::chrono::steady_clock;
-
-double Ms(THodiny::time_point a, THodiny::time_point b) {
-  return std::chrono::duration<double, std::milli>(b - a).count();
-}
 
 // The baseline: the textbook decode loop, into a buffer that is already paged in.
 void DekodujPrimo(const std::vector<uint8_t>& j, std::vector<uint8_t>& vystup, int deleni) {
@@ -58,13 +51,13 @@ int main() {
     }
   std::vector<uint8_t> jpeg;
   std::string chyba;
-  auto t0 = THodiny::now();
+  const double t0 = Ted();
   if (!ZakodujJpeg(px.data(), w, h, w, 90, {}, jpeg, chyba)) {
     std::fprintf(stderr, "encode failed: %s\n", chyba.c_str());
     return 1;
   }
-  auto t1 = THodiny::now();
-  std::printf("encode %d x %d at quality 90: %.1f ms, %zu bytes\n", w, h, Ms(t0, t1), jpeg.size());
+  const double t1 = Ted();
+  std::printf("encode %d x %d at quality 90: %.1f ms, %zu bytes\n", w, h, t1 - t0, jpeg.size());
 
   for (int deleni : {1, 8}) {
     std::vector<uint8_t> primo;
@@ -77,22 +70,22 @@ int main() {
     std::vector<double> nase, zakladni;
     const int kol = deleni == 1 ? 9 : 25;
     for (int i = 0; i < kol; ++i) {
-      auto a = THodiny::now();
+      double a = Ted();
       TDataBlok rgb;
       uint32_t dw = 0, dh = 0;
       if (!DekodujJpeg(jpeg.data(), jpeg.size(), rgb, dw, dh, chyba, deleni)) {
         std::fprintf(stderr, "decode failed: %s\n", chyba.c_str());
         return 1;
       }
-      benchmark::DoNotOptimize(rgb.Data());
-      auto b = THodiny::now();
+      Zachovej(rgb.Data());
+      double b = Ted();
       rgb.Uvolni();  // kept for the next frame, as when stepping through files
-      nase.push_back(Ms(a, b));
-      a = THodiny::now();
+      nase.push_back(b - a);
+      a = Ted();
       DekodujPrimo(jpeg, primo, deleni);
-      benchmark::DoNotOptimize(primo.data());
-      b = THodiny::now();
-      zakladni.push_back(Ms(a, b));
+      Zachovej(primo.data());
+      b = Ted();
+      zakladni.push_back(b - a);
     }
     const double n = Median(nase), z = Median(zakladni);
     std::printf(

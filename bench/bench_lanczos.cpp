@@ -3,14 +3,13 @@
 // for a grey picture (mono data) and a colour one. The pools exist as in the viewer. The CPU
 // time of the process over the wall time shows how many threads were kept busy.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <random>
 #include <vector>
 
 #include "common/fond_vlaken.h"
+#include "mereni.h"
 #include "render/definice_vlaken.h"
 #include "render/lanczos.h"
 
@@ -22,32 +21,6 @@ namespace {
 
 constexpr int32_t W = 6000, H = 4000, CW = 1500, CH = 1000;
 constexpr int Opakovani = 9;
-
-double CpuProcesu() {
-  timespec t;
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
-
-struct TCas {
-  double nejlepsi, median, cpu;  // wall ms, wall ms, CPU ms of all threads (median)
-};
-
-template <class F>
-TCas Zmer(F&& f) {
-  std::vector<double> t, c;
-  f();  // warm up
-  for (int i = 0; i < Opakovani; ++i) {
-    const double c0 = CpuProcesu();
-    const auto a = std::chrono::steady_clock::now();
-    f();
-    t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
-    c.push_back(CpuProcesu() - c0);
-  }
-  std::sort(t.begin(), t.end());
-  std::sort(c.begin(), c.end());
-  return {t.front(), t[t.size() / 2], c[c.size() / 2]};
-}
 
 // A stretched star field: a dark sky with noise and a few thousand bright points; in colour
 // each channel has its own noise and the stars their own tint.
@@ -78,13 +51,13 @@ void Pripad(bool barevna) {
   Obloha(z, barevna);
 
   // The first call sets the scaler up; later calls of the same sizes reuse it.
-  const auto a = std::chrono::steady_clock::now();
+  const double t0 = Ted();
   PrevzorkujLanczos(z, c);
-  const double prvni = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
-  const TCas nas = Zmer([&] { PrevzorkujLanczos(z, c); });
+  const double prvni = Ted() - t0;
+  const TCas nas = Zmer({Opakovani}, [&] { PrevzorkujLanczos(z, c); });
 
   // One plain call: a single-threaded context made and freed with the call.
-  const TCas prosty = Zmer([&] {
+  const TCas prosty = Zmer({Opakovani}, [&] {
     SwsContext* k = sws_getContext(W, H, AV_PIX_FMT_BGRA, CW, CH, AV_PIX_FMT_BGRA, SWS_LANCZOS, nullptr, nullptr,
                                    nullptr);
     const uint8_t* zd[1] = {reinterpret_cast<const uint8_t*>(z.Pixely.data())};

@@ -5,11 +5,11 @@
 // second. The baseline, measured in the same run on the same pool, reads every sample of its
 // rows once and writes one word per pixel.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "mereni.h"
 #include "render/definice_vlaken.h"
 #include "render/testovaci_hostitel.h"
 #include "render/vlakna_prekreslovani_prumerovanim.h"
@@ -19,19 +19,6 @@ namespace {
 
 constexpr uint32_t W = 6000, H = 4000;
 constexpr int Opakovani = 21;
-
-template <class F>
-std::pair<double, double> Zmer(F&& f) {
-  std::vector<double> t;
-  f();
-  for (int i = 0; i < Opakovani; ++i) {
-    const auto a = std::chrono::steady_clock::now();
-    f();
-    t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
-  }
-  std::sort(t.begin(), t.end());
-  return {t.front(), t[t.size() / 2]};
-}
 
 }  // namespace
 
@@ -60,21 +47,21 @@ int main() {
   TBitmapa32 pohled;
   pohled.Nastav(W / 4, H / 4);
   double horni = 3000;
-  const auto [zmenaNej, zmenaMed] = Zmer([&] {
+  const TCas zmena = Zmer({Opakovani}, [&] {
     horni = horni >= 4000 ? 3000 : horni + 10;
     host.ovladani.HorniHranice = horni;
     host.volani.clear();
     VykresliDataDoBitmapy(host);
     PrepocitejObrazPrumerovanim(VlaknaPrepoctuPrumerovanim(), pohled, host.vystupy.VystupniBitmapa, 4);
   });
-  const auto [renderNej, renderMed] = Zmer([&] {
+  const TCas render = Zmer({Opakovani}, [&] {
     host.volani.clear();
     VykresliDataDoBitmapy(host);
   });
 
   TBitmapa32& bmp = host.vystupy.VystupniBitmapa;
   const uint16_t* vzorky = reinterpret_cast<const uint16_t*>(host.buffer.data());
-  const auto [zakladNej, zakladMed] = Zmer([&] {
+  const TCas zaklad = Zmer({Opakovani}, [&] {
     const TRozdeleni r{H, fond.Pocet(), 2};
     fond.Spust([&](unsigned i) {
       for (uint64_t y = r.Od(i); y < r.Od(i + 1); ++y) {
@@ -86,11 +73,12 @@ int main() {
   });
 
   std::printf("limit change on %u x %u 16-bit mono, %u workers\n", W, H, fond.Pocet());
-  std::printf("  baseline (read + write once)   best %7.2f ms  median %7.2f ms\n", zakladNej, zakladMed);
-  std::printf("  render alone                   best %7.2f ms  median %7.2f ms  ratio %.2f\n", renderNej,
-              renderMed, renderMed / zakladMed);
+  std::printf("  baseline (read + write once)   best %7.2f ms  median %7.2f ms\n", zaklad.nejlepsi,
+              zaklad.median);
+  std::printf("  render alone                   best %7.2f ms  median %7.2f ms  ratio %.2f\n",
+              render.nejlepsi, render.median, render.median / zaklad.median);
   std::printf("  render + view rebuild          best %7.2f ms  median %7.2f ms  ratio %.2f  (goal < 40 ms)\n",
-              zmenaNej, zmenaMed, zmenaMed / zakladMed);
+              zmena.nejlepsi, zmena.median, zmena.median / zaklad.median);
   UvolniVlakna();
   return 0;
 }

@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <random>

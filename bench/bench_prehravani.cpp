@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QTimer>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +15,8 @@
 
 #include "common/definice.h"
 #include "formats/SER_format.h"
+#include "mereni.h"
+#include "okno_mereni.h"
 #include "render/definice_vlaken.h"
 #include "render/testovaci_hostitel.h"
 #include "support/docasna_slozka.h"
@@ -24,18 +25,15 @@
 #include "support/ser_writer.h"
 #include "ui/okna.h"
 #include "ui/panel_ser_prehravani.h"
-#include "okno_mereni.h"
 
 namespace {
-
-using Hodiny = std::chrono::steady_clock;
 
 class TOknoBench : public ISerPrehravac {
  public:
   TSERsoubor ser;
   TTestovaciHostitel host;
-  std::vector<Hodiny::time_point> kroky;    // when each step began (the timer fired)
-  std::vector<Hodiny::time_point> ukazano;  // when its frame was read and rendered
+  std::vector<double> kroky;    // when each step began (the timer fired), ms
+  std::vector<double> ukazano;  // when its frame was read and rendered, ms
   bool Zaneprazdneno() const override { return false; }
   void PoZaneprazdneni(TPozadavek, std::function<void()>) override {}
   void ZamerPohled() override {}
@@ -43,10 +41,10 @@ class TOknoBench : public ISerPrehravac {
     if (!bezi) QCoreApplication::quit();
   }
   TCteni ZobrazSnimekSer(uint64_t index) override {
-    kroky.push_back(Hodiny::now());
+    kroky.push_back(Ted());
     const bool ok = ser.NactiSerSnimek(index, host.buffer.data(), host.buffer.size());
     VykresliDataDoBitmapy(host);
-    ukazano.push_back(Hodiny::now());
+    ukazano.push_back(Ted());
     return ok ? TCteni::Precteno : TCteni::Neprecteno;
   }
 };
@@ -57,10 +55,9 @@ struct TRozestupy {
   std::vector<double> ms;
   double drift = 0;
 
-  void Pridej(const std::vector<Hodiny::time_point>& casy, int perioda) {
-    for (size_t i = 1; i < casy.size(); ++i)
-      ms.push_back(std::chrono::duration<double, std::milli>(casy[i] - casy[i - 1]).count());
-    const double behu = std::chrono::duration<double, std::milli>(casy.back() - casy.front()).count();
+  void Pridej(const std::vector<double>& casy, int perioda) {
+    for (size_t i = 1; i < casy.size(); ++i) ms.push_back(casy[i] - casy[i - 1]);
+    const double behu = casy.back() - casy.front();
     drift = std::max(drift, std::abs(behu - perioda * double(casy.size() - 1)));
   }
   void Vypis(const char* co, int perioda) {
@@ -111,32 +108,27 @@ double SamotnyCasovac(int perioda, int tiku) {
   QTimer t;
   t.setSingleShot(true);
   t.setTimerType(Qt::PreciseTimer);
-  std::vector<Hodiny::time_point> casy;
-  const Hodiny::time_point start = Hodiny::now();
+  std::vector<double> casy;
+  const double start = Ted();
   QObject::connect(&t, &QTimer::timeout, [&] {
-    casy.push_back(Hodiny::now());
+    casy.push_back(Ted());
     if (int(casy.size()) >= tiku) return QCoreApplication::quit();
-    const auto termin = start + std::chrono::milliseconds(perioda) * int64_t(casy.size() + 1);
-    t.start(int(
-        std::max<int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(termin - Hodiny::now()).count())));
+    const double termin = start + perioda * double(casy.size() + 1);
+    t.start(int(std::max(0.0, std::ceil(termin - Ted()))));
   });
   t.start(perioda);
   QCoreApplication::exec();
   double odchylka = 0;
   for (size_t i = 1; i < casy.size(); ++i)
-    odchylka = std::max(
-        odchylka,
-        std::abs(std::chrono::duration<double, std::milli>(casy[i] - casy[i - 1]).count() - perioda));
+    odchylka = std::max(odchylka, std::abs(casy[i] - casy[i - 1] - perioda));
   return odchylka;
 }
 
-double Sekund(Hodiny::time_point od) { return std::chrono::duration<double>(Hodiny::now() - od).count(); }
-
 // Frames per second of `snimku` frames read and rendered without a window.
 double BezOkna(TOknoBench& okno, int snimku, int pocet) {
-  const Hodiny::time_point t0 = Hodiny::now();
+  const double t0 = Ted();
   for (int i = 0; i < snimku; ++i) okno.ZobrazSnimekSer(uint64_t(i % pocet));
-  return snimku / Sekund(t0);
+  return snimku * 1e3 / (Ted() - t0);
 }
 
 // Frames per second of `snimku` frames shown by the main window's player bar: the frame slider
@@ -150,18 +142,16 @@ double VOkne(const std::string& slozka, const std::string& jmeno, int snimku, in
   if (P.Obraz().SouborNelzeNacist() != 0 || hl.pnl_ser_prehravani->PocetSnimku() != uint64_t(pocet)) return 0;
   TPanelSerPrehravani& ser = *hl.pnl_ser_prehravani;
   std::vector<double> vykresleni, malovani;
-  const Hodiny::time_point t0 = Hodiny::now();
+  const double t0 = Ted();
   for (int i = 1; i <= snimku; ++i) {
     ser.tb_ser_ukazatel->NastavPozici(i % pocet + 1);
     QCoreApplication::processEvents();  // the view's paint the frame asked for
     vykresleni.push_back(P.Vykresleni().Vystupy().CasPrepoctu);
     malovani.push_back(P.Pohled().CasPrekresleni);
   }
-  const double fps = snimku / Sekund(t0);
-  std::sort(vykresleni.begin(), vykresleni.end());
-  std::sort(malovani.begin(), malovani.end());
-  std::printf("in the window, medians: render %.2f ms, paint %.2f ms\n", vykresleni[vykresleni.size() / 2],
-              malovani[malovani.size() / 2]);
+  const double fps = snimku * 1e3 / (Ted() - t0);
+  std::printf("in the window, medians: render %.2f ms, paint %.2f ms\n", Median(vykresleni),
+              Median(malovani));
   if (ser.AktualniSnimek() != uint64_t(snimku % pocet + 1)) return 0;
   bool zavreno = false;
   hl.FormCloseQuery(zavreno);

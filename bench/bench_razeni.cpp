@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QRadioButton>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -42,14 +41,6 @@ std::vector<TSoubor> Sken() {
   return v;
 }
 
-template <class F>
-double Median(F&& f) {
-  std::vector<double> t;
-  for (int i = 0; i < Opakovani; ++i) t.push_back(f());
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
-}
-
 struct THostitel : IHostitelSeznamu {
   void PredCtenimAdresare(const std::string&) override {}
   void SeznamNaplnen() override {}
@@ -81,7 +72,7 @@ void SerazenoAVypsano(const std::vector<TSoubor>& sken, int argc, char** argv) {
     seznam.show();
     for (const bool podleCasu : {false, true}) {
       volby.Razeni = podleCasu ? TRazeni::PodleCasu : TRazeni::PodleNazvu;
-      const double t = Median([&] {
+      const double t = MedianVlastnichCasu(Opakovani, [&] {
         model.NactiAdresar(adresar);
         QCoreApplication::processEvents();
         const double t0 = Ted();
@@ -104,7 +95,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> jmena;
   for (const TSoubor& s : sken) jmena.push_back(s.Jmeno);
 
-  const double zaklad = Median([&] {
+  const double zaklad = MedianVlastnichCasu(Opakovani, [&] {
     std::vector<std::string> v = jmena;
     const double t0 = Ted();
     std::sort(v.begin(), v.end());
@@ -118,7 +109,7 @@ int main(int argc, char** argv) {
                        {"by name, descending", false, false},
                        {"by time, newest first", true, false}};
   for (const auto& p : pripady) {
-    const double t = Median([&] {
+    const double t = MedianVlastnichCasu(Opakovani, [&] {
       std::vector<TSoubor> v = sken;
       const double t0 = Ted();
       SeradSoubory(v, p.podleCasu, p.vzestupne);

@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -37,50 +36,9 @@
 namespace {
 
 constexpr uint32_t W = 6000, H = 4000;
-constexpr int Opakovani = 21;
-
-struct TCas {
-  double nejlepsi, median;  // wall time, ms
-  double cpu;               // CPU time of all threads per run, ms (median)
-};
-
-double CpuProcesu() {
-  timespec t;
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
-
-// The machine is shared: the best of the runs shows what the code costs, the median what the
-// load around it adds, and the CPU time of all threads what it costs regardless of the load.
-// Several callables are timed by turns, in rounds of a warm-up and Opakovani / Kol runs of
-// each, so that a change of the machine's load weighs on all of them alike.
-template <class... F>
-std::array<TCas, sizeof...(F)> ZmerStridave(F&&... f) {
-  constexpr int Kol = 3;
-  constexpr size_t N = sizeof...(F);
-  std::array<std::vector<double>, N> t, c;
-  const auto jeden = [&](size_t i, auto& g) {
-    g();  // warm up
-    for (int j = 0; j < Opakovani / Kol; ++j) {
-      const double c0 = CpuProcesu(), t0 = Ted();
-      g();
-      t[i].push_back(Ted() - t0);
-      c[i].push_back(CpuProcesu() - c0);
-    }
-  };
-  for (int k = 0; k < Kol; ++k) {
-    size_t i = 0;
-    (jeden(i++, f), ...);
-  }
-  std::array<TCas, N> v;
-  for (size_t i = 0; i < N; ++i) v[i] = {*std::min_element(t[i].begin(), t[i].end()), Median(t[i]), Median(c[i])};
-  return v;
-}
-
-template <class F>
-TCas Zmer(F&& f) {
-  return ZmerStridave(f)[0];
-}
+// The machine is shared: several callables are timed by turns, in rounds of a warm-up and 7
+// runs of each, so that a change of the machine's load weighs on all of them alike.
+constexpr TBehy Behy{21, 3};
 
 template <class T>
 std::vector<uint8_t> JakoBajty(const std::vector<T>& d) {
@@ -205,15 +163,15 @@ int main(int argc, char** argv) {
     const auto zakladCteni = [&] {
       stoka = stoka + (plovouci ? ZakladCteni(fond, dataF, vzorku) : ZakladCteni(fond, data16, vzorku));
     };
-    const TCas zaklad = Zmer(zakladVykresleni);
-    const TCas t = Zmer([&] { VykresliDataDoBitmapy(host); });
+    const TCas zaklad = Zmer(Behy, zakladVykresleni);
+    const TCas t = Zmer(Behy, [&] { VykresliDataDoBitmapy(host); });
     Radek(p.popis, t, zaklad, p.cil);
     if (p.vzor == kbZadny) {
       // As in the viewer after the stretch's histogram pass, or on a moved slider: this
       // image's data histograms are known, so the render maps without counting.
       host.obraz.VerzeDat = 1;
       ZjistiHistogram(host);
-      const TCas tz = Zmer([&] { VykresliDataDoBitmapy(host); });
+      const TCas tz = Zmer(Behy, [&] { VykresliDataDoBitmapy(host); });
       Radek("  ... histograms known", tz, zaklad, p.cil);
       if (kanalu == 1) {
         // As in the fitted view: the render also makes the reduction by f and a cut-out a
@@ -227,7 +185,7 @@ int main(int argc, char** argv) {
           z.VyskaVyrezu = int32_t(H / f) - 120;
           z.X = KrokOsy(0, W / f, z.SirkaVyrezu);
           z.Y = KrokOsy(0, H / f, z.VyskaVyrezu);
-          const TCas tr = Zmer([&] { VykresliDataDoBitmapy(host); });
+          const TCas tr = Zmer(Behy, [&] { VykresliDataDoBitmapy(host); });
           char popis[64];
           std::snprintf(popis, sizeof popis, "  ... and the view's by %u", unsigned(f));
           Radek(popis, tr, zaklad, p.cil);
@@ -238,7 +196,7 @@ int main(int argc, char** argv) {
     } else {
       host.obraz.VerzeDat = 1;
       VykresliDataDoBitmapy(host);
-      const TCas tz = Zmer([&] { VykresliDataDoBitmapy(host); });
+      const TCas tz = Zmer(Behy, [&] { VykresliDataDoBitmapy(host); });
       Radek("  ... counts known", tz, zaklad, p.cil);
       host.obraz.VerzeDat = 0;
       // The rows of the other instruction sets this machine has, as machines without the
@@ -251,17 +209,17 @@ int main(int argc, char** argv) {
       for (const auto& s : sady) {
         if (!TDebayerRadku::Podporuje(s.sada)) continue;
         TDebayerRadku::OmezSady(s.sada);
-        Radek(s.novy, Zmer([&] { VykresliDataDoBitmapy(host); }), zaklad, p.cil);
+        Radek(s.novy, Zmer(Behy, [&] { VykresliDataDoBitmapy(host); }), zaklad, p.cil);
         host.obraz.VerzeDat = 1;
         VykresliDataDoBitmapy(host);
-        Radek(s.znamy, Zmer([&] { VykresliDataDoBitmapy(host); }), zaklad, p.cil);
+        Radek(s.znamy, Zmer(Behy, [&] { VykresliDataDoBitmapy(host); }), zaklad, p.cil);
         host.obraz.VerzeDat = 0;
       }
       TDebayerRadku::OmezSady(TSadaBayer::Avx512);
     }
     if (p.vzor == kbZadny) {
-      const TCas cteni = Zmer(zakladCteni);
-      const TCas th = Zmer([&] { ZjistiHistogram(host); });
+      const TCas cteni = Zmer(Behy, zakladCteni);
+      const TCas th = Zmer(Behy, [&] { ZjistiHistogram(host); });
       char popis[64];
       std::snprintf(popis, sizeof popis, "%s %s histogram pass", plovouci ? "-32" : "16-bit", barevny ? "RGB" : "mono");
       Radek(popis, th, cteni, 1.5);
@@ -280,7 +238,7 @@ int main(int argc, char** argv) {
     }
     const float* dataF = reinterpret_cast<const float*>(hf.buffer.data());
     const auto [tu, tf, podlaha] = ZmerStridave(
-        [&] { VykresliDataDoBitmapy(hu); }, [&] { VykresliDataDoBitmapy(hf); },
+        Behy, [&] { VykresliDataDoBitmapy(hu); }, [&] { VykresliDataDoBitmapy(hf); },
         [&] { ZakladVykresleni(fond, dataF, InfoTypu(f).Barevny ? 3 : 1, hf.vystupy.VystupniBitmapa); });
     char radek[64];
     std::snprintf(radek, sizeof radek, "-32 %s against 16-bit %s", popis, popis);

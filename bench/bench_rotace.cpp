@@ -4,15 +4,14 @@
 // The half turn and the two mirrors (in place, one thread) are printed for reference. Each
 // figure is the median of several runs after one warm-up run.
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <vector>
 
 #include "common/fond_vlaken.h"
 #include "common/pamet.h"
+#include "mereni.h"
 #include "render/rotace.h"
 
 namespace {
@@ -20,18 +19,7 @@ namespace {
 constexpr uint32_t W = 6000, H = 4000;
 constexpr size_t Px = 6;
 constexpr size_t Bajtu = size_t{W} * H * Px;
-
-double Sekundy(const std::function<void()>& f, int opakovani = 7) {
-  f();
-  std::vector<double> t;
-  for (int i = 0; i < opakovani; ++i) {
-    const auto a = std::chrono::steady_clock::now();
-    f();
-    t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
-  }
-  std::nth_element(t.begin(), t.begin() + t.size() / 2, t.end());
-  return t[t.size() / 2];
-}
+constexpr int Opakovani = 7;
 
 }  // namespace
 
@@ -50,46 +38,47 @@ int main() {
   std::memset(cil.Data(), 0, Bajtu);
   std::printf("image %u x %u, %zu bytes per pixel (%.0f MB)\n", W, H, Px, Bajtu / 1e6);
 
-  const double tKopie = Sekundy([&] { std::memcpy(cil.Data(), zdroj.Data(), Bajtu); });
-  const double tVpravo = Sekundy([&] { RotujDataDo(zdroj.Data(), cil.Data(), W, H, Px, srDoprava); });
-  const double tVlevo = Sekundy([&] { RotujDataDo(zdroj.Data(), cil.Data(), W, H, Px, srDoleva); });
+  const double tKopie = Zmer({Opakovani}, [&] { std::memcpy(cil.Data(), zdroj.Data(), Bajtu); }).median;
+  const double tVpravo =
+      Zmer({Opakovani}, [&] { RotujDataDo(zdroj.Data(), cil.Data(), W, H, Px, srDoprava); }).median;
+  const double tVlevo =
+      Zmer({Opakovani}, [&] { RotujDataDo(zdroj.Data(), cil.Data(), W, H, Px, srDoleva); }).median;
   std::printf("one thread:\n");
-  std::printf("  plain copy                 %8.2f ms\n", tKopie * 1e3);
-  std::printf("  quarter turn right         %8.2f ms   ratio %.2f (goal <= 3)\n", tVpravo * 1e3,
-              tVpravo / tKopie);
-  std::printf("  quarter turn left          %8.2f ms   ratio %.2f (goal <= 3)\n", tVlevo * 1e3,
-              tVlevo / tKopie);
+  std::printf("  plain copy                 %8.2f ms\n", tKopie);
+  std::printf("  quarter turn right         %8.2f ms   ratio %.2f (goal <= 3)\n", tVpravo, tVpravo / tKopie);
+  std::printf("  quarter turn left          %8.2f ms   ratio %.2f (goal <= 3)\n", tVlevo, tVlevo / tKopie);
 
   TFondVlaken fond(PocetLogickychCpu());
   const TRozdeleni r{Bajtu, fond.Pocet(), 4096};
-  const double tKopieFond = Sekundy([&] {
+  const auto kopieFond = [&] {
     fond.Spust([&](unsigned i) {
       std::memcpy(cil.Data() + r.Od(i), zdroj.Data() + r.Od(i), r.Od(i + 1) - r.Od(i));
     });
-  });
+  };
+  const double tKopieFond = Zmer({Opakovani}, kopieFond).median;
   const double tVpravoFond =
-      Sekundy([&] { RotujDataDo(zdroj.Data(), cil.Data(), W, H, Px, srDoprava, &fond); });
+      Zmer({Opakovani}, [&] { RotujDataDo(zdroj.Data(), cil.Data(), W, H, Px, srDoprava, &fond); }).median;
   const double tVlevoFond =
-      Sekundy([&] { RotujDataDo(zdroj.Data(), cil.Data(), W, H, Px, srDoleva, &fond); });
+      Zmer({Opakovani}, [&] { RotujDataDo(zdroj.Data(), cil.Data(), W, H, Px, srDoleva, &fond); }).median;
   std::printf("pool of %u workers:\n", fond.Pocet());
-  std::printf("  plain copy                 %8.2f ms\n", tKopieFond * 1e3);
+  std::printf("  plain copy                 %8.2f ms\n", tKopieFond);
   std::printf("  quarter turn right         %8.2f ms   ratio %.2f (goal <= 3); %.2f of the one-thread copy\n",
-              tVpravoFond * 1e3, tVpravoFond / tKopieFond, tVpravoFond / tKopie);
+              tVpravoFond, tVpravoFond / tKopieFond, tVpravoFond / tKopie);
   std::printf("  quarter turn left          %8.2f ms   ratio %.2f (goal <= 3); %.2f of the one-thread copy\n",
-              tVlevoFond * 1e3, tVlevoFond / tKopieFond, tVlevoFond / tKopie);
+              tVlevoFond, tVlevoFond / tKopieFond, tVlevoFond / tKopie);
 
   // The whole operation as the window runs it: a new block (reused from the kept one after the
   // first turn), the turn on the pool, and the swap.
   uint32_t w = W, h = H;
-  const double tCele = Sekundy([&] { RotujData(zdroj, w, h, Px, srDoprava, &fond); });
-  std::printf("  RotujData (with its block) %8.2f ms   ratio %.2f\n", tCele * 1e3, tCele / tKopieFond);
+  const double tCele = Zmer({Opakovani}, [&] { RotujData(zdroj, w, h, Px, srDoprava, &fond); }).median;
+  std::printf("  RotujData (with its block) %8.2f ms   ratio %.2f\n", tCele, tCele / tKopieFond);
   std::printf("in place, one thread:\n");
 
-  const double t180 = Sekundy([&] { RotujData180(zdroj, w, h, Px); });
-  const double tH = Sekundy([&] { PrevratDataHorizontalne(zdroj, w, h, Px); });
-  const double tV = Sekundy([&] { PrevratDataVertikalne(zdroj, w, h, Px); });
-  std::printf("  half turn                  %8.2f ms   ratio %.2f\n", t180 * 1e3, t180 / tKopie);
-  std::printf("  mirror left-right          %8.2f ms   ratio %.2f\n", tH * 1e3, tH / tKopie);
-  std::printf("  mirror top-bottom          %8.2f ms   ratio %.2f\n", tV * 1e3, tV / tKopie);
+  const double t180 = Zmer({Opakovani}, [&] { RotujData180(zdroj, w, h, Px); }).median;
+  const double tH = Zmer({Opakovani}, [&] { PrevratDataHorizontalne(zdroj, w, h, Px); }).median;
+  const double tV = Zmer({Opakovani}, [&] { PrevratDataVertikalne(zdroj, w, h, Px); }).median;
+  std::printf("  half turn                  %8.2f ms   ratio %.2f\n", t180, t180 / tKopie);
+  std::printf("  mirror left-right          %8.2f ms   ratio %.2f\n", tH, tH / tKopie);
+  std::printf("  mirror top-bottom          %8.2f ms   ratio %.2f\n", tV, tV / tKopie);
   return 0;
 }

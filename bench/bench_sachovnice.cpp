@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>

@@ -5,13 +5,9 @@
 //    (the render dispatcher on the recompute pool) against the goal of 10 ms per frame;
 //  - the preview-mode load of a 24 Mpix camera file (the whole loader: file read, LibRaw,
 //    JPEG decode) against libjpeg-turbo decoding the same embedded JPEG bytes; goal <= 1.2 x.
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +16,7 @@
 #include "formats/SER_format.h"
 #include "formats/libraw.h"
 #include "formats/nacti_raw.h"
+#include "mereni.h"
 #include "render/definice_vlaken.h"
 #include "render/testovaci_hostitel.h"
 #include "render/vykresleni.h"
@@ -28,20 +25,6 @@
 #include "support/ser_writer.h"
 
 namespace {
-
-using Hodiny = std::chrono::steady_clock;
-
-// Median milliseconds of `opakovani` runs of `f`.
-double MedianMs(int opakovani, const std::function<void()>& f) {
-  std::vector<double> casy;
-  for (int i = 0; i < opakovani; ++i) {
-    const auto t0 = Hodiny::now();
-    f();
-    casy.push_back(std::chrono::duration<double, std::milli>(Hodiny::now() - t0).count());
-  }
-  std::nth_element(casy.begin(), casy.begin() + casy.size() / 2, casy.end());
-  return casy[casy.size() / 2];
-}
 
 void SerKrok(const TDocasnaSlozka& slozka) {
   constexpr int W = 1920, H = 1080, Snimku = 48;
@@ -70,30 +53,30 @@ void SerKrok(const TDocasnaSlozka& slozka) {
   for (uint64_t i = 0; i < Snimku; ++i) ser.NactiSerSnimek(i, buf.Data(), buf.Velikost());
 
   uint64_t snimek = 0;
-  const double cteni = MedianMs(400, [&] {
-    if (!ser.NactiSerSnimek(snimek, buf.Data(), buf.Velikost())) std::abort();
-    snimek = (snimek + 1) % Snimku;
-    benchmark::DoNotOptimize(buf.Data());
-  });
+  const double cteni = Zmer({400}, [&] {
+                         if (!ser.NactiSerSnimek(snimek, buf.Data(), buf.Velikost())) std::abort();
+                         snimek = (snimek + 1) % Snimku;
+                         Zachovej(buf.Data());
+                       }).median;
   std::vector<uint8_t> zdroj(ser.VelikostSnimku(), 1);
-  const double kopie = MedianMs(400, [&] {
-    std::memcpy(buf.Data(), zdroj.data(), zdroj.size());
-    benchmark::ClobberMemory();
-  });
+  const double kopie = Zmer({400}, [&] {
+                         std::memcpy(buf.Data(), zdroj.data(), zdroj.size());
+                         ZachovejZapisy();
+                       }).median;
   // Read + render, as a step of the player does: the frame into the shown buffer, then the
   // render dispatcher over it (16-bit mono, limits set inside the range).
   TTestovaciHostitel host;
   host.Nastav(std::vector<uint8_t>(ser.VelikostSnimku()), rdU16, W, H, tosSer);
   host.ovladani.SpodniHranice = 100;
   host.ovladani.HorniHranice = 60000;
-  const double krok = MedianMs(200, [&] {
-    if (!ser.NactiSerSnimek(snimek, host.buffer.data(), host.buffer.size())) std::abort();
-    snimek = (snimek + 1) % Snimku;
-    if (!VykresliDataDoBitmapy(host)) std::abort();
-  });
-  const double vykresleni = MedianMs(200, [&] {
-    if (!VykresliDataDoBitmapy(host)) std::abort();
-  });
+  const double krok = Zmer({200}, [&] {
+                        if (!ser.NactiSerSnimek(snimek, host.buffer.data(), host.buffer.size())) std::abort();
+                        snimek = (snimek + 1) % Snimku;
+                        if (!VykresliDataDoBitmapy(host)) std::abort();
+                      }).median;
+  const double vykresleni = Zmer({200}, [&] {
+                              if (!VykresliDataDoBitmapy(host)) std::abort();
+                            }).median;
 
   std::printf("SER frame read, %dx%d 16-bit (%.1f MB), %d frames cycled: %.3f ms per frame\n", W, H,
               ser.VelikostSnimku() / 1e6, Snimku, cteni);
@@ -126,22 +109,22 @@ void RawNahled(const TDocasnaSlozka& slozka) {
 
   std::vector<uint8_t> rgb;
   uint32_t w = 0, h = 0;
-  const double zaklad = MedianMs(7, [&] {
-    if (!DekodujJpegTestu(dng.jpeg, rgb, w, h)) std::abort();
-    benchmark::DoNotOptimize(rgb.data());
-  });
+  const double zaklad = Zmer({7}, [&] {
+                          if (!DekodujJpegTestu(dng.jpeg, rgb, w, h)) std::abort();
+                          Zachovej(rgb.data());
+                        }).median;
 
   VytvorSdilenyStav();
   TabulkaVPameti tabulka;
   int stav = 0;
   std::string duvod;
-  const double nacteni = MedianMs(7, [&] {
-    TNactenyObraz o;  // released before the next load, as the main window does
-    NactiRawSoubor(o, cesta, nullptr, &tabulka, true);
-    stav = KodChyby(o.Stav);
-    duvod = o.Duvod;
-    benchmark::DoNotOptimize(o.Data.Data());
-  });
+  const double nacteni = Zmer({7}, [&] {
+                           TNactenyObraz o;  // released before the next load, as the main window does
+                           NactiRawSoubor(o, cesta, nullptr, &tabulka, true);
+                           stav = KodChyby(o.Stav);
+                           duvod = o.Duvod;
+                           Zachovej(o.Data.Data());
+                         }).median;
   ZrusSdilenyStav();
   UvolniLibRaw();
 

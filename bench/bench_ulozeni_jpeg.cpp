@@ -3,22 +3,21 @@
 // EXIF, claiming the name, writing the file), against libjpeg-turbo's own encode
 // of the same RGB32 buffer into a reused memory buffer, measured in the same run.
 // Goal: export <= 1.3 x the encode.
-#include <benchmark/benchmark.h>
+#include <cstdio>
+// jpeglib.h needs FILE and size_t first.
 #include <jpeglib.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <bit>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/definice.h"
 #include "formats/ulozeni_jpeg.h"
+#include "mereni.h"
 #include "render/definice_vlaken.h"
 #include "render/roztazeni_histogramu.h"
 #include "render/testovaci_hostitel.h"
@@ -27,27 +26,6 @@
 #include "support/tabulka.h"
 
 namespace {
-
-using Hodiny = std::chrono::steady_clock;
-
-// Times of `a` and `b` run in turns, so that both see the same load of a shared machine.
-std::pair<std::vector<double>, std::vector<double>> Casy(int opakovani, const std::function<void()>& a,
-                                                         const std::function<void()>& b) {
-  std::vector<double> ta, tb;
-  a();  // warm up: pages and caches
-  b();
-  for (int i = 0; i < opakovani; ++i)
-    for (auto [f, t] : {std::pair{&a, &ta}, std::pair{&b, &tb}}) {
-      const auto z = Hodiny::now();
-      (*f)();
-      t->push_back(std::chrono::duration<double, std::milli>(Hodiny::now() - z).count());
-    }
-  std::sort(ta.begin(), ta.end());
-  std::sort(tb.begin(), tb.end());
-  return {ta, tb};
-}
-
-double Median(const std::vector<double>& t) { return t[t.size() / 2]; }
 
 // The textbook encode loop with libjpeg-turbo's RGB32 input, into a buffer kept across runs.
 struct TZakladniKodovani {
@@ -111,8 +89,10 @@ int main() {
                           {"APTDIA", "80"},
                           {"INSTRUME", "'Bench Cam'"}};
   const TExifExportu exif{&tabulka, tosFits};
-  const auto [kodovani, export_] = Casy(
-      9, [&] { bajtu = zaklad.Koduj(bmp, 90); },
+  // The two by turns, a run of each in each round, so that both see the same load of a shared
+  // machine.
+  const auto [kodovani, export_] = ZmerStridave(
+      {9, 9}, [&] { bajtu = zaklad.Koduj(bmp, 90); },
       [&] {
         const TVysledekExportu v = UlozJpeg({bmp.Pixely.data(), bmp.Sirka, bmp.Vyska, bmp.PixeluNaRadek}, 90,
                                             &exif, slozka.Cesta(), "M31", "_");
@@ -126,10 +106,10 @@ int main() {
   std::printf("export of the whole image, %u x %u star field (automatic stretch), quality 90: %.1f MB JPEG\n",
               W, H, bajtu / 1e6);
   std::printf("  baseline libjpeg-turbo encode of the same RGB32 buffer: median %.1f ms (best %.1f)\n",
-              Median(kodovani), kodovani.front());
-  std::printf("  export (encode + EXIF + name + write): median %.1f ms (best %.1f)\n", Median(export_),
-              export_.front());
-  const double pomer = Median(export_) / Median(kodovani);
+              kodovani.median, kodovani.nejlepsi);
+  std::printf("  export (encode + EXIF + name + write): median %.1f ms (best %.1f)\n", export_.median,
+              export_.nejlepsi);
+  const double pomer = export_.median / kodovani.median;
   std::printf("  ratio export / encode = %.2f (goal <= 1.30: %s)\n", pomer,
               pomer <= 1.30 ? "met" : "NOT met");
   UvolniVlakna();

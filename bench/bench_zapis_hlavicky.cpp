@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -173,9 +172,8 @@ int main(int argc, char** argv) {
   std::printf("copy_file_range of the files:   %8.1f ms  (%.2f GB/s)\n", z, mb / z);
   std::printf("save into copies:               %8.1f ms  ratio %.2f (goal <= 1.3)\n", c, c / z);
   std::printf("save over the files:            %8.1f ms  ratio %.2f (goal <= 1.5)\n", p, p / z);
-  std::printf("best of %d: copies %.2f, overwrite %.2f\n", Kol,
-              *std::min_element(tKopie.begin(), tKopie.end()) / *std::min_element(tZaklad.begin(), tZaklad.end()),
-              *std::min_element(tPrepis.begin(), tPrepis.end()) / *std::min_element(tZaklad.begin(), tZaklad.end()));
+  std::printf("best of %d: copies %.2f, overwrite %.2f\n", Kol, Nejlepsi(tKopie) / Nejlepsi(tZaklad),
+              Nejlepsi(tPrepis) / Nejlepsi(tZaklad));
   std::printf("peak memory added by a save: copies %ld kB, overwrite %ld kB (one file: %.0f kB)\n", pametKopie,
               pametPrepis, mb / pocet * 1e3);
   return 0;
