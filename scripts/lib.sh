@@ -14,6 +14,7 @@ KELVORA_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libcfitsio-dev libimage-exiftool-perl fitsverify python3-astropy python3-numpy
   clang libclang-rt-14-dev
   xvfb xauth libxcb1-dev libxcb-xtest0-dev
+  desktop-file-utils
 )
 
 # kelvora_install PACKAGE...: installs those of the packages that are missing.
