@@ -178,7 +178,7 @@ void NactiFitSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* p
     }
     if (tabulka) {
       tabulka->Vyprazdni();
-      for (const TFitHeaderLine& radek : ctenar.HeaderLines) tabulka->PridejRadek(radek.Key, radek.Value);
+      for (const TFitHeaderLine& radek : ctenar.HeaderLines) tabulka->PridejRadek(radek.Key(), radek.Value());
     }
     obraz.Data = std::move(data);
     obraz.BZero = ctenar.BZero;
