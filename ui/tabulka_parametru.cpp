@@ -6,7 +6,6 @@
 #include <array>
 
 #include "common/pamet.h"
-
 #include "ui/prohlizec.h"
 
 // The viewer's header rows as a model. The row count is taken when the rows are shown anew;

@@ -1,8 +1,9 @@
 // The header table of the shown file (FITS cards, EXIF tags, SER header rows): a two-column
 // view of the viewer's header rows, shown anew whenever they change. It reads the rows where
-// the viewer keeps them and holds no copy, so a header of hundreds of thousands of cards costs
-// no more here than its visible rows. Rows are numbered from 0; duplicate keys are kept in
-// order. A double click asks for the header editor. User-interface thread only.
+// the viewer keeps them and holds no copy: a header of hundreds of thousands of cards costs
+// here its row header (a few bytes a row) and the texts in sight. Rows are numbered from 0;
+// duplicate keys are kept in order. A double click asks for the header editor.
+// User-interface thread only.
 #pragma once
 
 #include <QTableView>
