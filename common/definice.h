@@ -226,7 +226,8 @@ struct TStrukturaSouboru {
   std::array<double, 3> Minimum{};
   std::array<double, 3> Maximum{};
   std::array<double, 3> Median{};
-  std::array<bool, 3> MedianZnam{};
+  std::array<bool, 3> MedianZnam{};  // the channel's figures are known (the R flag: cached at all)
+  bool MedianBarevny = false;         // cached of a colour image, each of its channels known or not
   uint64_t VerzeNahledu = 0;  // new, and unique across records, whenever Bitmapa is drawn
   std::atomic<bool> NahledHotov{false};  // published with release after the fields above
 };

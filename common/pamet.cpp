@@ -1,5 +1,6 @@
 #include "common/pamet.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -160,6 +161,8 @@ bool ObrazSeVejdeDoPameti(uint64_t bajtuDat, uint64_t sirka, uint64_t vyska) {
 }
 
 void NastavMezPametiObrazu(uint64_t bajtu) { g_mezObrazu.store(bajtu, std::memory_order_relaxed); }
+
+void VratVolnouPamet() { malloc_trim(0); }
 
 size_t NejvetsiPozadavekAlokace() { return g_nejvetsiPozadavek.load(std::memory_order_relaxed); }
 void NulujNejvetsiPozadavekAlokace() { g_nejvetsiPozadavek.store(0, std::memory_order_relaxed); }

@@ -50,6 +50,10 @@ class TDataBlok {
 // Drops the kept big block (tests, shut-down).
 void UvolniRezervuPameti();
 
+// Gives the free pages of the heap back to the system, after a large structure of many small
+// blocks went away (the allocator would otherwise keep them for the process). Thread-safe.
+void VratVolnouPamet();
+
 // The largest size asked of TDataBlok::Alokuj since the last reset (tests check that hostile
 // headers allocate nothing beyond what the file holds).
 size_t NejvetsiPozadavekAlokace();

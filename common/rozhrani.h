@@ -2,6 +2,7 @@
 // A null pointer means "none": the caller has no such collaborator.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,6 +27,12 @@ class IKeyValueTable {
   virtual ~IKeyValueTable() = default;
   virtual void Vyprazdni() = 0;
   virtual void PridejRadek(std::string_view klic, std::string_view hodnota) = 0;
+  // About `radku` rows with `bajtu` bytes of keys and values in all are coming: a table that
+  // keeps them compactly takes the room for them at once.
+  virtual void Rezervuj(size_t radku, size_t bajtu) {
+    (void)radku;
+    (void)bajtu;
+  }
   virtual int PocetRadku() const = 0;
   virtual std::string Klic(int radek) const = 0;
   virtual std::string Hodnota(int radek) const = 0;

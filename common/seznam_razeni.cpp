@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "common/tabulka_hodnot.h"
+
 std::string_view OrizniUtf8(std::string_view text, size_t bajtu) {
   if (text.size() <= bajtu) return text;
   size_t n = bajtu;
@@ -46,34 +48,25 @@ bool UlozSeznamRazeni(const std::string& cesta, const std::vector<std::string>& 
   return ini.Uloz(cesta, &chyba);
 }
 
-void SeradParametry(IKeyValueTable& tabulka, const std::vector<std::string>& priorita) {
+void SeradParametry(TTabulkaHodnot& tabulka, const std::vector<std::string>& priorita) {
   const int n = tabulka.PocetRadku();
   if (n <= 0 || priorita.empty()) return;
-  struct TRadek {
-    std::string Klic, Hodnota;
-    bool Umisten = false;
-  };
-  std::vector<TRadek> radky(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    TRadek& r = radky[static_cast<size_t>(i)];
-    r.Klic = OrizniUtf8(tabulka.Klic(i), MaxDelkaPolozkyRazeni);
-    r.Hodnota = OrizniUtf8(tabulka.Hodnota(i), MaxDelkaPolozkyRazeni);
-  }
-  std::vector<const TRadek*> poradi;
-  poradi.reserve(radky.size());
+  // The new order of the row numbers; the texts stay where the table keeps them.
+  std::vector<bool> umisten(static_cast<size_t>(n));
+  std::vector<uint32_t> poradi;
+  poradi.reserve(static_cast<size_t>(n));
   for (const std::string& k : priorita) {
-    for (TRadek& r : radky) {
-      if (r.Klic != k) continue;
+    for (int i = 0; i < n; ++i) {
+      if (OrizniUtf8(tabulka.KlicRadku(i), MaxDelkaPolozkyRazeni) != k) continue;
       // Only the first row with the key counts; a key listed twice places nothing more.
-      if (!r.Umisten) {
-        r.Umisten = true;
-        poradi.push_back(&r);
+      if (!umisten[size_t(i)]) {
+        umisten[size_t(i)] = true;
+        poradi.push_back(static_cast<uint32_t>(i));
       }
       break;
     }
   }
-  for (const TRadek& r : radky)
-    if (!r.Umisten) poradi.push_back(&r);
-  tabulka.Vyprazdni();
-  for (const TRadek* r : poradi) tabulka.PridejRadek(r->Klic, r->Hodnota);
+  for (int i = 0; i < n; ++i)
+    if (!umisten[size_t(i)]) poradi.push_back(static_cast<uint32_t>(i));
+  tabulka.Preusporadej(poradi, MaxDelkaPolozkyRazeni);
 }

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "common/ini.h"
-#include "common/rozhrani.h"
 
 inline constexpr std::string_view SekceRazeni = "RAZENI";
 inline constexpr std::string_view KlicRazeni = "seznam";
@@ -28,10 +27,12 @@ std::vector<std::string> NactiSeznamRazeni(const TIniSoubor& ini);
 // it is. A file that exists but cannot be read is not replaced. False with the reason on failure.
 bool UlozSeznamRazeni(const std::string& cesta, const std::vector<std::string>& klice, std::string& chyba);
 
+class TTabulkaHodnot;
+
 // Moves the first row of each preferred key, in the list's order and each once, to the top;
 // the other rows follow in their previous order. With an empty list or table nothing changes;
 // otherwise every key and value is cut to MaxDelkaPolozkyRazeni bytes.
-void SeradParametry(IKeyValueTable& tabulka, const std::vector<std::string>& priorita);
+void SeradParametry(TTabulkaHodnot& tabulka, const std::vector<std::string>& priorita);
 
 // `text` cut to at most `bajtu` bytes without splitting a UTF-8 character.
 std::string_view OrizniUtf8(std::string_view text, size_t bajtu);

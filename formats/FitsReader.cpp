@@ -218,11 +218,12 @@ bool TFitsReader::ReadHeader() {
       size_t zacatek = konecKlice;
       while (zacatek < karta.size() && (karta[zacatek] == ' ' || karta[zacatek] == '=')) ++zacatek;
       const std::string_view hodnota = karta.substr(zacatek);
-      TFitHeaderLine radek;
-      radek.Key.assign(klic);
-      radek.Value.assign(Orez(hodnota));
+      const std::string_view orezana = Orez(hodnota);
+      TFitHeaderLine& radek = HeaderLines.emplace_back();
       std::memcpy(radek.Card.data(), karta.data(), VelikostKarty);
-      HeaderLines.push_back(std::move(radek));
+      radek.DelkaKlice = static_cast<uint8_t>(klic.size());
+      radek.ZacatekHodnoty = static_cast<uint8_t>(orezana.data() - karta.data());
+      radek.DelkaHodnoty = static_cast<uint8_t>(orezana.size());
       InterpretujKartu(klic, hodnota);
     }
     pozice += k;

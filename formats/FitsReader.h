@@ -17,15 +17,20 @@
 #include "common/rozhrani.h"
 #include "common/soubor_io.h"
 
-// One stored header card.
+// One stored header card: its 80 bytes, and where its keyword and value lie in them (a long
+// header costs its own size, no text is held twice).
 struct TFitHeaderLine {
-  // Columns from 1 up to, not including, the first blank or "=" (may be empty).
-  std::string Key;
-  // The rest of the card after the blanks and "=" that follow the keyword, trimmed of blanks
-  // and control characters at both ends; a comment after "/" and string quotes stay in it.
-  std::string Value;
   // The card exactly as stored in the file.
   std::array<char, 80> Card{};
+  uint8_t DelkaKlice = 0;
+  uint8_t ZacatekHodnoty = 0;
+  uint8_t DelkaHodnoty = 0;
+
+  // Columns from 1 up to, not including, the first blank or "=" (may be empty).
+  std::string_view Key() const { return {Card.data(), DelkaKlice}; }
+  // The rest of the card after the blanks and "=" that follow the keyword, trimmed of blanks
+  // and control characters at both ends; a comment after "/" and string quotes stay in it.
+  std::string_view Value() const { return {Card.data() + ZacatekHodnoty, DelkaHodnoty}; }
 };
 
 class TFitsReader {

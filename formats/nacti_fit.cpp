@@ -178,7 +178,10 @@ void NactiFitSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* p
     }
     if (tabulka) {
       tabulka->Vyprazdni();
-      for (const TFitHeaderLine& radek : ctenar.HeaderLines) tabulka->PridejRadek(radek.Key, radek.Value);
+      size_t bajtu = 0;
+      for (const TFitHeaderLine& radek : ctenar.HeaderLines) bajtu += radek.Key().size() + radek.Value().size();
+      tabulka->Rezervuj(ctenar.HeaderLines.size(), bajtu);
+      for (const TFitHeaderLine& radek : ctenar.HeaderLines) tabulka->PridejRadek(radek.Key(), radek.Value());
     }
     obraz.Data = std::move(data);
     obraz.BZero = ctenar.BZero;

@@ -60,8 +60,8 @@ bool NactiHlavicku(const std::string& cesta, TEditovanySoubor& soubor) {
   soubor.Zaznamy.reserve(r.HeaderLines.size());
   for (const TFitHeaderLine& l : r.HeaderLines) {
     TZaznamHodnot z;
-    z.PuvodniKlic = z.Klic = l.Key;
-    z.PuvodniHodnota = z.Hodnota = l.Value;
+    z.PuvodniKlic = z.Klic = l.Key();
+    z.PuvodniHodnota = z.Hodnota = l.Value();
     z.ZeSouboru = true;
     z.Karta = l.Card;
     soubor.Zaznamy.push_back(std::move(z));

@@ -58,7 +58,7 @@ TPosudek Posud(const TMeze& meze, const TVysledekMedianu& v) {
 bool StatistikaZeZaznamu(const TStrukturaSouboru& zaznam, TVysledekMedianu& v) {
   v = TVysledekMedianu{};
   if (!zaznam.MedianZnam[0]) return false;
-  v.Barevny = zaznam.MedianZnam[1] && zaznam.MedianZnam[2];
+  v.Barevny = zaznam.MedianBarevny;
   v.Platny = zaznam.MedianZnam;
   v.Median = zaznam.Median;
   v.Minimum = zaznam.Minimum;

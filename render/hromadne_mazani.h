@@ -40,8 +40,9 @@ enum class TPosudek : uint8_t { VRozsahu, MimoRozsah, Neposouzen };
 // 0. Statistics that are not valid are not judged.
 TPosudek Posud(const TMeze& meze, const TVysledekMedianu& v);
 
-// The statistics cached in a per-file record (the R flag is the key; colour when G and B are
-// both known).
+// The statistics cached in a per-file record (the R flag is the key), with the colour flag and
+// the channels that have a value as the computation gave them: a colour image with a channel
+// without a value is not judged, as when the scan measures the file itself.
 bool StatistikaZeZaznamu(const TStrukturaSouboru& zaznam, TVysledekMedianu& v);
 
 // The statistics of a file in its physical values (render/fyzikalni_median): a FITS file from

@@ -555,7 +555,7 @@ void Tfrm_HromadneMazani::Radek(std::string_view jmeno, const TRadekSkenu& radek
     if (text.isEmpty()) return;
     text = TextChyby(jmeno, text);
   } else if (radek.Posudek == TPosudek::Neposouzen) {
-    text = TextChyby(jmeno, Q(STR_CHYBA_SOUBORU));
+    text = TextChyby(jmeno, Q(STR_NELZE_POSOUDIT));  // read, but without a median to judge by
   } else {
     const TVysledekMedianu& s = radek.Statistika;
     const QString posudek = Q(radek.Posudek == TPosudek::VRozsahu ? STR_PROSEL : STR_NEPROSEL);

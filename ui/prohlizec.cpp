@@ -530,6 +530,7 @@ void TProhlizec::ZjistiMedian() {
   if (!spocitano) return;
   if (v.Platny[0]) {
     zaznam->MedianZnam = v.Platny;
+    zaznam->MedianBarevny = v.Barevny;
     zaznam->Minimum = v.Minimum;
     zaznam->Maximum = v.Maximum;
     zaznam->Median = v.Median;

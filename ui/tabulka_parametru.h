@@ -1,28 +1,26 @@
 // The header table of the shown file (FITS cards, EXIF tags, SER header rows): a two-column
-// table that shows the viewer's header rows whenever they change. Rows are numbered from 0;
+// view of the viewer's header rows, shown anew whenever they change. It reads the rows where
+// the viewer keeps them and holds no copy: a header of hundreds of thousands of cards costs
+// here its row header (a few bytes a row) and the texts in sight. Rows are numbered from 0;
 // duplicate keys are kept in order. A double click asks for the header editor.
 // User-interface thread only.
 #pragma once
 
-#include <QTableWidget>
-
-#include "common/rozhrani.h"
+#include <QTableView>
+#include <string>
 
 class TProhlizec;
+class TModelParametru;
 
-class TTabulkaParametru : public QTableWidget, public IKeyValueTable {
+class TTabulkaParametru : public QTableView {
   Q_OBJECT
  public:
   explicit TTabulkaParametru(TProhlizec& prohlizec, QWidget* rodic = nullptr);
 
-  // Shows `radky` in place of what the table showed.
-  void Zobraz(const IKeyValueTable& radky);
-
-  void Vyprazdni() override;
-  void PridejRadek(std::string_view klic, std::string_view hodnota) override;
-  int PocetRadku() const override { return rowCount(); }
-  std::string Klic(int radek) const override { return Text(radek, 0); }
-  std::string Hodnota(int radek) const override { return Text(radek, 1); }
+  // What the table shows.
+  int PocetRadku() const;
+  std::string Klic(int radek) const { return Text(radek, 0); }
+  std::string Hodnota(int radek) const { return Text(radek, 1); }
   // Titles of the key and value columns.
   void NastavTitulky(const QString& klic, const QString& hodnota);
 
@@ -33,5 +31,14 @@ class TTabulkaParametru : public QTableWidget, public IKeyValueTable {
   void mouseDoubleClickEvent(QMouseEvent*) override { emit Dvojklik(); }
 
  private:
+  // Rows of a header whose memory is worth giving back once it is gone.
+  static constexpr int DlouhaHlavicka = 10000;
+
   std::string Text(int radek, int sloupec) const;
+  // Shows the viewer's rows anew.
+  void ZobrazRadky();
+  void NovaSvislaHlavicka();
+
+  TModelParametru* model_;
+  int nejvicRadku_ = 0;  // the most rows the row header has held
 };

@@ -5,12 +5,23 @@
 
 #include "common/seznam_razeni.h"
 #include "support/pomocne_soubory.h"
-#include "support/tabulka.h"
+#include "common/tabulka_hodnot.h"
 
 namespace {
 
 using TRadky = std::vector<std::pair<std::string, std::string>>;
 using TKlice = std::vector<std::string>;
+
+TTabulkaHodnot Tabulka(const TRadky& radky) {
+  TTabulkaHodnot t;
+  for (const auto& [k, v] : radky) t.PridejRadek(k, v);
+  return t;
+}
+TRadky Radky(const TTabulkaHodnot& t) {
+  TRadky r;
+  for (int i = 0; i < t.PocetRadku(); ++i) r.emplace_back(t.Klic(i), t.Hodnota(i));
+  return r;
+}
 
 TEST(SeznamRazeni, PreferredKeysComeFirstEachOnce) {
   struct TPripad {
@@ -34,21 +45,20 @@ TEST(SeznamRazeni, PreferredKeysComeFirstEachOnce) {
       {{"A"}, {}, {}},
   };
   for (const TPripad& p : pripady) {
-    TTestovaTabulka t;
-    for (const auto& [k, v] : p.pred) t.PridejRadek(k, v);
+    TTabulkaHodnot t = Tabulka(p.pred);
     SeradParametry(t, p.priorita);
-    EXPECT_EQ(t.Radky(), p.po) << testing::PrintToString(p.priorita);
+    EXPECT_EQ(Radky(t), p.po) << testing::PrintToString(p.priorita);
   }
 }
 
 TEST(SeznamRazeni, LongTextsAreCutOnlyWhenReorderedAndNeverInsideACharacter) {
   const std::string dlouha(300, 'v');
   const std::string ceska = std::string(254, 'x') + "čř";  // "č" would straddle byte 255
-  TTestovaTabulka t{{"A", dlouha}, {"B", ceska}};
+  TTabulkaHodnot t = Tabulka({{"A", dlouha}, {"B", ceska}});
   SeradParametry(t, {});
   EXPECT_EQ(t.Hodnota(0), dlouha);
   SeradParametry(t, {"B"});
-  EXPECT_EQ(t.Radky(), (TRadky{{"B", std::string(254, 'x')}, {"A", std::string(255, 'v')}}));
+  EXPECT_EQ(Radky(t), (TRadky{{"B", std::string(254, 'x')}, {"A", std::string(255, 'v')}}));
 }
 
 TEST(SeznamRazeni, StoredTextSplitsAtEverySemicolon) {

@@ -236,8 +236,8 @@ TEST(FitsHeader, CardsAreStoredAsWritten) {
   const size_t indexy[] = {0, 1, 5, 6, 7, 8, 9, 10};
   for (size_t i = 0; i < std::size(o); ++i) {
     const TFitHeaderLine& h = r.HeaderLines[indexy[i]];
-    EXPECT_EQ(h.Key, o[i].key) << i;
-    EXPECT_EQ(h.Value, o[i].value) << i;
+    EXPECT_EQ(h.Key(), o[i].key) << i;
+    EXPECT_EQ(h.Value(), o[i].value) << i;
   }
   const std::vector<uint8_t> soubor = p.Sestav();
   for (size_t i = 0; i < r.HeaderLines.size(); ++i)

@@ -256,7 +256,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* vstup, size_t n) {
     const TFitHeaderLine& l = n1.HeaderLines[j];
     TKarta k;
     if (postavene[j]) {
-      Over(SestavKartu(l.Key, l.Value, k) == TChybaKarty::Zadna);
+      Over(SestavKartu(l.Key(), l.Value(), k) == TChybaKarty::Zadna);
       znovu.append(k.data(), 80);
     } else {
       znovu.append(l.Card.data(), 80);
@@ -270,8 +270,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* vstup, size_t n) {
   n2.ReadHeader();
   Over(n2.HeaderLines.size() == n1.HeaderLines.size());
   for (size_t j = 0; j < n1.HeaderLines.size(); ++j) {
-    Over(n2.HeaderLines[j].Key == n1.HeaderLines[j].Key);
-    Over(n2.HeaderLines[j].Value == n1.HeaderLines[j].Value);
+    Over(n2.HeaderLines[j].Key() == n1.HeaderLines[j].Key());
+    Over(n2.HeaderLines[j].Value() == n1.HeaderLines[j].Value());
   }
   // The editor's cards were read again from the source.
   if (!cil.Kopie && !s.Zaznamy.empty()) Over(s.Zaznamy.size() == n1.HeaderLines.size());

@@ -4,7 +4,9 @@
 // size), 2 raw bytes as a SER file, 3 a SER recipe (ColorID, depth, sizes, frame count, then the
 // frames), 4 a camera file whose embedded preview is the bytes, 5 a camera file whose preview
 // is a small JPEG made from the bytes and then damaged at chosen places. Camera files go
-// through a stand-in LibRaw that hands out the preview. Files live in a private folder.
+// through a stand-in LibRaw that hands out the preview. Files live in a private folder. The
+// record starts with size 0 or 17: a FITS file of kind 13 keeps it, every other file gets its
+// samples or -1. Inputs of tests/fuzz/zapis_semen.cpp seed the corpus.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -17,6 +19,8 @@
 #include <vector>
 
 #include "common/definice.h"
+#include "common/pomocne_fce.h"
+#include "formats/FitsReader.h"
 #include "formats/SER_format.h"
 #include "support/fits_writer.h"
 #include "formats/jpeg.h"
@@ -171,6 +175,13 @@ void Over(bool podminka) {
   if (!podminka) __builtin_trap();
 }
 
+// A FITS file whose usable header gives kind 13, which the thumbnail reader does not read.
+bool BezNahledu(const std::string& cesta) {
+  if (!JeToFit(cesta)) return false;
+  TFitsReader r;
+  return r.Otevri(cesta) == TCtenySoubor::Vysledek::Ok && r.ReadHeader() && r.Kind == rdU64;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -218,10 +229,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* vstup, size_t n) {
   const std::string cesta = g_slozka + "/" + jmeno;
 
   TStrukturaSouboru z;
-  z.Velikost = volby & 1 ? 0 : 17;  // a kind without samples keeps what the record had
+  const int64_t predtim = volby & 1 ? 0 : 17;
+  z.Velikost = predtim;
   static TPracovniPametNahledu pamet;  // a worker reuses it from file to file
   NactiNahledZDisku(cesta, z, pamet);
-  if (z.Velikost > 0) {
+  if (BezNahledu(cesta)) {
+    Over(z.Velikost == predtim && z.Data.empty());  // not read: the size stays, no samples
+  } else if (z.Velikost > 0) {
     const size_t pixelu = size_t{z.Sirka} * z.Vyska;
     Over(z.Sirka > 0 && z.Vyska > 0 && z.Sirka <= 800 && z.Vyska <= 800);
     Over(z.Data.size() == pixelu * (z.Barevny ? 3 : 1));

@@ -147,10 +147,17 @@ TEST(HromadneMazani, CachedStatisticsComeFromTheRecord) {
   ASSERT_TRUE(StatistikaZeZaznamu(z, v));
   EXPECT_FALSE(v.Barevny);
   z.MedianZnam = {true, true, true};
+  z.MedianBarevny = true;
   z.Median = {5, 6, 7};
   ASSERT_TRUE(StatistikaZeZaznamu(z, v));
   EXPECT_TRUE(v.Barevny);
   EXPECT_EQ(v.Median, z.Median);
+  // A colour image whose B channel has no value stays colour: it is not judged, as the file
+  // itself would not be.
+  z.MedianZnam = {true, true, false};
+  ASSERT_TRUE(StatistikaZeZaznamu(z, v));
+  EXPECT_TRUE(v.Barevny);
+  EXPECT_EQ(Posud(MezeZTolerance(Mono(5), 10), v), P::Neposouzen);
 }
 
 // A folder that mixes files in and out of range with files that cannot be judged.

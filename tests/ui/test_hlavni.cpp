@@ -62,7 +62,7 @@ TEST_F(THlavni, LanguageSwitchReachesEveryControlOfTheMainWindow) {
   Jazyk(jzAnglictina);
   EXPECT_EQ(H().Soubory->tl_Otevri->text(), "Open folder");
   EXPECT_EQ(H().Pohled->MenuItem3->title(), "Smooth interpolation");
-  EXPECT_EQ(H().Informace->vlParametry->horizontalHeaderItem(1)->text(), "Value");
+  EXPECT_EQ(H().Informace->vlParametry->model()->headerData(1, Qt::Horizontal).toString(), "Value");
   EXPECT_EQ(H().windowTitle(), "Kelvora - ");
   EXPECT_EQ(H().StavovyRadek->TextPanelu(1), "Number of files: 0");
   EXPECT_EQ(H().StavovyRadek->TextPanelu(4), "Smooth interpolation: after click");
@@ -111,14 +111,18 @@ TEST_F(THlavni, DataTypeTextForEveryKind) {
 
 TEST_F(THlavni, HeaderTableKeepsDuplicateKeysInOrder) {
   TTabulkaParametru& t = *H().Informace->vlParametry;
-  t.PridejRadek("COMMENT", "a");
-  t.PridejRadek("NAXIS", "2");
-  t.PridejRadek("COMMENT", "b");
+  TTabulkaHodnot& radky = const_cast<TTabulkaHodnot&>(V().Parametry());
+  radky.PridejRadek("COMMENT", "a");
+  radky.PridejRadek("NAXIS", "2");
+  radky.PridejRadek("COMMENT", "b");
+  emit V().ParametryZmeneny();
   ASSERT_EQ(t.PocetRadku(), 3);
   EXPECT_EQ(t.Klic(2), "COMMENT");
   EXPECT_EQ(t.Hodnota(2), "b");
   EXPECT_EQ(t.Klic(5), "");
-  t.Vyprazdni();
+  radky.Vyprazdni();
+  EXPECT_EQ(t.Klic(2), "");  // rows gone before the table is told read as empty
+  emit V().ParametryZmeneny();
   EXPECT_EQ(t.PocetRadku(), 0);
 }
 
@@ -206,7 +210,8 @@ TEST_F(THlavni, FailedLoadsShowTheirTextAndClearTheHeader) {
     Jazyk(jazyk);
     for (const TPripad& p : pripady) {
       const std::string text = jazyk == jzCestina ? p.cesky : p.anglicky;
-      H().Informace->vlParametry->PridejRadek("KEY", "value");
+      const_cast<TTabulkaHodnot&>(V().Parametry()).PridejRadek("KEY", "value");
+      emit V().ParametryZmeneny();
       H().StavovyRadek->AktualizujTextPanelu(3, "x");
       H().StavovyRadek->AktualizujTextPanelu(5, "y");
       if (p.smazat) std::remove((Slozka() + p.jmeno).c_str());

@@ -42,7 +42,7 @@ void PriOtevreni(QDialog* okno, std::function<void()> akce) {
   okno->installEventFilter(f);
 }
 
-std::vector<std::string> Klice(const IKeyValueTable& t) {
+std::vector<std::string> Klice(const TTabulkaParametru& t) {
   std::vector<std::string> v;
   for (int r = 0; r < t.PocetRadku(); ++r) v.push_back(t.Klic(r));
   return v;
@@ -102,6 +102,42 @@ TEST_F(THlavicky, PreferredKeysComeFirstAfterEveryLoadAndAfterTheSortOrderWindow
   EXPECT_EQ(H().Informace->vlParametry->Klic(2), "SIMPLE");
   ASSERT_TRUE(Zavri());
   EXPECT_NE(CtiSoubor(KonfSoubor()).find("seznam=OBJECT;EXPTIME"), std::string::npos);
+}
+
+// A header of tens of thousands of cards is shown whole, every row with its own key and value,
+// the preferred keys from its end at the top; the next file shows its own rows only.
+TEST_F(THlavicky, ALongHeaderIsShownWholeAndGivesWayToTheNext) {
+  constexpr int Karet = 40000;
+  TFitsPisar p = TFitsPisar::Obraz(8, 4, 2);
+  for (int i = 0; i < Karet; ++i) {
+    if (i % 3 == 0)
+      p.Surova("HISTORY step " + std::to_string(i));
+    else
+      p.Karta("K" + std::to_string(i), "'value " + std::to_string(i) + "' / card " + std::to_string(i));
+  }
+  p.Karta("OBJECT", "'M42     '").Karta("EXPTIME", "120");
+  ASSERT_TRUE(p.Nuly(8).Zapis(Slozka() + "a_long.fits"));
+  Obraz("b.fits");
+  Otevri("a_long.fits");
+  const TTabulkaParametru& t = *H().Informace->vlParametry;
+  ASSERT_EQ(t.PocetRadku(), 5 + Karet + 2);
+  EXPECT_EQ(t.Klic(0), "EXPTIME");
+  EXPECT_EQ(t.Hodnota(0), "120");
+  EXPECT_EQ(t.Klic(1), "OBJECT");
+  EXPECT_EQ(t.Klic(2), "SIMPLE");
+  for (const int i : {0, 1, 2, 20000, 39998, 39999}) {
+    const int r = 7 + i;
+    if (i % 3 == 0) {
+      EXPECT_EQ(t.Klic(r), "HISTORY") << i;
+      EXPECT_EQ(t.Hodnota(r), "step " + std::to_string(i)) << i;
+    } else {
+      EXPECT_EQ(t.Klic(r), "K" + std::to_string(i)) << i;
+      EXPECT_EQ(t.Hodnota(r), "'value " + std::to_string(i) + "' / card " + std::to_string(i)) << i;
+    }
+  }
+  VyberRadek(1);
+  Dokonci();
+  EXPECT_EQ(Klice(t), (std::vector<std::string>{"EXPTIME", "OBJECT", "SIMPLE", "BITPIX", "NAXIS", "NAXIS1", "NAXIS2"}));
 }
 
 // Asked for while a load lets messages run, the sort-order window opens once the load has ended,

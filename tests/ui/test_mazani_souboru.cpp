@@ -290,6 +290,47 @@ TEST_F(TMazani, BulkDeletionMovesTheBrightFramesAndReadsTheFolderAgain) {
   EXPECT_FALSE(V().Prace().Zaneprazdneno());
 }
 
+// A colour float frame whose B channel holds no number is not judged, whether its figures were
+// cached by the median panel or the scan measures it: one line that says why, and no move.
+TEST_F(TMazani, AFrameWithAChannelWithoutValueIsNotJudgedWhateverWasCached) {
+  auto Barevny = [&](const std::string& jmeno, double pozadi, bool modryBezCisla) {
+    std::vector<float> roviny;
+    for (int c = 0; c < 3; ++c)
+      for (const double x : HvezdnePole(pozadi, W, Vy))
+        roviny.push_back(c == 2 && modryBezCisla ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(x));
+    ASSERT_TRUE(TFitsPisar::Obraz(-32, W, Vy, 3).Data(roviny).Zapis(Slozka() + jmeno));
+  };
+  Barevny("a_cached.fits", 5000, true);
+  Barevny("b_measured.fits", 5000, true);
+  Barevny("c_ref.fits", 1000, false);
+  Otevri("a_cached.fits");
+  Dokonci();
+  Panel().tl_median->click();
+  const TStrukturaSouboru& z = *V().Seznam().ZaznamNa(0);
+  ASSERT_EQ(z.MedianZnam, (std::array<bool, 3>{true, true, false}));
+  VyberRadek(2);
+  H().Soubory->SeznamSouboruClick();
+  Dokonci();
+  ASSERT_EQ(Zobrazeny(), "c_ref.fits");
+
+  const auto pred = Strom();
+  Tfrm_HromadneMazani& okno = *okna_->frm_HromadneMazani;
+  std::vector<std::string> radky;
+  QTimer::singleShot(0, &okno, [&] {
+    okno.zpozdeniTimer();
+    ASSERT_TRUE(okno.isVisible());
+    okno.BitBtn1Click();
+    for (int i = 0; i < okno.ListBox1->count(); ++i) radky.push_back(okno.ListBox1->item(i)->text().toStdString());
+    EXPECT_EQ(okno.lbl_vysledek->text(), "Moved: 0, out of range: 0");
+    okno.BitBtn2Click();
+  });
+  V().HromadneMazani();
+  Dokonci();
+  EXPECT_EQ(radky, (std::vector<std::string>{"\"a_cached.fits\": Not judged: a channel of the image has no median",
+                                             "\"b_measured.fits\": Not judged: a channel of the image has no median"}));
+  EXPECT_EQ(Strom(), pred);
+}
+
 // The computation lets messages run: a list click that arrives meanwhile is carried out after
 // it, the figures go to the file they were computed for, and the progress strip is put back.
 TEST_F(TMazani, ListClickDuringTheMedianWaitsAndTheFiguresStayWithTheirFile) {
