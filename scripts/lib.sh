@@ -9,7 +9,7 @@ KELVORA_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcfitsio-dev libimage-exiftool-perl fitsverify python3-astropy python3-numpy
   libraw20
   clang libclang-rt-14-dev
-  xvfb xauth libxcb1-dev libxcb-xtest0-dev
+  xvfb xauth libxcb1-dev libxcb-xtest0-dev openbox
 )
 
 kelvora_install() {
