@@ -91,9 +91,13 @@ void Tfrm_dialog::Rozmisti() {
   mereni.setTextWidth(sirka);
   const int vyskaTextu = static_cast<int>(std::ceil(mereni.size().height()));
   const int vyska = std::clamp(vyskaTextu, kTextVyska, nejvicVyska);
-  // Beyond the screen the text scrolls; the scroll bar keeps the lines their width.
-  if (vyskaTextu > nejvicVyska)
+  // Beyond the screen the text scrolls, the bar beside the lines. The bar is set here, not left
+  // to the text area: one shown for the text at the box's last size would narrow lines that fit
+  // just so, and stay for the line that then wraps.
+  const bool posouvat = vyskaTextu > nejvicVyska;
+  if (posouvat)
     sirka = std::min(sirka + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Label1), nejvicSirka);
+  Label1->setVerticalScrollBarPolicy(posouvat ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 
   setFixedSize(kTextX + sirka + kOkraj, kTextY + vyska + kMezera + kTlacitkoVyska + kOkraj);
   // Centred vertically in the text area.

@@ -91,8 +91,7 @@ struct TVidet {
   QRect tlacitka;  // the visible buttons
 };
 
-TVidet Zobrazeno(const std::string& text, TTlacitka sada) {
-  Tfrm_dialog d;
+TVidet Zobrazeno(Tfrm_dialog& d, const std::string& text, TTlacitka sada) {
   TVidet v;
   QTimer::singleShot(0, &d, [&] {
     const QTextEdit* t = d.Label1;
@@ -114,7 +113,7 @@ TVidet Zobrazeno(const std::string& text, TTlacitka sada) {
 
 // The box grows with its text, from the designed size up to the screen's available area, so that
 // every report and reason can be read whole; long words and paths wrap, and beyond the screen
-// the text scrolls.
+// the text scrolls. One box shows every text in turn, as in the viewer.
 TEST(MessageBox, GrowsWithItsTextSoThatEveryLineCanBeRead) {
   KonfJazyk = jzAnglictina;
   TVysledekUkladani zmeneny;
@@ -148,11 +147,12 @@ TEST(MessageBox, GrowsWithItsTextSoThatEveryLineCanBeRead) {
       {"more lines than the screen holds", dlouhy, "line 2999", false},
   };
   const QRect plocha = QGuiApplication::primaryScreen()->availableGeometry();
+  Tfrm_dialog d;
   for (const Pripad& p : pripady) {
     SCOPED_TRACE(p.nazev);
     EXPECT_NE(p.text.find(p.obsahuje), std::string::npos) << p.text;
     for (TTlacitka sada : {0, 1}) {
-      const TVidet v = Zobrazeno(p.text, sada);
+      const TVidet v = Zobrazeno(d, p.text, sada);
       EXPECT_GE(v.okno.width(), 389);
       EXPECT_GE(v.okno.height(), 124);
       EXPECT_LE(v.okno.width(), plocha.width());
@@ -167,11 +167,21 @@ TEST(MessageBox, GrowsWithItsTextSoThatEveryLineCanBeRead) {
       }
     }
   }
+  // Lines that fit the box just so stay whole after a short question in the same box.
+  {
+    const QFontMetrics fm(d.Label1->font());
+    std::string radek = "e2.fits:";
+    while (fm.horizontalAdvance(QString::fromStdString(radek + " x")) < 285) radek += " x";
+    const std::string text = "Saved:\na.fits\nb.fits\nc.fits\n\nNot saved:\n" + radek;
+    Zobrazeno(d, "Save changes?", 1);
+    const TVidet v = Zobrazeno(d, text, 0);
+    EXPECT_TRUE(v.cely) << radek;
+    EXPECT_EQ(v.radku, 7);
+  }
   // A short text keeps the designed box; a long word or path is wrapped within the box.
-  EXPECT_EQ(Zobrazeno("Short.", 0).okno, QSize(389, 124));
-  const TVidet slovo = Zobrazeno(std::string(400, 'x'), 0);
-  EXPECT_GT(slovo.radku, 1);
-  EXPECT_GT(Zobrazeno(pripady[5].text, 0).radku, 1);
+  EXPECT_EQ(Zobrazeno(d, "Short.", 0).okno, QSize(389, 124));
+  EXPECT_GT(Zobrazeno(d, std::string(400, 'x'), 0).radku, 1);
+  EXPECT_GT(Zobrazeno(d, pripady[5].text, 0).radku, 1);
 }
 
 TEST(ProgressBar, ClampsAndRepaintsOnlyWhenTheFilledWidthChanges) {
