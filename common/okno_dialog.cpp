@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QScrollBar>
 #include <QStyle>
 #include <QTextDocument>
 #include <algorithm>
@@ -85,9 +84,7 @@ void Tfrm_dialog::Rozmisti() {
   mereni.setDocumentMargin(0);
   mereni.setDefaultTextOption(Label1->document()->defaultTextOption());
   mereni.setPlainText(Label1->toPlainText());
-  // The layout keeps room for the cursor at a line's end.
-  const int kurzor = Label1->cursorWidth();
-  int sirka = std::clamp(static_cast<int>(std::ceil(mereni.idealWidth())) + kurzor, kTextSirka, sirkaRadku);
+  int sirka = std::clamp(static_cast<int>(std::ceil(mereni.idealWidth())), kTextSirka, sirkaRadku);
   mereni.setTextWidth(sirka);
   const int vyskaTextu = static_cast<int>(std::ceil(mereni.size().height()));
   const int vyska = std::clamp(vyskaTextu, kTextVyska, nejvicVyska);
@@ -103,7 +100,6 @@ void Tfrm_dialog::Rozmisti() {
   // Centred vertically in the text area.
   const int viditelna = std::min(vyskaTextu, vyska);
   Label1->setGeometry(kTextX, kTextY + (vyska - viditelna) / 2, sirka, viditelna);
-  Label1->verticalScrollBar()->setValue(0);
   // The buttons stay centred under the text.
   const int posun = (sirka - kTextSirka) / 2, y = kTextY + vyska + kMezera;
   tl_ANO->move(kAnoX + posun, y);

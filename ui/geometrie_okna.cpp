@@ -86,7 +86,8 @@ bool TGeometrieOkna::eventFilter(QObject* cil, QEvent* udalost) {
   if (cil == okno_ && udalost->type() == QEvent::Show && okno_->windowHandle())
     okno_->windowHandle()->installEventFilter(this);
   if (hlidatRamecek_ && cil == okno_->windowHandle() &&
-      (udalost->type() == QEvent::Expose || udalost->type() == QEvent::Move) && okno_->windowHandle()->isExposed() &&
+      (udalost->type() == QEvent::Expose || udalost->type() == QEvent::Move) &&
+      okno_->windowHandle()->isExposed() &&
       !(okno_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
     hlidatRamecek_ = false;
     // Only the place given here is corrected: a window placed otherwise meanwhile stays.

@@ -3,14 +3,16 @@
 // At start-up the stored normal geometry is put on the screen at the size the window really
 // gets (the stored size raised to the window's minimum), so that the whole window is visible,
 // and the window is maximised when it was. The stored place is that of the window without its
-// frame; once a window manager has framed the window (the first time it is shown in its normal
-// state), the frame with its title bar is moved wholly onto the screen's available area where
-// it reaches past it. The stored widths of the left panel and the
-// information pane are held to the size the window is shown at: whenever the splitter's width
-// changes (the first show, a maximise, a resize) they are laid out again within the panels'
-// minimum widths, leaving the view its share, until the user moves a splitter handle. A width
-// that nothing but this hold has changed is written back as it was read, so a start and a close
-// leave the file's widths as they were, whatever size the window had meanwhile.
+// frame; the first time the window is shown in its normal state, its frame (a window manager's
+// title bar and borders) is moved wholly onto the screen's available area where it reaches past
+// it, so that the window can always be dragged.
+//
+// The stored widths of the left panel and the information pane are held to the size the window
+// is shown at: whenever the splitter's width changes (the first show, a maximise, a resize) they
+// are laid out again within the panels' minimum widths, leaving the view its share, until the
+// user moves a splitter handle. A width that nothing but this hold has changed is written back
+// as it was read, so a start and a close leave the file's widths as they were, whatever size the
+// window had meanwhile.
 // User-interface thread only.
 #pragma once
 

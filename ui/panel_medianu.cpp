@@ -128,7 +128,8 @@ void TPanelMedianu::RozlozSloupce(double pomerDPI) {
   // Each column starts where the widest label of the one before it ends, hidden ones too.
   for (QLabel* l : findChildren<QLabel*>()) l->adjustSize();
   const int mezera = Zaokrouhli(30 * pomerDPI);
-  auto sloupec = [&](QLabel* nadpis, QLabel* const (&hodnoty)[3], QLabel* dalsi, QLabel* const (&dalsiHodnoty)[3]) {
+  auto sloupec = [&](QLabel* nadpis, QLabel* const (&hodnoty)[3], QLabel* dalsi,
+                     QLabel* const (&dalsiHodnoty)[3]) {
     int sirka = nadpis->width();
     for (QLabel* l : hodnoty) sirka = std::max(sirka, l->width());
     const int x = nadpis->x() + sirka + mezera;

@@ -84,11 +84,11 @@ namespace {
 // What the open box shows of a text.
 struct TVidet {
   QSize okno;
-  QRect text;      // the text area in the box
-  int radku = 0;   // lines the text is laid out in
+  QRect text;            // the text area in the box
+  int radku = 0;         // lines the text is laid out in
   bool cely = false;     // every line whole in sight, without scrolling
   bool posouva = false;  // a scroll bar brings the lines out of sight
-  QRect tlacitka;  // the visible buttons
+  QRect tlacitka;        // the visible buttons
 };
 
 TVidet Zobrazeno(Tfrm_dialog& d, const std::string& text, TTlacitka sada) {
@@ -125,7 +125,8 @@ TEST(MessageBox, GrowsWithItsTextSoThatEveryLineCanBeRead) {
   TVysledekUkladani plny;
   plny.Zapsane = {"a.fits"};
   plny.ChybnySoubor = "b.fits";
-  plny.Chyba = {TDuvodUkladani::ChybaZapisu, "/tmp/" + std::string(120, 'n') + "/.b.fits.tmp: cannot write: No space left on device"};
+  plny.Chyba = {TDuvodUkladani::ChybaZapisu,
+                "/tmp/" + std::string(120, 'n') + "/.b.fits.tmp: cannot write: No space left on device"};
   std::string dlouhy;
   for (int i = 0; i < 3000; ++i) dlouhy += "line " + std::to_string(i) + "\n";
   std::string cesta;
@@ -139,8 +140,10 @@ TEST(MessageBox, GrowsWithItsTextSoThatEveryLineCanBeRead) {
   };
   const Pripad pripady[] = {
       {"short", "Short.", "Short.", true},
-      {"file changed on disk", PopisUkladani(zmeneny), "e2.fits: the file changed on disk since it was read", true},
-      {"two refused copies", PopisUkladani(kopie), "b.fits: the copy would replace another file of the list", true},
+      {"file changed on disk", PopisUkladani(zmeneny), "e2.fits: the file changed on disk since it was read",
+       true},
+      {"two refused copies", PopisUkladani(kopie), "b.fits: the copy would replace another file of the list",
+       true},
       {"full disk", PopisUkladani(plny), "No space left on device", true},
       {"one long word", std::string(400, 'x'), "xxxx", true},
       {"long path", "Cannot write to file " + cesta + "/nastaveni.ini", "nastaveni.ini", true},

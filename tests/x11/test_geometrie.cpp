@@ -84,7 +84,8 @@ class TSpravceOken {
     kill(pid_, SIGTERM);
     int stav = 0;
     waitpid(pid_, &stav, 0);
-    if (!QTest::qWaitFor([this] { return Vlastnik() == XCB_NONE; }, 20000)) ADD_FAILURE() << "openbox does not end";
+    if (!QTest::qWaitFor([this] { return Vlastnik() == XCB_NONE; }, 20000))
+      ADD_FAILURE() << "openbox does not end";
   }
   bool Bezi() const { return bezi_; }
 
@@ -183,8 +184,10 @@ TEST(X11, UnderAWindowManagerTheWholeFrameComesOnTheScreen) {
           10000);
       const QRect r = Ramecek(&v.H());
       EXPECT_TRUE(naPlose) << "frame at " << r.x() << "," << r.y() << " " << r.width() << " x " << r.height();
-      if (start == 0) prvni = r;
-      else EXPECT_EQ(r, prvni) << "the second start puts the frame where the first did";
+      if (start == 0)
+        prvni = r;
+      else
+        EXPECT_EQ(r, prvni) << "the second start puts the frame where the first did";
       ASSERT_TRUE(v.Zavri());
       const TIniSoubor ini = v.Ulozeno();
       nastaveni = "[okno]\nshora=" + std::to_string(ini.CtiInteger("okno", "shora", 0)) +
