@@ -13,7 +13,7 @@ KELVORA_RUN_PACKAGES=(
 KELVORA_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libcfitsio-dev libimage-exiftool-perl fitsverify python3-astropy python3-numpy
   clang libclang-rt-14-dev
-  xvfb xauth libxcb1-dev libxcb-xtest0-dev
+  xvfb xauth libxcb1-dev libxcb-xtest0-dev openbox
   desktop-file-utils
 )
 

@@ -58,6 +58,9 @@ void Obarvi(QWidget* w, const QColor& pozadi, const QColor& tlacitka, const QCol
     Pismo(l, pismo);
   } else if (qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w)) {
     Pozadi(w, QPalette::Window, pozadi);
+    // The indicator's mark is drawn in the font colour: its box takes the input colour, on which
+    // the scheme's font is read in every edit (the system's box would hide a light font).
+    Pozadi(w, QPalette::Base, vstupy);
     Pismo(w, pismo);
   } else if (auto* t = qobject_cast<QToolButton*>(w); t && t->arrowType() != Qt::NoArrow) {
     // An arrow control: its arrow only, in the scheme's arrow colour (the hover colour is set

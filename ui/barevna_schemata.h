@@ -23,7 +23,8 @@ void NastavVychoziBarvy(TSdilenyStav& stav);
 void NastavVlastniBarvy(TSdilenyStav& stav, TBarva vstupniPole, TBarva pismo);
 
 // Recolours `komponenta` and, recursively, the controls it holds (not other windows) by class:
-// forms, panels, radio buttons and check boxes the background; splitters and scroll bars the
+// forms, panels, radio buttons and check boxes the background (the box of an indicator the
+// input colour, so that its mark in the font colour shows); splitters and scroll bars the
 // buttons colour; buttons the buttons colour and font; lists, combo boxes, group boxes and edits
 // the input colour and font; key/value tables the input colour with the title row in the
 // buttons colour; arrow buttons only their arrow, in DefinovanaBarvaVychoziSipky; spin boxes

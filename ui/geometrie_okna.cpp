@@ -14,6 +14,7 @@ constexpr int kPodilPohledu = 200;
 TGeometrieOkna::TGeometrieOkna(QWidget* okno, QSplitter* rozdeleni)
     : QObject(okno), okno_(okno), rozdeleni_(rozdeleni) {
   rozdeleni_->installEventFilter(this);
+  okno_->installEventFilter(this);
   // Only a user's drag moves a handle (setSizes does not): from then on the widths are theirs.
   connect(rozdeleni_, &QSplitter::splitterMoved, this, [this] { drzet_ = false; });
 }
@@ -29,6 +30,8 @@ void TGeometrieOkna::Pouzij(const TNastaveni& n, double pomerDPI) {
     const TObdelnik g = UmistiNaObrazovku(n, TObdelnik{r.x(), r.y(), r.width(), r.height()}, nejmene.width(),
                                           nejmene.height());
     okno_->setGeometry(g.Zleva, g.Shora, g.Sirka, g.Vyska);
+    umisteno_ = QPoint(g.Zleva, g.Shora);
+    hlidatRamecek_ = true;
   }
   if (n.Maximalizovano) okno_->setWindowState(okno_->windowState() | Qt::WindowMaximized);
 
@@ -56,11 +59,39 @@ void TGeometrieOkna::Rozloz(int sirka) {
   rozlozeno_ = rozdeleni_->sizes();
 }
 
+void TGeometrieOkna::RamecekNaObrazovku() {
+  QWindow* w = okno_->windowHandle();
+  const QScreen* obrazovka = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+  if (!obrazovka) return;
+  const QRect plocha = obrazovka->availableGeometry();
+  const QRect ramecek = w->frameGeometry();
+  // Where the frame is larger than the area, its top left edge stays on it.
+  auto dovnitr = [](int kde, int delka, int od, int prostor) {
+    return std::clamp(kde, od, std::max(od, od + prostor - delka));
+  };
+  const QPoint kam(dovnitr(ramecek.x(), ramecek.width(), plocha.x(), plocha.width()),
+                   dovnitr(ramecek.y(), ramecek.height(), plocha.y(), plocha.height()));
+  // The window is placed by its own top left (the frame's offset stays).
+  if (kam != ramecek.topLeft()) w->setPosition(w->position() + kam - ramecek.topLeft());
+}
+
 bool TGeometrieOkna::eventFilter(QObject* cil, QEvent* udalost) {
   // The splitter has its new size already; its own handler, which runs next, keeps the sizes.
   if (cil == rozdeleni_ && udalost->type() == QEvent::Resize && drzet_) {
     const auto* r = static_cast<const QResizeEvent*>(udalost);
     if (r->size().width() != r->oldSize().width()) Rozloz(r->size().width());
+  }
+  // The window's native window exists from its first show: its exposures and moves tell when
+  // the window manager has framed it.
+  if (cil == okno_ && udalost->type() == QEvent::Show && okno_->windowHandle())
+    okno_->windowHandle()->installEventFilter(this);
+  if (hlidatRamecek_ && cil == okno_->windowHandle() &&
+      (udalost->type() == QEvent::Expose || udalost->type() == QEvent::Move) &&
+      okno_->windowHandle()->isExposed() &&
+      !(okno_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
+    hlidatRamecek_ = false;
+    // Only the place given here is corrected: a window placed otherwise meanwhile stays.
+    if (okno_->geometry().topLeft() == umisteno_) RamecekNaObrazovku();
   }
   return QObject::eventFilter(cil, udalost);
 }

@@ -19,7 +19,9 @@ TBarva ZBarvyQt(const QColor& c) {
 TBarevneTlacitko::TBarevneTlacitko(QWidget* rodic) : QPushButton(rodic) {
   setAutoDefault(false);
   setFixedSize(60, 24);
-  VyberBarvu = [this](const QColor& c) { return QColorDialog::getColor(c, this); };
+  // The choice belongs to the window, not to the swatch: a child of the swatch would take its
+  // style sheet and show every field in the swatch's colour.
+  VyberBarvu = [this](const QColor& c) { return QColorDialog::getColor(c, window()); };
   connect(this, &QPushButton::clicked, this, [this] {
     if (!VyberBarvu) return;
     const QColor c = VyberBarvu(BarvaQt(barva_, palette()));

@@ -28,7 +28,8 @@ class TBarevneTlacitko : public QPushButton {
   TBarva Barva() const { return barva_; }
   // Sets the colour; emits ZmenaBarvy when it changes.
   void NastavBarvu(TBarva barva);
-  // The colour choice (start colour); an invalid answer keeps the colour. Defaults to QColorDialog.
+  // The colour choice (start colour); an invalid answer keeps the colour. Defaults to QColorDialog
+  // in its normal look, over the button's window.
   std::function<QColor(const QColor&)> VyberBarvu;
 
  signals:

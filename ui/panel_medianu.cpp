@@ -63,6 +63,8 @@ void TPanelMedianu::Propoj() {
     if (const TStrukturaSouboru* z = p_.Seznam().PlatnaPozice(radek) ? p_.Seznam().ZaznamNa(radek) : nullptr;
         z && z->MedianZnam[0])
       HodnotyMedianu(*z);
+    // The headings have their new texts: the columns follow their widths.
+    if (!lbl_Min->isHidden()) RozlozSloupce(Sdileny().PomerDPI);
   });
   // Nothing is computed while either player plays.
   for (auto signal : {&TProhlizec::PrezentaceSpustena, &TProhlizec::PrehravaniSerSpusteno})
@@ -110,21 +112,7 @@ void TPanelMedianu::ZobrazPanelMedianu(const TStrukturaSouboru& zaznam, double p
       for (QLabel* l : hodnotyB) l->hide();
     }
     setFixedHeight(Zaokrouhli((barevny ? 82 : 52) * pomerDPI));
-    // Each column starts where the widest label of the one before it ends, hidden ones too.
-    for (QLabel* l : findChildren<QLabel*>()) l->adjustSize();
-    const int mezera = Zaokrouhli(30 * pomerDPI);
-    auto sloupec = [&](QLabel* nadpis, QLabel* const (&hodnoty)[3], QLabel* dalsi, QLabel* const (&dalsiHodnoty)[3]) {
-      int sirka = nadpis->width();
-      for (QLabel* l : hodnoty) sirka = std::max(sirka, l->width());
-      const int x = nadpis->x() + sirka + mezera;
-      dalsi->move(x, dalsi->y());
-      for (QLabel* l : dalsiHodnoty) l->move(x, l->y());
-    };
-    QLabel* const mi[3] = {lbl_miR, lbl_miG, lbl_miB};
-    QLabel* const ma[3] = {lbl_maR, lbl_maG, lbl_maB};
-    QLabel* const me[3] = {lbl_meR, lbl_meG, lbl_meB};
-    sloupec(lbl_Min, mi, lbl_Max, ma);
-    sloupec(lbl_Max, ma, lbl_Median, me);
+    RozlozSloupce(pomerDPI);
   } else {
     for (QWidget* w : findChildren<QLabel*>()) w->hide();
     tl_median->show();
@@ -134,6 +122,25 @@ void TPanelMedianu::ZobrazPanelMedianu(const TStrukturaSouboru& zaznam, double p
     tl_median->move(tl_median->x(), std::max(0, (vyska - tl_median->height()) / 2));
   }
   show();
+}
+
+void TPanelMedianu::RozlozSloupce(double pomerDPI) {
+  // Each column starts where the widest label of the one before it ends, hidden ones too.
+  for (QLabel* l : findChildren<QLabel*>()) l->adjustSize();
+  const int mezera = Zaokrouhli(30 * pomerDPI);
+  auto sloupec = [&](QLabel* nadpis, QLabel* const (&hodnoty)[3], QLabel* dalsi,
+                     QLabel* const (&dalsiHodnoty)[3]) {
+    int sirka = nadpis->width();
+    for (QLabel* l : hodnoty) sirka = std::max(sirka, l->width());
+    const int x = nadpis->x() + sirka + mezera;
+    dalsi->move(x, dalsi->y());
+    for (QLabel* l : dalsiHodnoty) l->move(x, l->y());
+  };
+  QLabel* const mi[3] = {lbl_miR, lbl_miG, lbl_miB};
+  QLabel* const ma[3] = {lbl_maR, lbl_maG, lbl_maB};
+  QLabel* const me[3] = {lbl_meR, lbl_meG, lbl_meB};
+  sloupec(lbl_Min, mi, lbl_Max, ma);
+  sloupec(lbl_Max, ma, lbl_Median, me);
 }
 
 void TPanelMedianu::Skryj() {

@@ -54,6 +54,9 @@ class TPanelMedianu : public QWidget {
   void Propoj();
   // The panel for the shown file's record, when the folder has records.
   void ZobrazZobrazeny();
+  // Sizes every label to its text and puts the maximum and median columns after the widest
+  // label of the column before each.
+  void RozlozSloupce(double pomerDPI);
 
   TProhlizec& p_;
 };

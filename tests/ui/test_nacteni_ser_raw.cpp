@@ -170,7 +170,7 @@ class TNacteniKamery : public TNacteniSer {
     hlidac.setInterval(5);
     QObject::connect(&hlidac, &QTimer::timeout, [&] {
       if (!d.isVisible()) return;
-      zpravy.emplace_back(d.Label1->text(), d.windowTitle());
+      zpravy.emplace_back(d.Label1->toPlainText(), d.windowTitle());
       d.tl_OK->click();
     });
     hlidac.start();

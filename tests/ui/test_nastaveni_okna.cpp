@@ -24,7 +24,7 @@ class TNastaveniOkna : public TOknoTest {
     hlidac.setInterval(5);
     QObject::connect(&hlidac, &QTimer::timeout, [&] {
       if (!d.isVisible()) return;
-      zprava = {d.Label1->text(), d.windowTitle()};
+      zprava = {d.Label1->toPlainText(), d.windowTitle()};
       d.tl_OK->click();
     });
     hlidac.start();

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QLineEdit>
@@ -550,6 +551,35 @@ TEST(BarevnaSchemata, CancelLeavesColoursAndWindowsAsTheyWereAndOkMakesTheCustom
   UpravVlastniSchema(d);
   EXPECT_EQ(Sdileny().BarevneSchema, 1);
   EXPECT_EQ(tlacitko->palette().color(QPalette::Button), QColor(0, 255, 0));
+  NastavVychoziBarevneSchema();
+}
+
+// The colour choice opened from a swatch is a window of the scheme window in the normal look,
+// whatever the swatch's colour (the default background, 30, 0, 0, is nearly black).
+TEST(BarevnaSchemata, TheColourChoiceOfASwatchIsInTheNormalLook) {
+  ZrusSdilenyStav();
+  VytvorSdilenyStav();
+  Tfrm_barevna_schemata d;
+  d.NastavBarvy({30, 90, 90, 41160});
+  NastavVlastniBarevneSchema(d.Barvy());
+  const QColor normalni = QApplication::palette().color(QPalette::Window);
+  bool otevreno = false;
+  for (TBarevneTlacitko* t : {d.ColorButton1, d.ColorButton4}) {
+    SCOPED_TRACE(t->objectName().toStdString());
+    Potom(&d, [&] {
+      auto* volba = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(volba, nullptr);
+      otevreno = true;
+      EXPECT_EQ(volba->parentWidget(), &d);
+      EXPECT_FALSE(volba->testAttribute(Qt::WA_StyleSheet));
+      const QImage obraz = volba->grab().toImage();
+      EXPECT_EQ(obraz.pixelColor(2, 2), normalni);
+      volba->reject();
+    });
+    t->click();
+    EXPECT_TRUE(otevreno);
+  }
+  EXPECT_EQ(d.Barvy(), (TVlastniBarvy{30, 90, 90, 41160})) << "a cancelled choice keeps the colour";
   NastavVychoziBarevneSchema();
 }
 

@@ -5,6 +5,11 @@
 #include <cmath>
 #include <limits>
 
+#include "okno_fixture.h"
+#include "support/fits_writer.h"
+#include "ui/hlavni.h"
+#include "ui/panel_informaci.h"
+
 namespace {
 
 // The record is not copyable (its ready flag is atomic): one kept per test, rewritten.
@@ -77,4 +82,28 @@ TEST(PanelMedianu, LayoutFollowsWhatIsKnown) {
   EXPECT_TRUE(p.isHidden());
   EXPECT_EQ(p.lbl_miR->text(), "");
   EXPECT_EQ(p.lbl_meR->text(), "10");
+}
+
+// After a language switch the headings of the shown values are laid out for their new texts:
+// none is cut, and each column starts after the widest label of the one before it.
+using TPanelMedianuOkna = TOknoTest;
+TEST_F(TPanelMedianuOkna, ALanguageSwitchLaysTheColumnsOutForTheNewHeadings) {
+  ASSERT_TRUE(TFitsPisar::Obraz(8, 4, 3).Data(std::vector<uint8_t>(12, 7)).Zapis(Slozka() + "a.fits"));
+  H().mi_JazykAnglicky->trigger();
+  Otevri("a.fits");
+  Dokonci();
+  TPanelMedianu& p = *H().Informace->pnl_median;
+  p.tl_median->click();
+  Dokonci();
+  ASSERT_TRUE(p.tl_median->isHidden());
+  for (QAction* jazyk : {H().mi_JazykCesky, H().mi_JazykAnglicky, H().mi_JazykCesky}) {
+    jazyk->trigger();
+    SCOPED_TRACE(p.lbl_Min->text().toStdString());
+    for (const QLabel* l : {p.lbl_Min, p.lbl_Max, p.lbl_Median, p.lbl_miR, p.lbl_maR, p.lbl_meR})
+      EXPECT_GE(l->width(), l->sizeHint().width()) << l->objectName().toStdString() << " cut";
+    EXPECT_GE(p.lbl_Max->x(), p.lbl_Min->x() + std::max(p.lbl_Min->width(), p.lbl_miR->width()));
+    EXPECT_GE(p.lbl_Median->x(), p.lbl_Max->x() + std::max(p.lbl_Max->width(), p.lbl_maR->width()));
+    EXPECT_EQ(p.lbl_maR->x(), p.lbl_Max->x());
+    EXPECT_EQ(p.lbl_meR->x(), p.lbl_Median->x());
+  }
 }

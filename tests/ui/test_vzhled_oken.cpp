@@ -1,10 +1,19 @@
 // The secondary windows as start-up leaves them: their captions in both languages, the glyphs
 // start-up puts on their buttons, and the colours a scheme gives them.
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QImage>
+#include <QPainter>
+#include <QRadioButton>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "okno_fixture.h"
@@ -121,6 +130,72 @@ TEST_F(TVzhled, TheCustomSchemeColoursTheSortOrderWindowAndTheEditorWithItsRows)
   });
   e.Zobraz({"a.fits"}, "a.fits", Slozka());
   EXPECT_EQ(radky, (std::vector<QColor>{vstupy, QColor(200, 0, 0), QColor(0x5A, 0x5A, 0)}));
+  NastavVychoziBarevneSchema();
+}
+
+// How plainly the indicator of a radio button or check box shows its state, as the window's
+// style draws it with the button's colours: the difference between its checked and unchecked
+// pictures (the largest channel difference) at the sixth most different pixel, so that a mark
+// counts and a stray pixel does not.
+int RozdilIndikatoru(const QAbstractButton* b, const QStyle& styl) {
+  const bool kruh = qobject_cast<const QRadioButton*>(b);
+  QStyleOptionButton volby;
+  volby.initFrom(b);
+  const int strana = styl.pixelMetric(kruh ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth);
+  volby.rect = QRect(0, 0, strana, strana);
+  auto obraz = [&](QStyle::State stav) {
+    QImage i(volby.rect.size(), QImage::Format_RGB32);
+    i.fill(b->palette().color(QPalette::Window));
+    QPainter p(&i);
+    QStyleOptionButton v = volby;
+    v.state = (v.state & ~(QStyle::State_On | QStyle::State_Off)) | stav;
+    styl.drawPrimitive(kruh ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox, &v, &p, b);
+    return i;
+  };
+  const QImage zapnuto = obraz(QStyle::State_On), vypnuto = obraz(QStyle::State_Off);
+  std::vector<int> rozdily;
+  for (int y = 0; y < strana; ++y)
+    for (int x = 0; x < strana; ++x) {
+      const QColor a = zapnuto.pixelColor(x, y), c = vypnuto.pixelColor(x, y);
+      rozdily.push_back(std::max({std::abs(a.red() - c.red()), std::abs(a.green() - c.green()),
+                                  std::abs(a.blue() - c.blue())}));
+    }
+  std::sort(rozdily.begin(), rozdily.end(), std::greater<>());
+  return rozdily[5];
+}
+
+// Every radio button and check box of every window shows whether it is on, under the default
+// scheme and under custom ones, light or dark.
+TEST_F(TVzhled, EveryRadioButtonAndCheckBoxShowsItsStateUnderEveryScheme) {
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));  // the viewer's style
+  ASSERT_NE(fusion, nullptr);
+  struct Pripad {
+    const char* nazev;
+    bool vlastni;
+    TVlastniBarvy barvy;  // background, buttons, input fields, font
+  };
+  const Pripad pripady[] = {
+      {"default", false, {}},
+      {"custom as first started", true, {30, 90, 90, 41160}},
+      {"dark with a light font", true, {0x202020, 0x404040, 0x303030, 0xF0F0F0}},
+      {"dark with a white font", true, {0x000000, 0x303030, 0x1E1E1E, 0xFFFFFF}},
+      {"light with a dark font", true, {0xF0F0F0, 0xD0D0D0, 0xFFFFFF, 0x101010}},
+  };
+  for (const Pripad& p : pripady) {
+    SCOPED_TRACE(p.nazev);
+    if (p.vlastni)
+      NastavVlastniBarevneSchema(p.barvy);
+    else
+      NastavVychoziBarevneSchema();
+    std::vector<const QAbstractButton*> prepinace;
+    for (const QWidget* okno : QApplication::topLevelWidgets())
+      for (const QAbstractButton* b : okno->findChildren<QAbstractButton*>())
+        if (qobject_cast<const QRadioButton*>(b) || qobject_cast<const QCheckBox*>(b)) prepinace.push_back(b);
+    ASSERT_FALSE(prepinace.empty());
+    for (const QAbstractButton* b : prepinace)
+      EXPECT_GE(RozdilIndikatoru(b, *fusion), 64) << b->window()->objectName().toStdString() << "."
+                                                  << b->objectName().toStdString();
+  }
   NastavVychoziBarevneSchema();
 }
 
