@@ -668,8 +668,14 @@ class TPrubeh {
   void Hotovo(uint64_t hotovo) {
     for (; dalsi_ < body_.size() && body_[dalsi_].prah <= hotovo; ++dalsi_) Bod(body_[dalsi_].procento);
   }
-  void Krok() {
-    if (kroky_) kroky_->KrokCteni();
+  // A reading step, `hotovo` of the pass's `celkem` elements converted: the caller is told the
+  // share only when the member reports no progress of its own.
+  void Krok(uint64_t hotovo = 0, uint64_t celkem = 0) {
+    if (!kroky_) return;
+    if (p_)
+      kroky_->KrokCteni(0, 0);
+    else
+      kroky_->KrokCteni(hotovo, celkem);
   }
 
  private:
@@ -752,7 +758,7 @@ bool Proved(uint64_t n, unsigned vlaken, TPrubeh& prubeh, TMinMax& mm, const C& 
       naDavku = uint64_t(std::clamp(kusuZaCas, double(behu), double(kusu)));
     }
     prubeh.Hotovo(hotovo.load(std::memory_order_relaxed));
-    prubeh.Krok();
+    prubeh.Krok(hotovo.load(std::memory_order_relaxed), n);
   }
   for (unsigned i = 0; i < behu; ++i) mm.Pridej(dilci[i]);
   return true;
@@ -832,11 +838,11 @@ uint64_t Spust(TUloha& u, const Op& op) {
       };
       return Proved(vzorku, u.vlaken, u.prubeh, u.mm, cti, prace, konec) ? vystup : 0;
     } else {
-      // Wider output: one read into the end of the buffer, converted forward; output sample i
-      // never reaches input sample i + 1, so nothing unread is overwritten, but the runs
-      // depend on each other and stay on one thread.
+      // Wider output: one read into the end of the buffer (in pieces, each a reading step),
+      // converted forward; output sample i never reaches input sample i + 1, so nothing unread
+      // is overwritten, but the runs depend on each other and stay on one thread.
       uint8_t* src = u.dst + (vystup - vstup);
-      if (!u.soubor.Cti(u.offset, src, vstup)) return 0;
+      if (!u.soubor.CtiPoKusech(u.offset, src, vstup, [&](uint64_t) { u.prubeh.Krok(); })) return 0;
       const auto prace = [&](uint64_t od, uint64_t do_, TMinMax& mm, unsigned beh) {
         PrevedAPocitej<Out>(u, od, do_, beh, [&](uint64_t a, uint64_t b) {
           PrevedUsek<In, Out>(src, u.dst, a, b, op, mm);
