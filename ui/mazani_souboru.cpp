@@ -26,10 +26,18 @@ TMazaniSouboru::TMazaniSouboru(TModelSeznamu& model, TRizeniSeznamu& seznam, TSt
                                IHostitelMazani& hostitel, QObject* rodic)
     : QObject(rodic), model_(model), seznam_(seznam), prace_(prace), hostitel_(hostitel) {}
 
-void TMazaniSouboru::PresunSoubor() {
-  const int pocet = static_cast<int>(model_.SouboryVSeznamu());
+bool TMazaniSouboru::Odmitnout() {
+  if (model_.SouboryVSeznamu() == 0 || Sdileny().Koncime) return true;
   // Never while other work runs: the files it reads, and the selection, would change under it.
-  if (pocet == 0 || Sdileny().Koncime || prace_.Zaneprazdneno()) return;
+  // The request is not kept either: a file moved later, unasked, could be another one.
+  if (!prace_.Zaneprazdneno()) return false;
+  hostitel_.PresunOdmitnut();
+  return true;
+}
+
+void TMazaniSouboru::PresunSoubor() {
+  if (Odmitnout()) return;
+  const int pocet = static_cast<int>(model_.SouboryVSeznamu());
   // The lines asked for, as they were when the deletion was asked.
   std::vector<bool> vybrane(static_cast<size_t>(pocet));
   for (int c = 0; c < pocet; ++c) vybrane[static_cast<size_t>(c)] = model_.Vybrany(c);
@@ -77,7 +85,7 @@ void TMazaniSouboru::PresunSoubor() {
 }
 
 void TMazaniSouboru::mi_HromadneMazaniClick() {
-  if (model_.SouboryVSeznamu() == 0 || Sdileny().Koncime || prace_.Zaneprazdneno()) return;
+  if (Odmitnout()) return;
   const int reference = model_.IndexAktualnihoSouboru;
   if (!model_.PlatnaPozice(reference)) return;  // the file shown is the reference
 
