@@ -706,9 +706,10 @@ constexpr uint64_t PrvkuNaKus = uint64_t{1} << 18;
 static_assert(PrvkuNaKus % Blok == 0);
 // The pieces go to the pool's runs in batches of about this long: between two batches the
 // calling thread, outside any job of the pool, reports the progress and offers a reading step.
-// The first batch, of a few million elements per run, measures the pace.
+// The first batch, of one piece per run, measures the pace (a read from a slow disk that
+// takes a piece's time many times over still gives a step after each round of pieces).
 constexpr std::chrono::milliseconds CasDavky{20};
-constexpr uint64_t KusuNaBehPrvniDavky = 8;
+constexpr uint64_t KusuNaBehPrvniDavky = 1;
 
 // Runs cti(od, do_) and then prace(od, do_, mm, run) over [0, n) cut into pieces of PrvkuNaKus
 // elements, which the runs (the calling thread and helper threads) take in order as each gets

@@ -372,6 +372,7 @@ TEST_F(RawSkutecnaTest, FullDecodeReadsTheExifOfThePreview) {
   const TNactenyObraz o = Nacti(Zapis(dng.bajty), false);
   ASSERT_EQ(o.Stav, TStavNacteni::Nacteno) << chyba;
   EXPECT_EQ(prubeh.pozice_, (std::vector<int32_t>{10, 20, 60, 80}));
+  EXPECT_GT(prubeh.kroku, 1);  // the file's read is one; the library's own steps follow
   bool model = false;
   for (const auto& [k, h] : tabulka.radky) model |= k == "Model" && h == "Test DNG";
   EXPECT_TRUE(model);
