@@ -137,7 +137,8 @@ bool TSERsoubor::NactiSerSnimek(uint64_t index, void* buffer, size_t kapacita, I
     return false;
   const auto delka = static_cast<size_t>(velikostSnimku_);
   if (!kroky) return proud_.Cti(pozice, buffer, delka);
-  return proud_.CtiPoKusech(pozice, buffer, delka, [&](uint64_t precteno) { kroky->KrokCteni(precteno, delka); });
+  return proud_.CtiPoKusech(pozice, buffer, delka,
+                            [&](uint64_t precteno) { kroky->KrokCteni(precteno, delka); });
 }
 
 void TSERsoubor::ZavriSerSoubor() { proud_.Zavri(); }

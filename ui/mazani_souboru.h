@@ -42,8 +42,8 @@ class TMazaniSouboru : public QObject {
                  QObject* rodic = nullptr);
 
   // Moves every file selected in the list aside, last line first. Refused while other work
-  // runs (PresunOdmitnut). A file that cannot be moved
-  // gets one message and stays listed, deselected. The moved files leave the list (their
+  // runs (PresunOdmitnut). A file that cannot be moved gets one message and stays listed,
+  // deselected. The moved files leave the list (their
   // records stay, with the thumbnail released), and the file that followed the first moved one
   // is loaded; an emptied list leaves the window empty. A thumbnail run is stopped first and
   // started again afterwards.

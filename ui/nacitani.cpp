@@ -185,7 +185,8 @@ TStavNacteni TNacitani::NactiSerSoubor(const std::string& cesta) {
   emit NovyObraz();
   obraz_.AktualniSnimekSer = 1;
   obraz_.DataObrazu = TDataBlok::Alokuj(static_cast<size_t>(rozmer.Bajtu));
-  if (obraz_.DataObrazu.Prazdny() || !NactiSnimekSer(0, okno_.UkazatelPrubehu())) return TStavNacteni::NelzePouzit;
+  if (obraz_.DataObrazu.Prazdny() || !NactiSnimekSer(0, okno_.UkazatelPrubehu()))
+    return TStavNacteni::NelzePouzit;
   emit PrehravacSer(obraz_.PocetSnimkuSer, ser.PocetCelychSnimku());
   return TStavNacteni::Nacteno;
 }

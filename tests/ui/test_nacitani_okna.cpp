@@ -90,8 +90,10 @@ class TNacitaniOkna : public TOknoTest {
   // A key as the window gets it: posted to the focused control, delivered when messages run.
   static void Posli(int klavesa, bool opakovani = false) {
     QWidget* w = QApplication::focusWidget();
-    QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, klavesa, Qt::NoModifier, QString(), opakovani));
-    QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyRelease, klavesa, Qt::NoModifier, QString(), opakovani));
+    QCoreApplication::postEvent(
+        w, new QKeyEvent(QEvent::KeyPress, klavesa, Qt::NoModifier, QString(), opakovani));
+    QCoreApplication::postEvent(
+        w, new QKeyEvent(QEvent::KeyRelease, klavesa, Qt::NoModifier, QString(), opakovani));
   }
   void OcekavejZobrazeny(uint32_t i) {
     EXPECT_FALSE(V().Prace().Zaneprazdneno());
