@@ -483,6 +483,10 @@ TEST(FitsConversion, LongConversionsGiveReadingStepsAndTheSameSamples) {
       if (vlaken > 1) UvolniVlakna();
       if (vlaken == 1) {
         EXPECT_GE(kroky.kroku, 9);  // after the first read, and after every piece
+      } else {
+        // On the pool: after the first round of one piece per run, however long it took,
+        // and at the end.
+        EXPECT_GE(kroky.kroku, 2);
       }
       if (!kroky.pozice.empty()) {
         EXPECT_TRUE(kroky.podily.empty());  // the member moves the bar itself
