@@ -29,8 +29,12 @@ TMazaniSouboru::TMazaniSouboru(TModelSeznamu& model, TRizeniSeznamu& seznam, TSt
 bool TMazaniSouboru::Odmitnout() {
   if (model_.SouboryVSeznamu() == 0 || Sdileny().Koncime) return true;
   // Never while other work runs: the files it reads, and the selection, would change under it.
-  // The request is not kept either: a file moved later, unasked, could be another one.
-  if (!prace_.Zaneprazdneno()) return false;
+  // Nor while a file or a folder asked for during that work waits to be loaded: the list's line
+  // is then ahead of the image shown. The request is not kept either: a file moved later,
+  // unasked, could be another one.
+  const bool ceka =
+      prace_.Ceka(TPozadavek::Vyber) || prace_.Ceka(TPozadavek::Klavesa) || prace_.Ceka(TPozadavek::Adresar);
+  if (!prace_.Zaneprazdneno() && !ceka) return false;
   hostitel_.PresunOdmitnut();
   return true;
 }

@@ -55,7 +55,7 @@ class TMazaniSouboru : public QObject {
 
  private:
   // Nothing may be moved now: the list is empty or the window closes (silently), or other work
-  // runs (the host says so).
+  // runs or a file asked for meanwhile waits to be loaded (the host says so).
   bool Odmitnout();
 
   TModelSeznamu& model_;

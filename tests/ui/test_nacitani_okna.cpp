@@ -65,9 +65,10 @@ class TNacitaniOkna : public TOknoTest {
     V().Prubeh = pomaly_.get();
     return *pomaly_;
   }
-  // Files f0.fits .. f4.fits, 16-bit samples scaled to floats (read, then converted in pieces
-  // of a quarter million on one thread: five reading steps each), told apart by their width;
-  // f0 shown, the window shown with the focus on a button.
+  // Files f0.fits .. f4.fits, 16-bit samples scaled to floats (read in one piece, then
+  // converted on one thread in pieces of a quarter million, a reading step after each: five or
+  // six steps), told apart by their width; f0 shown, the window shown with the focus on a
+  // button.
   void PetSouboru() {
     for (uint32_t i = 0; i < 5; ++i) {
       const uint32_t w = 1024 + i;
@@ -189,7 +190,7 @@ TEST_F(TNacitaniOkna, StepsDuringALoadEndOnTheLastAskedAndReadNothingBetween) {
 }
 
 // Right, then Delete, during a load: the step is done after it, the Delete moves nothing (now
-// or later) and the status bar says so.
+// or later) and the status bar says so; so does a Delete that comes while the step waits.
 TEST_F(TNacitaniOkna, DeleteDuringALoadMovesNothingAndSaysSo) {
   PetSouboru();
   TPomalyPrubeh& pomaly = Zpomal(std::chrono::milliseconds(10));
@@ -210,6 +211,25 @@ TEST_F(TNacitaniOkna, DeleteDuringALoadMovesNothingAndSaysSo) {
   EXPECT_EQ(H().StavovyRadek->currentMessage().toStdString(), STR_NIC_NEPRESUNUTO);
   EXPECT_EQ(PocetRadku(), 5);
   for (uint32_t i = 0; i < 5; ++i) EXPECT_EQ(::access((Slozka() + Jmeno(i)).c_str(), F_OK), 0) << i;
+  EXPECT_NE(::access((Slozka() + "_smazano_").c_str(), F_OK), 0);
+
+  // A Delete that comes after the load, while the step asked during it still waits to run:
+  // the list is on the next file, the image is not; nothing is moved.
+  H().StavovyRadek->clearMessage();
+  pomaly.cesty.clear();
+  pomaly.priKroku = [&](int krok) {
+    if (pomaly.cesty.size() == 1 && krok == 1) Posli(Qt::Key_Right);
+  };
+  const QMetaObject::Connection poNacteni = QObject::connect(&V(), &TProhlizec::NacitaniSkoncilo, [&] {
+    if (pomaly.cesty.size() == 1) Posli(Qt::Key_Delete);
+  });
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+  Dokonci();
+  QObject::disconnect(poNacteni);
+  EXPECT_EQ(pomaly.cesty, Cesty({1, 2}));
+  OcekavejZobrazeny(2);
+  EXPECT_EQ(H().StavovyRadek->currentMessage().toStdString(), STR_NIC_NEPRESUNUTO);
+  EXPECT_EQ(PocetRadku(), 5);
   EXPECT_NE(::access((Slozka() + "_smazano_").c_str(), F_OK), 0);
 
   // Idle, the same key moves the shown file.
