@@ -16,7 +16,7 @@ std::string STR_NAZEV, STR_CHYBA_SOUBORU, STR_CHYBI_LIBRAW, STR_DATUM_SESTAVENI,
     STR_NELZE_ZAPSAT_DO_SOUBORU, STR_POCET_SOUBORU, STR_DIALOG_OTAZKA, STR_DIALOG_TITULEK,
     STR_NENI_VYBRANO_VICE_SOUBORU, STR_PRIDAT, STR_UPRAVIT, STR_UPRAVENY, STR_PUVODNI, STR_PRESUNUTO,
     STR_PROSEL, STR_NEPROSEL, STR_VYPOCITAVAM_MEDIAN, STR_PRIPRAVENO, STR_BEZ_DOMOVSKE_SLOZKY,
-    STR_PRILIS_VELKY_OBRAZ, STR_NELZE_POSOUDIT;
+    STR_PRILIS_VELKY_OBRAZ, STR_NELZE_POSOUDIT, STR_NIC_NEPRESUNUTO;
 std::string DLG_OTAZKA, DLG_TEXT, DLG_VLASTNI, DLG_ZADEJ;
 
 namespace {
@@ -183,6 +183,7 @@ constexpr std::array<std::string_view, PocetTextu> kCeskeTexty{{
     "Nastavení nelze uložit: uživatel nemá domovskou složku.",  // 158
     "Obrázek je příliš velký pro dostupnou paměť!",  // 159
     "Neposouzeno: některý kanál snímku nemá medián",  // 160
+    "Nic nebylo přesunuto: prohlížeč ještě pracuje.",  // 161
 }};
 
 constexpr std::array<std::string_view, PocetTextu> kAnglickeTexty{{
@@ -347,6 +348,7 @@ constexpr std::array<std::string_view, PocetTextu> kAnglickeTexty{{
     "The settings cannot be saved: the user has no home folder.",  // 158
     "Image is too large for the available memory!",  // 159
     "Not judged: a channel of the image has no median",  // 160
+    "Nothing was moved: the viewer is still busy.",  // 161
 }};
 
 void NaplnCeskeTexty() { Preklady[jzCestina] = kCeskeTexty; }
@@ -405,6 +407,7 @@ const TPromenna kPromenne[] = {
     {158, &STR_BEZ_DOMOVSKE_SLOZKY},
     {159, &STR_PRILIS_VELKY_OBRAZ},
     {160, &STR_NELZE_POSOUDIT},
+    {161, &STR_NIC_NEPRESUNUTO},
 };
 
 constexpr auto P = TDruhTextu::Popisek;

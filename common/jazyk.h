@@ -1,6 +1,6 @@
 // Interface texts in Czech and English and the language switch.
 //
-// All texts live in Preklady (161 per language, UTF-8 constants built into the program). The
+// All texts live in Preklady (162 per language, UTF-8 constants built into the program). The
 // switch NastavJazykHl fills the chosen language's row, copies the message texts into the
 // STR_/DLG_ variables and hands every caption, hint, menu text and column title of the windows
 // to an IJazykOken that the windows implement, so the switch itself needs no toolkit.
@@ -15,18 +15,18 @@
 
 enum TJazyk : int32_t { jzCestina = 0, jzAnglictina = 1 };
 
-inline constexpr int PocetTextu = 161;
+inline constexpr int PocetTextu = 162;
 
 // The language in force; Czech until start-up sets it. Whoever switches sets it first and then
 // calls NastavJazykHl with the same value.
 extern TJazyk KonfJazyk;
 
-// Row per language (index 0 Czech, 1 English), text number 0..160. Both rows start empty; a
+// Row per language (index 0 Czech, 1 English), text number 0..161. Both rows start empty; a
 // switch fills the chosen row and leaves the other as it was. The views refer to constants.
 extern std::array<std::array<std::string_view, PocetTextu>, 2> Preklady;
 
 // Text `cislo` from the row of KonfJazyk (any value other than Czech reads the English row);
-// empty before the first switch and for a number outside 0..160.
+// empty before the first switch and for a number outside 0..161.
 std::string_view Preklad(int cislo);
 
 // Language codes of the settings file.
@@ -82,6 +82,7 @@ extern std::string STR_PRIPRAVENO;                      // 157
 extern std::string STR_BEZ_DOMOVSKE_SLOZKY;             // 158
 extern std::string STR_PRILIS_VELKY_OBRAZ;              // 159
 extern std::string STR_NELZE_POSOUDIT;                  // 160
+extern std::string STR_NIC_NEPRESUNUTO;                 // 161: moving refused while work runs
 // Texts of the sort-order window.
 extern std::string DLG_OTAZKA;   // 70
 extern std::string DLG_TEXT;     // 71

@@ -17,7 +17,13 @@ class IProgress {
   virtual void ZpracujZpravy() {}
   // A point between the fine steps of a long read (a few milliseconds of work each), whatever
   // the bar shows; a caller that keeps its window live lets pending messages run here.
-  virtual void KrokCteni() {}
+  // `hotovo` of `celkem` units of the read are done; both are 0 where the reader moves the bar
+  // itself (FAktualizujPozici), so that the share is only a bar's position for a read that
+  // reports none.
+  virtual void KrokCteni(uint64_t hotovo, uint64_t celkem) {
+    (void)hotovo;
+    (void)celkem;
+  }
 };
 
 // A two-column key/value table. Rows are numbered from 0 below the title row; duplicate keys

@@ -43,6 +43,21 @@ class TCtenySoubor {
   uint64_t Velikost() const { return velikost_; }
   // Reads exactly `delka` bytes at `pozice`; false on error, end of file or a short read.
   bool Cti(uint64_t pozice, void* cil, size_t delka) const;
+  // As Cti, in pieces of KusCteni bytes: after each piece `poKusu(precteno)` is called with the
+  // bytes read so far, so that a long read gives its caller steps (a few milliseconds apart
+  // from the page cache).
+  static constexpr size_t KusCteni = size_t{4} << 20;
+  template <class F>
+  bool CtiPoKusech(uint64_t pozice, void* cil, size_t delka, const F& poKusu) const {
+    auto* p = static_cast<uint8_t*>(cil);
+    for (size_t precteno = 0; precteno < delka;) {
+      const size_t kus = delka - precteno < KusCteni ? delka - precteno : KusCteni;
+      if (!Cti(pozice + precteno, p + precteno, kus)) return false;
+      precteno += kus;
+      poKusu(static_cast<uint64_t>(precteno));
+    }
+    return true;
+  }
   int Fd() const { return fd_; }
 
  private:

@@ -669,8 +669,14 @@ class TPrubeh {
   void Hotovo(uint64_t hotovo) {
     for (; dalsi_ < body_.size() && body_[dalsi_].prah <= hotovo; ++dalsi_) Bod(body_[dalsi_].procento);
   }
-  void Krok() {
-    if (kroky_) kroky_->KrokCteni();
+  // A reading step, `hotovo` of the pass's `celkem` elements converted: the caller is told the
+  // share only when the member reports no progress of its own.
+  void Krok(uint64_t hotovo = 0, uint64_t celkem = 0) {
+    if (!kroky_) return;
+    if (p_)
+      kroky_->KrokCteni(0, 0);
+    else
+      kroky_->KrokCteni(hotovo, celkem);
   }
 
  private:
@@ -701,9 +707,10 @@ constexpr uint64_t PrvkuNaKus = uint64_t{1} << 18;
 static_assert(PrvkuNaKus % Blok == 0);
 // The pieces go to the pool's runs in batches of about this long: between two batches the
 // calling thread, outside any job of the pool, reports the progress and offers a reading step.
-// The first batch, of a few million elements per run, measures the pace.
+// The first batch, of one piece per run, measures the pace (a read from a slow disk that
+// takes a piece's time many times over still gives a step after each round of pieces).
 constexpr std::chrono::milliseconds CasDavky{20};
-constexpr uint64_t KusuNaBehPrvniDavky = 8;
+constexpr uint64_t KusuNaBehPrvniDavky = 1;
 
 // Runs cti(od, do_) and then prace(od, do_, mm, run) over [0, n) cut into pieces of PrvkuNaKus
 // elements, which the runs (the calling thread and helper threads) take in order as each gets
@@ -753,7 +760,7 @@ bool Proved(uint64_t n, unsigned vlaken, TPrubeh& prubeh, TMinMax& mm, const C& 
       naDavku = uint64_t(std::clamp(kusuZaCas, double(behu), double(kusu)));
     }
     prubeh.Hotovo(hotovo.load(std::memory_order_relaxed));
-    prubeh.Krok();
+    prubeh.Krok(hotovo.load(std::memory_order_relaxed), n);
   }
   for (unsigned i = 0; i < behu; ++i) mm.Pridej(dilci[i]);
   return true;
@@ -833,11 +840,11 @@ uint64_t Spust(TUloha& u, const Op& op) {
       };
       return Proved(vzorku, u.vlaken, u.prubeh, u.mm, cti, prace, konec) ? vystup : 0;
     } else {
-      // Wider output: one read into the end of the buffer, converted forward; output sample i
-      // never reaches input sample i + 1, so nothing unread is overwritten, but the runs
-      // depend on each other and stay on one thread.
+      // Wider output: one read into the end of the buffer (in pieces, each a reading step),
+      // converted forward; output sample i never reaches input sample i + 1, so nothing unread
+      // is overwritten, but the runs depend on each other and stay on one thread.
       uint8_t* src = u.dst + (vystup - vstup);
-      if (!u.soubor.Cti(u.offset, src, vstup)) return 0;
+      if (!u.soubor.CtiPoKusech(u.offset, src, vstup, [&](uint64_t) { u.prubeh.Krok(); })) return 0;
       const auto prace = [&](uint64_t od, uint64_t do_, TMinMax& mm, unsigned beh) {
         PrevedAPocitej<Out>(u, od, do_, beh, [&](uint64_t a, uint64_t b) {
           PrevedUsek<In, Out>(src, u.dst, a, b, op, mm);

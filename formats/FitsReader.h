@@ -68,9 +68,12 @@ class TFitsReader {
   // progress (at the quarters of each pass of a member that reports any), at most every
   // 200 ms, on the calling thread; its KrokCteni is called there every few milliseconds (after
   // every piece of about a quarter million elements with one thread, after every batch of
-  // pieces with several), always outside any job of the recompute pool, so that it may let
-  // messages run. `vlaken` > 1 lets large conversions run on that many threads (the calling
-  // thread included), which take the pieces as each gets free; thumbnail workers pass 1.
+  // pieces with several, after every piece of a read made before the conversion), always
+  // outside any job of the recompute pool, so that it may let messages run. A member that
+  // reports no progress tells there the elements converted of all (0 of 0 during a read made
+  // before the conversion); one that reports its own tells 0 of 0. `vlaken` > 1 lets large
+  // conversions run on that many threads (the calling thread included), which take the pieces
+  // as each gets free; thumbnail workers pass 1.
   // `histogram` (may be null) receives the data histograms of the converted samples, counted
   // while they are converted, for the 8-, 16- and 32-bit integer kinds, mono and colour (0 to
   // 9), and the 64- and 80-bit float kinds (14, 15), of at most 2^32 - 1 pixels: 65,536 bins

@@ -126,7 +126,7 @@ uint64_t TSERsoubor::OtevriSerSoubor(const std::string& cesta, IKeyValueTable* t
   return pocetSnimku_;
 }
 
-bool TSERsoubor::NactiSerSnimek(uint64_t index, void* buffer, size_t kapacita) {
+bool TSERsoubor::NactiSerSnimek(uint64_t index, void* buffer, size_t kapacita, IProgress* kroky) {
   if (!proud_.Otevreny() || index >= pocetSnimku_ || buffer == nullptr || kapacita < velikostSnimku_)
     return false;
   uint64_t posun = 0;
@@ -135,7 +135,10 @@ bool TSERsoubor::NactiSerSnimek(uint64_t index, void* buffer, size_t kapacita) {
   if (!NasobBezpecne(index, velikostSnimku_, posun) || !SectiBezpecne(VelikostHlavickySer, posun, pozice) ||
       !SectiBezpecne(pozice, velikostSnimku_, konec) || konec > proud_.Velikost())
     return false;
-  return proud_.Cti(pozice, buffer, static_cast<size_t>(velikostSnimku_));
+  const auto delka = static_cast<size_t>(velikostSnimku_);
+  if (!kroky) return proud_.Cti(pozice, buffer, delka);
+  return proud_.CtiPoKusech(pozice, buffer, delka,
+                            [&](uint64_t precteno) { kroky->KrokCteni(precteno, delka); });
 }
 
 void TSERsoubor::ZavriSerSoubor() { proud_.Zavri(); }

@@ -43,7 +43,9 @@ class TSERsoubor {
   // Reads frame `index` (from 0) into `buffer`, which holds `kapacita` bytes. False without
   // touching the buffer when the index is not below PocetSnimku(), the buffer is smaller than
   // VelikostSnimku() or the reader is closed; false when the frame lies past the file's end.
-  bool NactiSerSnimek(uint64_t index, void* buffer, size_t kapacita);
+  // With `kroky` (user-interface thread only) the frame is read in pieces, each followed by a
+  // reading step (KrokCteni with the bytes read of the frame's).
+  bool NactiSerSnimek(uint64_t index, void* buffer, size_t kapacita, IProgress* kroky = nullptr);
 
   // Closes the file; PocetSnimku() keeps its value, later reads fail.
   void ZavriSerSoubor();

@@ -21,6 +21,8 @@ void NajdiVstupy(void* knihovna, TLibRawFunkce& f) {
   f.jmeno = reinterpret_cast<decltype(f.jmeno)>(dlsym(knihovna, #jmeno));
   KELVORA_LIBRAW_VSTUPY(KELVORA_LIBRAW_NAJDI)
 #undef KELVORA_LIBRAW_NAJDI
+  f.libraw_set_progress_handler = reinterpret_cast<decltype(f.libraw_set_progress_handler)>(
+      dlsym(knihovna, "libraw_set_progress_handler"));
 }
 }  // namespace
 

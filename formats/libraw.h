@@ -87,12 +87,19 @@ struct libraw_processed_image_t {
   X(libraw_get_lensinfo, libraw_lensinfo_t*, (libraw_data_t*))                           \
   X(libraw_get_imgother, libraw_imgother_t*, (libraw_data_t*))
 
+// LibRaw's progress callback: called by the decoder between the steps of its work with the
+// stage (a LibRaw_progress bit), the step of the stage and the steps expected; 0 lets the work
+// go on.
+using TLibRawPrubeh = int (*)(void* data, int stage, int iteration, int expected);
+
 // One pointer per entry point, named after the function; null until looked up. Tests fill a
 // table of their own and install it with PouzijLibRawFunkce.
 struct TLibRawFunkce {
 #define KELVORA_LIBRAW_CLEN(jmeno, vysledek, parametry) vysledek(*jmeno) parametry = nullptr;
   KELVORA_LIBRAW_VSTUPY(KELVORA_LIBRAW_CLEN)
 #undef KELVORA_LIBRAW_CLEN
+  // Looked up after the others and used when present (a library without it still decodes).
+  void (*libraw_set_progress_handler)(libraw_data_t*, TLibRawPrubeh, void* data) = nullptr;
 };
 
 // The entry points in force, and whether RAW decoding is available: set only when every entry

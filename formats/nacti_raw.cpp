@@ -3,6 +3,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <thread>
 
 #include "common/pamet.h"
 #include "common/soubor_io.h"
@@ -23,10 +24,22 @@ void Hlas(IProgress* prubeh, int32_t pozice) {
   prubeh->ZpracujZpravy();
 }
 
+// The decoder's progress callback: a reading step on the thread that runs the load (never on
+// a thread of the library's own).
+struct TKrokyDekoderu {
+  IProgress* prubeh;
+  std::thread::id vlakno;
+  static int Krok(void* data, int, int, int) {
+    const auto* k = static_cast<const TKrokyDekoderu*>(data);
+    if (std::this_thread::get_id() == k->vlakno) k->prubeh->KrokCteni(0, 0);
+    return 0;
+  }
+};
+
 // Reads the whole file into `soubor`, a buffer of this load alone (a nested load, run while
 // this one lets messages be processed, reads into its own). False when the file is over
-// NejvetsiRawSoubor.
-bool NactiCelySoubor(const std::string& cesta, TDataBlok& soubor, size_t& delka) {
+// NejvetsiRawSoubor. Each piece read is a reading step of `prubeh` (may be null).
+bool NactiCelySoubor(const std::string& cesta, TDataBlok& soubor, size_t& delka, IProgress* prubeh) {
   delka = 0;
   TCtenySoubor f;
   switch (f.Otevri(cesta)) {
@@ -43,7 +56,10 @@ bool NactiCelySoubor(const std::string& cesta, TDataBlok& soubor, size_t& delka)
   if (velikost > NejvetsiRawSoubor) return false;
   soubor = TDataBlok::Alokuj(static_cast<size_t>(velikost));
   if (!soubor) throw TChybaRaw{"Not enough memory to read the file"};
-  if (velikost > 0 && !f.Cti(0, soubor.Data(), static_cast<size_t>(velikost)))
+  const auto krok = [prubeh](uint64_t) {
+    if (prubeh) prubeh->KrokCteni(0, 0);
+  };
+  if (velikost > 0 && !f.CtiPoKusech(0, soubor.Data(), static_cast<size_t>(velikost), krok))
     throw TChybaRaw{"Cannot read file: " + cesta};
   delka = static_cast<size_t>(velikost);
   return true;
@@ -148,9 +164,13 @@ void NactiRawSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* p
     // the load.
     TDataBlok soubor;
     size_t delka = 0;
-    if (!NactiCelySoubor(cesta, soubor, delka)) return;  // over NejvetsiRawSoubor
+    if (!NactiCelySoubor(cesta, soubor, delka, prubeh)) return;  // over NejvetsiRawSoubor
+    // The decoder's own steps keep the window live where the library reports them.
+    TKrokyDekoderu kroky{prubeh, std::this_thread::get_id()};
     TLibRawDekoder dekoder(LibRaw.libraw_init(0));
     if (!dekoder) throw TChybaRaw{"LibRaw cannot create a decoder"};
+    if (prubeh && LibRaw.libraw_set_progress_handler)
+      LibRaw.libraw_set_progress_handler(dekoder.get(), &TKrokyDekoderu::Krok, &kroky);
     Hlas(prubeh, 10);
     if (LibRaw.libraw_open_buffer(dekoder.get(), soubor.Data(), delka) != 0) return;
     TNactenyObraz vysledek;

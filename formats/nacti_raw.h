@@ -15,7 +15,9 @@ inline constexpr const char* PrefixChybyRaw = "Nastala chyba: ";
 // Files above this size are refused (status 1).
 inline constexpr uint64_t NejvetsiRawSoubor = uint64_t(2) << 30;
 
-// Loads `cesta` into `obraz`. User-interface thread only (it calls prubeh->ZpracujZpravy()).
+// Loads `cesta` into `obraz`. User-interface thread only (it calls prubeh->ZpracujZpravy()
+// after each position, and prubeh->KrokCteni between the pieces of the file's read and at the
+// decoder's own progress steps, where the library offers them).
 //
 // nahled true: the embedded JPEG preview, kind 17 (rdRawRGB8), class 0; progress 10, 20, 40, 60.
 // nahled false: the full decode, kind 16 (rdRawRGB16), class 1; progress 10, 20, 60, 80.

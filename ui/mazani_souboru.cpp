@@ -26,10 +26,22 @@ TMazaniSouboru::TMazaniSouboru(TModelSeznamu& model, TRizeniSeznamu& seznam, TSt
                                IHostitelMazani& hostitel, QObject* rodic)
     : QObject(rodic), model_(model), seznam_(seznam), prace_(prace), hostitel_(hostitel) {}
 
-void TMazaniSouboru::PresunSoubor() {
-  const int pocet = static_cast<int>(model_.SouboryVSeznamu());
+bool TMazaniSouboru::Odmitnout() {
+  if (model_.SouboryVSeznamu() == 0 || Sdileny().Koncime) return true;
   // Never while other work runs: the files it reads, and the selection, would change under it.
-  if (pocet == 0 || Sdileny().Koncime || prace_.Zaneprazdneno()) return;
+  // Nor while a file or a folder asked for during that work waits to be loaded: the list's line
+  // is then ahead of the image shown. The request is not kept either: a file moved later,
+  // unasked, could be another one.
+  const bool ceka =
+      prace_.Ceka(TPozadavek::Vyber) || prace_.Ceka(TPozadavek::Klavesa) || prace_.Ceka(TPozadavek::Adresar);
+  if (!prace_.Zaneprazdneno() && !ceka) return false;
+  hostitel_.PresunOdmitnut();
+  return true;
+}
+
+void TMazaniSouboru::PresunSoubor() {
+  if (Odmitnout()) return;
+  const int pocet = static_cast<int>(model_.SouboryVSeznamu());
   // The lines asked for, as they were when the deletion was asked.
   std::vector<bool> vybrane(static_cast<size_t>(pocet));
   for (int c = 0; c < pocet; ++c) vybrane[static_cast<size_t>(c)] = model_.Vybrany(c);
@@ -77,7 +89,7 @@ void TMazaniSouboru::PresunSoubor() {
 }
 
 void TMazaniSouboru::mi_HromadneMazaniClick() {
-  if (model_.SouboryVSeznamu() == 0 || Sdileny().Koncime || prace_.Zaneprazdneno()) return;
+  if (Odmitnout()) return;
   const int reference = model_.IndexAktualnihoSouboru;
   if (!model_.PlatnaPozice(reference)) return;  // the file shown is the reference
 

@@ -185,16 +185,17 @@ TStavNacteni TNacitani::NactiSerSoubor(const std::string& cesta) {
   emit NovyObraz();
   obraz_.AktualniSnimekSer = 1;
   obraz_.DataObrazu = TDataBlok::Alokuj(static_cast<size_t>(rozmer.Bajtu));
-  if (obraz_.DataObrazu.Prazdny() || !NactiSnimekSer(0)) return TStavNacteni::NelzePouzit;
+  if (obraz_.DataObrazu.Prazdny() || !NactiSnimekSer(0, okno_.UkazatelPrubehu()))
+    return TStavNacteni::NelzePouzit;
   emit PrehravacSer(obraz_.PocetSnimkuSer, ser.PocetCelychSnimku());
   return TStavNacteni::Nacteno;
 }
 
-bool TNacitani::NactiSnimekSer(uint64_t index) {
+bool TNacitani::NactiSnimekSer(uint64_t index, IProgress* kroky) {
   TDataBlok& data = obraz_.DataObrazu;
   if (!obraz_.SerSoubor || data.Prazdny()) return false;
   ++obraz_.VerzeDat;
-  return obraz_.SerSoubor->NactiSerSnimek(index, data.Data(), data.Velikost());
+  return obraz_.SerSoubor->NactiSerSnimek(index, data.Data(), data.Velikost(), kroky);
 }
 
 bool TNacitani::SouborZmizel() {

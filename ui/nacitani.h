@@ -49,8 +49,9 @@ class TNacitani : public QObject {
   // superpixel and histogram bitmaps.
   void UvolniData(bool iBitmapy);
   // Reads frame `index` (from 0) of the open SER file into the buffer; false (the buffer
-  // unchanged) without a reader, past the last frame or when the read fails.
-  bool NactiSnimekSer(uint64_t index);
+  // unchanged) without a reader, past the last frame or when the read fails. `kroky` (the
+  // load's progress, may be null) gets the read's steps.
+  bool NactiSnimekSer(uint64_t index, IProgress* kroky = nullptr);
   // Whether the shown file is gone from its folder (deleted while a SER video plays, whose open
   // reader could read on): then the image ends as a load of a missing file does.
   bool SouborZmizel();

@@ -224,6 +224,7 @@ class TProhlizec : public QObject,
   void AdresarSeCte(const std::string& adresar);      // a folder is about to be read: the caption
   void SouboryNacteny();                              // the folder gave files
   void SeznamPrazdny();                               // the folder gave none, or the last went
+  void NicNepresunuto();                              // moving refused while work ran
   void PocetSouboruZmenen(size_t souboru);            // the number of listed files changed
   void ZamereniPohledu();                             // the view takes the focus
   // Options and views.
@@ -278,6 +279,7 @@ class TProhlizec : public QObject,
   IMessageBox* Zpravy() override { return OknoZpravy; }
   bool ZastavNahledy() override;
   void PocetSouboruZmenenPoPresunu() override { emit PocetSouboruZmenen(seznam_.SouboryVSeznamu()); }
+  void PresunOdmitnut() override { emit NicNepresunuto(); }
   void VytvorNahledy() override { PozadejNahledy(-1); }
   void RozmistiNahledy() override { emit MrizkaZastarala(); }
   uint64_t ZobrazHromadneMazani(TPodkladyHromadnehoMazani podklady) override;

@@ -1,12 +1,14 @@
 #include "ui/prubeh_nacitani.h"
 
 #include <QWidget>
+#include <algorithm>
 
 #include "common/UkazatelPrubehu.h"
 
 void TPrubehNacitani::Zacni() {
   if (pruh_) pruh_->FAktualizujPozici(0);
   ceka_ = true;
+  zacatek_ = zpravy_ = THodiny::now();
 }
 
 void TPrubehNacitani::Skonci() {
@@ -32,7 +34,18 @@ void TPrubehNacitani::NastavViditelny(bool viditelny) {
 }
 
 void TPrubehNacitani::ZpracujZpravy() {
+  zpravy_ = THodiny::now();
+  if (ceka_ && zpravy_ - zacatek_ >= ZobrazitPo) Ukaz();
   if (pruh_) pruh_->ZpracujZpravy();
+}
+
+void TPrubehNacitani::KrokCteni(uint64_t hotovo, uint64_t celkem) {
+  if (THodiny::now() - zpravy_ < OdstupZprav) return;
+  // The bar follows the share once the strip shows (the positions a reader reports, if any,
+  // are told without one).
+  if (celkem > 0 && !ceka_ && pruh_)
+    pruh_->FAktualizujPozici(static_cast<int32_t>(std::min(hotovo, celkem) * 100 / celkem));
+  ZpracujZpravy();
 }
 
 void TPrubehNacitani::MedianPripravPrubeh(int32_t pocetKanalu) {

@@ -70,6 +70,8 @@ void TStavovyRadek::Propoj() {
     for (uint8_t panel : {2, 3, 5}) AktualizujTextPanelu(panel, QString());
   });
   connect(&p, &TProhlizec::PocetSouboruZmenen, this, &TStavovyRadek::ZobrazPocetSouboru);
+  connect(&p, &TProhlizec::NicNepresunuto, this,
+          [this] { showMessage(Q(STR_NIC_NEPRESUNUTO), TrvaniZpravyMs); });
   connect(&p.Vykresleni(), &TRizeniVykresleni::CasyZmeneny, this, &TStavovyRadek::AktualizujCasy);
   connect(&p, &TProhlizec::ChybaVykresleni, this, [this](const QString& duvod) {
     AktualizujTextPanelu(5, Q(STR_CHYBA) + ": " + duvod);

@@ -1,7 +1,8 @@
 // The status bar `StavovyRadek`: six panels (0 the version, 1 the number of files, 2 the
 // resolution or the load-failure text, 3 the data type, 4 the interpolation mode, 5 the load,
 // recompute and redraw times), each set through AktualizujTextPanelu, which fits the panel's
-// width to its text. It follows the viewer's signals. User-interface thread only.
+// width to its text. A message (a refused move) stands over the panels for a while. It follows
+// the viewer's signals. User-interface thread only.
 #pragma once
 
 #include <QElapsedTimer>
@@ -33,6 +34,8 @@ class TStavovyRadek : public QStatusBar {
   static constexpr int IntervalCasuMs = 200;
   // Panel 1: "Number of files: n".
   void ZobrazPocetSouboru(size_t souboru);
+  // How long a message over the panels stays (a refused move).
+  static constexpr int TrvaniZpravyMs = 5000;
   // Panel 3 from a data kind.
   void ZobrazVPaneluDatovyTypSouboru(TReprezentaceDat typ);
 

@@ -161,6 +161,7 @@ const TPromennaTestu kPromenne[] = {
     {137, &STR_PUVODNI}, {153, &STR_PRESUNUTO}, {154, &STR_PROSEL}, {155, &STR_NEPROSEL},
     {156, &STR_VYPOCITAVAM_MEDIAN}, {157, &STR_PRIPRAVENO}, {158, &STR_BEZ_DOMOVSKE_SLOZKY},
     {159, &STR_PRILIS_VELKY_OBRAZ}, {160, &STR_NELZE_POSOUDIT},
+    {161, &STR_NIC_NEPRESUNUTO},
 };
 
 }  // namespace
@@ -202,6 +203,7 @@ TEST_F(Jazyk, TextsAreExactTyposIncluded) {
       {158, "Nastavení nelze uložit: uživatel nemá domovskou složku.", "The settings cannot be saved: the user has no home folder."},
       {159, "Obrázek je příliš velký pro dostupnou paměť!", "Image is too large for the available memory!"},
       {160, "Neposouzeno: některý kanál snímku nemá medián", "Not judged: a channel of the image has no median"},
+      {161, "Nic nebylo přesunuto: prohlížeč ještě pracuje.", "Nothing was moved: the viewer is still busy."},
   };
   Prepni(jzCestina);
   Prepni(jzAnglictina);

@@ -441,11 +441,17 @@ TEST(FitsConversion, ProgressIsReportedAtMostEvery200Ms) {
 }
 
 // A long conversion offers its caller a reading step after each piece it converts, also for
-// the members that move no progress bar, and its result is the same as in one piece.
+// the members that move no progress bar, and its result is the same as in one piece. A member
+// that reports no progress tells the share of its elements converted at its steps, rising to
+// the whole; one that reports its own tells none.
 TEST(FitsConversion, LongConversionsGiveReadingStepsAndTheSameSamples) {
   struct TKroky : TZaznamPrubehu {
     int kroku = 0;
-    void KrokCteni() override { ++kroku; }
+    std::vector<std::pair<uint64_t, uint64_t>> podily;  // (done, of all), 0 of 0 left out
+    void KrokCteni(uint64_t hotovo, uint64_t celkem) override {
+      ++kroku;
+      if (hotovo || celkem) podily.emplace_back(hotovo, celkem);
+    }
   };
   const uint64_t w = 2049, h = 2049;  // odd: the steps' borders fall inside blocks of 64
   const TPripadDruhu pripady[] = {
@@ -470,11 +476,27 @@ TEST(FitsConversion, LongConversionsGiveReadingStepsAndTheSameSamples) {
       ASSERT_TRUE(r.ReadHeader());
       std::vector<uint8_t> b(r.VelikostVystupu());
       TKroky kroky;
+      TKrokoveHodiny::krok = 250;  // every checkpoint of a member that reports is reported
+      r.Hodiny = &TKrokoveHodiny::Ted;
       if (vlaken > 1) VytvorVlakna(vlaken - 1);
       ASSERT_EQ(r.ReadImage(b.data(), b.size(), &kroky, vlaken), b.size());
       if (vlaken > 1) UvolniVlakna();
       if (vlaken == 1) {
         EXPECT_GE(kroky.kroku, 9);  // after the first read, and after every piece
+      } else {
+        // On the pool: after the first round of one piece per run, however long it took,
+        // and at the end.
+        EXPECT_GE(kroky.kroku, 2);
+      }
+      if (!kroky.pozice.empty()) {
+        EXPECT_TRUE(kroky.podily.empty());  // the member moves the bar itself
+      } else {
+        ASSERT_FALSE(kroky.podily.empty());
+        EXPECT_EQ(kroky.podily.back(), std::make_pair(w * h, w * h));
+        for (size_t i = 1; i < kroky.podily.size(); ++i) {
+          EXPECT_LE(kroky.podily[i - 1].first, kroky.podily[i].first);
+          EXPECT_EQ(kroky.podily[i].second, w * h);
+        }
       }
       bool shoda = true;
       for (uint64_t i = 0; i < vzorku && shoda; ++i) {

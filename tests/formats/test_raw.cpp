@@ -102,6 +102,33 @@ TEST_F(RawTest, FullDecodeCopiesTheImage) {
   OcekavejUklizeno();
 }
 
+// The file's read and the decoder's progress callbacks on the load's own thread are reading
+// steps, between the progress positions; a library without the callback decodes all the same.
+TEST_F(RawTest, TheReadAndTheDecodersOwnStepsAreReadingSteps) {
+  struct TZaznam : IProgress {
+    std::string udalosti;
+    void FAktualizujPozici(int32_t p) override { udalosti += std::to_string(p) + " "; }
+    void NastavViditelny(bool) override {}
+    void KrokCteni(uint64_t hotovo, uint64_t celkem) override {
+      udalosti += hotovo || celkem ? "share " : "step ";
+    }
+  };
+  const std::string cesta = Zapis({1, 2, 3});
+  for (bool sePrubehem : {true, false}) {
+    SCOPED_TRACE(sePrubehem);
+    TLibRawFunkce f = FalesneFunkce();
+    if (!sePrubehem) f.libraw_set_progress_handler = nullptr;
+    PouzijLibRawFunkce(f);
+    Falesna().obraz = FalesnyObraz16(2, 2);
+    Falesna().nahled.existuje = false;
+    TZaznam zaznam;
+    TNactenyObraz o;
+    NactiRawSoubor(o, cesta, &zaznam, nullptr, false);
+    EXPECT_EQ(o.Stav, TStavNacteni::Nacteno);
+    EXPECT_EQ(zaznam.udalosti, sePrubehem ? "step 10 20 step step 60 80 " : "step 10 20 60 80 ");
+  }
+}
+
 TEST_F(RawTest, FullDecodeWithABitmapPreviewHasNoExif) {
   Falesna().obraz = FalesnyObraz16(2, 2);
   Falesna().nahled = FalesnyObraz16(1, 1);  // a bitmap, not a JPEG
@@ -345,6 +372,7 @@ TEST_F(RawSkutecnaTest, FullDecodeReadsTheExifOfThePreview) {
   const TNactenyObraz o = Nacti(Zapis(dng.bajty), false);
   ASSERT_EQ(o.Stav, TStavNacteni::Nacteno) << chyba;
   EXPECT_EQ(prubeh.pozice_, (std::vector<int32_t>{10, 20, 60, 80}));
+  EXPECT_GT(prubeh.kroku, 1);  // the file's read is one; the library's own steps follow
   bool model = false;
   for (const auto& [k, h] : tabulka.radky) model |= k == "Model" && h == "Test DNG";
   EXPECT_TRUE(model);

@@ -66,6 +66,35 @@ TEST_F(SerTest, EveryColorIdAndDepthReadsRawFrames) {
   }
 }
 
+// A frame read with steps: the same bytes, read in pieces, each followed by a step that tells
+// the bytes read of the frame's; a frame that is not wholly in the file gives no steps.
+TEST_F(SerTest, AFrameReadWithStepsTellsTheBytesRead) {
+  struct TKroky : IProgress {
+    std::vector<std::pair<uint64_t, uint64_t>> kroky;
+    void FAktualizujPozici(int32_t) override {}
+    void NastavViditelny(bool) override {}
+    void KrokCteni(uint64_t hotovo, uint64_t celkem) override { kroky.emplace_back(hotovo, celkem); }
+  };
+  SerHlavicka h;
+  h.sirka = 4096;
+  h.vyska = 768;
+  h.hloubka = 16;  // 6 MiB: two pieces
+  h.pocetSnimku = 3;  // the third is not in the file
+  const std::string cesta = Zapis(SerSoubor(h, 2));
+  TSERsoubor ser;
+  ASSERT_EQ(ser.OtevriSerSoubor(cesta, nullptr), 3u);
+  const uint64_t bajtu = ser.VelikostSnimku();
+  std::vector<uint8_t> buf(bajtu);
+  TKroky kroky;
+  ASSERT_TRUE(ser.NactiSerSnimek(1, buf.data(), buf.size(), &kroky));
+  EXPECT_EQ(buf, SerSnimek(h, 1));
+  const uint64_t kus = TCtenySoubor::KusCteni;
+  EXPECT_EQ(kroky.kroky, (std::vector<std::pair<uint64_t, uint64_t>>{{kus, bajtu}, {bajtu, bajtu}}));
+  kroky.kroky.clear();
+  EXPECT_FALSE(ser.NactiSerSnimek(2, buf.data(), buf.size(), &kroky));
+  EXPECT_TRUE(kroky.kroky.empty());
+}
+
 TEST_F(SerTest, HeaderRowsInOrder) {
   SerHlavicka h;
   h.fileId = "ABCDEFGHIJKLMN";  // 14 bytes, no zero byte: taken whole

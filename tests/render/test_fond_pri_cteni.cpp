@@ -29,7 +29,7 @@ class TPrubehSPrekreslenim : public IProgress {
   }
   void FAktualizujPozici(int32_t) override { Prekresli(); }
   void NastavViditelny(bool) override {}
-  void KrokCteni() override { Prekresli(); }
+  void KrokCteni(uint64_t, uint64_t) override { Prekresli(); }
 
   int volani = 0;        // reports and reading steps
   int vJobuFondu = 0;    // of them while a job of the recompute pool ran

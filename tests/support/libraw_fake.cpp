@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace {
 FalesnaLibRaw g_stav;
@@ -32,6 +33,7 @@ TLibRawFunkce FalesneFunkce() {
   f.libraw_init = [](unsigned) -> libraw_data_t* {
     if (g_stav.initSelze) return nullptr;
     ++g_stav.init;
+    g_stav.prubeh = nullptr;  // a new handle has no callback
     return reinterpret_cast<libraw_data_t*>(&g_handle);
   };
   f.libraw_open_buffer = [](libraw_data_t*, const void* p, size_t n) {
@@ -42,7 +44,18 @@ TLibRawFunkce FalesneFunkce() {
   };
   f.libraw_unpack = [](libraw_data_t*) { return ++g_stav.unpack, g_stav.vysledekUnpack; };
   f.libraw_unpack_thumb = [](libraw_data_t*) { return ++g_stav.unpackThumb, g_stav.vysledekUnpackThumb; };
-  f.libraw_dcraw_process = [](libraw_data_t*) { return ++g_stav.process, g_stav.vysledekProcess; };
+  f.libraw_dcraw_process = [](libraw_data_t*) {
+    if (g_stav.prubeh) {
+      g_stav.prubeh(g_stav.prubehData, 1, 0, 3);
+      std::thread([] { g_stav.prubeh(g_stav.prubehData, 1, 1, 3); }).join();
+      g_stav.prubeh(g_stav.prubehData, 1, 2, 3);
+    }
+    return ++g_stav.process, g_stav.vysledekProcess;
+  };
+  f.libraw_set_progress_handler = [](libraw_data_t*, TLibRawPrubeh cb, void* data) {
+    g_stav.prubeh = cb;
+    g_stav.prubehData = data;
+  };
   f.libraw_dcraw_make_mem_image = [](libraw_data_t*, int* e) {
     if (e) *e = 0;
     return Vydej(g_stav.obraz);

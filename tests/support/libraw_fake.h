@@ -31,11 +31,16 @@ struct FalesnaLibRaw {
   int init = 0, close = 0, freeImage = 0, unpack = 0, unpackThumb = 0, process = 0;
   int vydanoZaznamu = 0, uvolnenoZaznamu = 0;
   int outputBps = -1, noAutoBright = -1, outputColor = -1;
+  // The progress callback set on the handle: dcraw_process calls it three times, the second
+  // from a thread of its own (as a library's worker thread would).
+  TLibRawPrubeh prubeh = nullptr;
+  void* prubehData = nullptr;
 };
 
 // The state the fake entry points use; reset by PouzijFalesnouLibRaw.
 FalesnaLibRaw& Falesna();
-// The fake table (every entry point the loader calls, plus the version pair).
+// The fake table (every entry point the loader calls, plus the version pair and the progress
+// callback's setter).
 TLibRawFunkce FalesneFunkce();
 // Resets the state and installs the fake table (PodporaRaw becomes true).
 void PouzijFalesnouLibRaw();

@@ -33,9 +33,11 @@ class PrubehVPameti : public IProgress {
   void FAktualizujPozici(int32_t pozice) override { pozice_.push_back(pozice); }
   void NastavViditelny(bool) override {}
   void ZpracujZpravy() override { ++zpravy; }
+  void KrokCteni(uint64_t, uint64_t) override { ++kroku; }
 
   std::vector<int32_t> pozice_;
   int zpravy = 0;
+  int kroku = 0;
 };
 
 // Writes bytes to a file; aborts the test program on failure.
