@@ -195,7 +195,7 @@ std::string MapujSHistogramyDat(TFondVlaken& fond, std::span<TVlaknoPrepoctu> ul
                                 const TObrazKVykresleni& o, TUlohaZobrazeni& uloha,
                                 THistogramyVystupu& sumy) {
   const bool znamy = o.VerzeDat != 0 && v.VerzeHistogramuDat == o.VerzeDat && v.HistogramyDatJakoPruchod &&
-                     MapujeBezPocitaniDat(o.TypDat);
+                     MapujeBezPocitaniDat(MapovanyTyp(o.TypDat, o.Rozsah));
   uloha.BezPocitani = znamy;
   if (std::string chyba = SpustUlohu(fond, ulohy, uloha); !chyba.empty()) return chyba;
   if (znamy && MapujeTabulkou(o.TypDat))
@@ -415,7 +415,7 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
     TVystupPixelu vystup{bmp.Pixely.data(), uint64_t(bmp.PixeluNaRadek), {}};
     if (fz) zmenseni = PripravZmenseni(v, o, fz, vystup.Zmenseni);
 
-    const TVstupUlohy vstup{Vzorky(o), o.TypDat, 0, 0, &kusy};
+    const TVstupUlohy vstup{Vzorky(o), o.TypDat, 0, 0, &kusy, o.Rozsah};
     const TMapovani mapovani = MapovaniOvladani(o, ov);
     const bool jakoPruchod = RenderPocitaJakoPruchod(o, ov.VybranyVzor);
     THistogramyVystupu sumy{};
@@ -466,7 +466,7 @@ bool ZjistiHistogram(IRenderHost& host, TFondVlaken& fond, std::span<TVlaknoPrep
   TKusyPrepoctu kusy;
   kusy.Celkem = prvku;
   kusy.Kus = n == 1 ? prvku : std::max<uint64_t>(uint64_t(1) << 16, prvku / (KusuNaVlakno * n));
-  TUlohaHistogramu uloha{{Vzorky(o), o.TypDat, 0, 0, &kusy}};
+  TUlohaHistogramu uloha{{Vzorky(o), o.TypDat, 0, 0, &kusy, o.Rozsah}};
   TVystupyVykresleni& v = host.Vystupy();
   try {
     if (!SpustUlohu(fond, ulohy, uloha).empty()) {

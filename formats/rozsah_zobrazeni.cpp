@@ -1,0 +1,231 @@
+#include "formats/rozsah_zobrazeni.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "common/histogram_dat.h"
+#include "common/paralelne.h"
+#include "formats/nacti_fit.h"
+
+namespace {
+
+constexpr double Nekonecno = std::numeric_limits<double>::infinity();
+constexpr uint64_t Blok = 64;
+
+// The order of a finite magnitude a (>= 0).
+inline int Rad(double a) { return static_cast<int>(std::bit_cast<uint64_t>(a) >> 52); }
+
+// Calls f(value of sample i) for the `pocet` samples at `data` of kind `typ`, a routine made
+// for each kind.
+template <class F>
+void PoHodnotach(TReprezentaceDat typ, const TPrevodHodnot& pr, const F& f) {
+  const auto cele = [&](auto vzor) {
+    using T = decltype(vzor);
+    f([&pr](const uint8_t* p, uint64_t i) {
+      return pr.Nula + pr.Meritko * static_cast<double>(static_cast<int64_t>(CtiVzorek<T>(p + i * sizeof(T))) - pr.Posun);
+    });
+  };
+  switch (typ) {
+    case rdU32: case rdS32: case rdRGB32: return cele(uint32_t{});
+    case rdS64:
+      return f([](const uint8_t* p, uint64_t i) { return static_cast<double>(CtiVzorek<int64_t>(p + i * 8)); });
+    case rdF32: case rdRGBF32:
+      return f([](const uint8_t* p, uint64_t i) { return static_cast<double>(CtiVzorek<float>(p + i * 4)); });
+    case rdF64: return f([](const uint8_t* p, uint64_t i) { return CtiVzorek<double>(p + i * 8); });
+    case rdF80:
+      return f([](const uint8_t* p, uint64_t i) { return static_cast<double>(CtiVzorek<long double, 10>(p + i * 10)); });
+    default: return;
+  }
+}
+
+}  // namespace
+
+int RadOdlehlych(const uint64_t* pocty, uint64_t nejvic) {
+  uint64_t nad = 0;     // values at and above the order walked
+  int nejnizsi = -1;    // the lowest order of them that holds any
+  int prazdnych = 0;    // empty orders right below it
+  int vysledek = -1;
+  for (int r = RaduHodnot - 1; r >= 0; --r) {
+    if (pocty[r] == 0) {
+      ++prazdnych;
+      continue;
+    }
+    if (nad > 0 && prazdnych >= MezeraRadu) vysledek = nejnizsi;
+    nad += pocty[r];
+    if (nad > nejvic) break;
+    nejnizsi = r;
+    prazdnych = 0;
+  }
+  return vysledek;
+}
+
+TSberRozsahu::TSberRozsahu(TReprezentaceDat typ, const TPrevodHodnot& prevod)
+    : typ_(typ), prevod_(prevod), min_(Nekonecno), max_(-Nekonecno), bloky_(RaduHodnot, 0) {}
+
+void TSberRozsahu::Pridej(const void* data, uint64_t pocet) {
+  const auto* d = static_cast<const uint8_t*>(data);
+  PoHodnotach(typ_, prevod_, [&](const auto& hodnota) {
+    double lo = min_, hi = max_;
+    uint64_t konecnych = 0;
+    for (uint64_t i = 0; i < pocet; i += Blok) {
+      const uint64_t m = std::min(Blok, pocet - i);
+      double velikost = -1;  // of the block's largest finite magnitude; none yet
+      for (uint64_t j = i; j < i + m; ++j) {
+        const double x = hodnota(d, j), a = std::fabs(x);
+        const bool konecna = a <= std::numeric_limits<double>::max();
+        lo = konecna && x < lo ? x : lo;
+        hi = konecna && x > hi ? x : hi;
+        velikost = konecna && a > velikost ? a : velikost;
+        konecnych += konecna;
+      }
+      if (velikost >= 0) ++bloky_[static_cast<size_t>(Rad(velikost))];
+    }
+    min_ = lo;
+    max_ = hi;
+    konecnych_ += konecnych;
+  });
+}
+
+bool TSberRozsahu::MozneOdlehle() const {
+  // A block holding an extreme value has its largest magnitude at the extreme's order; every
+  // other block stays below the gap. So the blocks split as the samples do, the extreme ones at
+  // most as many as the extreme samples.
+  return RadOdlehlych(bloky_.data(), konecnych_ / OdlehlychNejvyse) >= 0;
+}
+
+void TSberRozsahu::PridejPresne(const void* data, uint64_t pocet) {
+  if (pocty_.empty()) {
+    pocty_.assign(RaduHodnot, 0);
+    minRadu_.assign(RaduHodnot, Nekonecno);
+    maxRadu_.assign(RaduHodnot, -Nekonecno);
+  }
+  const auto* d = static_cast<const uint8_t*>(data);
+  PoHodnotach(typ_, prevod_, [&](const auto& hodnota) {
+    for (uint64_t i = 0; i < pocet; ++i) {
+      const double x = hodnota(d, i), a = std::fabs(x);
+      if (!(a <= std::numeric_limits<double>::max())) continue;
+      const size_t r = static_cast<size_t>(Rad(a));
+      ++pocty_[r];
+      minRadu_[r] = std::min(minRadu_[r], x);
+      maxRadu_[r] = std::max(maxRadu_[r], x);
+    }
+  });
+}
+
+void TSberRozsahu::Pridej(const TSberRozsahu& jiny) {
+  min_ = std::min(min_, jiny.min_);
+  max_ = std::max(max_, jiny.max_);
+  konecnych_ += jiny.konecnych_;
+  for (int r = 0; r < RaduHodnot; ++r) bloky_[size_t(r)] += jiny.bloky_[size_t(r)];
+  if (jiny.pocty_.empty()) return;
+  if (pocty_.empty()) {
+    pocty_ = jiny.pocty_;
+    minRadu_ = jiny.minRadu_;
+    maxRadu_ = jiny.maxRadu_;
+    return;
+  }
+  for (size_t r = 0; r < size_t(RaduHodnot); ++r) {
+    pocty_[r] += jiny.pocty_[r];
+    minRadu_[r] = std::min(minRadu_[r], jiny.minRadu_[r]);
+    maxRadu_[r] = std::max(maxRadu_[r], jiny.maxRadu_[r]);
+  }
+}
+
+TMezeHodnot TSberRozsahu::Meze() const {
+  TMezeHodnot m;
+  if (!(min_ <= max_)) return m;  // no finite value
+  m.Min = min_;
+  m.Max = max_;
+  if (pocty_.empty()) return m;
+  const int t = RadOdlehlych(pocty_.data(), konecnych_ / OdlehlychNejvyse);
+  if (t < 0) return m;
+  double lo = Nekonecno, hi = -Nekonecno;
+  for (int r = 0; r < t; ++r) {
+    lo = std::min(lo, minRadu_[size_t(r)]);
+    hi = std::max(hi, maxRadu_[size_t(r)]);
+  }
+  m.Min = lo;
+  m.Max = hi;
+  m.Odlehle = true;
+  return m;
+}
+
+TMezeHodnot MezeHodnot(TReprezentaceDat typ, const void* data, uint64_t pocet, const TPrevodHodnot& prevod,
+                       unsigned vlaken) {
+  const auto* d = static_cast<const uint8_t*>(data);
+  const uint64_t w = InfoTypu(typ).BajtuNaVzorek;
+  // One collector per run, added up in the run order.
+  std::vector<TSberRozsahu> behy(MaxBehu, TSberRozsahu(typ, prevod));
+  const auto projdi = [&](bool presne) {
+    return ProvedVBezich(pocet, vlaken, Blok, [&](uint64_t od, uint64_t po, unsigned beh) {
+      if (presne)
+        behy[beh].PridejPresne(d + od * w, po - od);
+      else
+        behy[beh].Pridej(d + od * w, po - od);
+    });
+  };
+  const unsigned n = projdi(false);
+  TSberRozsahu sber = behy[0];
+  for (unsigned i = 1; i < n; ++i) sber.Pridej(behy[i]);
+  if (sber.MozneOdlehle()) {
+    std::vector<TSberRozsahu>(MaxBehu, TSberRozsahu(typ, prevod)).swap(behy);
+    const unsigned m = projdi(true);
+    for (unsigned i = 0; i < m; ++i) sber.Pridej(behy[i]);
+  }
+  return sber.Meze();
+}
+
+TRozsahZobrazeni RozsahZobrazeni(const TMezeHodnot& meze, const TPrevodHodnot& prevod) {
+  const TNormalizace n = UrciNormalizaci(meze.Min, meze.Max);
+  TRozsahZobrazeni r;
+  r.Plati = true;
+  r.K = n.Pouzit ? static_cast<double>(n.K) : 1.0;
+  r.Posun = (n.Pouzit ? static_cast<double>(n.Posun) : 0.0) + prevod.Nula - static_cast<double>(prevod.Posun);
+  return r;
+}
+
+double VzorekProRozsah(TReprezentaceDat typ, const void* data, uint64_t i) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  switch (typ) {
+    case rdU32: case rdS32: case rdRGB32: return static_cast<double>(CtiVzorek<uint32_t>(p + i * 4));
+    case rdS64: return static_cast<double>(CtiVzorek<int64_t>(p + i * 8));
+    case rdF64: return CtiVzorek<double>(p + i * 8);
+    case rdF80: return static_cast<double>(CtiVzorek<long double, 10>(p + i * 10));
+    default: return 0;
+  }
+}
+
+void PocitejSRozsahem(TReprezentaceDat typ, const void* data, uint64_t vzorku, const TRozsahZobrazeni& r,
+                      unsigned vlaken, bool barevny, std::vector<uint64_t>& histogram) {
+  const auto* d = static_cast<const uint8_t*>(data);
+  const uint64_t kanalu = barevny ? 3 : 1, prvku = vzorku / kanalu;
+  TPocitadlaBehu pocty;
+  // Every run counts fewer than 2^32 samples of a channel into its 32-bit counters.
+  const bool pocitat = prvku <= UINT32_MAX;
+  const auto useky = [&](auto vzor, auto w) {
+    using T = decltype(vzor);
+    constexpr size_t W = decltype(w)::value;
+    ProvedVBezich(prvku, vlaken, Blok, [&](uint64_t od, uint64_t po, unsigned beh) {
+      uint32_t* p = pocitat ? pocty.Beh(beh) : nullptr;
+      if (!p) return;
+      if (barevny) {
+        PocitejNaStupnici<T, 3, W>(d + od * 3 * W, po - od, r, p);
+      } else {
+        PocitejNaStupnici<T, 1, W>(d + od * W, po - od, r, p);
+        pocty.SlozBanky(beh, BinuHistogramuDat);
+      }
+    });
+  };
+  using std::integral_constant;
+  switch (typ) {
+    case rdU32: case rdS32: case rdRGB32: useky(uint32_t{}, integral_constant<size_t, 4>{}); break;
+    case rdS64: useky(int64_t{}, integral_constant<size_t, 8>{}); break;
+    case rdF64: useky(double{}, integral_constant<size_t, 8>{}); break;
+    case rdF80: useky(static_cast<long double>(0), integral_constant<size_t, 10>{}); break;
+    default: histogram.clear(); return;
+  }
+  pocty.Secti(&histogram, pocitat, int(kanalu), BinuHistogramuDat, 0, vlaken);
+}
