@@ -10,12 +10,12 @@
 #include "common/paralelne.h"
 #include "common/pomocne_fce.h"
 #include "formats/FitsReader.h"
+#include "formats/rozsah_zobrazeni.h"
 
 namespace {
 constexpr float Dva32 = 4294967296.0f;
 constexpr float Dva63 = 9223372036854775808.0f;
-// The largest float below 2^32.
-constexpr float HorniMez = 4294967040.0f;
+constexpr float HorniMez = HorniMezStupnice;
 static_assert(HorniMez < Dva32);
 
 // Loads use a few threads for the conversion passes; more gain nothing against the memory.
@@ -153,18 +153,29 @@ void NactiFitSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* p
       obraz.Selhalo(TStavNacteni::NelzePouzit, "not enough memory for the image");
       return;
     }
-    const unsigned vlaken = VlaknaCteniFits(ctenar.Kind, histogram);
+    const TReprezentaceDat kind = ctenar.Kind;
+    const TInfoTypu& info = InfoTypu(kind);
+    const uint64_t vzorku = pixelu * (info.Barevny ? 3 : 1);
+    const TPrevodHodnot prevod = PrevodFits(kind, ctenar.BZero, ctenar.BScale);
+    const unsigned vlaken = VlaknaCteniFits(kind, histogram);
+    // The kinds shown through a display range are counted through it once it is known.
+    const bool rozsahem = MaRozsahZobrazeni(kind);
     std::vector<uint64_t> pocty;
-    if (ctenar.ReadImage(data.Data(), data.Velikost(), prubeh, vlaken, histogram ? &pocty : nullptr) == 0) {
+    if (ctenar.ReadImage(data.Data(), data.Velikost(), prubeh, vlaken,
+                         histogram && !rozsahem ? &pocty : nullptr) == 0) {
       obraz.Selhalo(TStavNacteni::NelzePouzit, "the data cannot be read");
       return;
     }
-    const TReprezentaceDat kind = ctenar.Kind;
-    const TInfoTypu& info = InfoTypu(kind);
     TNormalizace normalizace;
-    if (kind == rdF32 || kind == rdRGBF32) {
-      const TNormalizace n = UrciNormalizaci(ctenar.MinValue, ctenar.MaxValue);
-      const uint64_t vzorku = pixelu * (info.Barevny ? 3 : 1);
+    TRozsahZobrazeni rozsah;
+    if (rozsahem) {
+      rozsah = RozsahZobrazeni(MezeHodnot(kind, data.Data(), vzorku, prevod, vlaken), prevod);
+      if (histogram && NacteniPocitaHistogram(kind))
+        PocitejSRozsahem(kind, data.Data(), vzorku, rozsah, vlaken, info.Barevny, pocty);
+    } else if (kind == rdF32 || kind == rdRGBF32) {
+      // The range of the samples without isolated extreme ones, which would squeeze the rest.
+      const TMezeHodnot meze = MezeHodnot(kind, data.Data(), vzorku, prevod, vlaken);
+      const TNormalizace n = UrciNormalizaci(meze.Min, meze.Max);
       if (n.Pouzit) {
         normalizace = n;
         if (prubeh) prubeh->NastavViditelny(true);
@@ -186,7 +197,8 @@ void NactiFitSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* p
     obraz.TypDat = kind;
     obraz.PocetPrvku = pixelu;
     obraz.Normalizace = normalizace;
-    obraz.Prevod = PrevodFits(kind, ctenar.BZero, ctenar.BScale);
+    obraz.Prevod = prevod;
+    obraz.Rozsah = rozsah;
     if (!OtiskFd(ctenar.Fd(), obraz.Otisk)) obraz.Otisk = {};
     obraz.HistogramDat = std::move(pocty);
     obraz.Sirka = static_cast<uint32_t>(ctenar.Naxis1);
