@@ -41,6 +41,121 @@ void PoHodnotach(TReprezentaceDat typ, const TPrevodHodnot& pr, const F& f) {
   }
 }
 
+// ---- The cheap pass: per block of Blok samples, in the samples' own type --------------------
+
+// What a block gives: the smallest and largest finite value, the largest finite magnitude and
+// the finite samples' count (0: none, and the rest means nothing).
+struct TBlok {
+  double lo, hi, velikost;
+  uint32_t konecnych;
+};
+
+// The N samples at p (N = 0: the n given), integers of type T: their least and greatest sample.
+template <class T, size_t N>
+inline void MezeCelych(const uint8_t* __restrict p, size_t n, T& mn, T& mx) {
+  const size_t m = N ? N : n;
+  T a = std::numeric_limits<T>::max(), b = std::numeric_limits<T>::lowest();
+  for (size_t j = 0; j < m; ++j) {
+    const T s = CtiVzorek<T>(p + j * sizeof(T));
+    a = std::min(a, s);
+    b = std::max(b, s);
+  }
+  mn = a;
+  mx = b;
+}
+
+// The same for floats F (I the signed integer of their size), through their bit patterns so that
+// the loop is one of integers: a finite value's key (its bits, the magnitude's inverted for a
+// negative one) orders as the value does. Gives the least and greatest key, the largest finite
+// magnitude's bits and the finite count.
+template <class F, class I, size_t N>
+inline void MezeFloat(const uint8_t* __restrict p, size_t n, I& kmn, I& kmx, I& amx, uint32_t& konecnych) {
+  constexpr I Velikost = std::numeric_limits<I>::max();  // the bits of the magnitude
+  constexpr I Nekonecno = std::bit_cast<I>(std::numeric_limits<F>::infinity());
+  constexpr int Znamenko = 8 * sizeof(I) - 1;
+  const size_t m = N ? N : n;
+  constexpr I Nejmene = std::numeric_limits<I>::lowest();
+  I a = Velikost, b = Nejmene, c = 0, k = 0;
+  // Masks of all ones or zeros rather than conditions: the loop stays one of vectors.
+  for (size_t j = 0; j < m; ++j) {
+    const I i = CtiVzorek<I>(p + j * sizeof(I));
+    const I v = i & Velikost;
+    const I konecna = -static_cast<I>(v < Nekonecno);
+    const I klic = i ^ ((i >> Znamenko) & Velikost);
+    a = std::min(a, (klic & konecna) | (Velikost & ~konecna));
+    b = std::max(b, (klic & konecna) | (Nejmene & ~konecna));
+    c = std::max(c, v & konecna);
+    k -= konecna;
+  }
+  kmn = a;
+  kmx = b;
+  amx = c;
+  konecnych = static_cast<uint32_t>(k);
+}
+
+// The float of a key (the key's transform is its own inverse).
+template <class F, class I>
+inline double ZKlice(I k) {
+  return static_cast<double>(std::bit_cast<F>(I(k ^ ((k >> (8 * sizeof(I) - 1)) & std::numeric_limits<I>::max()))));
+}
+
+// Calls blok(TBlok) for each block of Blok samples (the last may be shorter) of the `pocet`
+// samples at d of kind `typ`, in the values of `pr`.
+template <class B>
+void PoBlocich(TReprezentaceDat typ, const TPrevodHodnot& pr, const uint8_t* d, uint64_t pocet, const B& blok) {
+  const auto cele = [&](auto vzor, auto hodnota) {
+    using T = decltype(vzor);
+    for (uint64_t i = 0; i < pocet; i += Blok) {
+      const uint64_t m = std::min(Blok, pocet - i);
+      T mn, mx;
+      if (m == Blok)
+        MezeCelych<T, Blok>(d + i * sizeof(T), m, mn, mx);
+      else
+        MezeCelych<T, 0>(d + i * sizeof(T), m, mn, mx);
+      // The value is monotonic in the sample.
+      const double a = hodnota(mn), b = hodnota(mx);
+      blok(TBlok{std::min(a, b), std::max(a, b), std::max(std::fabs(a), std::fabs(b)), uint32_t(m)});
+    }
+  };
+  const auto plovouci = [&](auto vzor, auto klic) {
+    using F = decltype(vzor);
+    using I = decltype(klic);
+    for (uint64_t i = 0; i < pocet; i += Blok) {
+      const uint64_t m = std::min(Blok, pocet - i);
+      I kmn, kmx, amx;
+      uint32_t konecnych;
+      if (m == Blok)
+        MezeFloat<F, I, Blok>(d + i * sizeof(F), m, kmn, kmx, amx, konecnych);
+      else
+        MezeFloat<F, I, 0>(d + i * sizeof(F), m, kmn, kmx, amx, konecnych);
+      blok(TBlok{ZKlice<F>(kmn), ZKlice<F>(kmx), static_cast<double>(std::bit_cast<F>(amx)), konecnych});
+    }
+  };
+  switch (typ) {
+    case rdU32: case rdS32: case rdRGB32:
+      return cele(uint32_t{}, [&pr](uint32_t s) {
+        return pr.Nula + pr.Meritko * static_cast<double>(int64_t{s} - pr.Posun);
+      });
+    case rdS64: return cele(int64_t{}, [](int64_t s) { return static_cast<double>(s); });
+    case rdF32: case rdRGBF32: return plovouci(float{}, int32_t{});
+    case rdF64: return plovouci(double{}, int64_t{});
+    case rdF80:
+      // No vectors for these: sample by sample, in double.
+      for (uint64_t i = 0; i < pocet; i += Blok) {
+        const uint64_t m = std::min(Blok, pocet - i);
+        TBlok b{Nekonecno, -Nekonecno, -1, 0};
+        for (uint64_t j = i; j < i + m; ++j) {
+          const double x = static_cast<double>(CtiVzorek<long double, 10>(d + j * 10)), a = std::fabs(x);
+          if (!(a <= std::numeric_limits<double>::max())) continue;
+          b = {std::min(b.lo, x), std::max(b.hi, x), std::max(b.velikost, a), b.konecnych + 1};
+        }
+        blok(b);
+      }
+      return;
+    default: return;
+  }
+}
+
 }  // namespace
 
 int RadOdlehlych(const uint64_t* pocty, uint64_t nejvic) {
@@ -66,26 +181,12 @@ TSberRozsahu::TSberRozsahu(TReprezentaceDat typ, const TPrevodHodnot& prevod)
     : typ_(typ), prevod_(prevod), min_(Nekonecno), max_(-Nekonecno), bloky_(RaduHodnot, 0) {}
 
 void TSberRozsahu::Pridej(const void* data, uint64_t pocet) {
-  const auto* d = static_cast<const uint8_t*>(data);
-  PoHodnotach(typ_, prevod_, [&](const auto& hodnota) {
-    double lo = min_, hi = max_;
-    uint64_t konecnych = 0;
-    for (uint64_t i = 0; i < pocet; i += Blok) {
-      const uint64_t m = std::min(Blok, pocet - i);
-      double velikost = -1;  // of the block's largest finite magnitude; none yet
-      for (uint64_t j = i; j < i + m; ++j) {
-        const double x = hodnota(d, j), a = std::fabs(x);
-        const bool konecna = a <= std::numeric_limits<double>::max();
-        lo = konecna && x < lo ? x : lo;
-        hi = konecna && x > hi ? x : hi;
-        velikost = konecna && a > velikost ? a : velikost;
-        konecnych += konecna;
-      }
-      if (velikost >= 0) ++bloky_[static_cast<size_t>(Rad(velikost))];
-    }
-    min_ = lo;
-    max_ = hi;
-    konecnych_ += konecnych;
+  PoBlocich(typ_, prevod_, static_cast<const uint8_t*>(data), pocet, [this](const TBlok& b) {
+    if (b.konecnych == 0) return;
+    min_ = std::min(min_, b.lo);
+    max_ = std::max(max_, b.hi);
+    konecnych_ += b.konecnych;
+    ++bloky_[static_cast<size_t>(Rad(b.velikost))];
   });
 }
 

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "common/definice.h"
@@ -86,22 +87,43 @@ TRozsahZobrazeni RozsahZobrazeni(const TMezeHodnot& meze, const TPrevodHodnot& p
 // double (unsigned for kinds 7, 8 and 9), not the file's value.
 double VzorekProRozsah(TReprezentaceDat typ, const void* data, uint64_t i);
 
-// The values n of the `pocet` samples at p (T stored in W bytes) under the display range `r`.
-template <class T, size_t W = sizeof(T)>
+// The values n of N samples at p (T stored in W bytes; N = 0: of the `pocet` given) under the
+// display range `r`, as NaStupnici gives them, in loops the compiler runs on vectors.
+template <class T, size_t W = sizeof(T), size_t N = 0>
 inline void NaStupniciBloku(const uint8_t* __restrict p, size_t pocet, const TRozsahZobrazeni& r,
                             float* __restrict n) {
-  for (size_t j = 0; j < pocet; ++j) n[j] = NaStupnici(static_cast<double>(CtiVzorek<T, W>(p + j * W)), r);
+  const size_t m = N ? N : pocet;
+  const double k = r.K;
+  const auto omez = [](float x) { return HorniMezStupnice < x ? HorniMezStupnice : x; };
+  if constexpr (std::is_same_v<T, uint32_t>) {
+    // s taken as the signed s - 2^31, which converts on vectors, and 2^31 added to the shift:
+    // the sum is the same (both are exact, the shift of these kinds being a whole number).
+    const double posun = r.Posun + 2147483648.0;
+    for (size_t j = 0; j < m; ++j) {
+      const int32_t v = static_cast<int32_t>(CtiVzorek<uint32_t>(p + j * 4) ^ 0x80000000u);
+      n[j] = omez(static_cast<float>((static_cast<double>(v) + posun) * k));
+    }
+  } else {
+    const double posun = r.Posun;
+    for (size_t j = 0; j < m; ++j)
+      n[j] = omez(static_cast<float>((static_cast<double>(CtiVzorek<T, W>(p + j * W)) + posun) * k));
+  }
 }
 
 // Counts `prvku` elements of Kanalu samples (T of W bytes) at p under the display range `r` as
 // their values n count (PocitejPlovouci's banks): the histograms of such a buffer.
 template <class T, int Kanalu, size_t W = sizeof(T)>
 void PocitejNaStupnici(const uint8_t* p, uint64_t prvku, const TRozsahZobrazeni& r, uint32_t* __restrict pocty) {
-  constexpr size_t Blok = 64;
-  float n[Blok * Kanalu];
-  for (uint64_t i = 0; i < prvku; i += Blok, p += Blok * Kanalu * W) {
+  constexpr size_t Blok = 64, N = Blok * Kanalu;
+  float n[N];
+  for (uint64_t i = 0; i < prvku; i += Blok, p += N * W) {
     const uint64_t m = prvku - i < Blok ? prvku - i : Blok;
-    NaStupniciBloku<T, W>(p, m * Kanalu, r, n);
+    if (m == Blok) {
+      ZadejPredem(p, N * W);
+      NaStupniciBloku<T, W, N>(p, N, r, n);
+    } else {
+      NaStupniciBloku<T, W>(p, m * Kanalu, r, n);
+    }
     PocitejPlovouci<float, Kanalu>(reinterpret_cast<const uint8_t*>(n), m, pocty);
   }
 }

@@ -521,8 +521,12 @@ void MapujRozsahem(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict
   for (uint64_t i = 0; i < n; i += BlokPlovouci) {
     const uint64_t m = std::min<uint64_t>(BlokPlovouci, n - i);
     const uint8_t* q = p + i * BajtuPrvku<K>;
-    ZadejPredem(q, m * BajtuPrvku<K>);
-    NaStupniciBloku<typename TTyp<K>::Vz, BajtuVzorku<K>>(q, m * Kanalu, z, v);
+    if (m == BlokPlovouci) {
+      ZadejPredem(q, m * BajtuPrvku<K>);
+      NaStupniciBloku<typename TTyp<K>::Vz, BajtuVzorku<K>, BlokPlovouci * Kanalu>(q, m * Kanalu, z, v);
+    } else {
+      NaStupniciBloku<typename TTyp<K>::Vz, BajtuVzorku<K>>(q, m * Kanalu, z, v);
+    }
     MapujBlokPlovouci<Mapovany<K>, Kladne>(reinterpret_cast<const uint8_t*>(v), m, o + i, lv, r, urovne, pocty);
     urovne.Pricti(m, hv);
   }
