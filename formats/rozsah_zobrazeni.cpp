@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "common/histogram_dat.h"
+#include "common/instrukce.h"
 #include "common/paralelne.h"
 #include "formats/nacti_fit.h"
 
@@ -39,6 +41,27 @@ void PoHodnotach(TReprezentaceDat typ, const TPrevodHodnot& pr, const F& f) {
       return f([](const uint8_t* p, uint64_t i) { return static_cast<double>(CtiVzorek<long double, 10>(p + i * 10)); });
     default: return;
   }
+}
+
+#ifdef KELVORA_SIMD_X86
+#pragma GCC push_options
+#pragma GCC target("avx2")
+// f() with every routine it calls built into it for AVX2 (without FMA, so that every product is
+// rounded as on the plain path).
+template <class F>
+[[gnu::flatten]] void NaAvx2(const F& f) {
+  f();
+}
+#pragma GCC pop_options
+#endif
+
+// Runs f() on 256-bit vectors where the processor has them; the results are the same.
+template <class F>
+void SVektory(const F& f) {
+#ifdef KELVORA_SIMD_X86
+  if (Instrukce().Avx2) return NaAvx2(f);
+#endif
+  f();
 }
 
 // ---- The cheap pass: per block of Blok samples, in the samples' own type --------------------
@@ -177,25 +200,64 @@ int RadOdlehlych(const uint64_t* pocty, uint64_t nejvic) {
   return vysledek;
 }
 
-TSberRozsahu::TSberRozsahu(TReprezentaceDat typ, const TPrevodHodnot& prevod)
-    : typ_(typ), prevod_(prevod), min_(Nekonecno), max_(-Nekonecno), bloky_(RaduHodnot, 0) {}
+TRadyBloku::TRadyBloku() : bloky_(RaduHodnot, 0) {}
 
-void TSberRozsahu::Pridej(const void* data, uint64_t pocet) {
-  PoBlocich(typ_, prevod_, static_cast<const uint8_t*>(data), pocet, [this](const TBlok& b) {
-    if (b.konecnych == 0) return;
-    min_ = std::min(min_, b.lo);
-    max_ = std::max(max_, b.hi);
-    konecnych_ += b.konecnych;
-    ++bloky_[static_cast<size_t>(Rad(b.velikost))];
+void TRadyBloku::PridejBlok(double velikost, uint64_t konecnych) {
+  konecnych_ += konecnych;
+  ++bloky_[static_cast<size_t>(Rad(velikost))];
+}
+
+void TRadyBloku::PridejFloat(const float* x, uint64_t pocet) {
+  const auto* d = reinterpret_cast<const uint8_t*>(x);
+  const auto blok = [&](auto n, uint64_t m, const uint8_t* p) {
+    constexpr size_t N = decltype(n)::value;
+    int32_t c = 0, k = 0;
+    for (size_t j = 0; j < (N ? N : m); ++j) {
+      const int32_t v = CtiVzorek<int32_t>(p + 4 * j) & 0x7FFFFFFF;
+      const int32_t konecna = -static_cast<int32_t>(v < 0x7F800000);
+      c = std::max(c, v & konecna);
+      k -= konecna;
+    }
+    if (k) PridejBlok(static_cast<double>(std::bit_cast<float>(c)), uint64_t(k));
+  };
+  SVektory([&] {
+    for (uint64_t i = 0; i < pocet; i += Blok) {
+      const uint64_t m = std::min(Blok, pocet - i);
+      if (m == Blok)
+        blok(std::integral_constant<size_t, Blok>{}, m, d + 4 * i);
+      else
+        blok(std::integral_constant<size_t, 0>{}, m, d + 4 * i);
+    }
   });
 }
 
-bool TSberRozsahu::MozneOdlehle() const {
+void TRadyBloku::Pridej(const TRadyBloku& jine) {
+  konecnych_ += jine.konecnych_;
+  for (size_t r = 0; r < size_t(RaduHodnot); ++r) bloky_[r] += jine.bloky_[r];
+}
+
+bool TRadyBloku::MozneOdlehle() const {
   // A block holding an extreme value has its largest magnitude at the extreme's order; every
   // other block stays below the gap. So the blocks split as the samples do, the extreme ones at
   // most as many as the extreme samples.
   return RadOdlehlych(bloky_.data(), konecnych_ / OdlehlychNejvyse) >= 0;
 }
+
+TSberRozsahu::TSberRozsahu(TReprezentaceDat typ, const TPrevodHodnot& prevod)
+    : typ_(typ), prevod_(prevod), min_(Nekonecno), max_(-Nekonecno) {}
+
+void TSberRozsahu::Pridej(const void* data, uint64_t pocet) {
+  SVektory([&] {
+    PoBlocich(typ_, prevod_, static_cast<const uint8_t*>(data), pocet, [this](const TBlok& b) {
+      if (b.konecnych == 0) return;
+      min_ = std::min(min_, b.lo);
+      max_ = std::max(max_, b.hi);
+      rady_.PridejBlok(b.velikost, b.konecnych);
+    });
+  });
+}
+
+bool TSberRozsahu::MozneOdlehle() const { return rady_.MozneOdlehle(); }
 
 void TSberRozsahu::PridejPresne(const void* data, uint64_t pocet) {
   if (pocty_.empty()) {
@@ -219,8 +281,7 @@ void TSberRozsahu::PridejPresne(const void* data, uint64_t pocet) {
 void TSberRozsahu::Pridej(const TSberRozsahu& jiny) {
   min_ = std::min(min_, jiny.min_);
   max_ = std::max(max_, jiny.max_);
-  konecnych_ += jiny.konecnych_;
-  for (int r = 0; r < RaduHodnot; ++r) bloky_[size_t(r)] += jiny.bloky_[size_t(r)];
+  rady_.Pridej(jiny.rady_);
   if (jiny.pocty_.empty()) return;
   if (pocty_.empty()) {
     pocty_ = jiny.pocty_;
@@ -241,7 +302,7 @@ TMezeHodnot TSberRozsahu::Meze() const {
   m.Min = min_;
   m.Max = max_;
   if (pocty_.empty()) return m;
-  const int t = RadOdlehlych(pocty_.data(), konecnych_ / OdlehlychNejvyse);
+  const int t = RadOdlehlych(pocty_.data(), rady_.Konecnych() / OdlehlychNejvyse);
   if (t < 0) return m;
   double lo = Nekonecno, hi = -Nekonecno;
   for (int r = 0; r < t; ++r) {
@@ -312,12 +373,13 @@ void PocitejSRozsahem(TReprezentaceDat typ, const void* data, uint64_t vzorku, c
     ProvedVBezich(prvku, vlaken, Blok, [&](uint64_t od, uint64_t po, unsigned beh) {
       uint32_t* p = pocitat ? pocty.Beh(beh) : nullptr;
       if (!p) return;
-      if (barevny) {
-        PocitejNaStupnici<T, 3, W>(d + od * 3 * W, po - od, r, p);
-      } else {
-        PocitejNaStupnici<T, 1, W>(d + od * W, po - od, r, p);
-        pocty.SlozBanky(beh, BinuHistogramuDat);
-      }
+      SVektory([&] {
+        if (barevny)
+          PocitejNaStupnici<T, 3, W>(d + od * 3 * W, po - od, r, p);
+        else
+          PocitejNaStupnici<T, 1, W>(d + od * W, po - od, r, p);
+      });
+      if (!barevny) pocty.SlozBanky(beh, BinuHistogramuDat);
     });
   };
   using std::integral_constant;

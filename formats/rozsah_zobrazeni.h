@@ -44,6 +44,25 @@ struct TMezeHodnot {
 // empty, some order below them is not. -1 when there is no such split.
 int RadOdlehlych(const uint64_t* pocty, uint64_t nejvic);
 
+// The cheap statistics: blocks of samples counted by the order of their largest finite
+// magnitude, and the finite samples counted. They tell whether the samples may hide extreme
+// values: they do whenever the samples do.
+class TRadyBloku {
+ public:
+  TRadyBloku();
+  // A block of `konecnych` finite samples (at least one) whose largest magnitude is `velikost`.
+  void PridejBlok(double velikost, uint64_t konecnych);
+  // The blocks of `pocet` 32-bit floats at x: their magnitudes alone, a lean pass.
+  void PridejFloat(const float* x, uint64_t pocet);
+  void Pridej(const TRadyBloku& jine);
+  bool MozneOdlehle() const;
+  uint64_t Konecnych() const { return konecnych_; }
+
+ private:
+  std::vector<uint64_t> bloky_;
+  uint64_t konecnych_ = 0;
+};
+
 // Statistics gathered piece by piece (the rows of a file), in the samples' values: the value of
 // a sample s of kind `typ` is Nula + Meritko x (s - Posun) of `prevod` for the integer kinds,
 // the float itself for the floating ones. Kinds 7 to 12, 14 and 15; colour samples count
@@ -67,8 +86,7 @@ class TSberRozsahu {
   TReprezentaceDat typ_;
   TPrevodHodnot prevod_;
   double min_, max_;
-  uint64_t konecnych_ = 0;
-  std::vector<uint64_t> bloky_;  // blocks by the order of their largest finite magnitude
+  TRadyBloku rady_;
   // By order, once PridejPresne ran: samples, smallest and largest value.
   std::vector<uint64_t> pocty_;
   std::vector<double> minRadu_, maxRadu_;
@@ -93,20 +111,14 @@ template <class T, size_t W = sizeof(T), size_t N = 0>
 inline void NaStupniciBloku(const uint8_t* __restrict p, size_t pocet, const TRozsahZobrazeni& r,
                             float* __restrict n) {
   const size_t m = N ? N : pocet;
-  const double k = r.K;
-  const auto omez = [](float x) { return HorniMezStupnice < x ? HorniMezStupnice : x; };
   if constexpr (std::is_same_v<T, uint32_t>) {
     // s taken as the signed s - 2^31, which converts on vectors, and 2^31 added to the shift:
     // the sum is the same (both are exact, the shift of these kinds being a whole number).
-    const double posun = r.Posun + 2147483648.0;
-    for (size_t j = 0; j < m; ++j) {
-      const int32_t v = static_cast<int32_t>(CtiVzorek<uint32_t>(p + j * 4) ^ 0x80000000u);
-      n[j] = omez(static_cast<float>((static_cast<double>(v) + posun) * k));
-    }
-  } else {
-    const double posun = r.Posun;
+    const TRozsahZobrazeni r2{true, r.Posun + 2147483648.0, r.K};
     for (size_t j = 0; j < m; ++j)
-      n[j] = omez(static_cast<float>((static_cast<double>(CtiVzorek<T, W>(p + j * W)) + posun) * k));
+      n[j] = NaStupnici(static_cast<double>(static_cast<int32_t>(CtiVzorek<uint32_t>(p + j * 4) ^ 0x80000000u)), r2);
+  } else {
+    for (size_t j = 0; j < m; ++j) n[j] = NaStupnici(static_cast<double>(CtiVzorek<T, W>(p + j * W)), r);
   }
 }
 

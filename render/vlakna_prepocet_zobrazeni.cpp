@@ -577,33 +577,24 @@ void ZobrazPlovouciS(TUlohaZobrazeni& u, TVlaknoPrepoctu& r) {
   urovne.Secti(u.HistogramVystupu);
 }
 
-// The float road of kind K, mapped as kind M by the row Radek<Kladne>.
-template <TReprezentaceDat K, TReprezentaceDat M, template <TReprezentaceDat, bool> class Radek>
+// The float road of kind K mapped as kind M: the row `Kladny` for a positive scale, else
+// `Obecny`, on 256-bit vectors where it may.
+template <TReprezentaceDat K, TReprezentaceDat M, auto Kladny, auto Obecny>
 void ZobrazPlovouciJako(TUlohaZobrazeni& u, TVlaknoPrepoctu& r) {
   const bool kladne = u.Mapovani.Meritko > 0;
 #ifdef KELVORA_SIMD_X86
   using F = typename TTyp<M>::Vz;
   constexpr int C = TTyp<M>::Kanalu;
   if (Instrukce().Avx2 && plovouciSAvx2.load(std::memory_order_relaxed))
-    return kladne ? ZobrazPlovouciS<K, M, &RadekAvx2<Radek<K, true>::f, F, C>>(u, r)
-                  : ZobrazPlovouciS<K, M, &RadekAvx2<Radek<K, false>::f, F, C>>(u, r);
+    return kladne ? ZobrazPlovouciS<K, M, &RadekAvx2<Kladny, F, C>>(u, r)
+                  : ZobrazPlovouciS<K, M, &RadekAvx2<Obecny, F, C>>(u, r);
 #endif
-  kladne ? ZobrazPlovouciS<K, M, Radek<K, true>::f>(u, r) : ZobrazPlovouciS<K, M, Radek<K, false>::f>(u, r);
+  kladne ? ZobrazPlovouciS<K, M, Kladny>(u, r) : ZobrazPlovouciS<K, M, Obecny>(u, r);
 }
-
-// The rows as class templates, for ZobrazPlovouciJako.
-template <TReprezentaceDat K, bool Kladne>
-struct TRadekPlovouci {
-  static constexpr auto f = &MapujPlovouci<K, Kladne>;
-};
-template <TReprezentaceDat K, bool Kladne>
-struct TRadekRozsahem {
-  static constexpr auto f = &MapujRozsahem<K, Kladne>;
-};
 
 template <TReprezentaceDat K>
 void ZobrazPlovouci(TUlohaZobrazeni& u, TVlaknoPrepoctu& r) {
-  ZobrazPlovouciJako<K, K, TRadekPlovouci>(u, r);
+  ZobrazPlovouciJako<K, K, &MapujPlovouci<K, true>, &MapujPlovouci<K, false>>(u, r);
 }
 
 // ---- The range road -------------------------------------------------------------------------
@@ -624,7 +615,7 @@ void PocitejRozsahem(const TUlohaHistogramu& u, TVlaknoPrepoctu& r) {
 
 template <TReprezentaceDat K>
 void ZobrazRozsahem(TUlohaZobrazeni& u, TVlaknoPrepoctu& r) {
-  ZobrazPlovouciJako<K, Mapovany<K>, TRadekRozsahem>(u, r);
+  ZobrazPlovouciJako<K, Mapovany<K>, &MapujRozsahem<K, true>, &MapujRozsahem<K, false>>(u, r);
 }
 
 // ---- The sample-by-sample road ------------------------------------------------------------
