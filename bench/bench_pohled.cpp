@@ -12,8 +12,9 @@
 // stretch of the reduction the render made. Goals: a step <= 1.3 x the steps without a window
 // and <= 3 x the floor, one repaint pass, and the step among 100,000 files within 10 % of the
 // step among 10. The same steps (window, without a window, floor) are measured for folders of
-// 32-bit float star fields (BITPIX -32) and of 16-bit colour ones (NAXIS3 = 3), and every
-// kind's window step is set against its own floor (goal 2.0).
+// 32-bit float star fields (BITPIX -32), 64-bit float ones (BITPIX -64), 32-bit integer ones
+// (BITPIX 32) and 16-bit colour ones (NAXIS3 = 3), and every kind's window step is set against
+// its own floor (goal 2.0).
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -54,16 +55,19 @@ struct TDruhPole {
   const char* popis;
   const char* predpona;
 };
-constexpr TDruhPole Druhy[] = {{"16-bit mono", "s"}, {"-32", "f"}, {"16-bit colour", "c"}};
+constexpr TDruhPole Druhy[] = {
+    {"16-bit mono", "s"}, {"-32", "f"}, {"-64", "d"}, {"32-bit", "i"}, {"16-bit colour", "c"}};
 
-// The star fields of a kind written as a camera would: 16-bit with BZERO 32768, -32 floats of
-// the same values, colour as three 16-bit planes.
+// The star fields of a kind written as a camera would: 16-bit with BZERO 32768, -32 and -64
+// floats and 32-bit integers of the same values, colour as three 16-bit planes.
 bool ZapisPole(const std::string& cesta, const TDruhPole& d, uint32_t semeno) {
   const bool barevny = d.predpona[0] == 'c';
   const std::vector<uint16_t> pole = HvezdnePole(W, H, barevny ? 3 : 1, semeno);
-  if (d.predpona[0] == 'f') {
-    const std::vector<float> v(pole.begin(), pole.end());
-    return TFitsPisar::Obraz(-32, W, H).Data(v).Zapis(cesta);
+  switch (d.predpona[0]) {
+    case 'f': return TFitsPisar::Obraz(-32, W, H).Data(std::vector<float>(pole.begin(), pole.end())).Zapis(cesta);
+    case 'd': return TFitsPisar::Obraz(-64, W, H).Data(std::vector<double>(pole.begin(), pole.end())).Zapis(cesta);
+    case 'i': return TFitsPisar::Obraz(32, W, H).Data(std::vector<int32_t>(pole.begin(), pole.end())).Zapis(cesta);
+    default: break;
   }
   // The planes one after another.
   std::vector<int16_t> v(pole.size());

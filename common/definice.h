@@ -119,6 +119,30 @@ struct TNormalizace {
   float K = 1;
 };
 
+// The largest float below 2^32: the top of the display's scale for the floating values.
+inline constexpr float HorniMezStupnice = 4294967040.0f;
+
+// The display range of a class-2 buffer whose samples the loader keeps as read (kinds 7, 8, 9,
+// 12, 14 and 15): sample s is shown as the value n = (s + Posun) x K, computed in double and
+// rounded to float, at most HorniMezStupnice (NaN stays NaN), and n is mapped, counted and
+// reduced as a sample of the 32-bit float kinds is. Posun and K are those the float
+// normalisation (TNormalizace) takes for the file's values of the image, the storage offset
+// folded into Posun. Plati false: no range, the kind's own mapping.
+struct TRozsahZobrazeni {
+  bool Plati = false;
+  double Posun = 0;
+  double K = 1;
+};
+// True for the kinds that are shown through a display range when they have one.
+constexpr bool MaRozsahZobrazeni(TReprezentaceDat k) {
+  return k == rdU32 || k == rdS32 || k == rdRGB32 || k == rdS64 || k == rdF64 || k == rdF80;
+}
+// n of a sample s (its value in double) under a range that applies.
+inline float NaStupnici(double s, const TRozsahZobrazeni& r) {
+  const float n = static_cast<float>((s + r.Posun) * r.K);
+  return HorniMezStupnice < n ? HorniMezStupnice : n;
+}
+
 // Outcome of a load. The numbers are the failure codes that the window shows as texts (0 is
 // none); 3 is set by the window itself when the file is gone before its load starts.
 enum class TStavNacteni : uint8_t {
@@ -147,6 +171,7 @@ struct TNactenyObraz {
   uint64_t PocetPrvku = 0;  // pixels for FITS (also colour); samples (3 x W x H) for kinds 16, 17
   TNormalizace Normalizace;  // the float rescaling applied to the samples (identity otherwise)
   TPrevodHodnot Prevod;      // how the samples give the file's values (PrevodFits for FITS)
+  TRozsahZobrazeni Rozsah;   // the display range of a FITS buffer of kinds 7, 8, 9, 12, 14, 15
   TOtiskSouboru Otisk;       // the FITS file the samples were read from, as it was then
   // The data histograms a FITS load counted while converting (see NactiFitSoubor): 65,536
   // bins per channel, R, G, B one after the other for colour; empty when it counted none.

@@ -10,12 +10,12 @@
 #include "common/paralelne.h"
 #include "common/pomocne_fce.h"
 #include "formats/FitsReader.h"
+#include "formats/rozsah_zobrazeni.h"
 
 namespace {
 constexpr float Dva32 = 4294967296.0f;
 constexpr float Dva63 = 9223372036854775808.0f;
-// The largest float below 2^32.
-constexpr float HorniMez = 4294967040.0f;
+constexpr float HorniMez = HorniMezStupnice;
 static_assert(HorniMez < Dva32);
 
 // Loads use a few threads for the conversion passes; more gain nothing against the memory.
@@ -86,23 +86,51 @@ void Normalizuj(float* vzorky, uint64_t od, uint64_t do_, const TNormalizace& n)
 
 // Normalises the samples on up to `vlaken` threads and, with `pocty`, counts each piece as it
 // leaves the normalisation (mono by turns into two banks, colour each channel into its bank).
+// With `rady` (MaxBehu of them) each run first gives the cheap statistics of the range
+// (TRadyBloku) of each piece as it was, to its own record.
 void NormalizujAPocitej(float* vzorky, uint64_t pocet, const TNormalizace& n, unsigned vlaken, bool barevny,
-                        TPocitadlaBehu* pocty) {
+                        TPocitadlaBehu* pocty, TRadyBloku* rady = nullptr) {
   const uint64_t kanalu = barevny ? 3 : 1;
   ProvedVBezich(pocet, vlaken, 64 * kanalu, [&](uint64_t od, uint64_t do_, unsigned beh) {
     uint32_t* p = pocty ? pocty->Beh(beh) : nullptr;
-    if (!p) return Normalizuj(vzorky, od, do_, n);
+    if (!p && !rady) return Normalizuj(vzorky, od, do_, n);
     for (uint64_t a = od; a < do_; a += VzorkuNaPocitani * kanalu) {
       const uint64_t b = std::min(do_, a + VzorkuNaPocitani * kanalu);
+      if (rady) rady[beh].PridejFloat(vzorky + a, b - a);
       Normalizuj(vzorky, a, b, n);
+      if (!p) continue;
       const auto* bajty = reinterpret_cast<const uint8_t*>(vzorky + a);
       if (barevny)
         PocitejPrvky<float, 3>(bajty, (b - a) / 3, p);
       else
         PocitejPrvky<float, 1>(bajty, b - a, p);
     }
-    if (!barevny) pocty->SlozBanky(beh, BinuHistogramuDat);
+    if (p && !barevny) pocty->SlozBanky(beh, BinuHistogramuDat);
   });
+}
+
+// NormalizujAPocitej into the data histograms `histogram` (see NormalizujFloat).
+void NormalizujDoHistogramu(float* vzorky, uint64_t pocet, const TNormalizace& n, unsigned vlaken, bool barevny,
+                            std::vector<uint64_t>& histogram, TRadyBloku* rady = nullptr) {
+  TPocitadlaBehu pocty;
+  // Every run counts fewer than 2^32 samples of a channel into its 32-bit counters.
+  const bool pocitat = pocet / (barevny ? 3 : 1) <= UINT32_MAX;
+  NormalizujAPocitej(vzorky, pocet, n, vlaken, barevny, pocitat ? &pocty : nullptr, rady);
+  pocty.Secti(&histogram, pocitat, barevny ? 3 : 1, BinuHistogramuDat, 0, vlaken);
+}
+
+// Normalises the float samples by `n` on up to `vlaken` threads, counting them into `histogram`
+// when given (as NormalizujFloat does), and gives the cheap statistics of their range as they
+// were before.
+TRadyBloku NormalizujSRady(float* vzorky, uint64_t pocet, const TNormalizace& n, unsigned vlaken, bool barevny,
+                           std::vector<uint64_t>* histogram) {
+  std::vector<TRadyBloku> rady(MaxBehu);
+  if (histogram)
+    NormalizujDoHistogramu(vzorky, pocet, n, vlaken, barevny, *histogram, rady.data());
+  else
+    NormalizujAPocitej(vzorky, pocet, n, vlaken, barevny, nullptr, rady.data());
+  for (size_t i = 1; i < rady.size(); ++i) rady[0].Pridej(rady[i]);
+  return rady[0];
 }
 
 }  // namespace
@@ -113,11 +141,7 @@ void NormalizujFloat(float* vzorky, uint64_t pocet, const TNormalizace& n, unsig
 
 void NormalizujFloat(float* vzorky, uint64_t pocet, const TNormalizace& n, unsigned vlaken, bool barevny,
                      std::vector<uint64_t>& histogram) {
-  TPocitadlaBehu pocty;
-  // Every run counts fewer than 2^32 samples of a channel into its 32-bit counters.
-  const bool pocitat = pocet / (barevny ? 3 : 1) <= UINT32_MAX;
-  NormalizujAPocitej(vzorky, pocet, n, vlaken, barevny, pocitat ? &pocty : nullptr);
-  pocty.Secti(&histogram, pocitat, barevny ? 3 : 1, BinuHistogramuDat, 0, vlaken);
+  NormalizujDoHistogramu(vzorky, pocet, n, vlaken, barevny, histogram);
 }
 
 void NactiFitSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* prubeh, IKeyValueTable* tabulka,
@@ -153,27 +177,49 @@ void NactiFitSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* p
       obraz.Selhalo(TStavNacteni::NelzePouzit, "not enough memory for the image");
       return;
     }
-    const unsigned vlaken = VlaknaCteniFits(ctenar.Kind, histogram);
+    const TReprezentaceDat kind = ctenar.Kind;
+    const TInfoTypu& info = InfoTypu(kind);
+    const uint64_t vzorku = pixelu * (info.Barevny ? 3 : 1);
+    const TPrevodHodnot prevod = PrevodFits(kind, ctenar.BZero, ctenar.BScale);
+    const unsigned vlaken = VlaknaCteniFits(kind, histogram);
+    // The kinds shown through a display range are counted through it once it is known.
+    const bool rozsahem = MaRozsahZobrazeni(kind);
     std::vector<uint64_t> pocty;
-    if (ctenar.ReadImage(data.Data(), data.Velikost(), prubeh, vlaken, histogram ? &pocty : nullptr) == 0) {
+    if (ctenar.ReadImage(data.Data(), data.Velikost(), prubeh, vlaken,
+                         histogram && !rozsahem ? &pocty : nullptr) == 0) {
       obraz.Selhalo(TStavNacteni::NelzePouzit, "the data cannot be read");
       return;
     }
-    const TReprezentaceDat kind = ctenar.Kind;
-    const TInfoTypu& info = InfoTypu(kind);
     TNormalizace normalizace;
-    if (kind == rdF32 || kind == rdRGBF32) {
-      const TNormalizace n = UrciNormalizaci(ctenar.MinValue, ctenar.MaxValue);
-      const uint64_t vzorku = pixelu * (info.Barevny ? 3 : 1);
-      if (n.Pouzit) {
-        normalizace = n;
-        if (prubeh) prubeh->NastavViditelny(true);
+    TRozsahZobrazeni rozsah;
+    if (rozsahem) {
+      rozsah = RozsahZobrazeni(MezeHodnot(kind, data.Data(), vzorku, prevod, vlaken), prevod);
+      if (histogram && NacteniPocitaHistogram(kind))
+        PocitejSRozsahem(kind, data.Data(), vzorku, rozsah, vlaken, info.Barevny, pocty);
+    } else if (kind == rdF32 || kind == rdRGBF32) {
+      // Normalised over the range of all finite samples, which the reader took, as the cheap
+      // statistics of the range are gathered (TRadyBloku); the histogram of the samples as they
+      // stay is counted as they leave the normalisation.
+      TNormalizace n = UrciNormalizaci(ctenar.MinValue, ctenar.MaxValue);
+      if (prubeh && n.Pouzit) prubeh->NastavViditelny(true);
+      float* vzorky = data.Jako<float>();
+      if (NormalizujSRady(vzorky, vzorku, n, vlaken, info.Barevny, histogram ? &pocty : nullptr).MozneOdlehle()) {
+        // Isolated extreme values may have set that range, and they would squeeze the rest: the
+        // samples are read again and normalised over their range without them (MezeHodnot).
+        if (n.Pouzit && ctenar.ReadRows(0, ctenar.Naxis2, data.Data(), data.Velikost()) == 0) {
+          obraz.Selhalo(TStavNacteni::NelzePouzit, "the data cannot be read");
+          return;
+        }
+        const TMezeHodnot meze = MezeHodnot(kind, vzorky, vzorku, prevod, vlaken);
+        n = UrciNormalizaci(meze.Min, meze.Max);
+        if (prubeh && n.Pouzit) prubeh->NastavViditelny(true);
+        pocty.clear();
+        if (histogram)
+          NormalizujFloat(vzorky, vzorku, n, vlaken, info.Barevny, pocty);
+        else
+          NormalizujFloat(vzorky, vzorku, n, vlaken);
       }
-      // The histogram of the samples as they stay, counted as they leave the normalisation.
-      if (histogram)
-        NormalizujFloat(data.Jako<float>(), vzorku, n, vlaken, info.Barevny, pocty);
-      else
-        NormalizujFloat(data.Jako<float>(), vzorku, n, vlaken);
+      if (n.Pouzit) normalizace = n;
       if (n.Pouzit && prubeh) prubeh->FAktualizujPozici(90);
     }
     if (tabulka) {
@@ -189,7 +235,8 @@ void NactiFitSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* p
     obraz.TypDat = kind;
     obraz.PocetPrvku = pixelu;
     obraz.Normalizace = normalizace;
-    obraz.Prevod = PrevodFits(kind, ctenar.BZero, ctenar.BScale);
+    obraz.Prevod = prevod;
+    obraz.Rozsah = rozsah;
     if (!OtiskFd(ctenar.Fd(), obraz.Otisk)) obraz.Otisk = {};
     obraz.HistogramDat = std::move(pocty);
     obraz.Sirka = static_cast<uint32_t>(ctenar.Naxis1);

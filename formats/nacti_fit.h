@@ -17,11 +17,15 @@
 // give (ObrazSeVejdeDoPameti); nothing is allocated. On failure only Stav
 // and Duvod are set: the rest of the record and the table are left as they were. The file is
 // closed on return.
+// The 32-bit float kinds are normalised over the range of their values without isolated
+// extreme ones (MezeHodnot); the kinds of MaRozsahZobrazeni keep their samples and get the
+// display range of that range in Rozsah.
 // `prubeh` and `tabulka` may be null. With `histogram` the data histograms are counted into
 // HistogramDat (65,536 bins per channel, R, G, B one after the other for colour) for the kinds
-// of NacteniPocitaHistogram: where the reader counts them, and for the 32-bit float kinds as
-// their samples leave the normalisation; HistogramDat is left empty otherwise. User-interface
-// thread (or any one thread at a time).
+// of NacteniPocitaHistogram: where the reader counts them, for the 32-bit float kinds as
+// their samples leave the normalisation, and for the kinds with a display range through it
+// once the samples are read; HistogramDat is left empty otherwise. User-interface thread (or
+// any one thread at a time).
 void NactiFitSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* prubeh, IKeyValueTable* tabulka,
                     bool histogram = false);
 

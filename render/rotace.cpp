@@ -7,6 +7,22 @@
 #include "common/fond_vlaken.h"
 #include "common/pomocne_fce.h"
 
+void PolohaPredTransformaci(int64_t& x, int64_t& y, uint32_t sirka, uint32_t vyska, int32_t uhel,
+                            bool prevracenoHorizontalne, bool prevracenoVertikalne) {
+  const int32_t ctvrtin = ((uhel % 360 + 360) % 360) / 90;
+  // Undo the clockwise quarter turns one by one: a right turn took the old (x, y) of an image
+  // of height h to the new (h - 1 - y, x), and the new width is that h.
+  int64_t w = sirka, h = vyska;
+  for (int k = 0; k < ctvrtin; ++k) {
+    const int64_t xs = y, ys = w - 1 - x;
+    x = xs, y = ys;
+    std::swap(w, h);
+  }
+  // Now w x h is the size of the image as loaded.
+  if (prevracenoHorizontalne) x = w - 1 - x;
+  if (prevracenoVertikalne) y = h - 1 - y;
+}
+
 void ZmenaRotaceSnimku(TStavRotace& stav, int16_t krokUhlu, uint8_t zrcadlo) {
   int uhel = stav.UhelRotace;
   if (zrcadlo == 1 || zrcadlo == 2) {

@@ -28,6 +28,12 @@ struct TStavRotace {
   bool operator==(const TStavRotace&) const = default;
 };
 
+// The position in the image as loaded of pixel (x, y) of a buffer `sirka` x `vyska` that is the
+// loaded image under Rot(uhel) o Mirror (the mirror left-right or top-bottom; uhel a multiple
+// of 90 degrees clockwise).
+void PolohaPredTransformaci(int64_t& x, int64_t& y, uint32_t sirka, uint32_t vyska, int32_t uhel,
+                            bool prevracenoHorizontalne, bool prevracenoVertikalne);
+
 // Records an operation applied to the shown image on top of `stav`: krokUhlu -90, 90 or 180
 // for a turn (zrcadlo 0), or zrcadlo 1 (left-right) / 2 (top-bottom) with krokUhlu 0. A turn
 // adds to the angle; a mirror negates the angle and combines with the kept mirror (two

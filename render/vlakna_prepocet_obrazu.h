@@ -59,7 +59,15 @@ struct TVstupUlohy {
   // When set, the job's ranges are the pieces taken from here instead of its own range.
   // SpustPrepocet forgets it when it returns.
   TKusyPrepoctu* Kusy = nullptr;
+  // The samples' display range. A kind that has one (MaRozsahZobrazeni) with a range that
+  // applies is counted and mapped as the 32-bit floats n of its channels (MapovanyTyp), in
+  // every job but the plane copy; else by its own rule.
+  TRozsahZobrazeni Rozsah = {};
 };
+
+// The kind whose bins, ramp and level table a job of kind `typ` with the range `rozsah` uses:
+// the 32-bit float kind of its channels when the range applies, else `typ` itself.
+TReprezentaceDat MapovanyTyp(TReprezentaceDat typ, const TRozsahZobrazeni& rozsah);
 
 // The display mapping of a sample: the limits L = DolniMez and U = HorniMez (kind 14 compares
 // with U div 255 and L div 255), the stretch scale s, the inversion and the gamma table.

@@ -3,7 +3,9 @@
 // per value folded into the histograms afterwards), the floating kinds through a table by the
 // ramp's 16-bit value (a block of samples' table entries and bins computed at once, in a form
 // the compiler vectorises, then the levels and the counts taken one by one), the wider integer
-// kinds sample by sample (level and bin computed for each).
+// kinds sample by sample (level and bin computed for each). The kinds with a display range go
+// the float road as the 32-bit floats of that range (a block of samples brought onto its scale
+// first).
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -13,6 +15,7 @@
 #include <utility>
 
 #include "common/instrukce.h"
+#include "formats/rozsah_zobrazeni.h"
 #include "render/prepocet_spolecne.h"
 #include "render/vlakna_prepocet_obrazu.h"
 
@@ -26,6 +29,10 @@ template <TReprezentaceDat K>
 inline typename TTyp<K>::Vz Cti(const uint8_t* p) {
   return CtiVzorek<typename TTyp<K>::Vz, BajtuVzorku<K>>(p);
 }
+
+// The 32-bit float kind a kind with a display range is counted and mapped as.
+template <TReprezentaceDat K>
+constexpr TReprezentaceDat Mapovany = TTyp<K>::Kanalu == 3 ? rdRGBF32 : rdF32;
 
 // ---- Data-histogram bins -------------------------------------------------------------------
 
@@ -490,11 +497,12 @@ inline void MapujBlokPlovouci(const uint8_t* __restrict p, uint64_t n, uint32_t*
 }
 
 // Maps a row's n elements block by block, adding the level banks into hv before they could
-// overflow.
+// overflow. (The display range is not used.)
 template <TReprezentaceDat K, bool Kladne>
 void MapujPlovouci(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict o,
                    const uint8_t* __restrict lv, const TRampa<typename TTyp<K>::Vz>& r,
-                   TPoctyUrovni<TTyp<K>::Kanalu>& urovne, uint32_t* __restrict pocty, THistogramyVystupu& hv) {
+                   TPoctyUrovni<TTyp<K>::Kanalu>& urovne, uint32_t* __restrict pocty, THistogramyVystupu& hv,
+                   const TRozsahZobrazeni&) {
   for (uint64_t i = 0; i < n; i += BlokPlovouci) {
     const uint64_t m = std::min<uint64_t>(BlokPlovouci, n - i);
     MapujBlokPlovouci<K, Kladne>(p + i * BajtuPrvku<K>, m, o + i, lv, r, urovne, pocty);
@@ -502,39 +510,62 @@ void MapujPlovouci(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict
   }
 }
 
+// The row of a kind K with the display range z: each block's values n, then those mapped as
+// samples of the 32-bit float kind.
+template <TReprezentaceDat K, bool Kladne>
+void MapujRozsahem(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict o, const uint8_t* __restrict lv,
+                   const TRampa<float>& r, TPoctyUrovni<TTyp<K>::Kanalu>& urovne, uint32_t* __restrict pocty,
+                   THistogramyVystupu& hv, const TRozsahZobrazeni& z) {
+  constexpr int Kanalu = TTyp<K>::Kanalu;
+  float v[BlokPlovouci * Kanalu];
+  for (uint64_t i = 0; i < n; i += BlokPlovouci) {
+    const uint64_t m = std::min<uint64_t>(BlokPlovouci, n - i);
+    const uint8_t* q = p + i * BajtuPrvku<K>;
+    if (m == BlokPlovouci) {
+      ZadejPredem(q, m * BajtuPrvku<K>);
+      NaStupniciBloku<typename TTyp<K>::Vz, BajtuVzorku<K>, BlokPlovouci * Kanalu>(q, m * Kanalu, z, v);
+    } else {
+      NaStupniciBloku<typename TTyp<K>::Vz, BajtuVzorku<K>>(q, m * Kanalu, z, v);
+    }
+    MapujBlokPlovouci<Mapovany<K>, Kladne>(reinterpret_cast<const uint8_t*>(v), m, o + i, lv, r, urovne, pocty);
+    urovne.Pricti(m, hv);
+  }
+}
+
 #ifdef KELVORA_SIMD_X86
-// The same row on 256-bit vectors: every routine it calls is built into it for AVX2 (without
-// FMA, so that every product is rounded as in the portable row).
+// A row on 256-bit vectors: every routine the row `Radek` calls is built into it for AVX2
+// (without FMA, so that every product is rounded as in the portable row).
 #pragma GCC push_options
 #pragma GCC target("avx2")
-template <TReprezentaceDat K, bool Kladne>
-[[gnu::flatten]] void MapujPlovouciAvx2(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict o,
-                                        const uint8_t* __restrict lv, const TRampa<typename TTyp<K>::Vz>& r,
-                                        TPoctyUrovni<TTyp<K>::Kanalu>& urovne, uint32_t* __restrict pocty,
-                                        THistogramyVystupu& hv) {
-  MapujPlovouci<K, Kladne>(p, n, o, lv, r, urovne, pocty, hv);
+template <auto Radek, class F, int Kanalu>
+[[gnu::flatten]] void RadekAvx2(const uint8_t* __restrict p, uint64_t n, uint32_t* __restrict o,
+                                const uint8_t* __restrict lv, const TRampa<F>& r, TPoctyUrovni<Kanalu>& urovne,
+                                uint32_t* __restrict pocty, THistogramyVystupu& hv, const TRozsahZobrazeni& z) {
+  Radek(p, n, o, lv, r, urovne, pocty, hv, z);
 }
 #pragma GCC pop_options
 #endif
 
 std::atomic<bool> plovouciSAvx2{true};
 
-// Maps the samples through the table of the ramp's values row by row with `Radek` (a
-// MapujPlovouci of this kind), counting the levels and, unless BezPocitani, the samples.
-template <TReprezentaceDat K, auto Radek>
+// Maps the samples of kind K through the table of the ramp's values of kind M (K itself, or
+// the kind it is mapped as through its display range) row by row with `Radek` (a
+// MapujPlovouci or MapujRozsahem of these kinds), counting the levels and, unless
+// BezPocitani, the samples.
+template <TReprezentaceDat K, TReprezentaceDat M, auto Radek>
 void ZobrazPlovouciS(TUlohaZobrazeni& u, TVlaknoPrepoctu& r) {
   TVlaknoPrepoctu::TPracovni& pr = r.Pracovni;
-  const TMapa m(u.Mapovani, K);
-  const uint8_t* lv = pr.SdileneUrovne ? pr.SdileneUrovne : PripravUrovne<K>(pr, m);
-  const TRampa<typename TTyp<K>::Vz> rampa(m);
+  const TMapa m(u.Mapovani, M);
+  const uint8_t* lv = pr.SdileneUrovne ? pr.SdileneUrovne : PripravUrovne<M>(pr, m);
+  const TRampa<typename TTyp<M>::Vz> rampa(m);
   const uint8_t* data = u.Vstup.Data.data();
-  TPoctyUrovni<TTyp<K>::Kanalu> urovne;
-  std::optional<TPocty<K>> pocty;
+  TPoctyUrovni<TTyp<M>::Kanalu> urovne;
+  std::optional<TPocty<M>> pocty;
   if (!u.BezPocitani) pocty.emplace(r, nullptr, nullptr);
   uint32_t* pc = pocty ? pocty->Pocitadla() : nullptr;
   const auto mapuj = [&](uint64_t blok, uint64_t konec) {
     PoRadcich(u.Vystup, u.Sirka, blok, konec, [&](uint64_t od, uint64_t n, uint32_t* o) {
-      Radek(data + od * BajtuPrvku<K>, n, o, lv, rampa, urovne, pc, u.HistogramVystupu);
+      Radek(data + od * BajtuPrvku<K>, n, o, lv, rampa, urovne, pc, u.HistogramVystupu, u.Vstup.Rozsah);
     });
   };
   for (TUseky useky(u.Vstup, u.Vystup, u.Sirka, pr.SouctyZmenseni); useky.Dalsi();)
@@ -546,16 +577,45 @@ void ZobrazPlovouciS(TUlohaZobrazeni& u, TVlaknoPrepoctu& r) {
   urovne.Secti(u.HistogramVystupu);
 }
 
-template <TReprezentaceDat K>
-void ZobrazPlovouci(TUlohaZobrazeni& u, TVlaknoPrepoctu& r) {
+// The float road of kind K mapped as kind M: the row `Kladny` for a positive scale, else
+// `Obecny`, on 256-bit vectors where it may.
+template <TReprezentaceDat K, TReprezentaceDat M, auto Kladny, auto Obecny>
+void ZobrazPlovouciJako(TUlohaZobrazeni& u, TVlaknoPrepoctu& r) {
   const bool kladne = u.Mapovani.Meritko > 0;
 #ifdef KELVORA_SIMD_X86
+  using F = typename TTyp<M>::Vz;
+  constexpr int C = TTyp<M>::Kanalu;
   if (Instrukce().Avx2 && plovouciSAvx2.load(std::memory_order_relaxed))
-    return kladne ? ZobrazPlovouciS<K, &MapujPlovouciAvx2<K, true>>(u, r)
-                  : ZobrazPlovouciS<K, &MapujPlovouciAvx2<K, false>>(u, r);
+    return kladne ? ZobrazPlovouciS<K, M, &RadekAvx2<Kladny, F, C>>(u, r)
+                  : ZobrazPlovouciS<K, M, &RadekAvx2<Obecny, F, C>>(u, r);
 #endif
-  kladne ? ZobrazPlovouciS<K, &MapujPlovouci<K, true>>(u, r)
-         : ZobrazPlovouciS<K, &MapujPlovouci<K, false>>(u, r);
+  kladne ? ZobrazPlovouciS<K, M, Kladny>(u, r) : ZobrazPlovouciS<K, M, Obecny>(u, r);
+}
+
+template <TReprezentaceDat K>
+void ZobrazPlovouci(TUlohaZobrazeni& u, TVlaknoPrepoctu& r) {
+  ZobrazPlovouciJako<K, K, &MapujPlovouci<K, true>, &MapujPlovouci<K, false>>(u, r);
+}
+
+// ---- The range road -------------------------------------------------------------------------
+
+// Counts the values n of the samples by their bins, as the mapped kind's samples count.
+template <TReprezentaceDat K>
+void PocitejRozsahem(const TUlohaHistogramu& u, TVlaknoPrepoctu& r) {
+  const uint8_t* data = u.Vstup.Data.data();
+  TPocty<Mapovany<K>> pocty(r, nullptr, nullptr);
+  uint32_t* pc = pocty.Pocitadla();
+  for (TUseky useky(u.Vstup); useky.Dalsi();)
+    pocty.PoDilech(useky.Od(), useky.Po(), [&](uint64_t od, uint64_t po) {
+      PocitejNaStupnici<typename TTyp<K>::Vz, TTyp<K>::Kanalu, BajtuVzorku<K>>(data + od * BajtuPrvku<K>, po - od,
+                                                                              u.Vstup.Rozsah, pc);
+    });
+  pocty.Dokonci();
+}
+
+template <TReprezentaceDat K>
+void ZobrazRozsahem(TUlohaZobrazeni& u, TVlaknoPrepoctu& r) {
+  ZobrazPlovouciJako<K, Mapovany<K>, &MapujRozsahem<K, true>, &MapujRozsahem<K, false>>(u, r);
 }
 
 // ---- The sample-by-sample road ------------------------------------------------------------
@@ -622,7 +682,9 @@ struct TCesty {
 };
 
 template <TReprezentaceDat K>
-constexpr TCesty Cesty() {
+constexpr TCesty Cesty(bool rozsahem) {
+  if constexpr (MaRozsahZobrazeni(K))
+    if (rozsahem) return {&PocitejRozsahem<K>, &ZobrazRozsahem<K>};
   if constexpr (K == rdU64)
     return {&NicNepocitej, &NicNezobrazuj};
   else if constexpr (TTyp<K>::Tabulkou)
@@ -633,10 +695,13 @@ constexpr TCesty Cesty() {
     return {&PocitejPoVzorcich<K>, &ZobrazPoVzorcich<K>};
 }
 
-// The same mapping of two display jobs of one kind: one level table serves both.
+// The kind whose level table a job maps through.
+TReprezentaceDat MapovanyTyp(const TVstupUlohy& v) { return MapovanyTyp(v.TypDat, v.Rozsah); }
+
+// The same mapping of two display jobs mapped as one kind: one level table serves both.
 bool StejneMapovani(const TUlohaZobrazeni& a, const TUlohaZobrazeni& b) {
   const TMapovani &x = a.Mapovani, &y = b.Mapovani;
-  return a.Vstup.TypDat == b.Vstup.TypDat && x.HorniMez == y.HorniMez && x.DolniMez == y.DolniMez &&
+  return MapovanyTyp(a.Vstup) == MapovanyTyp(b.Vstup) && x.HorniMez == y.HorniMez && x.DolniMez == y.DolniMez &&
          std::bit_cast<uint32_t>(x.Meritko) == std::bit_cast<uint32_t>(y.Meritko) && x.Inverze == y.Inverze &&
          x.Gamma == y.Gamma;
 }
@@ -646,14 +711,14 @@ bool StejneMapovani(const TUlohaZobrazeni& a, const TUlohaZobrazeni& b) {
 bool TUlohaHistogramu::Priprav() {
   Beh = nullptr;
   if (!RozsahVeVzorcich(Vstup)) return false;
-  PodleTypu(Vstup.TypDat, [&](auto k) { Beh = Cesty<decltype(k)::value>().histogram; });
+  PodleTypu(Vstup.TypDat, [&](auto k) { Beh = Cesty<decltype(k)::value>(Vstup.Rozsah.Plati).histogram; });
   return Beh != nullptr;
 }
 
 bool TUlohaZobrazeni::Priprav() {
   Beh = nullptr;
   if (!RozsahVeVzorcich(Vstup) || !VystupPlatny(Vystup, Sirka)) return false;
-  PodleTypu(Vstup.TypDat, [&](auto k) { Beh = Cesty<decltype(k)::value>().zobrazeni; });
+  PodleTypu(Vstup.TypDat, [&](auto k) { Beh = Cesty<decltype(k)::value>(Vstup.Rozsah.Plati).zobrazeni; });
   return Beh != nullptr;
 }
 
@@ -665,7 +730,7 @@ void prepocet::SdilejUrovne(std::span<TVlaknoPrepoctu> ulohy) {
     r.Pracovni.SdileneUrovne = nullptr;
     const TUlohaZobrazeni* u = std::get_if<TUlohaZobrazeni>(&r.Uloha);
     if (!u || !u->Beh || (!u->Vstup.Kusy && u->Vstup.KonecPrvku <= u->Vstup.PrvniPrvek)) continue;
-    PodleTypu(u->Vstup.TypDat, [&](auto k) {
+    PodleTypu(MapovanyTyp(u->Vstup), [&](auto k) {
       constexpr TReprezentaceDat K = decltype(k)::value;
       if constexpr (TTyp<K>::Tabulkou || Plovouci<K>) {
         for (size_t j = 0; j < i; ++j) {
@@ -679,6 +744,11 @@ void prepocet::SdilejUrovne(std::span<TVlaknoPrepoctu> ulohy) {
       }
     });
   }
+}
+
+TReprezentaceDat MapovanyTyp(TReprezentaceDat typ, const TRozsahZobrazeni& rozsah) {
+  if (!rozsah.Plati || !MaRozsahZobrazeni(typ)) return typ;
+  return InfoTypu(typ).Barevny ? rdRGBF32 : rdF32;
 }
 
 bool MapujeTabulkou(TReprezentaceDat typ) {

@@ -5,6 +5,7 @@
 
 #include "common/pomocne_fce.h"
 #include "render/definice_vlaken.h"
+#include "render/rotace.h"
 
 namespace {
 
@@ -195,7 +196,7 @@ std::string MapujSHistogramyDat(TFondVlaken& fond, std::span<TVlaknoPrepoctu> ul
                                 const TObrazKVykresleni& o, TUlohaZobrazeni& uloha,
                                 THistogramyVystupu& sumy) {
   const bool znamy = o.VerzeDat != 0 && v.VerzeHistogramuDat == o.VerzeDat && v.HistogramyDatJakoPruchod &&
-                     MapujeBezPocitaniDat(o.TypDat);
+                     MapujeBezPocitaniDat(MapovanyTyp(o.TypDat, o.Rozsah));
   uloha.BezPocitani = znamy;
   if (std::string chyba = SpustUlohu(fond, ulohy, uloha); !chyba.empty()) return chyba;
   if (znamy && MapujeTabulkou(o.TypDat))
@@ -269,23 +270,10 @@ uint32_t KodBayerPoTransformaci(uint32_t vzor, uint32_t sirka, uint32_t vyska, i
   enum : uint8_t { R, G, B };
   static constexpr uint8_t bunky[5][4] = {{}, {R, G, G, B}, {G, R, B, G}, {G, B, R, G}, {B, G, G, R}};
   if (vzor < kbRGGB || vzor > kbBGGR) return kbZadny;
-  const int32_t ctvrtin = ((uhel % 360 + 360) % 360) / 90;
-  // Size of the image as loaded.
-  const int64_t w0 = (ctvrtin & 1) ? vyska : sirka;
-  const int64_t h0 = (ctvrtin & 1) ? sirka : vyska;
   uint8_t bunka[4];
   for (int i = 0; i < 4; ++i) {
     int64_t x = i & 1, y = i >> 1;
-    // Undo the clockwise quarter turns one by one: a right turn took the old (x, y) of an
-    // image of height h to the new (h - 1 - y, x), and the new width is that h.
-    int64_t w = sirka, h = vyska;
-    for (int k = 0; k < ctvrtin; ++k) {
-      const int64_t xs = y, ys = w - 1 - x;
-      x = xs, y = ys;
-      std::swap(w, h);
-    }
-    if (prevracenoHorizontalne) x = w0 - 1 - x;
-    if (prevracenoVertikalne) y = h0 - 1 - y;
+    PolohaPredTransformaci(x, y, sirka, vyska, uhel, prevracenoHorizontalne, prevracenoVertikalne);
     bunka[i] = bunky[vzor][(y & 1) * 2 + (x & 1)];
   }
   for (uint32_t k = kbRGGB; k <= kbBGGR; ++k)
@@ -415,7 +403,7 @@ bool VykresliDataDoBitmapy(IRenderHost& host, TFondVlaken& fond, std::span<TVlak
     TVystupPixelu vystup{bmp.Pixely.data(), uint64_t(bmp.PixeluNaRadek), {}};
     if (fz) zmenseni = PripravZmenseni(v, o, fz, vystup.Zmenseni);
 
-    const TVstupUlohy vstup{Vzorky(o), o.TypDat, 0, 0, &kusy};
+    const TVstupUlohy vstup{Vzorky(o), o.TypDat, 0, 0, &kusy, o.Rozsah};
     const TMapovani mapovani = MapovaniOvladani(o, ov);
     const bool jakoPruchod = RenderPocitaJakoPruchod(o, ov.VybranyVzor);
     THistogramyVystupu sumy{};
@@ -466,7 +454,7 @@ bool ZjistiHistogram(IRenderHost& host, TFondVlaken& fond, std::span<TVlaknoPrep
   TKusyPrepoctu kusy;
   kusy.Celkem = prvku;
   kusy.Kus = n == 1 ? prvku : std::max<uint64_t>(uint64_t(1) << 16, prvku / (KusuNaVlakno * n));
-  TUlohaHistogramu uloha{{Vzorky(o), o.TypDat, 0, 0, &kusy}};
+  TUlohaHistogramu uloha{{Vzorky(o), o.TypDat, 0, 0, &kusy, o.Rozsah}};
   TVystupyVykresleni& v = host.Vystupy();
   try {
     if (!SpustUlohu(fond, ulohy, uloha).empty()) {

@@ -29,6 +29,7 @@ struct TObrazKVykresleni {
   uint32_t Sirka = 0;                  // SirkaObrazu (after any quarter turn)
   uint32_t Vyska = 0;                  // VyskaObrazu
   uint64_t PocetPrvku = 0;             // PocetPrvkuObrazu: pixels; 3 x pixels for kinds 16, 17
+  TRozsahZobrazeni Rozsah;             // RozsahObrazu: the samples' display range (TVstupUlohy)
   TTypOtevrenehoSouboru TypSouboru = tosZadny;
   // Orientation of the buffer relative to the image as loaded: T = Rot(UhelRotace) o Mirror,
   // i.e. the loaded image was mirrored first (left-right when PrevracenoHorizontalne,

@@ -16,6 +16,7 @@
 #include "formats/libraw.h"
 #include "formats/nacti_fit.h"
 #include "formats/nacti_raw.h"
+#include "formats/rozsah_zobrazeni.h"
 #include "render/roztazeni_histogramu.h"
 
 namespace {
@@ -73,24 +74,13 @@ uint16_t Na16(F x) {
   return static_cast<uint16_t>(static_cast<uint64_t>(x) >> 16);
 }
 
-// The float normalisation of `n` samples into `o`, sample i read by cti(i) as an F (the
-// samples' own precision; minimum, maximum and factor as 32-bit floats). The samples are read
-// twice rather than copied: each is shifted and scaled in F, as it would be where it lies.
+// The float normalisation of `n` values into `o` over their range `meze`, value i read by
+// cti(i) as an F (the samples' own precision; minimum, maximum and factor as 32-bit floats).
+// The samples are read twice rather than copied: each is shifted and scaled in F, as it would
+// be where it lies. Values beyond the range end below 0 or above the top.
 template <class F, class Cti>
-void NormalizujNa16(size_t n, uint16_t* o, const Cti& cti) {
-  F lo = std::numeric_limits<F>::infinity(), hi = -std::numeric_limits<F>::infinity();
-  for (size_t i = 0; i < n; ++i) {
-    const F x = cti(i);
-    if (std::isfinite(x)) {
-      lo = std::min(lo, x);
-      hi = std::max(hi, x);
-    }
-  }
-  float m = 0, M = 0;
-  if (lo <= hi) {
-    m = static_cast<float>(lo);
-    M = static_cast<float>(hi);
-  }
+void NormalizujNa16(size_t n, uint16_t* o, const TMezeHodnot& meze, const Cti& cti) {
+  float m = static_cast<float>(meze.Min), M = static_cast<float>(meze.Max);
   const bool posunout = m < 0;
   const float posun = std::fabs(m);
   if (posunout) M += posun;
@@ -109,6 +99,12 @@ void NormalizujNa16(size_t n, uint16_t* o, const Cti& cti) {
 // The 16-bit samples of `vzorku` samples of kind `typ` held in `v`. False for a kind that
 // gives no samples.
 bool PrevedNa16(TReprezentaceDat typ, const uint8_t* v, size_t vzorku, uint16_t* o) {
+  // The 32-bit integer samples hold the file's values as FITS stores them: kinds 7 and 9 with
+  // BZERO 2^31, kind 8 without.
+  const TPrevodHodnot prevod = PrevodFits(typ, typ == rdS32 ? 0.0 : 2147483648.0, 1.0);
+  const auto normalizuj = [&](auto vzor, const auto& hodnota) {
+    NormalizujNa16<decltype(vzor)>(vzorku, o, MezeHodnot(typ, v, vzorku, prevod), hodnota);
+  };
   switch (typ) {
     case rdU8:
     case rdS8:
@@ -126,21 +122,22 @@ bool PrevedNa16(TReprezentaceDat typ, const uint8_t* v, size_t vzorku, uint16_t*
     case rdU32:
     case rdS32:
     case rdRGB32:
-      for (size_t i = 0; i < vzorku; ++i) o[i] = static_cast<uint16_t>(Cti<uint32_t>(v, i) >> 16);
+      normalizuj(double{}, [&](size_t i) {
+        return prevod.Nula + static_cast<double>(int64_t{Cti<uint32_t>(v, i)} - prevod.Posun);
+      });
       return true;
     case rdF32:
     case rdRGBF32:
-      NormalizujNa16<float>(vzorku, o, [v](size_t i) { return Cti<float>(v, i); });
+      normalizuj(float{}, [v](size_t i) { return Cti<float>(v, i); });
       return true;
     case rdF64:
-      NormalizujNa16<double>(vzorku, o, [v](size_t i) { return Cti<double>(v, i); });
+      normalizuj(double{}, [v](size_t i) { return Cti<double>(v, i); });
       return true;
     case rdS64:
-      NormalizujNa16<double>(vzorku, o, [v](size_t i) { return static_cast<double>(Cti<int64_t>(v, i)); });
+      normalizuj(double{}, [v](size_t i) { return static_cast<double>(Cti<int64_t>(v, i)); });
       return true;
     case rdF80:
-      NormalizujNa16<double>(vzorku, o,
-                             [v](size_t i) { return static_cast<double>(Cti<long double>(v, i)); });
+      normalizuj(double{}, [v](size_t i) { return static_cast<double>(Cti<long double>(v, i)); });
       return true;
     case rdU64:
       return false;
@@ -190,18 +187,6 @@ void ZmensiVPameti(TReprezentaceDat typ, const uint8_t* data, uint32_t sirka, ui
   Dokonci(typ, z, vybrane, v);
 }
 
-// Smallest and largest finite sample of `n` floats.
-void MinMaxFloat(const float* x, size_t n, double& lo, double& hi) {
-  float l = std::numeric_limits<float>::infinity(), h = -l;
-  for (size_t i = 0; i < n; ++i)
-    if (std::fabs(x[i]) <= std::numeric_limits<float>::max()) {
-      l = std::min(l, x[i]);
-      h = std::max(h, x[i]);
-    }
-  lo = std::min<double>(lo, l);
-  hi = std::max<double>(hi, h);
-}
-
 void CtiFits(const std::string& cesta, TStrukturaSouboru& zaznam, TPracovniPametNahledu& p, TVysledek& v) {
   TFitsReader r;
   if (r.Otevri(cesta) != TCtenySoubor::Vysledek::Ok || !r.ReadHeader()) return;
@@ -225,21 +210,32 @@ void CtiFits(const std::string& cesta, TStrukturaSouboru& zaznam, TPracovniPamet
     VyberRadek(bpp, data, z.Krok, z.Sirka, p.Vybrane.data() + (y / z.Krok) * z.Sirka * bpp);
   };
   if (plovouci || z.Krok == 1) {
-    // Every row, a band at a time: the float kinds need the range of the whole image.
+    // Every row, a band at a time: the float kinds need the range of the whole image, which
+    // they read once more when it may hide extreme values.
     const uint64_t pas = std::clamp<uint64_t>(BajtuPasu / radek, 1, vyska);
     p.Radky.resize(pas * radek);
-    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-    for (uint64_t y0 = 0; y0 < vyska; y0 += pas) {
-      const uint64_t n = std::min(pas, vyska - y0);
-      if (r.ReadRows(y0, n, p.Radky.data(), p.Radky.size()) == 0) return;
-      if (plovouci) MinMaxFloat(reinterpret_cast<const float*>(p.Radky.data()), n * radek / 4, lo, hi);
-      for (uint64_t y = y0; y < y0 + n; ++y)
-        if (y % z.Krok == 0 && y / z.Krok < z.Vyska) vyber(p.Radky.data() + (y - y0) * radek, y);
-    }
+    TSberRozsahu sber(typ, {});
+    const auto pasy = [&](const auto& pas_) {
+      for (uint64_t y0 = 0; y0 < vyska; y0 += pas) {
+        const uint64_t n = std::min(pas, vyska - y0);
+        if (r.ReadRows(y0, n, p.Radky.data(), p.Radky.size()) == 0) return false;
+        pas_(y0, n);
+      }
+      return true;
+    };
+    if (!pasy([&](uint64_t y0, uint64_t n) {
+          if (plovouci) sber.Pridej(p.Radky.data(), n * radek / 4);
+          for (uint64_t y = y0; y < y0 + n; ++y)
+            if (y % z.Krok == 0 && y / z.Krok < z.Vyska) vyber(p.Radky.data() + (y - y0) * radek, y);
+        }))
+      return;
+    if (plovouci && sber.MozneOdlehle() &&
+        !pasy([&](uint64_t, uint64_t n) { sber.PridejPresne(p.Radky.data(), n * radek / 4); }))
+      return;
     if (plovouci) {
       // Rescaled as the FITS loader rescales the whole image; only the taken samples are kept.
-      if (lo > hi) lo = hi = 0;
-      const TNormalizace n = UrciNormalizaci(lo, hi);
+      const TMezeHodnot meze = sber.Meze();
+      const TNormalizace n = UrciNormalizaci(meze.Min, meze.Max);
       NormalizujFloat(reinterpret_cast<float*>(p.Vybrane.data()), p.Vybrane.size() / 4, n, 1);
     }
   } else {

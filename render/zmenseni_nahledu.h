@@ -27,11 +27,12 @@ TRozmerZmenseni RozmerZmenseni(uint64_t sirka, uint64_t vyska);
 
 // Reduces the W x H pixels `data` of data kind `typ` (the layout of a sample buffer) into
 // 16-bit samples, three per pixel (R, G, B) for the colour kinds:
-//   8-bit kinds: the byte shifted left by 8; 16-bit kinds as they are; 32-bit integer kinds
-//   shifted right by 16; the floating-point kinds 10, 11, 14, 15 and the 64-bit integers of
-//   kind 12 normalised over the taken samples (NaN and infinities left out of the minimum and
-//   maximum; a negative minimum shifted to 0; then scaled so the maximum reaches 65535; NaN
-//   gives 0).
+//   8-bit kinds: the byte shifted left by 8; 16-bit kinds as they are; the 32-bit integer
+//   kinds (by their FITS values: kinds 7 and 9 as they are, kind 8 less 2^31), the
+//   floating-point kinds 10, 11, 14, 15 and the 64-bit integers of kind 12 normalised over the
+//   range of the taken samples' values (MezeHodnot: NaN, infinities and isolated extreme
+//   values left out; a negative minimum shifted to 0; then scaled so the maximum reaches
+//   65535; values beyond the range give 0 or 65535, NaN gives 0).
 // Returns the size as the record counts it (pixels of a mono thumbnail, bytes of a colour one),
 // 0 when no samples are made (kind 13, or a reduced size of 0). `vystup` is replaced.
 int64_t ZmensiObrazek(TReprezentaceDat typ, const void* data, uint32_t sirka, uint32_t vyska,
@@ -58,8 +59,9 @@ struct TPracovniPametNahledu {
 // frame 0 of a SER file, by the name's extension) and fills the record's reduced samples:
 // Data, Sirka, Vyska, Barevny and Velikost (-1 when the file cannot be read or yields no
 // samples). A FITS file of kind 13 is not read and keeps its size. FITS images are read row by
-// row, only the rows that are taken (floating-point kinds 10 and 11 read every row: they are
-// rescaled by the range of the whole image first). Never throws.
+// row, only the rows that are taken (floating-point kinds 10 and 11 read every row, twice when
+// it may hold isolated extreme values: they are rescaled as the loader rescales them, by the
+// range of the whole image, first). Never throws.
 void NactiNahledZDisku(const std::string& cesta, TStrukturaSouboru& zaznam, TPracovniPametNahledu& pamet);
 
 // How a run stretches its thumbnails.

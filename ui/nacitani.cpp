@@ -72,6 +72,7 @@ bool TNacitani::NactiSoubor(const std::string& jmeno) {
   const std::string cesta = s.SoucasnyAdresar + jmeno;
   obraz_.Cesta = cesta;
   obraz_.Prevod = {};
+  obraz_.Rozsah = {};
   obraz_.Otisk = {};
   if (!Existuje(cesta)) {
     NastavChybuNacteni(TStavNacteni::NelzePrecist);
@@ -150,6 +151,7 @@ void TNacitani::Prevezmi(TNactenyObraz& vysledek, TTypOtevrenehoSouboru typ) {
   obraz_.VyskaObrazu = vysledek.Vyska;
   obraz_.Normalizace = vysledek.Normalizace;
   obraz_.Prevod = vysledek.Prevod;
+  obraz_.Rozsah = vysledek.Rozsah;
   obraz_.Otisk = vysledek.Otisk;
   obraz_.TypOtevrenehoSouboru = typ;
   obraz_.MamPuvodniHistogram = false;
@@ -179,6 +181,7 @@ TStavNacteni TNacitani::NactiSerSoubor(const std::string& cesta) {
   obraz_.TypOtevrenehoSouboru = tosSer;
   obraz_.MamPuvodniHistogram = false;
   obraz_.Normalizace = {};
+  obraz_.Rozsah = {};
   const TReprezentaceDat predchozi = obraz_.TypDatObrazu;
   obraz_.TypDatObrazu = novy;
   okno_.NastavLimityProNovyObraz(predchozi);

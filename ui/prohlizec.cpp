@@ -139,8 +139,16 @@ void TProhlizec::PrvotniSpusteni() {
 
 TVzorkyObrazu TProhlizec::VzorkyObrazu() const {
   const TZobrazenyObraz& o = obraz_;
-  return {o.DataObrazu.Data(), o.DataObrazu.Velikost(), o.PocetPrvkuObrazu > 0 ? o.TypDatObrazu : TypBezHodnoty,
-          o.SirkaObrazu, o.VyskaObrazu, o.Normalizace};
+  hodnotySouboru_.Nastav(o.Cesta, o.Otisk);
+  return {o.DataObrazu.Data(),
+          o.DataObrazu.Velikost(),
+          o.PocetPrvkuObrazu > 0 ? o.TypDatObrazu : TypBezHodnoty,
+          o.SirkaObrazu,
+          o.VyskaObrazu,
+          o.Normalizace,
+          o.Prevod,
+          o.Rotace,
+          &hodnotySouboru_};
 }
 
 QString TProhlizec::TextChybyNacteni(TStavNacteni stav) {

@@ -299,6 +299,8 @@ class TProhlizec : public QObject,
   TStavPohledu pohled_;
   TTabulkaHodnot parametry_;
   TLupa lupa_;
+  // The readout's reader of the shown file's float values (it keeps the file open).
+  mutable THodnotySouboru hodnotySouboru_;
   int32_t sirkaLupy_ = 0, vyskaLupy_ = 0;
   bool tazeni_ = false;
   bool serViditelny_ = false;

@@ -19,6 +19,7 @@ TObrazKVykresleni TRizeniVykresleni::Obraz() const {
   o.Sirka = z.SirkaObrazu;
   o.Vyska = z.VyskaObrazu;
   o.PocetPrvku = z.PocetPrvkuObrazu;
+  o.Rozsah = z.Rozsah;
   o.TypSouboru = z.TypOtevrenehoSouboru;
   o.UhelRotace = z.Rotace.UhelRotace;
   o.PrevracenoHorizontalne = z.Rotace.PrevracenoHorizontalne;

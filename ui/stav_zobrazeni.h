@@ -30,6 +30,7 @@ struct TZobrazenyObraz {
   TStavNacteni Stav = TStavNacteni::Nacteno;  // the failure of the last load (the view paints its text)
   TNormalizace Normalizace;          // how the loader rescaled float samples (kinds 10, 11)
   TPrevodHodnot Prevod;              // how the samples give the file's values
+  TRozsahZobrazeni Rozsah;           // the samples' display range (kinds 7, 8, 9, 12, 14, 15)
   std::string Cesta;                 // the file shown, and its state when it was read (FITS):
   TOtiskSouboru Otisk;               // the statistics of kinds 10 and 11 read it again
   bool MamPuvodniHistogram = false;  // the histogram pass ran for this image

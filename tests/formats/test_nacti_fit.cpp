@@ -195,6 +195,74 @@ TEST(NactiFit, SameRecordWithoutBarAndTable) {
   EXPECT_EQ(std::memcmp(a.Data.Data(), b.Data.Data(), a.Data.Velikost()), 0);
 }
 
+// A star field with one extreme value loads as it does without it: floats keep the same
+// normalisation, the wider kinds get the same display range, and every other sample is the
+// same; the extreme sample lies beyond the scale's end (floats) or is kept as read.
+TEST(NactiFit, AnIsolatedExtremeValueLeavesTheRangeAsItWas) {
+  struct TPripad {
+    const char* popis;
+    int bitpix;
+    const char* bzero;  // or none
+    uint64_t rovin;
+    double extremni;
+    TReprezentaceDat typ;
+  };
+  const TPripad pripady[] = {
+      {"float with -1e30", -32, nullptr, 0, -1e30, rdF32},
+      {"float with 3e38", -32, nullptr, 0, 3e38, rdF32},
+      {"float colour with -3.4e38", -32, nullptr, 3, -3.4e38, rdRGBF32},
+      {"32-bit with the blank -2^31", 32, nullptr, 0, -2147483648.0, rdS32},
+      {"unsigned 32-bit with 2^32 - 1", 32, "2147483648", 0, 4294967295.0, rdU32},
+      {"unsigned 32-bit colour with 2^32 - 1", 32, "2147483648", 3, 4294967295.0, rdRGB32},
+      {"64-bit with -2^63", 64, nullptr, 0, -9223372036854775808.0, rdS64},
+      {"double with 3e38", -64, nullptr, 0, 3e38, rdF64},
+      {"extended with -1e300", 80, nullptr, 0, -1e300, rdF80},
+  };
+  const uint64_t w = 64, h = 40;
+  for (const TPripad& c : pripady) {
+    SCOPED_TRACE(c.popis);
+    const uint64_t vzorku = w * h * (c.rovin ? c.rovin : 1), kde = 777;
+    const auto nacti = [&](bool sExtremem, const char* jmeno) {
+      TFitsPisar p = TFitsPisar::Obraz(c.bitpix, w, h, c.rovin);
+      if (c.bzero) p.Karta("BZERO", c.bzero);
+      const double posun = c.bzero ? 2147483648.0 : 0;
+      for (uint64_t i = 0; i < vzorku; ++i) {
+        const double v = sExtremem && i == kde ? c.extremni : 1000 + double(i * 7919 % 61) + (i % 113 == 0 ? 4000 : 0);
+        switch (c.bitpix) {
+          case -32: p.Vzorek(float(v)); break;
+          case -64: p.Vzorek(v); break;
+          case 80: p.Vzorek(static_cast<long double>(v)); break;
+          case 32: p.Vzorek(int32_t(int64_t(v - posun))); break;
+          default: p.Vzorek(int64_t(v)); break;
+        }
+      }
+      TNactenyObraz o;
+      NactiFitSoubor(o, ZapisFits(p, jmeno), nullptr, nullptr);
+      EXPECT_EQ(o.Stav, TStavNacteni::Nacteno);
+      EXPECT_EQ(o.TypDat, c.typ);
+      return o;
+    };
+    const TNactenyObraz bez = nacti(false, "bez.fits"), s = nacti(true, "s.fits");
+    ASSERT_TRUE(bez.Nacteno() && s.Nacteno());
+    EXPECT_EQ(s.Normalizace.Pouzit, bez.Normalizace.Pouzit);
+    EXPECT_EQ(s.Normalizace.Posun, bez.Normalizace.Posun);
+    EXPECT_EQ(s.Normalizace.K, bez.Normalizace.K);
+    EXPECT_EQ(s.Rozsah.Plati, MaRozsahZobrazeni(c.typ));
+    EXPECT_EQ(s.Rozsah.Plati, bez.Rozsah.Plati);
+    EXPECT_EQ(s.Rozsah.Posun, bez.Rozsah.Posun);
+    EXPECT_EQ(s.Rozsah.K, bez.Rozsah.K);
+    // The file's sample kde, in the first plane of colour files, is the buffer's sample i.
+    const size_t b = InfoTypu(c.typ).BajtuNaVzorek, i = c.rovin ? 3 * kde : kde;
+    ASSERT_EQ(s.Data.Velikost(), bez.Data.Velikost());
+    EXPECT_EQ(std::memcmp(s.Data.Data(), bez.Data.Data(), i * b), 0);
+    EXPECT_EQ(std::memcmp(s.Data.Data() + (i + 1) * b, bez.Data.Data() + (i + 1) * b, (vzorku - i - 1) * b), 0);
+    if (c.typ == rdF32 || c.typ == rdRGBF32) {
+      const float x = s.Data.Jako<float>()[i];
+      EXPECT_TRUE(c.extremni < 0 ? x < 0 : x == 4294967040.0f) << x;
+    }
+  }
+}
+
 // Hostile and broken files: each gives its status, allocates nothing beyond the file's size and
 // leaves the caller's record and table as they were.
 TEST(NactiFit, BadInput) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/FitsReader.h"
 #include "formats/nacti_fit.h"
 #include "render/hodnota_pixelu.h"
 #include "support/docasna_slozka.h"
@@ -11,9 +12,9 @@
 
 namespace {
 
-// The readout of a loaded image: its buffer, kind, size and normalisation.
+// The readout of a loaded image: its buffer, kind, size, normalisation and values' mapping.
 TVzorkyObrazu Vzorky(const TNactenyObraz& o) {
-  return {o.Data.Data(), o.Data.Velikost(), o.TypDat, o.Sirka, o.Vyska, o.Normalizace};
+  return {o.Data.Data(), o.Data.Velikost(), o.TypDat, o.Sirka, o.Vyska, o.Normalizace, o.Prevod};
 }
 
 TEST(PixelReadout, EveryKindShowsTheFilesValue) {
@@ -33,6 +34,10 @@ TEST(PixelReadout, EveryKindShowsTheFilesValue) {
       {rdS8, fits(8).Karta("BZERO", "-128").Data<uint8_t>({0, 200}), 0, "-128"},
       {rdS8, fits(8).Karta("BZERO", "-128").Data<uint8_t>({0, 200}), 1, "72"},
       {rdU16, fits(16).Karta("BZERO", "32768").Data<int16_t>({-32768, 32767}), 1, "65535"},
+      {rdU16, fits(16).Karta("BZERO", "-20000").Data<int16_t>({-32768, 100}), 0, "-52768"},
+      {rdU16, fits(16).Karta("BZERO", "0.5").Data<int16_t>({-32768, 3}), 1, "3.5000000000"},
+      {rdRGB16, fits(16, true).Karta("BZERO", "1000").Data<int16_t>({0, -1, 0, 0, 0, 7}), 1,
+       "R = 999\n G = 1000\n B = 1007"},
       {rdRGB16, fits(16, true).Karta("BZERO", "32768").Data<int16_t>({0, -32767, 0, 32767, 0, -32468}), 1,
        "R = 1\n G = 65535\n B = 300"},
       {rdS16, fits(16).Data<int16_t>({-2, 300}), 0, "-2"},
@@ -80,6 +85,72 @@ TEST(PixelReadout, EveryKindShowsTheFilesValue) {
             "R = 4095\n G = 0\n B = 12");
   EXPECT_EQ(HodnotaPixelu({raw8, sizeof raw8, rdRawRGB8, 2, 1, {}}, 1, 0), "R = 255\n G = 128\n B = 0");
   EXPECT_EQ(HodnotaPixelu({raw8, sizeof raw8, TypBezHodnoty, 2, 1, {}}, 1, 0), "???");
+}
+
+// The normalised floats show the file's value, read from the file at the pixel's place in it
+// under every turn and mirror of the buffer: a sentinel far below the rest, and the rest,
+// which the normalisation's huge shift (one pixel in six is no isolated extreme) left no
+// exact value. A file changed since the load is not read: the values then come from the
+// samples.
+TEST(PixelReadout, FloatsShowTheFilesValueUnderEveryTurnAndMirror) {
+  const uint32_t w = 3, h = 2;
+  // Value of file sample i (plane c of colour files: i + 10 c).
+  const auto text = [](uint64_t i, bool barevny) {
+    if (i == 4) return std::string(barevny ? "-1000000015047466219876688855040.000000"
+                                           : "-1000000015047466219876688855040.0000000000");
+    const std::string cela = std::to_string(983 + i);
+    return cela + (barevny ? ".250000" : ".2500000000");
+  };
+  TDocasnaSlozka slozka;
+  for (const bool barevny : {false, true}) {
+    SCOPED_TRACE(barevny ? "colour" : "mono");
+    std::vector<float> hodnoty;
+    for (uint64_t i = 0; i < w * h * (barevny ? 3 : 1); ++i) hodnoty.push_back(i == 4 ? -1e30f : 983.25f + i);
+    const std::string cesta = slozka / (barevny ? "b.fits" : "m.fits");
+    ASSERT_TRUE(TFitsPisar::Obraz(-32, w, h, barevny ? 3 : 0).Data(hodnoty).Zapis(cesta));
+    TNactenyObraz o;
+    NactiFitSoubor(o, cesta, nullptr, nullptr);
+    ASSERT_TRUE(o.Nacteno());
+    ASSERT_TRUE(o.Normalizace.Pouzit);
+    const TStavRotace stavy[] = {{0, false, false},  {90, false, false},  {180, false, false},
+                                 {270, false, false}, {0, true, false},   {90, true, false},
+                                 {270, false, true},  {180, false, true}};
+    for (const TStavRotace& stav : stavy) {
+      SCOPED_TRACE(testing::Message() << stav.UhelRotace << " degrees, mirrors " << stav.PrevracenoHorizontalne
+                                      << stav.PrevracenoVertikalne);
+      TDataBlok data = TDataBlok::Alokuj(o.Data.Velikost());
+      std::memcpy(data.Data(), o.Data.Data(), o.Data.Velikost());
+      uint32_t sirka = w, vyska = h;
+      ASSERT_TRUE(AplikujStavRotace(data, sirka, vyska, barevny ? 12 : 4, stav));
+      THodnotySouboru soubor;
+      soubor.Nastav(cesta, o.Otisk);
+      const TVzorkyObrazu v{data.Data(), data.Velikost(), o.TypDat, sirka, vyska, o.Normalizace, o.Prevod,
+                            stav, &soubor};
+      for (uint32_t y = 0; y < vyska; ++y)
+        for (uint32_t x = 0; x < sirka; ++x) {
+          int64_t x0 = x, y0 = y;
+          PolohaPredTransformaci(x0, y0, sirka, vyska, stav.UhelRotace, stav.PrevracenoHorizontalne,
+                                 stav.PrevracenoVertikalne);
+          const uint64_t i = uint64_t(y0) * w + uint64_t(x0);
+          const std::string cekano = barevny ? "R = " + text(i, true) + "\n G = " + text(i + 6, true) +
+                                                   "\n B = " + text(i + 12, true)
+                                             : text(i, false);
+          EXPECT_EQ(HodnotaPixelu(v, x, y), cekano) << x << "," << y;
+        }
+    }
+    // Written over since the load: the values come from the samples, not the file.
+    ASSERT_TRUE(TFitsPisar::Obraz(-32, w, h, barevny ? 3 : 0).Data(std::vector<float>(hodnoty.size(), 7)).Zapis(cesta));
+    TOtiskSouboru ted;
+    {
+      TFitsReader r(cesta);
+      ASSERT_TRUE(OtiskFd(r.Fd(), ted));
+    }
+    ASSERT_NE(ted, o.Otisk);
+    THodnotySouboru soubor;
+    soubor.Nastav(cesta, o.Otisk);
+    const TVzorkyObrazu v{o.Data.Data(), o.Data.Velikost(), o.TypDat, w, h, o.Normalizace, o.Prevod, {}, &soubor};
+    EXPECT_NE(HodnotaPixelu(v, 0, 0), barevny ? "R = 7.000000\n G = 7.000000\n B = 7.000000" : "7.0000000000");
+  }
 }
 
 TEST(PixelReadout, NothingIsReadOutsideTheImageOrTheBuffer) {

@@ -1,7 +1,8 @@
 // Every kind under every kind of option renders to a fixed fingerprint, on one worker, three
 // and eight, the floating kinds with their AVX2 blocks and with the portable ones: the display
 // bitmap, the superpixel bitmap, the view's reduction and cut-out, both histogram bitmaps, the
-// data histograms and what the render keeps of its counts. The fingerprints were taken from the
+// data histograms and what the render keeps of its counts. The kinds that have a display range
+// are given the one their loader makes of their samples. The fingerprints were taken from the
 // render as it stood; any change of a pixel or a count shows.
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "formats/rozsah_zobrazeni.h"
 #include "render/prepocet_spolecne.h"
 #include "render/vykresleni.h"
 #include "testovaci_hostitel.h"
@@ -118,33 +120,33 @@ const uint64_t cekano[PocetTypuDat][PocetVoleb] = {
     {0x3890ba30867aca55ull, 0x9edb03ac282652deull, 0x6bc7e1225a6b1fe3ull, 0x5324e20001966c29ull,
      0x43c8007954a30041ull, 0x9529f1b0106f4b9bull, 0x75c03f81e3752f5aull, 0x96912df023128901ull,
      0x203a80a1bde10521ull, 0x59198978c4404cb7ull, 0x069d45fd0d7cbc23ull, 0xe84ad4b0c78edb2bull},  // 6
-    {0xa059f8d625b9c795ull, 0x5c3418ba7bc73a72ull, 0xf53e1e7e4939c6d7ull, 0x6f98d52ad1c5b743ull,
-     0x88b839fa6bc042d6ull, 0x3cb4f5ce64a1badcull, 0xd22d446138120627ull, 0xbfcd6112bd01f8b5ull,
-     0x4dda3c6020c003eaull, 0x6ba9f929f24b5413ull, 0xec65a227e99d9290ull, 0x2b960fb9a816fe64ull},  // 7
-    {0xada66d16dfbb2518ull, 0x2b468961c65dffd7ull, 0x1bc184f5da417f78ull, 0x0b4e503fc090cc3bull,
-     0xed7e5993ea4a386eull, 0x899cb2bd954e9069ull, 0xd430a2632305074dull, 0x99b6fe538d4b875cull,
-     0x2fd116d3b35463a9ull, 0xf18cbc567fb95169ull, 0xe50d09d68e67809eull, 0xeb169143f309c3d5ull},  // 8
-    {0x664ef27af7dd3b52ull, 0xc01ce0e9ae7f7d8cull, 0x4f5332c4ccc00dd1ull, 0xc9671b857aa40f9aull,
-     0xdd780329c568e46eull, 0x5046adb1614971ecull, 0x5cca7817017d2501ull, 0x041520c25d0d951eull,
-     0x7a9df16480244ed4ull, 0x128085aa1c924cd8ull, 0xbfe68c88f56729dbull, 0xa49241a16b5a3594ull},  // 9
+    {0x9767629b7aae9b3full, 0x77e4a99f26d266c8ull, 0xec4b88439e2e9a81ull, 0x66a63ef026ba8aedull,
+     0x91aad03516cb6f2cull, 0x45a78c090face732ull, 0xc24295494175502dull, 0x6766acad1ed96bcfull,
+     0x698acd44cbcb3040ull, 0x2a3e07abe892cdffull, 0x0851459fc20ad08cull, 0xccd9a443e1f268f0ull},  // 7
+    {0x12ffec1b44bfda0aull, 0x717023eb6afe4986ull, 0x9f207760cebe380aull, 0xafccc2c1dc69a34cull,
+     0x8542bf0f7581ee98ull, 0x11a1b9900baf9969ull, 0xd22258f6587f975eull, 0xa0e9b86c35f2d6f1ull,
+     0xc341817e20d1a2a5ull, 0xfc8a2a0e76fe4104ull, 0xc52b0997f31c978bull, 0x0f47344fb2ab911cull},  // 8
+    {0x396277a8bb98748aull, 0xe31534361d1e2f9cull, 0x74e3e30dcd280a89ull, 0xc1f696073e5f48d2ull,
+     0xb08b885789241da6ull, 0x4dc30ba9cfe823fcull, 0x9bb56ec123994a89ull, 0x283615bb4906b586ull,
+     0x781a4f5ceec300e4ull, 0xc3422590166066e0ull, 0xafc82588c9f44b2bull, 0xa20f260c871e2f9cull},  // 9
     {0x40a7778d901f3961ull, 0x4ac0e2a90d81f299ull, 0xc8abc64df15ad15full, 0xc5686d443dc1d528ull,
      0xd093145fd0bc90baull, 0x10744f23b4305202ull, 0x1b3ba30d9ad6603cull, 0x5cca1f9a6657c527ull,
      0x0f9e38c805f0f18full, 0x8f3d02b87e55bf49ull, 0xb37a2e9b2d136632ull, 0x55c6d6df741a96d9ull},  // 10
     {0x32872b006278be34ull, 0x59cf1e1b8d661a49ull, 0x0be73d48a1eabb30ull, 0x43de57998db136f6ull,
      0xabe78269b0e8b64cull, 0xb5734e18c85a4693ull, 0x605c691855584a5cull, 0xff4e018e59547d4full,
      0x4107e84ca1d72a94ull, 0x6258369c35aabcf0ull, 0x0ecb19a1332bdc02ull, 0xcac943c87d6487eeull},  // 11
-    {0xc96048472983cfddull, 0xeda7f6c8e7a5b661ull, 0x13536ac31d87a178ull, 0x60d6df598ab30b06ull,
-     0x55205ad212692e52ull, 0x923e3bb87d1d3205ull, 0x827039448ea900caull, 0x9070da34354961f7ull,
-     0xead0bdfab70fc326ull, 0x6c2b72f4d5465c04ull, 0x4bd481bd55aac30eull, 0x11fab32419e554b7ull},  // 12
+    {0xc9ff6885318b7159ull, 0xc131c33eedcdf20eull, 0x4577761a35639678ull, 0x669ea36ddc20ee86ull,
+     0xcfe0ce2e74e8f54dull, 0x020481af96b03f52ull, 0x3acca79f8be52cb2ull, 0x1ac691322e44cd91ull,
+     0x1cc00446bf033398ull, 0xb18b2302706e4a0full, 0x1eea80a14835623dull, 0xf57d3ed099ada010ull},  // 12
     {0xcea644d06a097e6full, 0xcea644d06a097e6full, 0x9c452951cb24b0e6ull, 0xcea644d06a097e6full,
      0xcea644d06a097e6full, 0x9c452951cb24b0e6ull, 0xcea644d06a097e6full, 0xcea644d06a097e6full,
      0x9c452951cb24b0e6ull, 0x835e8410d6c4e2d6ull, 0x835e8410d6c4e2d6ull, 0x0858e2594a8dfc03ull},  // 13
-    {0x6ca5c4a26b260f54ull, 0x94582a5d9db33fedull, 0xbca075315c355816ull, 0x247776a4479f5f67ull,
-     0x27a5967a977e2731ull, 0x53775e805f04f3e5ull, 0x07ac18cfa77b4b15ull, 0xa7df41cb03da14edull,
-     0xa87ca9c613684b1full, 0xd51710361c4063f1ull, 0x5beda7d287f5cd88ull, 0x27bd3bf54e5c1edeull},  // 14
-    {0x1bb1f245748b7297ull, 0x92b280a79ce4a03cull, 0x0074fd772c61fbfcull, 0xb8e393286de342c2ull,
-     0x2f5fd5ac84d40f10ull, 0x721bd2844297ebf4ull, 0x3ed3fe97269c366dull, 0xa69b22eaf75c4993ull,
-     0x2579199ddaa99beeull, 0x1b21955409918753ull, 0x0a5bf2c51a478cdfull, 0x4a8f5478d8c58437ull},  // 15
+    {0x622bec0310aa6324ull, 0xfb6bbca01b8f3cc8ull, 0x87f0e7088eb8b6a4ull, 0xda5357957c9fd3f7ull,
+     0xc67dc13e4378cfe8ull, 0xd765619da5e869c0ull, 0xc4faa794aa5cb09aull, 0x7682e527c3c35f65ull,
+     0xdd9c78336e9d5f6full, 0xd43984e32dd6ce55ull, 0x77f5c59b55175902ull, 0x7c99869fee547800ull},  // 14
+    {0xbc301b4a48a1fbb1ull, 0xadb0e813fcb88eefull, 0x9a4c7b82d8f201eaull, 0x922b3b2aed5cbef8ull,
+     0xa8a1b073a7cb4725ull, 0x1430884d0731cbb0ull, 0x154ea7898dad74a5ull, 0x862afaada26b51edull,
+     0x7486d117a5f229a4ull, 0xeef884d161610a38ull, 0x3937bb0980f63fe6ull, 0x3fe3b153622d293bull},  // 15
     {0x9df5dee89870c163ull, 0xa29435e443d15ee5ull, 0x741c0d3d49456ee4ull, 0x396c2fca991d7295ull,
      0xa5ed2e275c97d844ull, 0x38bed68fb4e95984ull, 0x8d6f9f1b41f665d3ull, 0x36ab2b8c7dcf2aebull,
      0x4242a774209c1424ull, 0x0e2cdb03fa235d3dull, 0x47d1bace54db7fc6ull, 0x98caf677f3c27458ull},  // 16
@@ -157,6 +159,12 @@ uint64_t Vykresli(TFondVlaken& fond, std::vector<TVlaknoPrepoctu>& ulohy, TRepre
                   const TVolby& v, const TGammaLut& gamma) {
   TTestovaciHostitel host;
   host.Nastav(Vzorky(typ, uint32_t(typ) * 31 + 7), typ, W, H);
+  if (MaRozsahZobrazeni(typ)) {
+    // Kind 8 as read with BZERO 0, kinds 7 and 9 with 2^31.
+    const TPrevodHodnot prevod = PrevodFits(typ, typ == rdS32 ? 0.0 : 2147483648.0, 1.0);
+    const uint64_t vzorku = uint64_t(W) * H * (InfoTypu(typ).Barevny ? 3 : 1);
+    host.obraz.Rozsah = RozsahZobrazeni(MezeHodnot(typ, host.buffer.data(), vzorku, prevod), prevod);
+  }
   const double M = RozsahTridy(InfoTypu(typ).Trida);
   host.ovladani.SpodniHranice = v.dolni * M;
   host.ovladani.HorniHranice = v.horni * M;
@@ -211,7 +219,7 @@ TEST(RenderDispatcher, EveryKindAndOptionRendersItsFixedFingerprintOnOneThreeAnd
   for (int k = 0; k < PocetTypuDat; ++k)
     for (const bool avx2 : {true, false}) {
       const auto typ = static_cast<TReprezentaceDat>(k);
-      if (!avx2 && !InfoTypu(typ).Plovouci) continue;
+      if (!avx2 && !InfoTypu(typ).Plovouci && !MaRozsahZobrazeni(typ)) continue;
       prepocet::PlovouciSAvx2(avx2);
       for (size_t i = 0; i < PocetVoleb; ++i) {
         SCOPED_TRACE(testing::Message()

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <fstream>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "formats/rozsah_zobrazeni.h"
 #include "render/definice_vlaken.h"
 #include "render/vlakna_prekreslovani_prumerovanim.h"
 #include "render/vykresleni.h"
@@ -105,6 +107,44 @@ TEST(RenderDispatcher, SameResultForOneSevenAndEightWorkers) {
         host.vystupy.VystupniBitmapa.Nastav(0, 0);
         EXPECT_TRUE(jeden == Vykresli(p7, host));
       }
+    }
+}
+
+// A kind with a display range is counted, mapped and reduced exactly as a buffer of 32-bit
+// floats holding the values n of its samples under that range, with its data histograms known
+// from the pass or counted by the render.
+TEST(RenderDispatcher, KindsWithADisplayRangeRenderAsTheFloatsOfTheirValues) {
+  TPool p1(1), p8(8);
+  uint32_t semeno = 300;
+  for (const TReprezentaceDat typ : {rdU32, rdS32, rdRGB32, rdS64, rdF64, rdF80})
+    for (const uint64_t verze : {0, 5}) {
+      SCOPED_TRACE(testing::Message() << "kind " << int(typ) << ", data version " << verze);
+      const uint32_t w = 37, h = 23;
+      const bool barevny = InfoTypu(typ).Barevny;
+      const uint64_t vzorku = uint64_t(w) * h * (barevny ? 3 : 1);
+      TTestovaciHostitel rozsahem, plovouci;
+      rozsahem.Nastav(NahodnaData(BajtuObrazu(typ, uint64_t(w) * h), semeno), typ, w, h);
+      const TPrevodHodnot prevod = PrevodFits(typ, typ == rdS32 ? 0.0 : 2147483648.0, 1.0);
+      rozsahem.obraz.Rozsah =
+          RozsahZobrazeni(MezeHodnot(typ, rozsahem.buffer.data(), vzorku, prevod), prevod);
+      std::vector<uint8_t> n(vzorku * 4);
+      for (uint64_t i = 0; i < vzorku; ++i) {
+        const float f = NaStupnici(VzorekProRozsah(typ, rozsahem.buffer.data(), i), rozsahem.obraz.Rozsah);
+        std::memcpy(n.data() + i * 4, &f, 4);
+      }
+      plovouci.Nastav(std::move(n), barevny ? rdRGBF32 : rdF32, w, h);
+      for (TTestovaciHostitel* host : {&rozsahem, &plovouci}) {
+        host->obraz.VerzeDat = verze;
+        host->ovladani.SpodniHranice = 3e8 * (semeno % 3);
+        host->ovladani.HorniHranice = 3.9e9 - 1e9 * (semeno % 2);
+        host->ovladani.Inverze = semeno % 2;
+        host->ovladani.AplikujKorekci = true;
+        host->ovladani.GammaLut = &Gamma();
+        host->ovladani.Superpixel = semeno % 4 != 0;
+        host->obraz.UhelRotace = int32_t(90 * (semeno % 4));
+      }
+      for (TPool* p : {&p1, &p8}) EXPECT_TRUE(Vykresli(*p, rozsahem) == Vykresli(*p, plovouci));
+      ++semeno;
     }
 }
 

@@ -93,7 +93,10 @@ TEST(ThumbnailReduction, SamplesOfEveryKind) {
   EXPECT_EQ(Zmensi<uint8_t>(rdS8, {0x80, 0x7F}, 2, 1), (std::vector<uint16_t>{0x8000, 0x7F00}));
   EXPECT_EQ(Zmensi<uint16_t>(rdS16, {12345, 0}, 2, 1), (std::vector<uint16_t>{12345, 0}));
   EXPECT_EQ(Zmensi<uint32_t>(rdU32, {4294967295u, 65536}, 2, 1), (std::vector<uint16_t>{65535, 1}));
-  EXPECT_EQ(Zmensi<uint32_t>(rdRGB32, {0x10000, 0x20000, 0x30000}, 1, 1), (std::vector<uint16_t>{1, 2, 3}));
+  // 32-bit integers are normalised over their values as the floats are (kind 8 holds v + 2^31).
+  EXPECT_EQ(Zmensi<uint32_t>(rdRGB32, {0x10000, 0x20000, 0x30000}, 1, 1), (std::vector<uint16_t>{21845, 43690, 65535}));
+  EXPECT_EQ(Zmensi<uint32_t>(rdS32, {0x80000000u - 100, 0x80000000u, 0x80000000u + 100}, 3, 1),
+            (std::vector<uint16_t>{0, 32767, 65535}));
   EXPECT_EQ(Zmensi<uint8_t>(rdRawRGB8, {1, 2, 3}, 1, 1), (std::vector<uint16_t>{256, 512, 768}));
   EXPECT_EQ(Zmensi<uint16_t>(rdRGB16, {7, 8, 9}, 1, 1), (std::vector<uint16_t>{7, 8, 9}));
   int64_t velikost = -5;
@@ -138,6 +141,17 @@ TEST(ThumbnailReduction, FloatNormalisationLeavesNaNOut) {
   for (int i = 0; i < 3; ++i) std::memcpy(f80.data() + 10 * i, &hodnoty[i], 10);
   const std::vector<uint16_t> ext = Zmensi(rdF80, f80, 3, 1);
   EXPECT_EQ(ext, (std::vector<uint16_t>{0, 32768, 65535}));
+  // An isolated extreme value (one in 300) goes to its end and leaves the rest their range.
+  for (const float extremni : {-1e30f, 3e38f}) {
+    std::vector<float> pole(300);
+    for (size_t i = 0; i < pole.size(); ++i) pole[i] = float(-100 + int(i % 201));
+    pole[150] = extremni;
+    const std::vector<uint16_t> v = Zmensi(rdF32, pole, 300, 1);
+    EXPECT_EQ(v[150], extremni < 0 ? 0 : 65535) << extremni;
+    EXPECT_EQ(v[0], 0) << extremni;        // -100, the least
+    EXPECT_NEAR(v[100], 32767, 1) << extremni;
+    EXPECT_EQ(v[200], 65535) << extremni;  // 100, the greatest
+  }
 }
 
 TEST(ThumbnailStretch, IndividualLimits) {
@@ -245,6 +259,7 @@ struct TFitsPripad {
   double bscale;
   uint64_t rovin;  // 0: NAXIS 2
   uint64_t w, h;
+  double extremni = 0;  // a float picture's value at pixel (5, 3) of every plane, unless 0
 };
 
 std::vector<uint8_t> FitsSoubor(const TFitsPripad& c) {
@@ -270,7 +285,9 @@ std::vector<uint8_t> FitsSoubor(const TFitsPripad& c) {
             p.Vzorek(static_cast<int64_t>(uint64_t{v} << 31) - (int64_t{1} << 62));
             break;
           case -32:
-            p.Vzorek(x == 0 && y == 0 ? std::numeric_limits<float>::quiet_NaN() : float(v % 60000) - 1000.5f);
+            p.Vzorek(x == 0 && y == 0                        ? std::numeric_limits<float>::quiet_NaN()
+                     : c.extremni != 0 && x == 5 && y == 3 ? float(c.extremni)
+                                                             : float(v % 60000) - 1000.5f);
             break;
           case -64:
             p.Vzorek(double(v) * 1e-3 - 2e6);
@@ -299,6 +316,8 @@ TEST_F(SouboryNahledu, RowReadsGiveWhatTheLoadersBufferGives) {
       {"32-bit float with NaN and negatives, step 3", -32, 0, 1, 0, 1201, 300},
       {"16-bit scaled to float", 16, 0.5, 0.25, 0, 820, 40},
       {"32-bit float colour", -32, 0, 1, 3, 900, 900},
+      {"32-bit float with an extreme value, step 2", -32, 0, 1, 0, 1000, 700, -1e30},
+      {"32-bit float colour with an extreme value", -32, 0, 1, 3, 700, 20, 3e38},
       {"64-bit float", -64, 0, 1, 0, 1000, 10},
       {"64-bit integer", 64, 0, 1, 0, 900, 20},
       {"80-bit float", 80, 0, 1, 0, 850, 3},

@@ -67,6 +67,7 @@ class TTestovaciHostitel : public IRenderHost {
     obraz.Sirka = n.Sirka;
     obraz.Vyska = n.Vyska;
     obraz.PocetPrvku = n.PocetPrvku;
+    obraz.Rozsah = n.Rozsah;
     obraz.TypSouboru = soubor;
   }
 
