@@ -18,7 +18,7 @@
 #include "common/definice.h"
 #include "common/jazyk.h"
 #include "render/definice_vlaken.h"
-#include "ui/okna.h"
+#include "ui/okna/okna.h"
 
 class TOknoTest : public ::testing::Test {
  protected:

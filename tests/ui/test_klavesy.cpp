@@ -11,8 +11,8 @@
 #include "support/fits_writer.h"
 #include "support/ser_raw_pomoc.h"
 #include "support/ser_writer.h"
-#include "ui/filtr_udalosti.h"
-#include "ui/mrizka_nahledu.h"
+#include "ui/panely/filtr_udalosti.h"
+#include "ui/panely/mrizka_nahledu.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "okno_fixture.h"
 #include "support/fits_writer.h"
 #include "support/libraw_fake.h"
-#include "ui/filtr_udalosti.h"
+#include "ui/panely/filtr_udalosti.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <QPushButton>
 
-#include "ui/ValueSlider.h"
-#include "ui/rozsahy_posuvniku.h"
+#include "ui/panely/ValueSlider.h"
+#include "ui/rizeni/rozsahy_posuvniku.h"
 
 namespace {
 using P = TPolitikaLimitu;
