@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "ui/panely/ValueSlider.h"
+#include "ui/panely/panel_limitu.h"
 #include "ui/rizeni/rozsahy_posuvniku.h"
 
 namespace {

@@ -20,14 +20,7 @@
 #include "common/UkazatelPrubehu.h"
 #include "common/rozhrani.h"
 #include "render/hromadne_mazani.h"
-
-// What the window is given when it opens: the main window's folder and file list as they are.
-struct TPodkladyHromadnehoMazani {
-  std::string Adresar;                  // the current folder, ending with '/'
-  std::vector<TSouborKeSkenu> Soubory;  // the list in list order, with the cached statistics
-  uint64_t Reference = 0;               // list index of the shown file
-  IMessageBox* Zpravy = nullptr;        // the message box (none: messages are not shown)
-};
+#include "ui/rizeni/mazani_souboru.h"
 
 class Tfrm_HromadneMazani : public QDialog, public IPrubehSkenu {
   Q_OBJECT

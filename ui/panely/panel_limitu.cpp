@@ -68,6 +68,17 @@ QDoubleSpinBox* Procenta(QWidget* rodic, const char* jmeno, double od, double po
 
 }  // namespace
 
+TStavLimitu StavPosuvniku(const ValueSlider& horni, const ValueSlider& spodni) {
+  return {horni.Maximum(), horni.Pozice(), spodni.Maximum(), spodni.Pozice()};
+}
+
+void NastavPosuvniky(ValueSlider& horni, ValueSlider& spodni, const TStavLimitu& stav) {
+  spodni.NastavMaximum(stav.SpodniMaximum);
+  horni.NastavMaximum(stav.HorniMaximum);
+  spodni.NastavPozici(stav.SpodniPozice);
+  horni.NastavPozici(stav.HorniPozice);
+}
+
 TPanelLimitu::TPanelLimitu(TProhlizec& prohlizec, QWidget* histogram, QWidget* rodic)
     : QWidget(rodic), p_(prohlizec), volby_(prohlizec.Volby()) {
   setObjectName("pnl_ovladani");

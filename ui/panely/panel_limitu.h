@@ -21,6 +21,12 @@
 #include "ui/panely/ValueSlider.h"
 #include "ui/rizeni/prohlizec.h"
 
+// The numbers of the two limit sliders, and setting them: each slider gets its maximum first and
+// then its position (so no position is held by the old maximum). The sliders raise their
+// change events; the caller keeps the handlers quiet where it must.
+TStavLimitu StavPosuvniku(const ValueSlider& horni, const ValueSlider& spodni);
+void NastavPosuvniky(ValueSlider& horni, ValueSlider& spodni, const TStavLimitu& stav);
+
 class TPanelLimitu : public QWidget {
   Q_OBJECT
  public:

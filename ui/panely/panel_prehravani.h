@@ -13,21 +13,6 @@
 
 #include "ui/rizeni/okno_prehravani.h"
 
-// What the slideshow needs of the main window: its file list and its controls.
-class IPrezentace : public IOknoPrehravani {
- public:
-  virtual int PocetRadku() const = 0;
-  virtual int AktualniRadek() const = 0;  // -1 when no line is current
-  virtual std::string JmenoRadku(int radek) const = 0;
-  // Deselects line `puvodni` (when it is one), selects line `cil`, makes it current and loads
-  // its file as the list's click does.
-  virtual void PrejdiNaRadek(int cil, int puvodni) = 0;
-  // The slideshow started (true) or stopped: the window disables or enables the controls that
-  // must not act meanwhile (the left panel, gamma, median, open, the file list); on stopping it
-  // also hides the progress strip.
-  virtual void PrezentaceBezi(bool bezi) = 0;
-};
-
 class TPanelPrehravani : public QWidget {
   Q_OBJECT
  public:

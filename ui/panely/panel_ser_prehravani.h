@@ -17,21 +17,6 @@
 #include "ui/panely/ValueSlider.h"
 #include "ui/rizeni/okno_prehravani.h"
 
-// What the player needs of the main window.
-class ISerPrehravac : public IOknoPrehravani {
- public:
-  enum class TCteni : uint8_t {
-    Precteno,    // the frame was read and rendered
-    Neprecteno,  // the read failed: the buffer keeps the previous frame, rendered again
-    Zmizel,      // the file is gone: the window showed its load failure and closed the file
-  };
-  // Reads frame `index` (from 0) of the open SER file into the shown buffer and renders it.
-  virtual TCteni ZobrazSnimekSer(uint64_t index) = 0;
-  // Playing started (true) or stopped: the window disables or enables the controls that must
-  // not act meanwhile (median, open, thumbnails, reload, sort order, the file list).
-  virtual void PrehravaniSerBezi(bool bezi) = 0;
-};
-
 class TPanelSerPrehravani : public QWidget {
   Q_OBJECT
  public:

@@ -8,12 +8,23 @@
 
 #include <QObject>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "common/rozhrani.h"
+#include "render/hromadne_mazani.h"
 #include "ui/rizeni/model_seznamu.h"
-#include "ui/okna/okno_hromadne_mazani.h"
 #include "ui/rizeni/rizeni_seznamu.h"
 #include "ui/rizeni/stav_prace.h"
+
+// What the bulk-deletion window (ui/okna/okno_hromadne_mazani) is given when it opens: the main
+// window's folder and file list as they are.
+struct TPodkladyHromadnehoMazani {
+  std::string Adresar;                  // the current folder, ending with '/'
+  std::vector<TSouborKeSkenu> Soubory;  // the list in list order, with the cached statistics
+  uint64_t Reference = 0;               // list index of the shown file
+  IMessageBox* Zpravy = nullptr;        // the message box (none: messages are not shown)
+};
 
 // What moving files needs of the viewer.
 class IHostitelMazani {

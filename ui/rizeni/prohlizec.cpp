@@ -13,7 +13,6 @@
 #include "render/sachovnice.h"
 #include "ui/rizeni/kurzor.h"
 #include "ui/rizeni/obraz_bitmapy.h"
-#include "ui/panely/prubeh_nacitani.h"
 #include "ui/rizeni/rozsahy_posuvniku.h"
 
 TProhlizec::TProhlizec(QObject* rodic)

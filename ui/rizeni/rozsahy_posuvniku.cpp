@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/panely/ValueSlider.h"
+#include "ui/rizeni/ValueSliderModel.h"
 
 namespace {
 constexpr double Nejvic = 4294967295.0;
@@ -134,17 +134,6 @@ double ZkontrolujMinimum(double proMinimum, double proMaximum) {
 double ZkontrolujMaximum(double proMinimum, double proMaximum) {
   if (proMinimum < proMaximum) return proMaximum;
   return Drz(NaDesetiny(proMinimum + 0.1), 0.1, 100.0);
-}
-
-TStavLimitu StavPosuvniku(const ValueSlider& horni, const ValueSlider& spodni) {
-  return {horni.Maximum(), horni.Pozice(), spodni.Maximum(), spodni.Pozice()};
-}
-
-void NastavPosuvniky(ValueSlider& horni, ValueSlider& spodni, const TStavLimitu& stav) {
-  spodni.NastavMaximum(stav.SpodniMaximum);
-  horni.NastavMaximum(stav.HorniMaximum);
-  spodni.NastavPozici(stav.SpodniPozice);
-  horni.NastavPozici(stav.HorniPozice);
 }
 
 TStavLimitu PoNastaveniPosuvniku(const TStavLimitu& pred, const TStavLimitu& stav) {

@@ -2,10 +2,10 @@
 // of kept limits from one image to the next, the typed maximum, the order rule of the two
 // limits, the step sizes and the two percentage fields of the automatic stretch.
 //
-// Everything but the last two functions is plain logic over TStavLimitu, the numbers of the
-// two sliders: the upper slider `HorniHranice` (minimum 1) and the lower one `SpodniHranice`
-// (minimum 0, maximum always the upper maximum - 1). Positions and maxima are whole numbers
-// held as doubles. User-interface thread (no shared state).
+// Plain logic over TStavLimitu, the numbers of the two sliders: the upper slider `HorniHranice`
+// (minimum 1) and the lower one `SpodniHranice` (minimum 0, maximum always the upper maximum
+// - 1). Positions and maxima are whole numbers held as doubles. User-interface thread (no
+// shared state).
 #pragma once
 
 #include <array>
@@ -15,8 +15,6 @@
 
 #include "common/definice.h"
 #include "common/nastaveni.h"
-
-class ValueSlider;
 
 // The limit policy (rbNepamatovat, rbPamatovat, rbAutomaticky) is TPolitikaLimitu of the
 // settings.
@@ -105,10 +103,6 @@ int SmerKlavesyLimitu(int klic);
 double ZkontrolujMinimum(double proMinimum, double proMaximum);
 double ZkontrolujMaximum(double proMinimum, double proMaximum);
 
-// The numbers of the two sliders, and setting them: each slider gets its maximum first and
-// then its position (so no position is held by the old maximum). The sliders raise their
-// change events; the caller keeps the handlers quiet where it must.
-TStavLimitu StavPosuvniku(const ValueSlider& horni, const ValueSlider& spodni);
-void NastavPosuvniky(ValueSlider& horni, ValueSlider& spodni, const TStavLimitu& stav);
-// What two sliders that hold `pred` (their minima 1 and 0) hold after NastavPosuvniky(stav).
+// What two sliders that hold `pred` (their minima 1 and 0) hold after being set to `stav`, each
+// its maximum first and then its position, as the limits panel sets them (NastavPosuvniky).
 TStavLimitu PoNastaveniPosuvniku(const TStavLimitu& pred, const TStavLimitu& stav);
