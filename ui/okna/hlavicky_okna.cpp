@@ -1,7 +1,8 @@
 #include "ui/okna/hlavicky_okna.h"
 
 #include "common/pomocne_fce.h"
-#include "ui/okna/okna.h"
+#include "ui/okna/okno_editor.h"
+#include "ui/okna/okno_razeni.h"
 #include "ui/rizeni/prohlizec.h"
 
 void THlavickyOkna::tl_VlastniRazeniClick() {
@@ -11,7 +12,7 @@ void THlavickyOkna::tl_VlastniRazeniClick() {
   }
   {
     const TStavPrace::TDrzeni okno = p_.Zacni(TPrace::OknoHlavicky);
-    Okna().frm_razeni->Zobraz(p_.Parametry());
+    razeni_->Zobraz(p_.Parametry());
   }
   p_.SeradParametry();
 }
@@ -31,5 +32,5 @@ void THlavickyOkna::OtevriEditorHlavicky() {
   for (const TSoubor& soubor : seznam.VnitrniSeznam()) jmena.push_back(soubor.Jmeno);
   // Its save lets messages run: whatever reaches the viewer meanwhile waits for it to close.
   const TStavPrace::TDrzeni okno = p_.Zacni(TPrace::OknoHlavicky);
-  Okna().frm_editor->Zobraz(jmena, vybrany, Sdileny().SoucasnyAdresar);
+  editor_->Zobraz(jmena, vybrany, Sdileny().SoucasnyAdresar);
 }

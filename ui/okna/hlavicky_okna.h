@@ -5,10 +5,17 @@
 #include <QObject>
 
 class TProhlizec;
+class Tfrm_editor;
+class Tfrm_razeni;
 
 class THlavickyOkna : public QObject {
  public:
   THlavickyOkna(TProhlizec& prohlizec, QObject* rodic) : QObject(rodic), p_(prohlizec) {}
+  // The two windows, handed by the window set once it has built them.
+  void PripojOkna(Tfrm_razeni& razeni, Tfrm_editor& editor) {
+    razeni_ = &razeni;
+    editor_ = &editor;
+  }
 
   // The sort-order window, then the header reordered. Held back while busy.
   void tl_VlastniRazeniClick();
@@ -19,4 +26,6 @@ class THlavickyOkna : public QObject {
 
  private:
   TProhlizec& p_;
+  Tfrm_razeni* razeni_ = nullptr;
+  Tfrm_editor* editor_ = nullptr;
 };

@@ -28,7 +28,8 @@
 #include "ui/okna/jazyk_qt.h"
 #include "ui/rizeni/kurzor.h"
 #include "ui/okna/mapa_klaves.h"
-#include "ui/okna/okna.h"
+#include "ui/okna/okno_barevna_schemata.h"
+#include "ui/okna/okno_razeni.h"
 #include "ui/panely/prvky.h"
 #include "ui/panely/straz.h"
 
@@ -122,12 +123,17 @@ Tfrm_hlavni::~Tfrm_hlavni() {
   // Nothing of the viewer reaches into the panels while they are taken down.
   p_.Prubeh = nullptr;
   p_.OknoZpravy = nullptr;
-  p_.OknoHromadnehoMazani = nullptr;
   p_.disconnect(this);
   p_.ZacniUkonceni();
 }
 
 void Tfrm_hlavni::NastavOknoZpravy(IMessageBox* okno) { p_.OknoZpravy = okno; }
+
+void Tfrm_hlavni::PripojOkna(Tfrm_razeni& razeni, Tfrm_barevna_schemata& schemata, TJazykQt& jazyk) {
+  frm_razeni_ = &razeni;
+  frm_barevna_schemata_ = &schemata;
+  jazyk_ = &jazyk;
+}
 
 void Tfrm_hlavni::VytvorOvladace() {
   auto* stred = new QWidget(this);
@@ -154,7 +160,6 @@ void Tfrm_hlavni::VytvorOvladace() {
   levy->setSpacing(4);
   pnl_histogram = new TPanelHistogramu(p_);
   Limity = new TPanelLimitu(p_, pnl_histogram, pnl_hlavni);
-  Limity->ZadejLimit = [](TBitovaHloubka trida, QPoint kde) { return Okna().frm_limit->Zobraz(trida, kde); };
   Prepinace = new TPanelPrepinacu(p_, pnl_hlavni);
   Soubory = new TPanelSouboru(p_, pnl_hlavni);
   Klavesy = new TMapaKlaves(p_, *this, [this] { close(); }, this);
@@ -297,8 +302,8 @@ void Tfrm_hlavni::PropojMenu() {
   // The colour schemes (the custom colours are held by the scheme window's buttons).
   connect(mi_VychoziBarevneSchema, &QAction::triggered, this, [] { NastavVychoziBarevneSchema(); });
   connect(mi_VlastniBarevneSchema, &QAction::triggered, this,
-          [] { NastavVlastniBarevneSchema(Okna().frm_barevna_schemata->Barvy()); });
-  connect(mi_Upravit_vlastni, &QAction::triggered, this, [] { UpravVlastniSchema(*Okna().frm_barevna_schemata); });
+          [this] { NastavVlastniBarevneSchema(frm_barevna_schemata_->Barvy()); });
+  connect(mi_Upravit_vlastni, &QAction::triggered, this, [this] { UpravVlastniSchema(*frm_barevna_schemata_); });
 
   // Neither the header editor nor the bulk deletion works on a SER file, loaded or not; only
   // FITS files have an editable header. The slideshow mode waits while the SER player is shown.
@@ -373,9 +378,6 @@ void Tfrm_hlavni::Propoj() {
     PanelNahledu->hide();
     Pohled->show();
   });
-  p.OknoHromadnehoMazani = [](TPodkladyHromadnehoMazani podklady) {
-    return Okna().frm_HromadneMazani->Zobraz(std::move(podklady));
-  };
 }
 
 QString Tfrm_hlavni::TextVerze() {
@@ -408,8 +410,8 @@ void Tfrm_hlavni::PrvotniSpusteni() {
   s.RozmerNahledu = 150;
   // A file that cannot be read gives the defaults, like a missing one.
   PouzijNastaveni(NactiNastaveni(KonfSoubor));
-  Okna().frm_razeni->KonfSoubor = KonfSoubor;
-  Okna().frm_razeni->NactiSeznamRazeni();
+  frm_razeni_->KonfSoubor = KonfSoubor;
+  frm_razeni_->NactiSeznamRazeni();
 
   Prubeh = new TUkazatelPrubehu(pnl_ukazatel);
   Prubeh->setObjectName("Prubeh");
@@ -428,7 +430,7 @@ void Tfrm_hlavni::PrvotniSpusteni() {
   NactiGlyfy();
 
   pnl_ser_prehravani->hide();
-  PouzijBarevneSchema(Okna().frm_barevna_schemata->Barvy());
+  PouzijBarevneSchema(frm_barevna_schemata_->Barvy());
 }
 
 void Tfrm_hlavni::NactiGlyfy() {
@@ -460,7 +462,7 @@ void Tfrm_hlavni::PouzijNastaveni(const TNastaveni& n) {
   TVolbyZobrazeni& v = p_.Volby();
   nastaveni_ = n;
   KonfJazyk = n.Jazyk;
-  NastavJazykHl(KonfJazyk, Okna().Jazyk, StavJazyka());
+  NastavJazykHl(KonfJazyk, *jazyk_, StavJazyka());
 
   // The window on the screen, maximised when it was; the side panels held to its size.
   Geometrie->Pouzij(n, s.PomerDPI);
@@ -477,7 +479,7 @@ void Tfrm_hlavni::PouzijNastaveni(const TNastaveni& n) {
   Informace->PouzijNastaveni(n);
   mi_ignoruj_otaceni_z_exifu->setChecked(n.ExifRotace);
   s.BarevneSchema = n.BarevneSchema;
-  Okna().frm_barevna_schemata->NastavBarvy({n.B1, n.B2, n.B3, n.B4});
+  frm_barevna_schemata_->NastavBarvy({n.B1, n.B2, n.B3, n.B4});
 }
 
 TNastaveni Tfrm_hlavni::SeberNastaveni() const {
@@ -495,7 +497,7 @@ TNastaveni Tfrm_hlavni::SeberNastaveni() const {
   n.Jazyk = KonfJazyk;
   n.ExifRotace = v.OtacetPodleExifu;
   n.BarevneSchema = s.BarevneSchema;
-  const TVlastniBarvy barvy = Okna().frm_barevna_schemata->Barvy();
+  const TVlastniBarvy barvy = frm_barevna_schemata_->Barvy();
   n.B1 = barvy[0];
   n.B2 = barvy[1];
   n.B3 = barvy[2];
@@ -516,7 +518,7 @@ TStavJazyka Tfrm_hlavni::StavJazyka() const {
 
 void Tfrm_hlavni::mi_ZmenajazykaClick(const QAction* polozka) {
   KonfJazyk = polozka->data().toInt() == 1 ? jzAnglictina : jzCestina;
-  NastavJazykHl(KonfJazyk, Okna().Jazyk, StavJazyka());
+  NastavJazykHl(KonfJazyk, *jazyk_, StavJazyka());
   p_.ZmenaJazyka();
 }
 

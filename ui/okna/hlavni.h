@@ -46,7 +46,10 @@
 #include "ui/okna/zadrzeni_malovani.h"
 
 class THlavickyOkna;
+class TJazykQt;
 class TMapaKlaves;
+class Tfrm_barevna_schemata;
+class Tfrm_razeni;
 struct TStavJazyka;
 
 class Tfrm_hlavni : public QMainWindow {
@@ -71,6 +74,10 @@ class Tfrm_hlavni : public QMainWindow {
   // The message box that errors are shown in (the application's frm_dialog), for the window and
   // the viewer.
   void NastavOknoZpravy(IMessageBox* okno);
+  // The windows this one uses, handed by the window set once it has built them (before
+  // PrvotniSpusteni): the sort-order window (its settings file and keys), the colour schemes'
+  // window (the custom colours) and the windows the language switch writes its texts to.
+  void PripojOkna(Tfrm_razeni& razeni, Tfrm_barevna_schemata& schemata, TJazykQt& jazyk);
 
   TProhlizec& Prohlizec() { return p_; }
   std::string KonfSoubor;  // the settings file path
@@ -154,6 +161,9 @@ class Tfrm_hlavni : public QMainWindow {
   TNastaveni SeberNastaveni() const;
 
   TProhlizec& p_;
+  Tfrm_razeni* frm_razeni_ = nullptr;
+  Tfrm_barevna_schemata* frm_barevna_schemata_ = nullptr;
+  TJazykQt* jazyk_ = nullptr;
   bool zavirani_ = false, ukonceno_ = false;  // a shut-down is being carried out; it is done
   // The settings as read: what no control of this window holds yet is written back unchanged.
   TNastaveni nastaveni_;

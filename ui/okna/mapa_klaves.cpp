@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <algorithm>
 
-#include "ui/okna/okna.h"
 #include "ui/rizeni/prohlizec.h"
 
 namespace {
@@ -30,8 +29,8 @@ const TPrikaz Prikazy[] = {
        return true;
      }},
     {Qt::Key_F1,
-     [](TProhlizec&, auto, bool opakovani, auto&) {
-       if (!opakovani) Okna().frm_oprogramu->exec();  // one box per press, not per repeat
+     [](TProhlizec& p, auto, bool opakovani, auto&) {
+       if (!opakovani) p.UkazOProgramu();  // one box per press, not per repeat
        return false;
      }},
     {Qt::Key_F5,

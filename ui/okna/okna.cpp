@@ -3,9 +3,10 @@
 #include <QApplication>
 #include <cassert>
 
+#include "ui/okna/hlavicky_okna.h"
 
 namespace {
-TOkna* g_okna = nullptr;
+bool g_okna = false;
 }  // namespace
 
 TOkna::TOkna() {
@@ -33,6 +34,16 @@ TOkna::TOkna() {
   frm_editor->OknoZpravy = frm_dialog.get();
   frm_editace->OknoZpravy = frm_dialog.get();
   frm_nastaveni_ukladani->OknoZpravy = frm_dialog.get();
+  // The windows that the main window, its header windows, its limits panel and the viewer open.
+  frm_hlavni->PripojOkna(*frm_razeni, *frm_barevna_schemata, Jazyk);
+  frm_hlavni->Hlavicky->PripojOkna(*frm_razeni, *frm_editor);
+  frm_hlavni->Limity->ZadejLimit = [l = frm_limit.get()](TBitovaHloubka trida, QPoint kde) {
+    return l->Zobraz(trida, kde);
+  };
+  prohlizec->OknoHromadnehoMazani = [m = frm_HromadneMazani.get()](TPodkladyHromadnehoMazani podklady) {
+    return m->Zobraz(std::move(podklady));
+  };
+  prohlizec->OknoOProgramu = [o = frm_oprogramu.get()] { o->exec(); };
   for (QWidget* w : std::initializer_list<QWidget*>{frm_hlavni.get(), frm_limit.get(), frm_razeni.get(),
                                                     frm_editor.get(), frm_editace.get(), frm_dialog.get(),
                                                     frm_nastaveni_ukladani.get(), frm_barevna_schemata.get(),
@@ -48,11 +59,13 @@ TOkna::TOkna() {
   // The application's name, not its display name: X11 window managers would show a display
   // name after every window's title ("Chyba — Kelvora").
   Jazyk.TitulekAplikace = [](const QString& text) { QApplication::setApplicationName(text); };
-  g_okna = this;
+  g_okna = true;
 }
 
 TOkna::~TOkna() {
-  g_okna = nullptr;
+  g_okna = false;
+  prohlizec->OknoHromadnehoMazani = nullptr;
+  prohlizec->OknoOProgramu = nullptr;
   frm_hlavni->NastavOknoZpravy(nullptr);
   frm_HromadneMazani.reset();
   frm_oprogramu.reset();
@@ -65,9 +78,4 @@ TOkna::~TOkna() {
   frm_limit.reset();
   frm_hlavni.reset();
   prohlizec.reset();
-}
-
-TOkna& Okna() {
-  assert(g_okna);
-  return *g_okna;
 }

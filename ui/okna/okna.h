@@ -1,7 +1,8 @@
 // The ten windows of the viewer, each one instance owned here, created in the order of
-// start-up with the main window first and destroyed in the reverse order. Okna() is valid
-// while an instance exists (one at a time). The set is what the language switch writes its
-// texts to: each text goes to a window and a control found by their object names.
+// start-up with the main window first and destroyed in the reverse order; one set at a time
+// (the windows share the viewer's global state). Once built, each window and the viewer are
+// handed the windows they open. The set is what the language switch writes its texts to: each
+// text goes to a window and a control found by their object names.
 #pragma once
 
 #include <memory>
@@ -42,5 +43,3 @@ class TOkna {
   // Where the language switch puts its texts: these ten windows and the main window's panels.
   TJazykQt Jazyk;
 };
-
-TOkna& Okna();

@@ -542,6 +542,14 @@ void TProhlizec::SeradParametry() {
   emit ParametryZmeneny();
 }
 
+void TProhlizec::UkazOProgramu() {
+  if (Zaneprazdneno()) {
+    Odloz(TPozadavek::OProgramu, [this] { UkazOProgramu(); });
+    return;
+  }
+  if (OknoOProgramu) OknoOProgramu();
+}
+
 bool TProhlizec::PrehrajNeboZastav() {
   if (volby_.RezimPrehravani && !Sdileny().ZobrazNahledy) {
     emit PrehrajNeboZastavPrezentaci();

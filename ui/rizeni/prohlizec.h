@@ -91,11 +91,12 @@ class TProhlizec : public QObject,
   QString TextChyby() const { return obraz_.SouborNelzeNacist() ? TextChybyNacteni(obraz_.Stav) : QString(); }
   static QString TextChybyNacteni(TStavNacteni stav);
 
-  // What the window lends: the message box, the progress strip, the dialog of the bulk
-  // deletion.
+  // What the windows lend: the message box, the progress strip, the dialog of the bulk
+  // deletion and the about box (each shown modally).
   IMessageBox* OknoZpravy = nullptr;
   IPrubehOkna* Prubeh = nullptr;
   std::function<uint64_t(TPodkladyHromadnehoMazani)> OknoHromadnehoMazani;
+  std::function<void()> OknoOProgramu;
 
   // --- the busy state: the one door to it
   bool Zaneprazdneno() const override { return prace_.Zaneprazdneno(); }
@@ -162,6 +163,8 @@ class TProhlizec : public QObject,
   void ZastavPrezentaci() { emit ZastavitPrezentaci(); }
   // The header's rows in the preferred order.
   void SeradParametry();
+  // F1: the about box; while busy it opens once the work has ended, not inside it.
+  void UkazOProgramu();
   // The language changed: the texts that show state are written again.
   void ZmenaJazyka() { emit JazykZmenen(); }
   // A close request: true when it may be carried out now; otherwise it is held back until the

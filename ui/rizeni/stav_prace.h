@@ -51,6 +51,7 @@ enum class TPozadavek : uint8_t {
   BehNahledu,       // every thumbnail made anew (the grid's stretch radios)
   Malovani,         // the view painted again after work that held its paint back
   MalovaniOkna,     // the window's repaint pass, held while work ran
+  OProgramu,        // the about box to open (F1)
 };
 
 class TStavPrace {
