@@ -279,11 +279,11 @@ void Tfrm_hlavni::PropojMenu() {
                                                          {mi_vertikalne, TOperaceRotace::Vertikalne}};
   for (auto [a, operace] : otoceni) connect(a, &QAction::triggered, this, [this, o = operace] { p_.Otoc(o); });
   connect(mi_aplikuj_na_vsechny, &QAction::toggled, this, [this](bool zapnuto) {
-    p_.Volby().AplikovatNaVsechny = zapnuto;
+    p_.NastavAplikovatNaVsechny(zapnuto);
     mi_ignoruj_otaceni_z_exifu->setEnabled(!zapnuto);
   });
   connect(mi_ignoruj_otaceni_z_exifu, &QAction::toggled, this,
-          [this](bool zapnuto) { p_.Volby().OtacetPodleExifu = zapnuto; });
+          [this](bool zapnuto) { p_.NastavOtaceniPodleExifu(zapnuto); });
   connect(mi_RezimPrehravani, &QAction::triggered, this, [this](bool zapnuto) { p_.NastavRezimPrehravani(zapnuto); });
   connect(&p, &TProhlizec::RezimPrehravaniZmenen, this, [this](bool prehravani) {
     const QSignalBlocker ticho(mi_RezimPrehravani);
@@ -294,7 +294,7 @@ void Tfrm_hlavni::PropojMenu() {
   connect(mi_Editor, &QAction::triggered, Hlavicky, &THlavickyOkna::OtevriEditorHlavicky);
   for (size_t i = 0; i < KvalityJpeg.size(); ++i)
     connect(KvalityJpeg[i], &QAction::triggered, this,
-            [this, i] { p_.Volby().KvalitaKom = static_cast<uint8_t>(i); });
+            [this, i] { p_.NastavKvalituJpeg(static_cast<uint8_t>(i)); });
   for (auto [polozka, tag] : {std::pair{mi_JazykCesky, 0}, std::pair{mi_JazykAnglicky, 1}}) {
     polozka->setData(tag);
     connect(polozka, &QAction::triggered, this, [this, q = polozka] { mi_ZmenajazykaClick(q); });
@@ -459,7 +459,7 @@ void Tfrm_hlavni::NactiGlyfy() {
 
 void Tfrm_hlavni::PouzijNastaveni(const TNastaveni& n) {
   TSdilenyStav& s = Sdileny();
-  TVolbyZobrazeni& v = p_.Volby();
+  const TVolbyZobrazeni& v = p_.Volby();
   nastaveni_ = n;
   KonfJazyk = n.Jazyk;
   NastavJazykHl(KonfJazyk, *jazyk_, StavJazyka());
@@ -474,7 +474,7 @@ void Tfrm_hlavni::PouzijNastaveni(const TNastaveni& n) {
   Soubory->PouzijNastaveni(n);
   if (n.KvalitaKom < KvalityJpeg.size()) {
     KvalityJpeg[n.KvalitaKom]->setChecked(true);
-    v.KvalitaKom = n.KvalitaKom;
+    p_.NastavKvalituJpeg(n.KvalitaKom);
   }
   Informace->PouzijNastaveni(n);
   mi_ignoruj_otaceni_z_exifu->setChecked(n.ExifRotace);

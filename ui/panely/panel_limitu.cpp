@@ -207,10 +207,8 @@ TPanelLimitu::TPanelLimitu(TProhlizec& prohlizec, QWidget* histogram, QWidget* r
 
   // Percentage fields: the check on leaving, the check and the stretch on Enter.
   for (auto [pole, tag] : {std::pair{proMinimum, 10}, std::pair{proMaximum, 20}}) {
-    connect(pole, &QDoubleSpinBox::valueChanged, this, [this] {
-      volby_.ProMinimum = proMinimum->value();
-      volby_.ProMaximum = proMaximum->value();
-    });
+    connect(pole, &QDoubleSpinBox::valueChanged, this,
+            [this] { p_.NastavProcenta(proMinimum->value(), proMaximum->value()); });
     pole->installEventFilter(new TFiltrUdalosti(pole, [this, t = tag](QObject*, QEvent* e) {
       if (e->type() == QEvent::FocusOut) {
         if (t == 10)
@@ -237,7 +235,7 @@ TPanelLimitu::TPanelLimitu(TProhlizec& prohlizec, QWidget* histogram, QWidget* r
     });
   connect(tl_AutoHist, &QPushButton::clicked, this, &TPanelLimitu::mi_AutoHist1Click);
   connect(mi_Autohist, &QAction::triggered, this, &TPanelLimitu::mi_AutoHist1Click);
-  Synchronizuj();
+  // The sliders start at the options' limits (TStavLimitu's defaults).
   Propoj();
 }
 
@@ -257,7 +255,6 @@ void TPanelLimitu::ZobrazLimity() {
     const QSignalBlocker h(HorniHranice), d(SpodniHranice);
     NastavPosuvniky(*HorniHranice, *SpodniHranice, volby_.Limity);
   }
-  Synchronizuj();
   PopisTlacitkaLimitu();
   PopisLimitu();
 }
@@ -272,15 +269,15 @@ void TPanelLimitu::ZobrazPolitiku() {
 }
 
 void TPanelLimitu::PouzijNastaveni(const TNastaveni& n) {
-  volby_.VlastniLimit = n.VlastniLimit;
   // The order of reading: the upper maximum and position, then the lower maximum and position,
-  // each raising its change handler (equal stored limits come back as upper L, lower L - 1).
+  // each raising its change handler (equal stored limits come back as upper L, lower L - 1);
+  // a maximum that moved no position raised none, so the viewer takes the sliders at the end.
   const TStavLimitu s = StartovniLimity(n.VlastniLimit, n.Limit1Max, n.Limit1Pozice, n.Limit2Pozice);
   HorniHranice->NastavMaximum(s.HorniMaximum);
   HorniHranice->NastavPozici(s.HorniPozice);
   SpodniHranice->NastavMaximum(HorniHranice->Maximum() - 1);
   SpodniHranice->NastavPozici(static_cast<double>(n.Limit2Pozice));
-  Synchronizuj();
+  p_.PouzijUlozeneLimity(Posuvniky(), n.VlastniLimit);
   PopisLimitu();
   PopisTlacitkaLimitu();
 
@@ -293,8 +290,7 @@ void TPanelLimitu::PouzijNastaveni(const TNastaveni& n) {
       break;
     case TPolitikaLimitu::Automaticky:
       // Checked without its stretch: no image is shown at start-up.
-      volby_.Politika = TPolitikaLimitu::Automaticky;
-      ZobrazPolitiku();
+      p_.NastavPolitiku(TPolitikaLimitu::Automaticky, false);
       break;
   }
   proMinimum->setValue(n.ProMinimum);
@@ -310,8 +306,6 @@ void TPanelLimitu::SeberNastaveni(TNastaveni& n) const {
   n.ProMinimum = volby_.ProMinimum;
   n.ProMaximum = volby_.ProMaximum;
 }
-
-void TPanelLimitu::Synchronizuj() { volby_.Limity = StavPosuvniku(*HorniHranice, *SpodniHranice); }
 
 void TPanelLimitu::PopisLimitu() {
   PopisLimitu(lbl_Horni, *HorniHranice);
@@ -343,13 +337,8 @@ void TPanelLimitu::PovolLimity(bool povolit) {
   for (QWidget* w : std::initializer_list<QWidget*>{SpodniHranice, HorniHranice, tl_Limity}) w->setEnabled(povolit);
 }
 
-void TPanelLimitu::ZmenaRozsahuHistogramuHorni() { ZmenaLimitu(true); }
-void TPanelLimitu::ZmenaRozsahuHistogramuSpodni() { ZmenaLimitu(false); }
-
-void TPanelLimitu::ZmenaLimitu(bool horni) {
-  Synchronizuj();
-  p_.ZmenaLimitu(horni);
-}
+void TPanelLimitu::ZmenaRozsahuHistogramuHorni() { p_.ZmenaLimitu(true, Posuvniky()); }
+void TPanelLimitu::ZmenaRozsahuHistogramuSpodni() { p_.ZmenaLimitu(false, Posuvniky()); }
 
 void TPanelLimitu::NastavLimitHistogramu(int tag) {
   if (tag == 10) {

@@ -1,7 +1,7 @@
 // The limits panel `pnl_ovladani`: the two limit sliders with their arrows and labels, the
 // limits button with its menu (maximum, typed limit, step size), the automatic-stretch button,
 // the limit policy and the two percentages of the automatic stretch. The histogram panel sits
-// in its middle. A control's handler writes the viewer's option and calls its command (the
+// in its middle. A control's handler calls the viewer's command with the control's value (the
 // order rule, the render, the stretch are the viewer's); the sliders follow the options'
 // limits whenever the viewer sets them. The slider-range arithmetic is ui/rozsahy_posuvniku's.
 // User-interface thread only.
@@ -39,7 +39,7 @@ class TPanelLimitu : public QWidget {
   void PouzijNastaveni(const TNastaveni& n);
   void SeberNastaveni(TNastaveni& n) const;
 
-  // The change events of the two sliders: the options take the sliders, the viewer the change.
+  // The change events of the two sliders: the viewer takes the sliders' limits and the change.
   void ZmenaRozsahuHistogramuHorni();
   void ZmenaRozsahuHistogramuSpodni();
   // The limits menu: 10 "Maximum", 20 "Zadat limit" (the limit dialog).
@@ -90,18 +90,18 @@ class TPanelLimitu : public QWidget {
   QAction* mi_Autohist;                // for the view's pop-up menu
 
  private:
-  void ZmenaLimitu(bool horni);
+  // The sliders as they stand.
+  TStavLimitu Posuvniky() const { return StavPosuvniku(*HorniHranice, *SpodniHranice); }
   // The sliders, labels and caption take the options' limits, the handlers quiet.
   void ZobrazLimity();
   // The radios take the options' policy, quietly.
   void ZobrazPolitiku();
   void Propoj();
-  void Synchronizuj();
   void ObarviSipku(QToolButton* sipka, bool zvyraznena);
   void PopisTlacitkaLimitu();
   void PopisLimitu(QLabel* popisek, const ValueSlider& posuvnik);
   static void VelikostPopisku(QLabel* popisek);
 
   TProhlizec& p_;
-  TVolbyZobrazeni& volby_;
+  const TVolbyZobrazeni& volby_;
 };

@@ -66,33 +66,22 @@ TPanelPrepinacu::TPanelPrepinacu(TProhlizec& prohlizec, QWidget* rodic)
           {"Nativní systémové", "Vynechej pixely", "Průměruj pixely"});
   Metody[2]->setChecked(true);
 
-  // Check boxes by their change, menu items by their click: the option first, then the switch.
-  auto Prepinac = [this](auto* zdroj, auto signal, bool TVolbyZobrazeni::*volba, TPrepinac prepinac) {
-    connect(zdroj, signal, this, [this, volba, prepinac](bool zapnuto) {
-      volby_.*volba = zapnuto;
-      p_.ZmenaPrepinace(prepinac);
-    });
+  // Check boxes by their change, menu items by their click, each with its new state.
+  auto Prepinac = [this](auto* zdroj, auto signal, TPrepinac prepinac) {
+    connect(zdroj, signal, this, [this, prepinac](bool zapnuto) { p_.ZmenaPrepinace(prepinac, zapnuto); });
   };
-  Prepinac(cbGammaKorekce, &QCheckBox::toggled, &TVolbyZobrazeni::GammaKorekce, TPrepinac::GammaKorekce);
-  connect(fseGamma, &QDoubleSpinBox::valueChanged, this, [this](double gamma) {
-    volby_.Gamma = gamma;
-    p_.ZmenaPrepinace(TPrepinac::GammaHodnota);
-  });
-  Prepinac(cbInverze, &QCheckBox::toggled, &TVolbyZobrazeni::Inverze, TPrepinac::Inverze);
-  Prepinac(mi_Inverze, &QAction::triggered, &TVolbyZobrazeni::Inverze, TPrepinac::InverzeMenu);
-  Prepinac(cbSuperpixel, &QCheckBox::toggled, &TVolbyZobrazeni::Superpixel, TPrepinac::Superpixel);
-  Prepinac(mi_SuperpixelCFA, &QAction::triggered, &TVolbyZobrazeni::Superpixel, TPrepinac::SuperpixelMenu);
-  // The radio items: a click chooses the option and runs the switch.
-  auto Radia = [this](auto& polozky, auto& volba, TPrepinac prepinac) {
-    using TVolba = std::remove_reference_t<decltype(volba)>;
-    for (size_t i = 0; i < polozky.size(); ++i)
-      connect(polozky[i], &QAction::triggered, this, [this, &volba, i, prepinac] {
-        volba = static_cast<TVolba>(i);
-        p_.ZmenaPrepinace(prepinac);
-      });
-  };
-  Radia(Vzory, volby_.Bayer, TPrepinac::Bayer);
-  Radia(Metody, volby_.MetodaPrekresleni, TPrepinac::MetodaPrekresleni);
+  Prepinac(cbGammaKorekce, &QCheckBox::toggled, TPrepinac::GammaKorekce);
+  connect(fseGamma, &QDoubleSpinBox::valueChanged, this, [this](double gamma) { p_.ZmenaGammy(gamma); });
+  Prepinac(cbInverze, &QCheckBox::toggled, TPrepinac::Inverze);
+  Prepinac(mi_Inverze, &QAction::triggered, TPrepinac::InverzeMenu);
+  Prepinac(cbSuperpixel, &QCheckBox::toggled, TPrepinac::Superpixel);
+  Prepinac(mi_SuperpixelCFA, &QAction::triggered, TPrepinac::SuperpixelMenu);
+  // The radio items: a click chooses the item's value, by its index.
+  for (size_t i = 0; i < Vzory.size(); ++i)
+    connect(Vzory[i], &QAction::triggered, this, [this, i] { p_.ZmenaVzoruBayer(static_cast<TVzorBayer>(i)); });
+  for (size_t i = 0; i < Metody.size(); ++i)
+    connect(Metody[i], &QAction::triggered, this,
+            [this, i] { p_.ZmenaMetodyPrekresleni(static_cast<TMetodaPrekresleni>(i)); });
 
   TProhlizec& p = p_;
   connect(&p, &TProhlizec::VolbyZmeneny, this, &TPanelPrepinacu::ZobrazVolby);
@@ -115,12 +104,7 @@ void TPanelPrepinacu::ZobrazVolby() {
 }
 
 void TPanelPrepinacu::PouzijNastaveni(const TNastaveni& n) {
-  TSdilenyStav& s = Sdileny();
-  volby_.Gamma = n.Gamma;
-  PrestavGammaLut(s, n.Gamma);
-  volby_.GammaKorekce = n.GammaKorekce;
-  s.Aplikuj_Korekci = n.GammaKorekce;
-  volby_.Inverze = n.Inverzne;
+  p_.PouzijUlozenePrepinace(n.Gamma, n.GammaKorekce, n.Inverzne);
   ZobrazVolby();
   // The stored redraw method and Bayer pattern are chosen as a click chooses them.
   const auto metoda = static_cast<size_t>(n.MetodaPrekresleni);

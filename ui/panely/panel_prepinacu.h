@@ -1,8 +1,8 @@
 // The display switches of the left panel and their menu items: gamma correction with its
 // value, inversion (and its twin mi_Inverze), the superpixel view (and mi_SuperpixelCFA), the
 // Bayer pattern (submenu MenuItem10) and the redraw method (submenu MenuItem11). Each change
-// writes the viewer's option and has the viewer carry out the switch; the controls follow the
-// options whenever the viewer changes them. User-interface thread only.
+// hands the control's value to the viewer, which carries out the switch; the controls follow
+// the options whenever the viewer changes them. User-interface thread only.
 #pragma once
 
 #include <QAction>
@@ -42,5 +42,5 @@ class TPanelPrepinacu : public QWidget {
   void ZobrazVolby();
 
   TProhlizec& p_;
-  TVolbyZobrazeni& volby_;
+  const TVolbyZobrazeni& volby_;
 };

@@ -39,7 +39,7 @@ TPanelSachovnice::TPanelSachovnice(TProhlizec& prohlizec, QWidget* rodic) : QWid
   connect(mi_ZobrazLupu, &QAction::triggered, this, [this] { mi_ZobrazLupuClick(); });
   connect(mi_Skryj, &QAction::triggered, this, [this] { mi_SkryjClick(); });
   connect(mi_UlozSouradniceDoSouboru, &QAction::toggled, this,
-          [this](bool zapnuto) { p_.Volby().UlozSouradnice = zapnuto; });
+          [this](bool zapnuto) { p_.NastavUkladaniSouradnic(zapnuto); });
   Propoj();
 }
 

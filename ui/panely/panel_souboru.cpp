@@ -86,9 +86,7 @@ TPanelSouboru::TPanelSouboru(TProhlizec& prohlizec, QWidget* rodic)
   connect(tl_Razeni, &QAbstractButton::clicked, this, &TPanelSouboru::tl_RazeniClick);
   for (auto [b, razeni] : {std::pair{rbNazev, TRazeni::PodleNazvu}, std::pair{rbCas, TRazeni::PodleCasu}})
     connect(b, &QAbstractButton::toggled, this, [this, r = razeni](bool zapnuto) {
-      if (!zapnuto) return;
-      volby_.Razeni = r;
-      p_.ZmenitRazeni();
+      if (zapnuto) p_.ZmenitRazeni(r, volby_.Vzestupne);
     });
   connect(p_.Seznam().Vyber(), &QItemSelectionModel::selectionChanged, this, &TPanelSouboru::SeznamSouboruClick);
   // The list box never sees the letters that the window's keys use.
@@ -124,14 +122,13 @@ QStringList TPanelSouboru::FiltrOtevreni() {
 }
 
 void TPanelSouboru::PouzijNastaveni(const TNastaveni& n) {
-  volby_.Razeni = n.Razeni;
-  volby_.Vzestupne = n.Vzestupne;
+  p_.NastavRazeni(n.Razeni, n.Vzestupne);
   QRadioButton* b = n.Razeni == TRazeni::PodleNazvu ? rbNazev : rbCas;
   {
     const QSignalBlocker ticho(b);
     b->setChecked(true);
   }
-  NactiBitmapuRazeni();
+  NactiBitmapuRazeni(n.Vzestupne);
 }
 
 void TPanelSouboru::SeberNastaveni(TNastaveni& n) const {
@@ -140,14 +137,14 @@ void TPanelSouboru::SeberNastaveni(TNastaveni& n) const {
 }
 
 void TPanelSouboru::tl_RazeniClick() {
-  volby_.Vzestupne = !volby_.Vzestupne;
-  NactiBitmapuRazeni();
-  p_.ZmenitRazeni();
+  const bool vzestupne = !volby_.Vzestupne;
+  NactiBitmapuRazeni(vzestupne);
+  p_.ZmenitRazeni(volby_.Razeni, vzestupne);
 }
 
-void TPanelSouboru::NactiBitmapuRazeni() {
-  tl_Razeni->setIcon(QIcon(QPixmap(volby_.Vzestupne ? QStringLiteral(":/glyfy/SIPKA_DOLU.png")
-                                                  : QStringLiteral(":/glyfy/SIPKA_NAHORU.png"))));
+void TPanelSouboru::NactiBitmapuRazeni(bool vzestupne) {
+  tl_Razeni->setIcon(QIcon(QPixmap(vzestupne ? QStringLiteral(":/glyfy/SIPKA_DOLU.png")
+                                             : QStringLiteral(":/glyfy/SIPKA_NAHORU.png"))));
 }
 
 void TPanelSouboru::tl_obnovitClick() { p_.ZnovuNactiAdresar(); }

@@ -64,7 +64,8 @@ class TPanelSouboru : public QWidget {
   void tl_OtevriClick();
   void tl_obnovitClick();
   void tl_RazeniClick();
-  void NactiBitmapuRazeni();
+  // The order button's arrow for the direction.
+  void NactiBitmapuRazeni(bool vzestupne);
   // The open dialog's filters built from the extension table: FITS, RAW, SER, all supported.
   static QStringList FiltrOtevreni();
 
@@ -83,6 +84,6 @@ class TPanelSouboru : public QWidget {
   void Propoj();
 
   TProhlizec& p_;
-  TVolbyZobrazeni& volby_;
+  const TVolbyZobrazeni& volby_;
   bool klikNaplanovan_ = false;
 };

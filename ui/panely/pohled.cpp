@@ -148,7 +148,7 @@ TPohled::TPohled(TProhlizec& prohlizec, QWidget* rodic)
   radek->addWidget(cbSkalovani);
   mi_Skalovani = Akce(this, "mi_Skalovani", "Škálovat do okna (s)", true);
   connect(cbSkalovani, &QCheckBox::toggled, this, [this](bool zapnuto) {
-    volby_.Skalovat = zapnuto;
+    p_.NastavSkalovani(zapnuto);
     {
       const QSignalBlocker ticho(mi_Skalovani);
       mi_Skalovani->setChecked(zapnuto);
@@ -168,14 +168,14 @@ TPohled::TPohled(TProhlizec& prohlizec, QWidget* rodic)
   for (auto [a, typ] : {std::pair{mi_IntVyp, TInterpolace::Vypnuto}, std::pair{mi_IntKlik, TInterpolace::PoKliknuti},
                         std::pair{mi_IntAuto, TInterpolace::Zpozdene}}) {
     connect(a, &QAction::toggled, this, [this, t = typ](bool zapnuto) {
-      if (zapnuto) volby_.Interpolace = t;
+      if (zapnuto) p_.NastavInterpolaci(t);
     });
     connect(a, &QAction::triggered, this, [this, t = typ] { ZmenaInterpolace(t); });
   }
 
   mi_SouradniceVeSnimku = Akce(this, "mi_SouradniceVeSnimku", "Zobraz souřadnice ve snímku", true);
   connect(mi_SouradniceVeSnimku, &QAction::toggled, this, [this](bool zapnuto) {
-    volby_.SouradniceVeSnimku = zapnuto;
+    p_.NastavSouradniceVeSnimku(zapnuto);
     if (!zapnuto) lbl_Souradnice->hide();
   });
 
@@ -263,7 +263,7 @@ bool TPohled::eventFilter(QObject* cil, QEvent* udalost) {
 
 void TPohled::PouzijNastaveni(const TNastaveni& n) {
   cbSkalovani->setChecked(n.Skalovat);
-  volby_.Skalovat = n.Skalovat;
+  p_.NastavSkalovani(n.Skalovat);
   switch (n.Interpolace) {
     case TInterpolace::Vypnuto:
       mi_IntVyp->setChecked(true);
@@ -367,7 +367,7 @@ void TPohled::PouzijPriblizeni(int16_t zoom) {
   {
     const QSignalBlocker ticho(cbSkalovani);
     cbSkalovani->setChecked(false);
-    volby_.Skalovat = false;
+    p_.NastavSkalovani(false);
   }
   cbSkalovaniChange();
 }
@@ -608,7 +608,7 @@ void TPohled::CasovacInterpolaceTimer() {
 }
 
 void TPohled::ZmenaInterpolace(TInterpolace typ) {
-  volby_.Interpolace = typ;
+  p_.NastavInterpolaci(typ);
   emit InterpolaceZmenena();
   if (typ != TInterpolace::Zpozdene) {
     CasovacInterpolace->stop();

@@ -153,7 +153,7 @@ class TPohled : public QScrollArea, public IGeometriePohledu {
   TRizeniVykresleni& vykresleni_;
   TVystupyVykresleni& vystupy_;
   QWidget* pnl_Priblizeni;
-  TVolbyZobrazeni& volby_;
+  const TVolbyZobrazeni& volby_;
   const TZobrazenyObraz& obraz_;
   TBitmapa32 docasna_;  // the skipping pool's reduced picture, reused between rebuilds
   bool tazeniObrazu_ = false;

@@ -173,6 +173,16 @@ std::string TProhlizec::JmenoZobrazeneho() const {
 
 // --- the list
 
+void TProhlizec::ZmenitRazeni(TRazeni razeni, bool vzestupne) {
+  NastavRazeni(razeni, vzestupne);
+  soubory_->ZmenitRazeni();
+}
+
+void TProhlizec::NastavRazeni(TRazeni razeni, bool vzestupne) {
+  volby_.Razeni = razeni;
+  volby_.Vzestupne = vzestupne;
+}
+
 void TProhlizec::Krok(int cil, bool opakovani, std::function<void()> znovu) {
   if (opakovani && Zaneprazdneno()) {
     // A held key steps as fast as files load: the repeat waits for the load (the latest one
@@ -292,10 +302,25 @@ void TProhlizec::NastavLimityProNovyObraz(TReprezentaceDat predchozi) {
   NastavLimity(cil);
 }
 
-void TProhlizec::ZmenaLimitu(bool horni) {
+void TProhlizec::ZmenaLimitu(bool horni, const TStavLimitu& posuvniky) {
+  volby_.Limity = posuvniky;
+  ProvedZmenuLimitu(horni);
+}
+
+void TProhlizec::PouzijUlozeneLimity(const TStavLimitu& posuvniky, bool vlastniLimit) {
+  volby_.Limity = posuvniky;
+  volby_.VlastniLimit = vlastniLimit;
+}
+
+void TProhlizec::NastavProcenta(double proMinimum, double proMaximum) {
+  volby_.ProMinimum = proMinimum;
+  volby_.ProMaximum = proMaximum;
+}
+
+void TProhlizec::ProvedZmenuLimitu(bool horni) {
   if (prace_.Bezi(TPrace::Nacitani) || prace_.Bezi(TPrace::Roztazeni)) {
     // A user's change while a load or a stretch sets the limits: done after that work.
-    Odloz(TPozadavek::Vykresleni, [this, horni] { ZmenaLimitu(horni); });
+    Odloz(TPozadavek::Vykresleni, [this, horni] { ProvedZmenuLimitu(horni); });
     return;
   }
   // The moved limit keeps the order; one change renders once.
@@ -336,7 +361,7 @@ void TProhlizec::NastavTazeniPosuvniku(bool tazeni) {
 void TProhlizec::NastavMaximumTridy() {
   volby_.VlastniLimit = false;
   NastavLimity(LimitMaximum(volby_.Limity, obraz_.BitovaHloubkaObrazu()));
-  ZmenaLimitu(true);
+  ProvedZmenuLimitu(true);
 }
 
 void TProhlizec::NastavZadanyLimit(int64_t limit) {
@@ -344,7 +369,7 @@ void TProhlizec::NastavZadanyLimit(int64_t limit) {
     volby_.VlastniLimit = true;
     NastavLimity(LimitZadany(volby_.Limity, limit));
   }
-  ZmenaLimitu(true);
+  ProvedZmenuLimitu(true);
 }
 
 bool TProhlizec::OdlozProObraz(TPozadavek druh, void (TProhlizec::*akce)()) {
@@ -387,17 +412,61 @@ bool TProhlizec::AutomatickyRoztahni() {
   return true;
 }
 
-void TProhlizec::NastavPolitiku(TPolitikaLimitu politika) {
+void TProhlizec::NastavPolitiku(TPolitikaLimitu politika, bool roztahnout) {
   if (volby_.Politika == politika) return;
   volby_.Politika = politika;
   emit VolbyZmeneny();
   // Choosing the automatic policy stretches at once.
-  if (politika == TPolitikaLimitu::Automaticky) Roztahni();
+  if (roztahnout && politika == TPolitikaLimitu::Automaticky) Roztahni();
 }
 
 // --- display switches
 
-void TProhlizec::ZmenaPrepinace(TPrepinac prepinac) {
+void TProhlizec::ZmenaPrepinace(TPrepinac prepinac, bool zapnuto) {
+  using P = TPrepinac;
+  switch (prepinac) {
+    case P::GammaKorekce:
+      volby_.GammaKorekce = zapnuto;
+      break;
+    case P::Inverze:
+    case P::InverzeMenu:
+      volby_.Inverze = zapnuto;
+      break;
+    case P::Superpixel:
+    case P::SuperpixelMenu:
+      volby_.Superpixel = zapnuto;
+      break;
+    default:
+      return;  // not an on/off switch
+  }
+  ProvedPrepinac(prepinac);
+}
+
+void TProhlizec::ZmenaGammy(double gamma) {
+  volby_.Gamma = gamma;
+  ProvedPrepinac(TPrepinac::GammaHodnota);
+}
+
+void TProhlizec::ZmenaVzoruBayer(TVzorBayer vzor) {
+  volby_.Bayer = vzor;
+  ProvedPrepinac(TPrepinac::Bayer);
+}
+
+void TProhlizec::ZmenaMetodyPrekresleni(TMetodaPrekresleni metoda) {
+  volby_.MetodaPrekresleni = metoda;
+  ProvedPrepinac(TPrepinac::MetodaPrekresleni);
+}
+
+void TProhlizec::PouzijUlozenePrepinace(double gamma, bool korekce, bool inverze) {
+  TSdilenyStav& s = Sdileny();
+  volby_.Gamma = gamma;
+  PrestavGammaLut(s, gamma);
+  volby_.GammaKorekce = korekce;
+  s.Aplikuj_Korekci = korekce;
+  volby_.Inverze = inverze;
+}
+
+void TProhlizec::ProvedPrepinac(TPrepinac prepinac) {
   TSdilenyStav& s = Sdileny();
   TStavZobrazeni stav;
   stav.ObrazZobrazen = ObrazVykreslen();
@@ -422,8 +491,8 @@ void TProhlizec::ZmenaPrepinace(TPrepinac prepinac) {
       case K::SladDvojce:
         emit VolbyZmeneny();
         // A menu twin sets its check box, which runs the box's own change.
-        if (prepinac == TPrepinac::InverzeMenu) ZmenaPrepinace(TPrepinac::Inverze);
-        if (prepinac == TPrepinac::SuperpixelMenu) ZmenaPrepinace(TPrepinac::Superpixel);
+        if (prepinac == TPrepinac::InverzeMenu) ProvedPrepinac(TPrepinac::Inverze);
+        if (prepinac == TPrepinac::SuperpixelMenu) ProvedPrepinac(TPrepinac::Superpixel);
         break;
       default:
         ProvedKrok(krok);
@@ -459,13 +528,13 @@ void TProhlizec::ProvedKrok(TKrokPrepinace krok) {
 void TProhlizec::PrepniInverzi() {
   volby_.Inverze = !volby_.Inverze;
   emit VolbyZmeneny();
-  ZmenaPrepinace(TPrepinac::Inverze);
+  ProvedPrepinac(TPrepinac::Inverze);
 }
 
 void TProhlizec::PrepniSuperpixel() {
   volby_.Superpixel = !volby_.Superpixel;
   emit VolbyZmeneny();
-  ZmenaPrepinace(TPrepinac::Superpixel);
+  ProvedPrepinac(TPrepinac::Superpixel);
 }
 
 void TProhlizec::PrepniSkalovani() {

@@ -1,9 +1,9 @@
 // The viewer without widgets: the one owner of the shown image, the display options, the busy
 // state, the file list and the controllers (load, render, turns, thumbnails, deletions,
-// exports). Panels read its records, write the option their control holds, call its commands
-// and follow its signals; the main window only lays them out. Every command is a few lines
-// that hand the work to a controller; what a controller asks of the windows the viewer answers
-// from its records or announces by a signal.
+// exports). Panels read its records, call its commands (a control's change is a command that
+// carries the control's value) and follow its signals; the main window only lays them out.
+// Every command is a few lines that hand the work to a controller; what a controller asks of
+// the windows the viewer answers from its records or announces by a signal.
 //
 // A request that arrives while the viewer is busy is held back (the latest of its kind wins)
 // and run when the work ends, for the image it was asked for or not at all.
@@ -52,8 +52,7 @@ class TProhlizec : public QObject,
 
   // --- records
   const TZobrazenyObraz& Obraz() const { return obraz_; }
-  // The options; a control's handler writes its own field and then calls the command it needs.
-  TVolbyZobrazeni& Volby() { return volby_; }
+  // The options, changed only by the commands below.
   const TVolbyZobrazeni& Volby() const { return volby_; }
   const TStavPrace& Prace() const { return prace_; }
   TModelSeznamu& Seznam() { return seznam_; }
@@ -113,26 +112,45 @@ class TProhlizec : public QObject,
   void NactiAdresar(const std::string& adresar, const std::string& jmeno) { soubory_->NactiAdresar(adresar, jmeno); }
   void OtevriSoubory(const QStringList& soubory) { soubory_->DropFiles(soubory); }
   void ZnovuNactiAdresar() { soubory_->ZnovuNacti(); }
-  void ZmenitRazeni() { soubory_->ZmenitRazeni(); }
+  // The list's order chosen (`vzestupne` its direction): the list is sorted anew. The order
+  // held without sorting (the stored one at start-up).
+  void ZmenitRazeni(TRazeni razeni, bool vzestupne);
+  void NastavRazeni(TRazeni razeni, bool vzestupne);
   void SeznamSouboruClick() { soubory_->SeznamSouboruClick(); }
   // The list's current line moves to `cil`, selected alone, and its file is loaded. A held key's
   // repeat that arrives while busy steps from the current line once the work ends: `znovu`.
   void Krok(int cil, bool opakovani, std::function<void()> znovu);
-  // Limits: a user moved one (the options hold its new position); a slider drag began or ended.
-  void ZmenaLimitu(bool horni);
+  // Limits: a user moved one slider, `posuvniky` both as they now stand (the options take them
+  // at once; the change waits for a load or a stretch that sets the limits); a slider drag
+  // began or ended.
+  void ZmenaLimitu(bool horni, const TStavLimitu& posuvniky);
   void NastavTazeniPosuvniku(bool tazeni);
+  // The settings' limits as the sliders took them, and whether a typed maximum is in force:
+  // the options take them, nothing follows.
+  void PouzijUlozeneLimity(const TStavLimitu& posuvniky, bool vlastniLimit);
+  // The two percentages of the automatic stretch.
+  void NastavProcenta(double proMinimum, double proMaximum);
   // The automatic stretch of the shown image: now, or after the work for the same image.
   void Roztahni();
   // The stretch as part of a load or a request: false when there was nothing to stretch.
   bool AutomatickyRoztahni();
-  // The limit policy as the radios or the keys choose it (the automatic one stretches).
-  void NastavPolitiku(TPolitikaLimitu politika);
+  // The limit policy as the radios or the keys choose it; the automatic one stretches, unless
+  // it is the stored setting applied at start-up (`roztahnout` false).
+  void NastavPolitiku(TPolitikaLimitu politika, bool roztahnout = true);
   // "Maximum": the sliders take the shown image's class range, a typed maximum is dropped;
   // a typed limit (0: none) becomes the maximum. Both render.
   void NastavMaximumTridy();
   void NastavZadanyLimit(int64_t limit);
-  // A display switch changed: the options already hold its new value.
-  void ZmenaPrepinace(TPrepinac prepinac);
+  // A display switch changed: gamma correction, inversion or the superpixel view by its check
+  // box or its menu twin (`zapnuto` its new state), the gamma value, the Bayer pattern, the
+  // redraw method.
+  void ZmenaPrepinace(TPrepinac prepinac, bool zapnuto);
+  void ZmenaGammy(double gamma);
+  void ZmenaVzoruBayer(TVzorBayer vzor);
+  void ZmenaMetodyPrekresleni(TMetodaPrekresleni metoda);
+  // The stored gamma value, gamma correction and inversion at start-up: the options and the
+  // gamma table take them, nothing renders.
+  void PouzijUlozenePrepinace(double gamma, bool korekce, bool inverze);
   // The switches the keys flip.
   void PrepniInverzi();
   void PrepniSuperpixel();
@@ -143,6 +161,17 @@ class TProhlizec : public QObject,
   void NastavRezimPrehravani(bool prehravani);
   // The camera-file mode changed: a shown camera file is read again in it.
   void NastavNahledKamery(bool nahled);
+  // The view's own options, which the view carries out: fitting into the window, the smooth
+  // resampling's mode, the coordinate label in the picture.
+  void NastavSkalovani(bool skalovat) { volby_.Skalovat = skalovat; }
+  void NastavInterpolaci(TInterpolace interpolace) { volby_.Interpolace = interpolace; }
+  void NastavSouradniceVeSnimku(bool zobrazit) { volby_.SouradniceVeSnimku = zobrazit; }
+  // The rotation menu's two check items (read by the next load), the JPEG quality item, the
+  // loupe's "save coordinates" item.
+  void NastavAplikovatNaVsechny(bool zapnuto) { volby_.AplikovatNaVsechny = zapnuto; }
+  void NastavOtaceniPodleExifu(bool zapnuto) { volby_.OtacetPodleExifu = zapnuto; }
+  void NastavKvalituJpeg(uint8_t kvalita) { volby_.KvalitaKom = kvalita; }
+  void NastavUkladaniSouradnic(bool zapnuto) { volby_.UlozSouradnice = zapnuto; }
   // The loupe around a view point, around its centre, and the pane's new size.
   void SpocitejObdelnikLupy(int32_t x, int32_t y);
   void PrepocitejLupu() { SpocitejObdelnikLupy(lupa_.StredLupy.x, lupa_.StredLupy.y); }
@@ -287,6 +316,10 @@ class TProhlizec : public QObject,
   uint64_t ZobrazHromadneMazani(TPodkladyHromadnehoMazani podklady) override;
 
   void Propoj();
+  // The steps of a display switch whose new value the options hold.
+  void ProvedPrepinac(TPrepinac prepinac);
+  // The user's limit change on the options' limits (held back while a load or a stretch runs).
+  void ProvedZmenuLimitu(bool horni);
   // Inverts ZobrazNahledy and shows the grid or the single image.
   void PrepniNahledyHned();
   // The steps of a display switch; the controls' own (check marks) follow VolbyZmeneny.

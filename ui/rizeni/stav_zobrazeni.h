@@ -1,6 +1,6 @@
 // The two plain records that the render, the view and the panels read: the shown image and
-// the display options. Controls reflect them; a control's handler writes its field and then
-// asks for what the change needs. No toolkit in here. User-interface thread only.
+// the display options. Controls reflect them; a control's change reaches them as a command of
+// the viewer that carries its value. No toolkit in here. User-interface thread only.
 #pragma once
 
 #include <cstdint>
