@@ -1,6 +1,5 @@
 #include "ui/rizeni/prohlizec.h"
 
-#include <QCoreApplication>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -9,7 +8,6 @@
 #include "common/jazyk.h"
 #include "common/seznam_razeni.h"
 #include "render/definice_vlaken.h"
-#include "render/roztazeni_histogramu.h"
 #include "render/sachovnice.h"
 #include "ui/rizeni/kurzor.h"
 #include "ui/rizeni/obraz_bitmapy.h"
@@ -99,14 +97,46 @@ void TProhlizec::Propoj() {
   });
 
   connect(vykresleni_.get(), &TRizeniVykresleni::Selhalo, this, &TProhlizec::ChybaVykresleni);
+  // The automatic stretch: its limits drop a typed maximum, its picture reaches the view and
+  // every thumbnail of the grid.
+  connect(vykresleni_.get(), &TRizeniVykresleni::LimityRoztazeni, this, [this](const TStavLimitu& cil) {
+    volby_.VlastniLimit = false;
+    NastavLimity(cil);
+  });
+  connect(vykresleni_.get(), &TRizeniVykresleni::Roztazeno, this, [this] {
+    emit KrokPohledu(TKrokPrepinace::ZneplatniVystup);
+    if (Sdileny().ZobrazNahledy) PozadejNahledy(-1);
+  });
   connect(rotace_.get(), &TRotaceObrazu::BitmapaZmenena, this, [this] { emit KrokPohledu(TKrokPrepinace::OznacVyrez); });
   connect(rotace_.get(), &TRotaceObrazu::Otoceno, this, [this] {
     ::PrekontrolujPoziciLupy(lupa_, static_cast<int32_t>(obraz_.SirkaObrazu), static_cast<int32_t>(obraz_.VyskaObrazu));
     emit Otoceno();
   });
 
-  // Thumbnail runs: the progress strip, and a close that waited for a run's end.
+  // The switch to the grid and back.
   TRizeniNahledu* r = nahledy_.get();
+  connect(r, &TRizeniNahledu::Prepnuto, this, [this](bool mrizka) {
+    if (mrizka) {
+      emit ZastavitPrezentaci();
+      UkazPrehravacSer(false);
+      emit NahledyPrepnuty(true);
+      return;
+    }
+    emit NahledyPrepnuty(false);
+    // The selected file is shown again (its SER reader was closed in the grid).
+    const int radek = seznam_.AktualniRadek();
+    if (seznam_.PlatnaPozice(radek)) {
+      seznam_.IndexAktualnihoSouboru = radek;
+      NactiSoubor(seznam_.Jmeno(radek));
+    }
+  });
+  connect(r, &TRizeniNahledu::MrizkaOtevrena, this, [this] {
+    emit MrizkaZastarala();
+    // The grid shows no SER frames: the reader is closed, the player has nothing to play.
+    emit ZavritSer();
+    obraz_.SerSoubor.reset();
+  });
+  // Thumbnail runs: the progress strip, and a close that waited for a run's end.
   connect(r, &TRizeniNahledu::NahledHotov, this, &TProhlizec::NahledHotov);
   connect(r, &TRizeniNahledu::MrizkaPrekreslit, this, &TProhlizec::MrizkaPrekreslit);
   connect(r, &TRizeniNahledu::NastavPrubeh, this, [this](int32_t maximum, int32_t pozice) {
@@ -159,11 +189,6 @@ QString TProhlizec::TextChybyNacteni(TStavNacteni stav) {
       return Q(STR_PRILIS_VELKY_OBRAZ);
   }
   return QString();
-}
-
-bool TProhlizec::ObrazVykreslen() const {
-  const TBitmapa32& b = Vystupy().VystupniBitmapa;
-  return b.Sirka > 0 && b.Vyska > 0;
 }
 
 std::string TProhlizec::JmenoZobrazeneho() const {
@@ -241,7 +266,7 @@ void TProhlizec::PredCtenimAdresare(const std::string& adresar) {
 
 void TProhlizec::SeznamNaplnen() {
   // A folder read returns to the single image (the list is empty yet: nothing is loaded).
-  if (Sdileny().ZobrazNahledy) PrepniNahledyHned();
+  if (Sdileny().ZobrazNahledy) nahledy_->PrepniNahledy();
   emit SouboryNacteny();
 }
 
@@ -383,33 +408,6 @@ bool TProhlizec::OdlozProObraz(TPozadavek druh, void (TProhlizec::*akce)()) {
 void TProhlizec::Roztahni() {
   if (OdlozProObraz(TPozadavek::Roztazeni, &TProhlizec::Roztahni)) return;
   AutomatickyRoztahni();
-}
-
-bool TProhlizec::AutomatickyRoztahni() {
-  if (!ObrazVykreslen() || prace_.Bezi(TPrace::Vykreslovani)) return false;
-  TStavPrace::TDrzeni roztahuji = prace_.Zacni(TPrace::Roztazeni);
-  const uint64_t cislo = obraz_.Cislo;
-  QCoreApplication::processEvents();
-  if (!ObrazVykreslen() || obraz_.Cislo != cislo || !VlaknaVytvorena()) return false;
-  if (!obraz_.MamPuvodniHistogram) vykresleni_->ZjistiHistogram();
-  const THistogramyDat& h = Vystupy().HistogramyDat;
-  const TBitovaHloubka trida = obraz_.BitovaHloubkaObrazu();
-  volby_.VlastniLimit = false;
-  TStavLimitu cil = PoNastaveniPosuvniku(volby_.Limity, LimitMaximum(volby_.Limity, trida));
-  // The other channels of a mono image are empty.
-  const bool barevny = obraz_.Barevny();
-  const TAutomatickeLimity l =
-      SpocitejAutomatickeLimity({h[0].data(), barevny ? h[1].data() : nullptr, barevny ? h[2].data() : nullptr},
-                                trida, volby_.ProMinimum, volby_.ProMaximum, cil.HorniPozice, cil.SpodniPozice);
-  cil.HorniPozice = l.Horni;
-  cil.SpodniPozice = l.Spodni;
-  NastavLimity(cil);
-  vykresleni_->Vykresli();
-  emit KrokPohledu(TKrokPrepinace::ZneplatniVystup);
-  // The stretch's new limits reach every thumbnail of the grid.
-  if (Sdileny().ZobrazNahledy) PozadejNahledy(-1);
-  QCoreApplication::processEvents();
-  return true;
 }
 
 void TProhlizec::NastavPolitiku(TPolitikaLimitu politika, bool roztahnout) {
@@ -667,38 +665,7 @@ void TProhlizec::PrepniNahledy() {
     Odloz(TPozadavek::PrepnutiNahledu, [this] { PrepniNahledy(); });
     return;
   }
-  PrepniNahledyHned();
-}
-
-void TProhlizec::PrepniNahledyHned() {
-  TSdilenyStav& s = Sdileny();
-  s.ZobrazNahledy = !s.ZobrazNahledy;
-  if (s.ZobrazNahledy) {
-    emit ZastavitPrezentaci();
-    UkazPrehravacSer(false);
-    emit NahledyPrepnuty(true);
-    if (seznam_.SouboryVSeznamu() == 0) return;
-    NastavPresypaciHodiny(true);
-    QCoreApplication::processEvents();
-    NastavPresypaciHodiny(false);
-    if (s.Koncime || !s.ZobrazNahledy) return;
-    emit MrizkaZastarala();
-    // The grid shows no SER frames: the reader is closed, the player has nothing to play.
-    emit ZavritSer();
-    obraz_.SerSoubor.reset();
-    QCoreApplication::processEvents();
-    if (s.Koncime || !s.ZobrazNahledy) return;
-    nahledy_->VytvorNahledy(-1);
-  } else {
-    nahledy_->PrerusitNahledy();
-    emit NahledyPrepnuty(false);
-    // The selected file is shown again (its SER reader was closed in the grid).
-    const int radek = seznam_.AktualniRadek();
-    if (seznam_.PlatnaPozice(radek)) {
-      seznam_.IndexAktualnihoSouboru = radek;
-      NactiSoubor(seznam_.Jmeno(radek));
-    }
-  }
+  nahledy_->PrepniNahledy();
 }
 
 void TProhlizec::PozadejNahledy(int32_t Index) {

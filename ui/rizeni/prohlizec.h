@@ -79,7 +79,7 @@ class TProhlizec : public QObject,
   bool VzorkyNelzeCist() const { return prace_.Bezi(TPrace::Nacitani) || prace_.Bezi(TPrace::Otaceni); }
   bool BitmapaSePrekresluje() const { return prace_.Bezi(TPrace::Vykreslovani); }
   // The display bitmap has a size.
-  bool ObrazVykreslen() const;
+  bool ObrazVykreslen() const { return vykresleni_->ObrazVykreslen(); }
   // A limit slider is being dragged (the limits panel keeps it).
   bool TazeniPosuvniku() const { return tazeni_; }
   // The grid's columns as it last laid them out (the keys Up and Down move by a row).
@@ -133,7 +133,7 @@ class TProhlizec : public QObject,
   // The automatic stretch of the shown image: now, or after the work for the same image.
   void Roztahni();
   // The stretch as part of a load or a request: false when there was nothing to stretch.
-  bool AutomatickyRoztahni();
+  bool AutomatickyRoztahni() { return vykresleni_->AutomatickyRoztahni(); }
   // The limit policy as the radios or the keys choose it; the automatic one stretches, unless
   // it is the stored setting applied at start-up (`roztahnout` false).
   void NastavPolitiku(TPolitikaLimitu politika, bool roztahnout = true);
@@ -320,8 +320,6 @@ class TProhlizec : public QObject,
   void ProvedPrepinac(TPrepinac prepinac);
   // The user's limit change on the options' limits (held back while a load or a stretch runs).
   void ProvedZmenuLimitu(bool horni);
-  // Inverts ZobrazNahledy and shows the grid or the single image.
-  void PrepniNahledyHned();
   // The steps of a display switch; the controls' own (check marks) follow VolbyZmeneny.
   void ProvedKrok(TKrokPrepinace krok);
   // Sets the options' limits as the two sliders would take `cil` (each its maximum, then its

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <algorithm>
 
+#include "ui/rizeni/kurzor.h"
+
 namespace {
 
 // The application-starting cursor for the length of a run.
@@ -63,6 +65,26 @@ void TRizeniNahledu::VytvorNahledy(int32_t Index) {
 void TRizeniNahledu::PrerusitNahledy() {
   ++pozadavek_;
   ZastavVytvareniNahledu();
+}
+
+void TRizeniNahledu::PrepniNahledy() {
+  TSdilenyStav& s = Sdileny();
+  s.ZobrazNahledy = !s.ZobrazNahledy;
+  if (!s.ZobrazNahledy) {
+    PrerusitNahledy();
+    emit Prepnuto(false);
+    return;
+  }
+  emit Prepnuto(true);
+  if (model_.SouboryVSeznamu() == 0) return;
+  NastavPresypaciHodiny(true);
+  QCoreApplication::processEvents();
+  NastavPresypaciHodiny(false);
+  if (s.Koncime || !s.ZobrazNahledy) return;
+  emit MrizkaOtevrena();
+  QCoreApplication::processEvents();
+  if (s.Koncime || !s.ZobrazNahledy) return;
+  VytvorNahledy(-1);
 }
 
 void TRizeniNahledu::ZacniPrubeh(int32_t maximum) {

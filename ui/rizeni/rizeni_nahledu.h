@@ -1,6 +1,7 @@
 // The thumbnail runs of the file list (render/vlakna_nahledy) as the viewer starts and stops
 // them: a run over one list position or every file, the hourglass of its length, the ready
-// thumbnails and the progress announced as they come. It reads the list from the file-list
+// thumbnails and the progress announced as they come, and the switch between the single image
+// and the grid that the runs fill. It reads the list from the file-list
 // model and what a run takes (the limits, the grid's own stretch, the shown image's class) from
 // the viewer's records; it knows no widget. User-interface thread only.
 #pragma once
@@ -22,6 +23,11 @@ class TRizeniNahledu : public QObject, public IHostitelNahledu {
   void VytvorNahledy(int32_t Index);
   // Stops a running run and waits for it.
   void PrerusitNahledy();
+  // Inverts ZobrazNahledy. Showing the grid: Prepnuto(true); with files listed, pending messages
+  // run under the hourglass, MrizkaOtevrena follows, messages run again and a run over every
+  // file is made (a shut-down or a switch back meanwhile ends it there). Hiding the grid: the
+  // run stops, then Prepnuto(false).
+  void PrepniNahledy();
   // A VytvorNahledy is waiting for its run (perhaps further up the stack).
   bool BehVPrubehu() const { return hloubkaBehu_ > 0; }
   // Set at shut-down: no run starts any more.
@@ -46,6 +52,8 @@ class TRizeniNahledu : public QObject, public IHostitelNahledu {
   void PosunPrubehu(int32_t pozice);
   void ZobrazPrubeh(bool zobrazit);
   void BehySkoncily();                 // the outermost VytvorNahledy has returned
+  void Prepnuto(bool mrizka);          // the grid (true) or the single image is shown
+  void MrizkaOtevrena();               // the grid is laid out: it shows no SER frames
 
  private:
   TModelSeznamu& model_;

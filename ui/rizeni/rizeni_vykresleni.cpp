@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "render/definice_vlaken.h"
+#include "render/roztazeni_histogramu.h"
 #include "ui/rizeni/kurzor.h"
 
 TRizeniVykresleni::TRizeniVykresleni(TZobrazenyObraz& obraz, const TVolbyZobrazeni& volby, TStavPrace& prace,
@@ -97,5 +98,29 @@ bool TRizeniVykresleni::VykresliSPuvodnimHistogramem() {
     // The pattern was chosen while the render ran: the pass, and the render again after it.
     Vykresli();
   }
+  return true;
+}
+
+bool TRizeniVykresleni::AutomatickyRoztahni() {
+  if (!ObrazVykreslen() || prace_.Bezi(TPrace::Vykreslovani)) return false;
+  TStavPrace::TDrzeni roztahuji = prace_.Zacni(TPrace::Roztazeni);
+  const uint64_t cislo = obraz_.Cislo;
+  QCoreApplication::processEvents();
+  if (!ObrazVykreslen() || obraz_.Cislo != cislo || !VlaknaVytvorena()) return false;
+  if (!obraz_.MamPuvodniHistogram) ZjistiHistogram();
+  const THistogramyDat& h = vystupy_.HistogramyDat;
+  const TBitovaHloubka trida = obraz_.BitovaHloubkaObrazu();
+  TStavLimitu cil = PoNastaveniPosuvniku(volby_.Limity, LimitMaximum(volby_.Limity, trida));
+  // The other channels of a mono image are empty.
+  const bool barevny = obraz_.Barevny();
+  const TAutomatickeLimity l =
+      SpocitejAutomatickeLimity({h[0].data(), barevny ? h[1].data() : nullptr, barevny ? h[2].data() : nullptr},
+                                trida, volby_.ProMinimum, volby_.ProMaximum, cil.HorniPozice, cil.SpodniPozice);
+  cil.HorniPozice = l.Horni;
+  cil.SpodniPozice = l.Spodni;
+  emit LimityRoztazeni(cil);
+  Vykresli();
+  emit Roztazeno();
+  QCoreApplication::processEvents();
   return true;
 }

@@ -1,5 +1,6 @@
 // The render controller: the main window as the render dispatcher and the histogram pass see
-// it (IRenderHost), the outputs they write, and the requests for a render.
+// it (IRenderHost), the outputs they write, the requests for a render and the automatic
+// stretch.
 //
 // The render reads the shown image and the display options, never a control. A render that a
 // piece of work needs (a load, a turn, a stretch) is run by that work through Vykresli; a
@@ -37,6 +38,15 @@ class TRizeniVykresleni : public QObject, public IRenderHost {
   // counts the data histograms as the pass does except under the Bayer mapping, so the pass
   // runs only where it must.
   bool VykresliSPuvodnimHistogramem();
+  // The automatic stretch of the shown image, marked as that work: lets pending messages run,
+  // counts the data histograms when the image lacks them, takes the limits the two percentages
+  // give within the class range (LimityRoztazeni: the options take them), renders, announces
+  // Roztazeno and lets messages run again. False when there was nothing to stretch (no
+  // rendered image, a render running, another image shown meanwhile, no worker pools).
+  bool AutomatickyRoztahni();
+
+  // The display bitmap has a size.
+  bool ObrazVykreslen() const { return vystupy_.VystupniBitmapa.Sirka > 0 && vystupy_.VystupniBitmapa.Vyska > 0; }
 
   const TVystupyVykresleni& Vystupy() const { return vystupy_; }
   // The bitmap the view shows: the superpixel bitmap in the superpixel view, else the display.
@@ -62,6 +72,8 @@ class TRizeniVykresleni : public QObject, public IRenderHost {
   void NavigaceZastarala();   // the navigation picture is rebuilt
   void CasyZmeneny();         // status-bar panel 5
   void Selhalo(const QString& duvod);  // the render failed: the picture is black, the view redraws
+  void LimityRoztazeni(const TStavLimitu& limity);  // the stretch's limits, before its render
+  void Roztazeno();                                  // the stretch rendered
 
  private:
   TZobrazenyObraz& obraz_;
