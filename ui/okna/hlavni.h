@@ -1,9 +1,10 @@
 // The main window `Tfrm_hlavni`: it lays the panels out around the viewer, builds the menus,
 // connects the panels' controls and the viewer's signals, and keeps the order of start-up and
 // shut-down. It holds no state of the image, the options or the file list: those are the
-// viewer's (ui/prohlizec), which every panel reads and commands.
+// viewer's (ui/rizeni/prohlizec), which every panel reads and commands.
 //
-// What lives where (each its own class and file):
+// What lives where (each its own class and file; the viewer in ui/rizeni, the panels in
+// ui/panely, the key map and the header windows here in ui/okna):
 //   prohlizec        TProhlizec: the viewer without widgets (records, commands, signals)
 //   horni_panel      THorniPanel: the grid switch, turns, information switch, overlays, settings
 //   panel_limitu     TPanelLimitu: limit sliders, limits menu, policy, automatic stretch
