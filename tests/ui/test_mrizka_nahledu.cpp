@@ -12,8 +12,8 @@
 #include "render/definice_vlaken.h"
 #include "support/docasna_slozka.h"
 #include "support/fits_writer.h"
-#include "ui/rizeni/model_seznamu.h"
 #include "ui/panely/mrizka_nahledu.h"
+#include "ui/rizeni/model_seznamu.h"
 #include "ui/rizeni/rizeni_nahledu.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include "ui/panely/panel_prepinacu.h"
 #include "ui/panely/panel_souboru.h"
 #include "ui/panely/pohled.h"
+#include "ui/panely/stavovy_radek.h"
 #include "ui/rizeni/prohlizec.h"
 #include "ui/rizeni/rozsahy_posuvniku.h"
-#include "ui/panely/stavovy_radek.h"
 
 namespace {
 

@@ -23,15 +23,15 @@
 #include "common/pomocne_fce.h"
 #include "ui/okna/barevna_schemata.h"
 #include "ui/okna/datum_sestaveni.h"
-#include "ui/panely/filtr_udalosti.h"
 #include "ui/okna/hlavicky_okna.h"
 #include "ui/okna/jazyk_qt.h"
-#include "ui/rizeni/kurzor.h"
 #include "ui/okna/mapa_klaves.h"
 #include "ui/okna/okno_barevna_schemata.h"
 #include "ui/okna/okno_razeni.h"
+#include "ui/panely/filtr_udalosti.h"
 #include "ui/panely/prvky.h"
 #include "ui/panely/straz.h"
+#include "ui/rizeni/kurzor.h"
 
 namespace {
 

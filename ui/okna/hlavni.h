@@ -31,6 +31,7 @@
 #include "common/UkazatelPrubehu.h"
 #include "common/nastaveni.h"
 #include "ui/okna/geometrie_okna.h"
+#include "ui/okna/zadrzeni_malovani.h"
 #include "ui/panely/horni_panel.h"
 #include "ui/panely/mrizka_nahledu.h"
 #include "ui/panely/panel_histogramu.h"
@@ -41,10 +42,9 @@
 #include "ui/panely/panel_ser_prehravani.h"
 #include "ui/panely/panel_souboru.h"
 #include "ui/panely/pohled.h"
-#include "ui/rizeni/prohlizec.h"
 #include "ui/panely/prubeh_nacitani.h"
 #include "ui/panely/stavovy_radek.h"
-#include "ui/okna/zadrzeni_malovani.h"
+#include "ui/rizeni/prohlizec.h"
 
 class THlavickyOkna;
 class TJazykQt;

@@ -14,10 +14,10 @@
 #include "common/jazyk.h"
 #include "common/pomocne_fce.h"
 #include "ui/okna/barevna_schemata.h"
-#include "ui/rizeni/kurzor.h"
 #include "ui/okna/okno_editace.h"
 #include "ui/okna/okno_nastaveni_ukladani.h"
 #include "ui/panely/straz.h"
+#include "ui/rizeni/kurzor.h"
 
 namespace {
 

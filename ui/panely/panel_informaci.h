@@ -12,8 +12,8 @@
 #include "ui/panely/navigace.h"
 #include "ui/panely/panel_medianu.h"
 #include "ui/panely/panel_sachovnice.h"
-#include "ui/rizeni/prohlizec.h"
 #include "ui/panely/tabulka_parametru.h"
+#include "ui/rizeni/prohlizec.h"
 
 class TPanelInformaci : public QWidget {
   Q_OBJECT

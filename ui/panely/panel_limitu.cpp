@@ -14,8 +14,8 @@
 #include "render/roztazeni_histogramu.h"
 #include "ui/panely/filtr_udalosti.h"
 #include "ui/panely/prvky.h"
-#include "ui/rizeni/rozsahy_posuvniku.h"
 #include "ui/panely/straz.h"
+#include "ui/rizeni/rozsahy_posuvniku.h"
 
 namespace {
 

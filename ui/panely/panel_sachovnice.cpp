@@ -11,8 +11,8 @@
 #include "common/pomocne_fce.h"
 #include "render/sachovnice.h"
 #include "ui/panely/nabidky_tlacitek.h"
-#include "ui/rizeni/obraz_bitmapy.h"
 #include "ui/panely/prvky.h"
+#include "ui/rizeni/obraz_bitmapy.h"
 
 namespace {
 

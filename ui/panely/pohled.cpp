@@ -19,9 +19,9 @@
 #include "render/definice_vlaken.h"
 #include "render/lanczos.h"
 #include "render/vlakna_prekreslovani_preskakovanim.h"
-#include "ui/rizeni/obraz_bitmapy.h"
 #include "ui/panely/prvky.h"
 #include "ui/panely/straz.h"
+#include "ui/rizeni/obraz_bitmapy.h"
 
 namespace {
 
