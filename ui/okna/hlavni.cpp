@@ -89,7 +89,7 @@ const TGlyf Glyfy[] = {
 
 }  // namespace
 
-// The glyphs live in the UI library's resources, which a static library must register itself.
+// The glyphs live in the panels' library's resources, which a static library must register itself.
 static void RegistrujZdroje() { Q_INIT_RESOURCE(kelvora); }
 
 Tfrm_hlavni::Tfrm_hlavni(TProhlizec& prohlizec, QWidget* rodic) : QMainWindow(rodic), p_(prohlizec) {
