@@ -16,7 +16,7 @@
 
 #include "common/definice.h"
 #include "render/definice_vlaken.h"
-#include "ui/mrizka_nahledu.h"
+#include "ui/panely/mrizka_nahledu.h"
 #include "mereni.h"
 
 namespace {

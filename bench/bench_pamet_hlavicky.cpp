@@ -18,7 +18,7 @@
 #include "common/definice.h"
 #include "render/definice_vlaken.h"
 #include "support/fits_writer.h"
-#include "ui/okna.h"
+#include "ui/okna/okna.h"
 #include "okno_mereni.h"
 
 namespace {

@@ -39,8 +39,8 @@
 #include "render/vlakna_prekreslovani_prumerovanim.h"
 #include "render/vykresleni.h"
 #include "support/fits_writer.h"
-#include "ui/obraz_bitmapy.h"
-#include "ui/okna.h"
+#include "ui/okna/okna.h"
+#include "ui/rizeni/obraz_bitmapy.h"
 #include "mereni.h"
 #include "okno_mereni.h"
 

@@ -23,8 +23,8 @@
 #include "support/obloha.h"
 #include "support/ser_raw_pomoc.h"
 #include "support/ser_writer.h"
-#include "ui/okna.h"
-#include "ui/panel_ser_prehravani.h"
+#include "ui/okna/okna.h"
+#include "ui/panely/panel_ser_prehravani.h"
 
 namespace {
 

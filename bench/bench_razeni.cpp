@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "common/seznam_souboru.h"
-#include "ui/panel_souboru.h"
-#include "ui/rizeni_seznamu.h"
+#include "ui/panely/panel_souboru.h"
+#include "ui/rizeni/rizeni_seznamu.h"
 #include "mereni.h"
 
 namespace {

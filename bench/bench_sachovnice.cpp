@@ -18,8 +18,8 @@
 #include "common/definice.h"
 #include "render/definice_vlaken.h"
 #include "support/fits_writer.h"
-#include "ui/panel_sachovnice.h"
-#include "ui/prohlizec.h"
+#include "ui/panely/panel_sachovnice.h"
+#include "ui/rizeni/prohlizec.h"
 #include "mereni.h"
 
 namespace {

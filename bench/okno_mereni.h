@@ -3,7 +3,7 @@
 
 #include <QCoreApplication>
 
-#include "ui/okna.h"
+#include "ui/okna/okna.h"
 
 inline Tfrm_hlavni& OtevriOkno(TOkna& okna) {
   Tfrm_hlavni& hl = *okna.frm_hlavni;

@@ -7,7 +7,7 @@
 #include "common/definice.h"
 #include "formats/libraw.h"
 #include "render/definice_vlaken.h"
-#include "ui/okna.h"
+#include "ui/okna/okna.h"
 
 int main(int argc, char** argv) {
   // A write past the file-size limit fails with EFBIG and is reported like any failed write,

@@ -18,7 +18,7 @@
 #include "common/definice.h"
 #include "common/jazyk.h"
 #include "render/definice_vlaken.h"
-#include "ui/okna.h"
+#include "ui/okna/okna.h"
 
 class TOknoTest : public ::testing::Test {
  protected:
@@ -69,6 +69,8 @@ class TOknoTest : public ::testing::Test {
   TProhlizec& V() { return *okna_->prohlizec; }
   // The shown image's record as a test sets it up (the viewer's own code only reads it).
   TZobrazenyObraz& Snimek() { return const_cast<TZobrazenyObraz&>(V().Obraz()); }
+  // The options as a test sets them up (the windows change them by the viewer's commands).
+  TVolbyZobrazeni& Volby() { return const_cast<TVolbyZobrazeni&>(V().Volby()); }
   // The list's selection as a click on line `radek` sets it (which loads its file).
   void VyberRadek(int radek) { V().Seznam().NastavAktualni(radek, QItemSelectionModel::ClearAndSelect); }
   int PocetRadku() { return static_cast<int>(V().Seznam().SouboryVSeznamu()); }

@@ -7,7 +7,7 @@
 #include <map>
 #include <utility>
 
-#include "ui/stav_prace.h"
+#include "ui/rizeni/stav_prace.h"
 
 template <class IOkno>
 class TZaneprazdneniTest : public IOkno {

@@ -11,7 +11,7 @@
 #include "support/fits_writer.h"
 #include "support/ser_raw_pomoc.h"
 #include "support/ser_writer.h"
-#include "ui/kurzor.h"
+#include "ui/rizeni/kurzor.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "okno_fixture.h"
 #include "support/fits_writer.h"
-#include "ui/barevna_schemata.h"
-#include "ui/hlavicky_okna.h"
+#include "ui/okna/barevna_schemata.h"
+#include "ui/okna/hlavicky_okna.h"
 
 namespace {
 

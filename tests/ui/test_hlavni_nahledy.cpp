@@ -11,9 +11,9 @@
 #include "okno_fixture.h"
 #include "render/vlakna_nahledy.h"
 #include "support/fits_writer.h"
-#include "ui/mapa_klaves.h"
-#include "ui/mrizka_nahledu.h"
-#include "ui/panel_prepinacu.h"
+#include "ui/okna/mapa_klaves.h"
+#include "ui/panely/mrizka_nahledu.h"
+#include "ui/panely/panel_prepinacu.h"
 
 namespace {
 

@@ -161,7 +161,7 @@ TEST_F(TZobrazeni, AutomaticStretchFromTheButtonThePolicyAndTheLoad) {
   ZapisDvojHodnot("b.fits");
   Otevri("b.fits");
   // A typed maximum in force is dropped by the stretch.
-  V().Volby().VlastniLimit = true;
+  Volby().VlastniLimit = true;
   H().Limity->SpodniHranice->NastavMaximum(199);
   H().Limity->HorniHranice->NastavMaximum(200);
   H().Limity->tl_AutoHist->click();

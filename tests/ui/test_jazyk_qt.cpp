@@ -23,7 +23,7 @@
 #include "common/definice.h"
 #include "common/jazyk.h"
 #include "common/okno_dialog.h"
-#include "ui/jazyk_qt.h"
+#include "ui/okna/jazyk_qt.h"
 
 namespace {
 template <class T>

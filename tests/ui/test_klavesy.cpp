@@ -11,8 +11,8 @@
 #include "support/fits_writer.h"
 #include "support/ser_raw_pomoc.h"
 #include "support/ser_writer.h"
-#include "ui/filtr_udalosti.h"
-#include "ui/mrizka_nahledu.h"
+#include "ui/panely/filtr_udalosti.h"
+#include "ui/panely/mrizka_nahledu.h"
 
 namespace {
 
@@ -212,9 +212,9 @@ TEST_F(TKlavesy, LettersAndFunctionKeys) {
   EXPECT_EQ(znovu.count(), 1);
   // F1 shows the about box modally.
   bool videt = false;
-  QTimer::singleShot(0, [&videt] {
-    videt = Okna().frm_oprogramu->isVisible() && Okna().frm_oprogramu->isModal();
-    Okna().frm_oprogramu->reject();
+  QTimer::singleShot(0, [this, &videt] {
+    videt = okna_->frm_oprogramu->isVisible() && okna_->frm_oprogramu->isModal();
+    okna_->frm_oprogramu->reject();
   });
   Stisk(Qt::Key_F1);
   EXPECT_TRUE(videt);

@@ -13,8 +13,8 @@
 #include "okno_fixture.h"
 #include "support/pomocne_soubory.h"
 #include "support/snimky_noci.h"
-#include "ui/kurzor.h"
-#include "ui/okno_hromadne_mazani.h"
+#include "ui/okna/okno_hromadne_mazani.h"
+#include "ui/rizeni/kurzor.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "render/definice_vlaken.h"
 #include "support/docasna_slozka.h"
 #include "support/fits_writer.h"
-#include "ui/model_seznamu.h"
-#include "ui/mrizka_nahledu.h"
-#include "ui/rizeni_nahledu.h"
+#include "ui/panely/mrizka_nahledu.h"
+#include "ui/rizeni/model_seznamu.h"
+#include "ui/rizeni/rizeni_nahledu.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "okno_fixture.h"
 #include "support/fits_writer.h"
 #include "support/ser_writer.h"
+#include "ui/panely/filtr_udalosti.h"
 
 namespace {
 
@@ -255,6 +256,37 @@ TEST_F(TNacitaniOkna, ACloseDuringALoadIsCarriedOutWhenItEnds) {
   EXPECT_EQ(Snimek().SirkaObrazu, 1025u);  // the load ran to its end first
   Dokonci();
   EXPECT_TRUE(H().Ukonceno());
+}
+
+// F1 while a file is read: the about box does not open modally inside the read; it opens once,
+// when the load has ended, over the file that was being read.
+TEST_F(TNacitaniOkna, TheAboutBoxAskedDuringALoadOpensWhenItEnds) {
+  PetSouboru();
+  TPomalyPrubeh& pomaly = Zpomal(std::chrono::milliseconds(10));
+  pomaly.priKroku = [&](int krok) {
+    if (krok == 1) Posli(Qt::Key_F1);
+  };
+  Tfrm_oprogramu& o = *okna_->frm_oprogramu;
+  int otevreno = 0;
+  bool priPraci = false;
+  uint32_t sirka = 0;
+  TFiltrUdalosti zobrazeni(nullptr, [&](QObject*, QEvent* e) {
+    if (e->type() != QEvent::Show) return false;
+    ++otevreno;
+    priPraci = V().Prace().Zaneprazdneno();
+    sirka = Snimek().SirkaObrazu;
+    QTimer::singleShot(0, &o, [&o] { o.reject(); });
+    return false;
+  });
+  o.installEventFilter(&zobrazeni);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+  Dokonci();
+  o.removeEventFilter(&zobrazeni);
+  EXPECT_EQ(otevreno, 1);
+  EXPECT_FALSE(priPraci);
+  EXPECT_EQ(sirka, 1025u);
+  EXPECT_FALSE(o.isVisible());
+  OcekavejZobrazeny(1);
 }
 
 }  // namespace

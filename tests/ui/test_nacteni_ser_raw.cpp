@@ -49,7 +49,7 @@ TEST_F(TNacteniSer, VideoShowsFrameZeroWithItsHeaderAndThePlayerBar) {
     ZapisSer("v.ser", h, 5);
     // A typed maximum in force under the keep policy is dropped for the video.
     H().Limity->rbPamatovat->setChecked(true);
-    V().Volby().VlastniLimit = true;
+    Volby().VlastniLimit = true;
     H().Limity->HorniHranice->NastavMaximum(1000);
     // The slideshow panel in place of the RAW controls is left.
     V().NastavRezimPrehravani(true);

@@ -1,4 +1,4 @@
-#include "ui/obraz_bitmapy.h"
+#include "ui/rizeni/obraz_bitmapy.h"
 
 #include "render/vlakna_prekreslovani_prumerovanim.h"
 

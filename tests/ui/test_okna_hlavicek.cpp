@@ -27,13 +27,13 @@
 #include "support/fits_writer.h"
 #include "support/pomocne_soubory.h"
 #include "support/tabulka.h"
-#include "ui/barevna_schemata.h"
-#include "ui/jazyk_qt.h"
-#include "ui/okno_barevna_schemata.h"
-#include "ui/okno_editace.h"
-#include "ui/okno_editor.h"
-#include "ui/okno_nastaveni_ukladani.h"
-#include "ui/okno_razeni.h"
+#include "ui/okna/barevna_schemata.h"
+#include "ui/okna/jazyk_qt.h"
+#include "ui/okna/okno_barevna_schemata.h"
+#include "ui/okna/okno_editace.h"
+#include "ui/okna/okno_editor.h"
+#include "ui/okna/okno_nastaveni_ukladani.h"
+#include "ui/okna/okno_razeni.h"
 
 namespace {
 

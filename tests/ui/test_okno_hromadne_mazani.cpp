@@ -19,9 +19,9 @@
 #include "support/docasna_slozka.h"
 #include "support/fits_writer.h"
 #include "support/snimky_noci.h"
-#include "ui/jazyk_qt.h"
-#include "ui/okno_hromadne_mazani.h"
-#include "ui/prvky.h"
+#include "ui/okna/jazyk_qt.h"
+#include "ui/okna/okno_hromadne_mazani.h"
+#include "ui/panely/prvky.h"
 
 namespace {
 

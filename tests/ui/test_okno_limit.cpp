@@ -4,8 +4,8 @@
 #include <QTimer>
 
 #include "common/jazyk.h"
-#include "ui/jazyk_qt.h"
-#include "ui/okno_limit.h"
+#include "ui/okna/jazyk_qt.h"
+#include "ui/okna/okno_limit.h"
 
 TEST(LimitDialog, EntryDecidesAcceptStayOrCancelByClass) {
   using V = TVysledekLimitu;

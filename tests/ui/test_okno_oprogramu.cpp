@@ -10,7 +10,7 @@
 #include "okno_fixture.h"
 #include "support/fits_writer.h"
 #include "support/libraw_fake.h"
-#include "ui/filtr_udalosti.h"
+#include "ui/panely/filtr_udalosti.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ class TOProgramu : public TOknoTest {
     TOknoTest::TearDown();
   }
   QStringList Radky() {
-    Tfrm_oprogramu& o = *Okna().frm_oprogramu;
+    Tfrm_oprogramu& o = *okna_->frm_oprogramu;
     o.show();
     const QStringList r = o.Label5->text().split('\n');
     o.hide();
@@ -65,7 +65,7 @@ TEST_F(TOProgramu, LinesWithoutWithFakeAndWithRealLibRaw) {
 
 // Space, Enter, Esc and F1 close the box, whichever of its controls has the focus.
 TEST_F(TOProgramu, KeysThatClose) {
-  Tfrm_oprogramu& o = *Okna().frm_oprogramu;
+  Tfrm_oprogramu& o = *okna_->frm_oprogramu;
   for (int k : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_F1}) {
     for (QWidget* cil : {static_cast<QWidget*>(&o), static_cast<QWidget*>(o.Button1)}) {
       o.show();
@@ -90,7 +90,7 @@ TEST_F(TOProgramu, OnePressOneBoxAndTheClosingKeyStaysInIt) {
   Dokonci();
   H().show();
   QApplication::setActiveWindow(&H());
-  Tfrm_oprogramu& o = *Okna().frm_oprogramu;
+  Tfrm_oprogramu& o = *okna_->frm_oprogramu;
   int zobrazeni = 0;
   TFiltrUdalosti pocitadlo(nullptr, [&zobrazeni](QObject*, QEvent* e) {
     if (e->type() == QEvent::Show) ++zobrazeni;

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "ui/panel_histogramu.h"
+#include "ui/panely/panel_histogramu.h"
 
 namespace {
 // The brightest green and the brightest red or blue inside a rectangle.

@@ -1,4 +1,4 @@
-#include "ui/panel_medianu.h"
+#include "ui/panely/panel_medianu.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include "okno_fixture.h"
 #include "support/fits_writer.h"
-#include "ui/hlavni.h"
-#include "ui/panel_informaci.h"
+#include "ui/okna/hlavni.h"
+#include "ui/panely/panel_informaci.h"
 
 namespace {
 

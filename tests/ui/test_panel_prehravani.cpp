@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "okno_prehravani_test.h"
-#include "ui/panel_prehravani.h"
+#include "ui/panely/panel_prehravani.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "common/definice.h"
 #include "common/jazyk.h"
 #include "support/docasna_slozka.h"
-#include "ui/panel_sachovnice.h"
-#include "ui/prohlizec.h"
+#include "ui/panely/panel_sachovnice.h"
+#include "ui/rizeni/prohlizec.h"
 
 namespace {
 

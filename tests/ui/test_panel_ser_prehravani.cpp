@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "okno_prehravani_test.h"
-#include "ui/panel_ser_prehravani.h"
-#include "ui/prvky.h"
+#include "ui/panely/panel_ser_prehravani.h"
+#include "ui/panely/prvky.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 
 #include "common/jazyk.h"
 #include "support/docasna_slozka.h"
-#include "ui/panel_limitu.h"
-#include "ui/panel_prepinacu.h"
-#include "ui/panel_souboru.h"
-#include "ui/pohled.h"
-#include "ui/prohlizec.h"
-#include "ui/rozsahy_posuvniku.h"
-#include "ui/stavovy_radek.h"
+#include "ui/panely/panel_limitu.h"
+#include "ui/panely/panel_prepinacu.h"
+#include "ui/panely/panel_souboru.h"
+#include "ui/panely/pohled.h"
+#include "ui/panely/stavovy_radek.h"
+#include "ui/rizeni/prohlizec.h"
+#include "ui/rizeni/rozsahy_posuvniku.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include "okno_fixture.h"
 #include "render/vlakna_prekreslovani_preskakovanim.h"
 #include "render/vlakna_prekreslovani_prumerovanim.h"
-#include "ui/obraz_bitmapy.h"
+#include "ui/rizeni/obraz_bitmapy.h"
 #include "render/geometrie_pohledu.h"
 #include "support/fits_writer.h"
 #include "support/ser_raw_pomoc.h"
 #include "support/ser_writer.h"
-#include "ui/filtr_udalosti.h"
+#include "ui/panely/filtr_udalosti.h"
 
 namespace {
 

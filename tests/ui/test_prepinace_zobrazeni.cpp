@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/prepinace_zobrazeni.h"
+#include "ui/rizeni/prepinace_zobrazeni.h"
 
 namespace {
 using K = TKrokPrepinace;

@@ -2,8 +2,9 @@
 
 #include <QPushButton>
 
-#include "ui/ValueSlider.h"
-#include "ui/rozsahy_posuvniku.h"
+#include "ui/panely/ValueSlider.h"
+#include "ui/panely/panel_limitu.h"
+#include "ui/rizeni/rozsahy_posuvniku.h"
 
 namespace {
 using P = TPolitikaLimitu;

@@ -6,9 +6,9 @@
 #include <map>
 
 #include "support/noc_astropy.h"
-#include "ui/hlavni.h"
+#include "ui/okna/hlavni.h"
 #include "ui/okno_fixture.h"
-#include "ui/panel_medianu.h"
+#include "ui/panely/panel_medianu.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ui/stav_prace.h"
+#include "ui/rizeni/stav_prace.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "support/docasna_slozka.h"
 #include "support/jpeg_test.h"
 #include "support/tabulka.h"
-#include "ui/ulozeni_snimku.h"
+#include "ui/rizeni/ulozeni_snimku.h"
 
 namespace {
 

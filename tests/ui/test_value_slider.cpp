@@ -6,8 +6,8 @@
 #include <QTest>
 #include <cmath>
 
-#include "ui/ValueSlider.h"
-#include "ui/filtr_udalosti.h"
+#include "ui/panely/ValueSlider.h"
+#include "ui/panely/filtr_udalosti.h"
 
 TEST(ValueSlider, ModelClampsAndReportsOnlyRealChanges) {
   ValueSliderModel m;

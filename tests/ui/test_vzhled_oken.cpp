@@ -18,8 +18,8 @@
 
 #include "okno_fixture.h"
 #include "support/fits_writer.h"
-#include "ui/barevna_schemata.h"
-#include "ui/panel_souboru.h"
+#include "ui/okna/barevna_schemata.h"
+#include "ui/panely/panel_souboru.h"
 
 namespace {
 

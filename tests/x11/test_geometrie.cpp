@@ -19,7 +19,7 @@
 #include "common/definice.h"
 #include "common/ini.h"
 #include "render/definice_vlaken.h"
-#include "ui/okna.h"
+#include "ui/okna/okna.h"
 
 namespace {
 

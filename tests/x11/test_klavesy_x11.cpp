@@ -18,8 +18,8 @@
 
 #include "render/definice_vlaken.h"
 #include "support/fits_writer.h"
-#include "ui/filtr_udalosti.h"
-#include "ui/okna.h"
+#include "ui/okna/okna.h"
+#include "ui/panely/filtr_udalosti.h"
 
 namespace {
 

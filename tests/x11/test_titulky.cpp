@@ -13,7 +13,7 @@
 #include "common/definice.h"
 #include "common/jazyk.h"
 #include "render/definice_vlaken.h"
-#include "ui/okna.h"
+#include "ui/okna/okna.h"
 
 namespace {
 
