@@ -24,7 +24,7 @@ class TOknoNahledy : public TOknoTest {
     for (int i = 0; i < n; ++i) {
       std::vector<int16_t> v(size_t(w) * h, static_cast<int16_t>(-30000 + 100 * i));
       for (size_t k = 0; k < v.size(); k += 97) v[k] = 20000;
-      char jmeno[16];
+      char jmeno[24];
       std::snprintf(jmeno, sizeof jmeno, "f%02d.fits", i);
       ASSERT_TRUE(TFitsPisar::Obraz(16, w, h).Cislo("BZERO", 32768).Data(v).Zapis(TOknoTest::Slozka() + jmeno));
     }
