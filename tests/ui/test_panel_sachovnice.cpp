@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTimer>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -156,6 +159,48 @@ TEST_F(SidePane, LoupeReadsTheSampleItShowsAndSavesItsPosition) {
   std::ifstream f(slozka / "coordinates.txt");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "M 42.fits\t224.5\t129.5\nM 42.fits\t269.0\t139.0\n");
   EXPECT_TRUE(zpravy_.texty.empty());
+}
+
+TEST_F(SidePane, ALongValueIsDrawnWholeInsideThePane) {
+  // A 64-bit float image, black, every sample 1e20: its value in fixed notation is wider than
+  // half the pane, so beside the pointer it would run past an edge.
+  TBitmapa32& b = Obraz(600, 400);
+  for (int32_t y = 0; y < b.Vyska; ++y) std::fill(b.Radek(y), b.Radek(y) + b.Sirka, 0xFF000000u);
+  TZobrazenyObraz& o = Zobrazeny();
+  o.TypDatObrazu = rdF64;
+  o.DataObrazu = TDataBlok::Alokuj(size_t(600) * 400 * 8);
+  std::fill_n(reinterpret_cast<double*>(o.DataObrazu.Data()), size_t(600) * 400, 1e20);
+  panel_.mi_ZobrazLupuClick();
+  prohlizec_.SpocitejObdelnikLupy(300, 200);
+  const QString text = QStringLiteral(" Value: 100000000000000000000.0000000000 ");
+  const QFontMetrics fm(panel_.font());
+  const QSize s = fm.size(0, text);
+  ASSERT_GT(s.width(), panel_.width() / 2);
+  ASSERT_LT(s.width(), panel_.width());
+  // The text's white pixels when drawn alone.
+  QImage samotny(s, QImage::Format_RGB32);
+  samotny.fill(Qt::black);
+  {
+    QPainter p(&samotny);
+    p.setFont(panel_.font());
+    p.setPen(Qt::white);
+    p.drawText(QRect(QPoint(0, 0), s), Qt::AlignLeft | Qt::AlignTop, text);
+  }
+  const auto bilych = [](const QImage& obraz, int od, int po) {
+    int n = 0;
+    for (int y = od; y < po; ++y)
+      for (int x = 0; x < obraz.width(); ++x) n += obraz.pixelColor(x, y) == QColor(Qt::white);
+    return n;
+  };
+  const int cely = bilych(samotny, 0, s.height());
+  ASSERT_GT(cely, 20);
+  // Near the left edge, in the middle and near the right edge of the pane's top half: the value
+  // stands under the pointer, in its rows, as many white pixels as drawn alone.
+  for (const int x : {4, 150, 170, 325}) {
+    Pohyb(x, 40);
+    ASSERT_EQ(panel_.HodnotaPodKurzorem, "100000000000000000000.0000000000");
+    EXPECT_EQ(bilych(panel_.grab().toImage(), 50, 50 + s.height()), cely) << "pointer at " << x;
+  }
 }
 
 TEST_F(SidePane, NothingIsReadOutsideTheImageDuringALoadOrAfterAFailure) {

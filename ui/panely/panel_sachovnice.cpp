@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <cmath>
 
 #include "common/jazyk.h"
@@ -127,8 +128,11 @@ void TPanelSachovnice::NakresliHodnotu(QPainter& p) {
   const int b1 = vpravo ? s1.width() + 10 : -10;
   const int b2 = vpravo ? s2.width() + 10 : -10;
   const int a = y > height() / 2 ? s1.height() + s2.height() + 10 : -10;
-  const QRect r1(QPoint(x - b1, y - a), s1);
-  const QRect r2(QPoint(x - b2, y - a + s1.height()), s2);
+  // A text that would cross the pane's left or right edge is moved in, so that a long value
+  // (a 64-bit number, a huge float in fixed notation) can be read whole where it fits at all.
+  const auto vPanelu = [this](int levy, int sirka) { return std::max(0, std::min(levy, width() - sirka)); };
+  const QRect r1(QPoint(vPanelu(x - b1, s1.width()), y - a), s1);
+  const QRect r2(QPoint(vPanelu(x - b2, s2.width()), y - a + s1.height()), s2);
   p.fillRect(r1, Qt::black);
   p.fillRect(r2, Qt::black);
   p.setPen(Qt::white);
