@@ -15,8 +15,7 @@
 namespace {
 constexpr float Dva32 = 4294967296.0f;
 constexpr float Dva63 = 9223372036854775808.0f;
-constexpr float HorniMez = HorniMezStupnice;
-static_assert(HorniMez < Dva32);
+static_assert(HorniMezStupnice < Dva32);
 
 // Loads use a few threads for the conversion passes; more gain nothing against the memory.
 unsigned VlaknaNacitani() { return std::min(4u, PocetLogickychCpu()); }
@@ -75,12 +74,12 @@ void Normalizuj(float* vzorky, uint64_t od, uint64_t do_, const TNormalizace& n)
     float* p = vzorky + i;
     for (uint64_t j = 0; j < Blok; ++j) {
       const float x = (p[j] + posun) * k;
-      p[j] = HorniMez < x ? HorniMez : x;
+      p[j] = HorniMezStupnice < x ? HorniMezStupnice : x;
     }
   }
   for (; i < do_; ++i) {
     const float x = (vzorky[i] + posun) * k;
-    vzorky[i] = HorniMez < x ? HorniMez : x;
+    vzorky[i] = HorniMezStupnice < x ? HorniMezStupnice : x;
   }
 }
 
@@ -205,8 +204,9 @@ void NactiFitSoubor(TNactenyObraz& obraz, const std::string& cesta, IProgress* p
       float* vzorky = data.Jako<float>();
       if (NormalizujSRady(vzorky, vzorku, n, vlaken, info.Barevny, histogram ? &pocty : nullptr).MozneOdlehle()) {
         // Isolated extreme values may have set that range, and they would squeeze the rest: the
-        // samples are read again and normalised over their range without them (MezeHodnot).
-        if (n.Pouzit && ctenar.ReadRows(0, ctenar.Naxis2, data.Data(), data.Velikost()) == 0) {
+        // samples are read again (on the load's threads, with its reading steps) and normalised
+        // over their range without them (MezeHodnot).
+        if (n.Pouzit && ctenar.ReadImage(data.Data(), data.Velikost(), prubeh, vlaken) == 0) {
           obraz.Selhalo(TStavNacteni::NelzePouzit, "the data cannot be read");
           return;
         }
